@@ -1,0 +1,73 @@
+#pragma once
+// Number and text conversions shared by the whole program.
+//
+// Two conventions are kept apart: numbers shown to or typed by the user follow
+// the regional format (QLocale() — the system locale unless a test sets a
+// default), while numbers sent to a sensor or written into files always use "."
+// as decimal point. None of these functions keeps state or shows a message.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <stdexcept>
+
+// Raised where a conversion cannot produce a value of the target width or an
+// argument is out of its range; the caller decides what to report.
+class ConversionError : public std::runtime_error {
+public:
+    enum Kind { Overflow, InvalidArgument };
+    ConversionError(Kind kind, const char* what) : std::runtime_error(what), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Integer conversions: nearest integer, halves to even; outside the target
+// range (or not a number) throws ConversionError::Overflow.
+int16_t RoundToInt16(double value);
+int32_t RoundToInt32(double value);
+uint8_t RoundToUInt8(double value);
+
+// Round to a number of decimals, halves to even.
+double RoundHalfEven(double value, int decimals);
+
+// The leading number of a text: blanks, tabs and line feeds are ignored
+// wherever they stand; then sign, digits, "." and digits, and an exponent
+// (E, e, D or d). "&H" and "&O" prefixes read hexadecimal and octal. "." is the
+// decimal point whatever the locale; a text without a number gives 0.
+double LeadingNumber(QStringView text);
+
+// Regional-format conversions.
+double TextToDouble(const QString& text);
+QString DoubleToText(double value);
+
+// Invariant form for sensors and files: "." as decimal point, up to 15
+// significant digits, and no zero before the point below 1 (0.5 -> ".5").
+QString DoubleToInvariantText(double value);
+QString NormalizeNumberText(const QString& text);
+
+double RoundToSignificant(double value, int count);
+
+// Packed 16-bit decimal float of the Corvo calibration image:
+// bits 15-12 exponent code e, bits 11-0 mantissa m, value = m * 10^(3 - e).
+int16_t EncodeDecimalFloat16(float value);
+float DecodeDecimalFloat16(int16_t word);
+
+uint8_t ToSignedByte(int16_t value);
+int32_t WordToUnsigned(int16_t word);
+
+// Text helpers for instrument replies.
+QString TextFromFirstDigit(const QString& text);
+int16_t IntegerFromText(QStringView text);
+bool StartsWithNumber(const QString& text);
+double FirstNumberInText(const QString& text);
+double NumberAfterLastSpace(const QString& text);
+bool IsNumericText(const QString& text);
+bool IsDigitChar(const QString& text);
+QString TextInLastParens(const QString& text);
+
+// NUL-terminated text buffers.
+QString PadWithNulls(const QString& text, int length);
+QString AppendNull(const QString& text);
+QString TrimAtNull(const QString& text);

@@ -1,0 +1,37 @@
+// Test entry point: isolates the settings and temporary folders of the run and
+// creates the application object that Qt widgets and QSettings need. When
+// CMake only lists the tests no application is created.
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            listing = true;
+    }
+    ::testing::InitGoogleMock(&argc, argv);
+    if (listing)
+        return RUN_ALL_TESTS();
+
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 2;
+    QDir(sandbox.path()).mkpath(QStringLiteral("config"));
+    QDir(sandbox.path()).mkpath(QStringLiteral("tmp"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
+    qputenv("KELDAVINE_TEST_SANDBOX", QFile::encodeName(sandbox.path()));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Keldavine"));
+    QApplication::setOrganizationName(QStringLiteral("Keldavine"));
+    return RUN_ALL_TESTS();
+}
