@@ -1,6 +1,9 @@
 #include "util/UserServices.h"
 
+#include <QDesktopServices>
+#include <QStringList>
 #include <QTextStream>
+#include <QUrl>
 #include <cstdio>
 
 int DialogAnswer = AnswerYes;
@@ -17,8 +20,8 @@ public:
         err << text << Qt::endl;
     }
 
-    int AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&,
-                       int defaultAnswer, bool, QObject*) override
+    int AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&, int defaultAnswer,
+                       bool, QObject*) override
     {
         ShowErrorMessage(text);
         DialogAnswer = defaultAnswer;
@@ -35,9 +38,27 @@ UserServices* installed = nullptr;
 
 } // namespace
 
-void InstallUserServices(UserServices* services)
+void UserServices::ShellOpen(const QString& target, QObject*)
 {
+    if (!target.isEmpty())
+        QDesktopServices::openUrl(ShellTargetUrl(target));
+}
+
+QString UserServices::BrowseForFolder(const QString&, QObject*)
+{
+    return QString();
+}
+
+bool UserServices::SelectColor(const ColorRequest&, QColor&)
+{
+    return false;
+}
+
+UserServices* InstallUserServices(UserServices* services)
+{
+    UserServices* previous = installed;
     installed = services;
+    return previous;
 }
 
 UserServices& CurrentUserServices()
@@ -55,4 +76,49 @@ int AskYesNoCancel(const QString& text, const QString& firstCaption, const QStri
 {
     return CurrentUserServices().AskYesNoCancel(text, firstCaption, secondCaption, thirdCaption,
                                                 defaultAnswer, centreOnOwner, owner);
+}
+
+void ShowProgress(const QString& caption, const QString& message, int maximum)
+{
+    CurrentUserServices().ShowProgress(caption, message, maximum);
+}
+
+void SetProgress(int value, const QString& message)
+{
+    CurrentUserServices().SetProgress(value, message);
+}
+
+void HideProgress()
+{
+    CurrentUserServices().HideProgress();
+}
+
+void ShellOpen(const QString& target, QObject* owner)
+{
+    CurrentUserServices().ShellOpen(target, owner);
+}
+
+void ShellOpenFolder(const QString& folder, QObject* owner)
+{
+    CurrentUserServices().ShellOpen(folder, owner);
+}
+
+QString BrowseForFolder(const QString& startFolder, QObject* owner)
+{
+    return CurrentUserServices().BrowseForFolder(startFolder, owner);
+}
+
+bool SelectColor(const ColorRequest& request, QColor& chosen)
+{
+    return CurrentUserServices().SelectColor(request, chosen);
+}
+
+QUrl ShellTargetUrl(const QString& target)
+{
+    static const QStringList webSchemes{QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("mailto")};
+    const QUrl url(target, QUrl::StrictMode);
+    if (url.isValid() && webSchemes.contains(url.scheme().toLower()))
+        return url;
+    return QUrl::fromLocalFile(target);
 }

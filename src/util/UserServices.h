@@ -1,12 +1,16 @@
 #pragma once
 // How core code reaches the user: the message box, the three-button question
-// box and the progress window. The windows install their implementation at
-// start-up; until then (and in command-line mode) messages go to standard
-// error and questions take their default answer. Tests install a scripted fake.
+// box, the progress window, the shell, the folder browser and the colour
+// chooser. The windows install their implementation at start-up; until then
+// (and in command-line mode) messages go to standard error, questions take
+// their default answer and choices are cancelled. Tests install a scripted fake.
 
+#include <QColor>
+#include <QPoint>
 #include <QString>
 
 class QObject;
+class QUrl;
 
 enum DialogAnswerValue : int {
     AnswerYes = 1,     // first button; as a loop flag: running
@@ -17,27 +21,61 @@ enum DialogAnswerValue : int {
 // The answer of the last question box, and the stop flag of long loops.
 extern int DialogAnswer;
 
+// What the colour chooser is asked to show. An invalid colour stands for
+// "Auto" (the window's own colour) both in and out.
+struct ColorRequest {
+    QColor current;
+    bool automatic = false;
+    bool showCurrentButton = false;
+    bool showAutoButton = false;
+    QPoint topLeft; // screen position of the chooser
+};
+
 class UserServices {
 public:
     virtual ~UserServices() = default;
 
     virtual void ShowErrorMessage(const QString& text) = 0;
-    virtual int AskYesNoCancel(const QString& text, const QString& firstCaption,
-                               const QString& secondCaption, const QString& thirdCaption,
-                               int defaultAnswer, bool centreOnOwner, QObject* owner) = 0;
+    virtual int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                               const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
+                               QObject* owner) = 0;
 
     // The progress window: shown without waiting, updated by its caller, which
     // ends its loop when DialogAnswer becomes AnswerCancel (the Stop button).
+    // An empty message leaves the line shown before.
     virtual void ShowProgress(const QString& caption, const QString& message, int maximum) = 0;
     virtual void SetProgress(int value, const QString& message = QString()) = 0;
     virtual void HideProgress() = 0;
+
+    // Opens a document, folder or web address with the desktop's handler; the
+    // outcome is ignored.
+    virtual void ShellOpen(const QString& target, QObject* owner);
+    // The chosen folder, or "" when the user cancels.
+    virtual QString BrowseForFolder(const QString& startFolder, QObject* owner);
+    // True with the chosen colour (invalid for "Auto"); false when cancelled.
+    virtual bool SelectColor(const ColorRequest& request, QColor& chosen);
 };
 
 // Installs the implementation (not owned); nullptr restores the console one.
-void InstallUserServices(UserServices* services);
+// Returns the one installed before (nullptr for the console one).
+UserServices* InstallUserServices(UserServices* services);
 UserServices& CurrentUserServices();
 
 void ShowErrorMessage(const QString& text);
 int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
-                   const QString& thirdCaption, int defaultAnswer = AnswerCancel,
-                   bool centreOnOwner = false, QObject* owner = nullptr);
+                   const QString& thirdCaption, int defaultAnswer = AnswerCancel, bool centreOnOwner = false,
+                   QObject* owner = nullptr);
+
+void ShowProgress(const QString& caption, const QString& message, int maximum);
+void SetProgress(int value, const QString& message = QString());
+void HideProgress();
+
+void ShellOpen(const QString& target, QObject* owner = nullptr);
+// The same operation where a folder is opened.
+void ShellOpenFolder(const QString& folder, QObject* owner = nullptr);
+QString BrowseForFolder(const QString& startFolder, QObject* owner = nullptr);
+bool SelectColor(const ColorRequest& request, QColor& chosen);
+
+// The address the shell gets for a target: a web or mail address as it is,
+// anything else as a local file, so no target is ever run as a command.
+QUrl ShellTargetUrl(const QString& target);

@@ -1,0 +1,108 @@
+#include "support/FakeUserServices.h"
+
+FakeUserServices::FakeUserServices() : m_previous(InstallUserServices(this)) {}
+
+FakeUserServices::~FakeUserServices()
+{
+    InstallUserServices(m_previous);
+}
+
+void FakeUserServices::QueueAnswers(std::initializer_list<int> answers)
+{
+    for (int answer : answers)
+        m_answers.enqueue(answer);
+}
+
+void FakeUserServices::QueueFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        m_folders.enqueue(folder);
+}
+
+void FakeUserServices::QueueColors(std::initializer_list<std::optional<QColor>> colors)
+{
+    for (const auto& color : colors)
+        m_colors.enqueue(color);
+}
+
+void FakeUserServices::PressStopAtProgressStep(int step)
+{
+    m_stopAtStep = step;
+}
+
+QStringList FakeUserServices::questionTexts() const
+{
+    QStringList texts;
+    for (const Question& question : m_questions)
+        texts << question.text;
+    return texts;
+}
+
+void FakeUserServices::ClearRecords()
+{
+    m_messages.clear();
+    m_questions.clear();
+    m_progress.clear();
+    m_opened.clear();
+    m_folderStarts.clear();
+    m_colorRequests.clear();
+}
+
+void FakeUserServices::ShowErrorMessage(const QString& text)
+{
+    m_messages << text;
+}
+
+int FakeUserServices::AskYesNoCancel(const QString& text, const QString& firstCaption,
+                                     const QString& secondCaption, const QString& thirdCaption,
+                                     int defaultAnswer, bool centreOnOwner, QObject* owner)
+{
+    m_questions.push_back(
+        {text, {firstCaption, secondCaption, thirdCaption}, defaultAnswer, centreOnOwner, owner});
+    const int answer = m_answers.isEmpty() ? defaultAnswer : m_answers.dequeue();
+    DialogAnswer = answer; // as the real box's buttons do
+    return answer;
+}
+
+void FakeUserServices::ShowProgress(const QString& caption, const QString& message, int maximum)
+{
+    m_progress.push_back({ProgressCall::Show, caption, message, maximum});
+    m_progressVisible = true;
+    m_stepsSinceShow = 0;
+}
+
+void FakeUserServices::SetProgress(int value, const QString& message)
+{
+    m_progress.push_back({ProgressCall::Set, QString(), message, value});
+    if (++m_stepsSinceShow == m_stopAtStep)
+        DialogAnswer = AnswerCancel;
+}
+
+void FakeUserServices::HideProgress()
+{
+    m_progress.push_back({ProgressCall::Hide, QString(), QString(), 0});
+    m_progressVisible = false;
+}
+
+void FakeUserServices::ShellOpen(const QString& target, QObject*)
+{
+    m_opened << target;
+}
+
+QString FakeUserServices::BrowseForFolder(const QString& startFolder, QObject*)
+{
+    m_folderStarts << startFolder;
+    return m_folders.isEmpty() ? QString() : m_folders.dequeue();
+}
+
+bool FakeUserServices::SelectColor(const ColorRequest& request, QColor& chosen)
+{
+    m_colorRequests.push_back(request);
+    if (m_colors.isEmpty())
+        return false;
+    const std::optional<QColor> answer = m_colors.dequeue();
+    if (!answer)
+        return false;
+    chosen = *answer;
+    return true;
+}

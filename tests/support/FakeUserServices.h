@@ -1,0 +1,92 @@
+#pragma once
+// A scripted stand-in for the person in front of the screen. While it lives it
+// is the installed UserServices: it records every message, question, progress
+// call, shell open and folder or colour request, and answers from queues the
+// test fills beforehand.
+//
+//     FakeUserServices user;
+//     user.QueueAnswers({AnswerNo});
+//     RunSomething();
+//     EXPECT_EQ(user.messages(), QStringList{"File not found."});
+
+#include "util/UserServices.h"
+
+#include <QColor>
+#include <QQueue>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+class FakeUserServices final : public UserServices {
+public:
+    struct Question {
+        QString text;
+        QStringList captions; // first, second, third; "" for a hidden button
+        int defaultAnswer = AnswerCancel;
+        bool centreOnOwner = false;
+        QObject* owner = nullptr;
+    };
+
+    struct ProgressCall {
+        enum Kind { Show, Set, Hide };
+        Kind kind = Show;
+        QString caption; // Show only
+        QString message; // as passed; empty in a Set keeps the line shown
+        int value = 0;   // maximum for Show, value for Set
+    };
+
+    FakeUserServices();
+    ~FakeUserServices() override;
+    FakeUserServices(const FakeUserServices&) = delete;
+    FakeUserServices& operator=(const FakeUserServices&) = delete;
+
+    // Answers for the coming questions, in order; once they run out each
+    // question takes its default answer.
+    void QueueAnswers(std::initializer_list<int> answers);
+    // Folders the folder browser returns, in order; "" or none left = cancelled.
+    void QueueFolders(const QStringList& folders);
+    // Colours the chooser returns, in order: an invalid QColor is "Auto",
+    // std::nullopt (or none left) is Cancel.
+    void QueueColors(std::initializer_list<std::optional<QColor>> colors);
+    // Presses Stop (DialogAnswer := AnswerCancel) during the given SetProgress
+    // call, counted from 1 since the last ShowProgress; 0 never.
+    void PressStopAtProgressStep(int step);
+
+    const QStringList& messages() const { return m_messages; }
+    const std::vector<Question>& questions() const { return m_questions; }
+    QStringList questionTexts() const;
+    const std::vector<ProgressCall>& progressCalls() const { return m_progress; }
+    bool progressVisible() const { return m_progressVisible; }
+    const QStringList& openedTargets() const { return m_opened; }
+    const QStringList& folderStarts() const { return m_folderStarts; }
+    const std::vector<ColorRequest>& colorRequests() const { return m_colorRequests; }
+    void ClearRecords();
+
+    void ShowErrorMessage(const QString& text) override;
+    int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                       const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
+                       QObject* owner) override;
+    void ShowProgress(const QString& caption, const QString& message, int maximum) override;
+    void SetProgress(int value, const QString& message) override;
+    void HideProgress() override;
+    void ShellOpen(const QString& target, QObject* owner) override;
+    QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
+    bool SelectColor(const ColorRequest& request, QColor& chosen) override;
+
+private:
+    UserServices* m_previous = nullptr;
+    QQueue<int> m_answers;
+    QQueue<QString> m_folders;
+    QQueue<std::optional<QColor>> m_colors;
+    int m_stopAtStep = 0;
+    int m_stepsSinceShow = 0;
+    bool m_progressVisible = false;
+
+    QStringList m_messages;
+    std::vector<Question> m_questions;
+    std::vector<ProgressCall> m_progress;
+    QStringList m_opened;
+    QStringList m_folderStarts;
+    std::vector<ColorRequest> m_colorRequests;
+};
