@@ -1,0 +1,4 @@
+#include "processing/ProcessingParams.h"
+
+SigmaParams CurrentSigmaParams;
+bbPrefs CurrentBbPrefs;
