@@ -1,0 +1,3 @@
+#include "calibration/CalFile.h"
+
+QString CalFile;
