@@ -1,0 +1,3 @@
+#include "app/AppGlobals.h"
+
+int InstanceNumber = 1;

@@ -1,0 +1,105 @@
+#include "util/ProgramFolders.h"
+
+#include "app/AppGlobals.h"
+#include "util/PathUtils.h"
+#include "util/SettingsStore.h"
+#include "util/UserServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+#include <unistd.h>
+
+namespace {
+
+const QString AppSection = QStringLiteral("App");
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions GroupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// A folder another user could not have planted or read: a real folder (not a
+// link to elsewhere) owned by this user and closed to everyone else.
+bool IsPrivateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(RemoveBackslash(path));
+    return info.exists() && !info.isSymLink() && info.isDir() && info.ownerId() == ::getuid() &&
+           !(info.permissions() & GroupOrOther);
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(path, OwnerOnly);
+    } else if (!info.isSymLink() && info.isDir() && info.ownerId() == ::getuid()) {
+        QFile::setPermissions(path, OwnerOnly); // an older folder of ours left open
+    }
+    return IsPrivateFolder(path);
+}
+
+// A per-user folder in the system temporary folder (TMPDIR when it names a
+// folder, else /tmp) first; the user's cache folder when that one is taken by
+// someone else.
+QStringList TempFolderCandidates()
+{
+    QStringList candidates;
+    const QString tmpDir = qEnvironmentVariable("TMPDIR");
+    const QString base = DirExists(tmpDir) ? tmpDir : QStringLiteral("/tmp");
+    if (DirExists(base))
+        candidates << AddBackslash(base) + QStringLiteral("Keldavine-") + QString::number(::getuid());
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        candidates << AddBackslash(cache) + QStringLiteral("Keldavine/tmp");
+    return candidates;
+}
+
+} // namespace
+
+QString GetAppPath()
+{
+    const QString stored = GetLongFolderName(GetSetting(AppSection, QStringLiteral("Path")));
+    if (!stored.isEmpty())
+        return stored;
+    return AddBackslash(QCoreApplication::applicationDirPath());
+}
+
+QString GetHelpFilesPath()
+{
+    return GetAppPath() + QStringLiteral("Help Files/");
+}
+
+void ShowHelpFile(const QString& name)
+{
+    const QString fullPath = GetHelpFilesPath() + name;
+    if (FileExists(fullPath)) {
+        ShellOpen(fullPath);
+        return;
+    }
+    ShowErrorMessage(QStringLiteral("Sorry, I can't find the file \"") + GetFileName(fullPath) +
+                     QStringLiteral("\" in the folder ") + GetHelpFilesPath());
+}
+
+QString GetTempFolder()
+{
+    const QString key = QStringLiteral("TempPath");
+    const QString stored = GetSetting(AppSection, key);
+    if (IsPrivateFolder(stored))
+        return AddBackslash(stored);
+    for (const QString& candidate : TempFolderCandidates()) {
+        if (MakePrivateFolder(candidate)) {
+            SaveSetting(AppSection, key, AddBackslash(candidate));
+            return AddBackslash(candidate);
+        }
+    }
+    return AddBackslash(QDir::currentPath());
+}
+
+QString GetUntitledFileStem()
+{
+    return GetTempFolder() + QStringLiteral("untitled") + QString::number(InstanceNumber);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Where the program's own files are and where its temporary files go. Every
+// folder handed out ends with "/".
+
+#include <QString>
+
+// The program folder: the stored "App"/"Path" when it still exists, else the
+// folder of the running program file.
+QString GetAppPath();
+// The "Help Files/" folder inside the program folder.
+QString GetHelpFilesPath();
+// Opens a help document with the desktop, or tells the user it is missing.
+void ShowHelpFile(const QString& name);
+
+// A folder of this user's own (mode 0700) for temporary files, remembered as
+// "App"/"TempPath". The system temporary folder is shared between users, so
+// the program never writes into it directly.
+QString GetTempFolder();
+// The temporary folder, "untitled" and the instance number; the log-file code
+// appends the window slot and the extension.
+QString GetUntitledFileStem();
