@@ -213,7 +213,9 @@ public:
     void SetKTPW(int chan, float value);
 
     // ---- Calibration text files (defined with the file reader and writer) ----
-    void ParseLineIntoCalClass(const QString& line, const QString& heading);
+    // heading is the caller's current section, carried from line to line and
+    // updated when the line is a heading.
+    void ParseLineIntoCalClass(const QString& line, QString& heading);
     bool SaveAsFile(const QString& path);
     bool SaveCopyToFile(const QString& path);
 
