@@ -223,6 +223,8 @@ private:
     // Loads a calibration text file into this object (defined with the file
     // reader); returns success. SetSourceFile records the path on success.
     bool LoadFromFile(const QString& path);
+    // Gives a Corvo's channels the names its files leave out (defined with the file reader).
+    void NameCorvoChannels();
 
     void UpdateChannelLinks();
     void UpdateAbsorptionAndBbTilde();
