@@ -329,6 +329,11 @@ int16_t IntegerFromText(QStringView text)
 
 bool StartsWithNumber(const QString& text)
 {
+    return StartsWithNumber(QStringView(text));
+}
+
+bool StartsWithNumber(QStringView text)
+{
     for (const QChar c : text) {
         if (c == u'+' || c == u'-' || c == u'.')
             continue;

@@ -61,6 +61,7 @@ int32_t WordToUnsigned(int16_t word);
 QString TextFromFirstDigit(const QString& text);
 int16_t IntegerFromText(QStringView text);
 bool StartsWithNumber(const QString& text);
+bool StartsWithNumber(QStringView text);
 double FirstNumberInText(const QString& text);
 double NumberAfterLastSpace(const QString& text);
 bool IsNumericText(const QString& text);
