@@ -1,0 +1,31 @@
+#pragma once
+// Waiting for a sensor without freezing the program. A wait runs a nested
+// event loop, so every window's tick keeps reading its port and parsing
+// replies meanwhile; most waits succeed only because of that. Time is counted
+// as elapsed time from the start of the wait, never as time of day, so a wait
+// across midnight or a clock change lasts as long as any other.
+
+#include <functional>
+
+enum class WaitResult { Condition, TimedOut, Aborted };
+
+inline constexpr int NoTimeLimit = -1;
+
+struct WaitLimits {
+    int timeoutMs = NoTimeLimit;
+    // Checked with the condition; true ends the wait as Aborted (a Stop
+    // button, a closed window).
+    std::function<bool()> abort;
+    bool busyCursor = true;
+};
+
+// Waits until the condition holds, the time is up or the abort test is true,
+// in that order of precedence. An exception thrown by a test leaves the event
+// loop first and is then rethrown to the caller. The wait also ends, as
+// Aborted, when the program quits meanwhile.
+WaitResult WaitUntil(const std::function<bool()>& condition, const WaitLimits& limits = {});
+WaitResult WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+// Lets the given time pass while the windows keep running; TimedOut when it
+// passed, Aborted when the abort test ended it early.
+WaitResult IdleFor(int milliseconds, const std::function<bool()>& abort = {});

@@ -1,0 +1,107 @@
+#include "util/WaitUtils.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Stands in for a window's 50 ms tick, which must keep running during a wait.
+class Tick {
+public:
+    explicit Tick(int intervalMs = 10)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++count; });
+        m_timer.start(intervalMs);
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+TEST(WaitUtilsTest, EndsWhenTheConditionIsMetByAnotherTimer)
+{
+    Tick tick;
+    bool replyParsed = false;
+    QTimer::singleShot(60, [&] { replyParsed = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WaitUntil([&] { return replyParsed; }, 5000), WaitResult::Condition);
+    EXPECT_GE(clock.elapsed(), 55);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GE(tick.count, 3);
+}
+
+TEST(WaitUtilsTest, TimesOutOnElapsedTimeWhileTicksRun)
+{
+    Tick tick;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WaitUntil([] { return false; }, 150), WaitResult::TimedOut);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GE(tick.count, 5);
+}
+
+TEST(WaitUtilsTest, AbortEndsAWaitWithoutLimit)
+{
+    Tick tick;
+    bool stopPressed = false;
+    QTimer::singleShot(50, [&] { stopPressed = true; });
+    WaitLimits limits;
+    limits.abort = [&] { return stopPressed; };
+    EXPECT_EQ(WaitUntil([] { return false; }, limits), WaitResult::Aborted);
+    EXPECT_GE(tick.count, 2);
+}
+
+TEST(WaitUtilsTest, ConditionWinsOverTimeOutAndAbort)
+{
+    WaitLimits limits;
+    limits.timeoutMs = 0;
+    limits.abort = [] { return true; };
+    EXPECT_EQ(WaitUntil([] { return true; }, limits), WaitResult::Condition);
+    EXPECT_EQ(WaitUntil([] { return false; }, limits), WaitResult::TimedOut);
+}
+
+TEST(WaitUtilsTest, IdleLetsTheWholeTimePassUnlessStopped)
+{
+    Tick tick;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(IdleFor(80), WaitResult::TimedOut);
+    EXPECT_GE(clock.elapsed(), 80);
+    EXPECT_GE(tick.count, 3);
+
+    bool stop = false;
+    QTimer::singleShot(20, [&] { stop = true; });
+    clock.restart();
+    EXPECT_EQ(IdleFor(5000, [&] { return stop; }), WaitResult::Aborted);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST(WaitUtilsTest, ShowsTheBusyPointerOnlyWhileWaiting)
+{
+    bool cursorSeen = false;
+    QTimer::singleShot(20, [&] { cursorSeen = QGuiApplication::overrideCursor() != nullptr; });
+    IdleFor(1); // no pointer for idling
+    WaitUntil([] { return false; }, 60);
+    EXPECT_TRUE(cursorSeen);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(WaitUtilsTest, AnExceptionFromTheConditionReachesTheCaller)
+{
+    int calls = 0;
+    auto failing = [&]() -> bool {
+        if (++calls > 2)
+            throw std::runtime_error("reply parser failed");
+        return false;
+    };
+    EXPECT_THROW(WaitUntil(failing, 5000), std::runtime_error);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
