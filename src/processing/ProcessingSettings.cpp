@@ -2,10 +2,10 @@
 
 #include "calibration/PureWater.h"
 #include "util/ConversionUtils.h"
+#include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <charconv>
@@ -18,7 +18,7 @@ const QString BbSection = QStringLiteral("bbPrefs");
 
 QString ShippedTable(const QString& name)
 {
-    return QCoreApplication::applicationDirPath() + u'/' + name;
+    return GetAppPath() + name;
 }
 
 QString FlagText(bool value)

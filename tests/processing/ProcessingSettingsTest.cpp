@@ -2,9 +2,11 @@
 #include "calibration/PureWater.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +37,7 @@ TEST_F(ProcessingSettingsTest, SigmaDefaultsWithNothingStored)
     EXPECT_FALSE(params.includePurewater);
     EXPECT_DOUBLE_EQ(params.bbTildeValue, 0.015);
     EXPECT_TRUE(params.bbTildeFile.isEmpty());
-    EXPECT_EQ(params.aStarFile, QCoreApplication::applicationDirPath() + "/aStar.csv");
+    EXPECT_EQ(params.aStarFile, GetAppPath() + "aStar.csv");
     EXPECT_EQ(params.aStarValue, 0.0); // kept from start-up; a missing table is not used
 }
 
@@ -57,6 +59,25 @@ TEST_F(ProcessingSettingsTest, ValueOrFileKeys)
     EXPECT_EQ(params.aStarFile, TestDataPath("spectral_astar.csv"));
     EXPECT_DOUBLE_EQ(params.bbTildeValue, 0.02);
     EXPECT_TRUE(params.bbTildeFile.isEmpty());
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(ProcessingSettingsTest, AStarFallsBackOnTheTableShippedWithTheProgram)
+{
+    QTemporaryDir programFolder;
+    const QString shipped = programFolder.filePath("aStar.csv");
+    ASSERT_TRUE(QFile::copy(TestDataPath("spectral_astar.csv"), shipped));
+    SaveSetting("App", "Path", programFolder.path() + "/");
+    ASSERT_EQ(GetAppPath() + "aStar.csv", shipped);
+
+    for (const QString& stored : {QString(), QString("/no/such/folder/aStar.csv")}) {
+        if (!stored.isEmpty())
+            SaveSetting("Sigma", "aStar", stored);
+        SigmaParams params;
+        EXPECT_FALSE(LoadSigmaParams(params)) << stored.toStdString();
+        EXPECT_EQ(params.aStarValue, ValueFromTableFile);
+        EXPECT_EQ(params.aStarFile, shipped);
+    }
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
