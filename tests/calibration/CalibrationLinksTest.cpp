@@ -109,8 +109,9 @@ TEST(CalibrationLinks, CyclicChainOfSharedReceiversEnds)
         cal.Setgain(0, 1, 2);
         cal.Setgain(0, 2, 40);
         EXPECT_DOUBLE_EQ(cal.gain(0, 2), 40);
-        if (chain.size() > 1)
+        if (chain.size() > 1) {
             EXPECT_DOUBLE_EQ(cal.gain(1, 2), 20);
+        }
     }
 }
 
