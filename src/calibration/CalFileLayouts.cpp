@@ -1,0 +1,207 @@
+#include "calibration/CalFileLayouts.h"
+
+#include "calibration/CalFileKeys.h"
+#include "calibration/CalFileReader.h"
+#include "calibration/CalFileValueText.h"
+#include "calibration/CalibrationDataClass.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+
+namespace {
+
+const QString SigmaNote = QStringLiteral("\t//not used by v2.7 and later");
+
+// Image calibrations pad the label with NULs; the text file keeps the text.
+QString LabelText(const CalibrationDataClass& cal)
+{
+    return TrimAtNull(cal.Label);
+}
+
+// A label holding a bracketed word moves the reader to that heading; the lines
+// after it must still be read as general lines.
+bool LabelChangesHeading(const QString& label)
+{
+    QString key, value, heading = QStringLiteral("General");
+    ParseKeyValueLine("Label=" + label, key, value, heading);
+    return heading != QLatin1String("General");
+}
+
+void AddGeneralLines(QStringList& lines, const CalibrationDataClass& cal, bool corvoLayout,
+                     bool fathraNerioLayout)
+{
+    lines << QStringLiteral("[General]          //Saved by Keldavine ") + CalFileProgramVersion;
+    lines << "DeviceType=" + DeviceTypeName(cal.DeviceType);
+    lines << "Serial=" + cal.SerialNum;
+    lines << "Label=" + LabelText(cal);
+    if (LabelChangesHeading(LabelText(cal)))
+        lines << QStringLiteral("[General]");
+    lines << "Config=" + cal.ConfigStr;
+    if (cal.MaxDepth != 0 || fathraNerioLayout)
+        lines << "MaxDepth=" + DText(cal.MaxDepth);
+    lines << "CalTime=" + CalTimeText(cal.CalTime, corvoLayout);
+    if (cal.ModificationTime != 0 && !fathraNerioLayout)
+        lines << "ModificationTime=" + ModificationTimeText(cal.ModificationTime);
+}
+
+void AddCommentLines(QStringList& lines, const CalibrationDataClass& cal)
+{
+    if (!cal.Comment.isEmpty())
+        lines << QStringLiteral("[Comment]") << cal.Comment;
+}
+
+void AddLumivaneChannel(QStringList& lines, const CalibrationDataClass& cal, int c, bool offsets)
+{
+    lines << QString() << "[Channel " + QString::number(c + 1) + "]";
+    lines << "Name=" + cal.name(c);
+    for (int g = 1; g <= 5; ++g)
+        lines << "Gain" + QString::number(g) + "=" + R6Text(cal.gain(c, g));
+    lines << "Mu=" + R6Text(cal.Mu(c));
+    lines << "Sigma1=" + R6Text(cal.OldSigmaK1(c)) + SigmaNote;
+    lines << "Sigma2=" + R6Text(cal.Sigma(c, 1)) << "Sigma3=" + R6Text(cal.Sigma(c, 2));
+    lines << "SigmaExp=" + R6Text(cal.SigmaExp(c)) << "RNominal=" + R6Text(cal.RNominal(c));
+    lines << "Beta2Bb=" + R6Text(cal.beta2bb(c)) << "MuRho=" + R6Text(cal.MuRho(c));
+    lines << "TempCoeff=" + R6Text(cal.bTempCoeff(c));
+    if (!offsets)
+        return;
+    for (int g = 1; g <= 5; ++g)
+        lines << "Offset" + QString::number(g) + "=" + DText(cal.DarkOffset(c, g));
+    for (int g = 1; g <= 5; ++g)
+        lines << "NomOffset" + QString::number(g) + "=" + DText(cal.NomOffset(c, g));
+    if (cal.DeviceType != DeviceLumivane6)
+        return;
+    for (int g = 1; g <= 5; ++g)
+        lines << "FlOffset" + QString::number(g) + "=" + DText(cal.FlOffset(c, g));
+}
+
+void AddLumivaneLayout(QStringList& lines, const CalibrationDataClass& cal)
+{
+    AddCommentLines(lines, cal);
+    AddGeneralLines(lines, cal, false, false);
+    lines << "DepthCal=" + R6Text(cal.DepthCal) << "DepthOff=" + R6Text(cal.DepthOff);
+    lines << "CalTemp=" + R6Text(cal.bCalTemp);
+    const bool offsets = cal.HasOffsets();
+    for (int c = 0; c < NumChannels(cal.DeviceType); ++c)
+        AddLumivaneChannel(lines, cal, c, offsets);
+}
+
+void AddNerioChannel(QStringList& lines, const CalibrationDataClass& cal, int c, int channels)
+{
+    lines << "[Attenuation " + QString::number(c + 1) + "]";
+    lines << "Name=" + cal.name(c) << "Lambda=" + PText(int32_t{cal.lambda(c)});
+    lines << "DeltaLambda=" + PText(int32_t{cal.KDeltaLambda(c)}) << "L=" + PText(cal.KL(c));
+    lines << "S0=" + PText(cal.KS0(c)) << "R0=" + PText(cal.KR0(c));
+    for (int j = 0; j < channels; ++j)
+        lines << "XS" + QString::number(j + 1) + "=" + PText(cal.KXS(c, j));
+    for (int j = 0; j < channels; ++j)
+        lines << "XR" + QString::number(j + 1) + "=" + PText(cal.KXR(c, j));
+    for (int i = 0; i <= 5; ++i)
+        lines << "kT" + QString::number(i) + "=" + PText(cal.KkT(c, i));
+    lines << "P1=" + PText(cal.KP(c, 1)) << "P2=" + PText(cal.KP(c, 2));
+    lines << "kTauPX=" + PText(cal.KkTauPX(c));
+    for (int i = 0; i <= 5; ++i)
+        lines << "kTauP" + QString::number(i) + "=" + PText(cal.KkTauP(c, i));
+    lines << "Tau0=" + PText(cal.KTau0(c)) << "TPW=" + PText(cal.KTPW(c)) << QString();
+}
+
+void AddNerioLayout(QStringList& lines, const CalibrationDataClass& cal)
+{
+    AddGeneralLines(lines, cal, false, true);
+    lines << QString() << QStringLiteral("[Depth]");
+    lines << "kp1=" + PText(cal.kp1) << "kp2=" + PText(cal.kp2) << "P0=" + PText(cal.P0);
+    lines << "TP0=" + PText(cal.TP0) << "kD1=" + PText(cal.kD1) << "kD2=" + PText(cal.kD2) << QString();
+    const int channels = NumNerioChannels(cal.DeviceType);
+    for (int c = 0; c < channels; ++c)
+        AddNerioChannel(lines, cal, c, channels);
+}
+
+void AddCorvoScattering(QStringList& lines, const CalibrationDataClass& cal)
+{
+    lines << QString() << QStringLiteral("[Scattering]");
+    lines << "Lambda=" + DText(cal.lambda(0)) << "DeltaLambda=" + DText(cal.bDeltaLambda(0));
+    for (int g = 1; g <= 5; ++g)
+        lines << "Gain" + QString::number(g) + "=" + R6Text(cal.gain(0, g));
+    for (int g = 1; g <= 5; ++g)
+        lines << "Offset" + QString::number(g) + "=" + DText(cal.DarkOffset(0, g));
+    lines << "Mu=" + R6Text(cal.Mu(0)) << "Sigma1=" + R6Text(cal.OldSigmaK1(0)) + SigmaNote;
+    lines << "Sigma2=" + R6Text(cal.Sigma(0, 1)) << "Sigma3=" + R6Text(cal.Sigma(0, 2));
+    lines << "SigmaExp=" + R6Text(cal.SigmaExp(0)) << "ChiBb=" + R6Text(cal.beta2bb(0));
+    lines << "TempCoeff=" + R6Text(cal.bTempCoeff(0)) << "CalTemp=" + R6Text(cal.bCalTemp);
+    lines << "MuRho=" + R6Text(cal.MuRho(0));
+}
+
+void AddCorvoAttenuation(QStringList& lines, const CalibrationDataClass& cal)
+{
+    lines << QString() << QStringLiteral("[Attenuation]");
+    lines << "Lambda=" + DText(cal.KLambda(0)) << "DeltaLambda=" + DText(cal.KDeltaLambda(0));
+    lines << "TrNought=" + DText(cal.TrNought(0)) << "TrPure=" + DText(cal.TrPure(0));
+    lines << "TrAir=" + DText(cal.TrAir(0));
+    lines << "CalTemp=" + R6Text(cal.KCalTemp(0)) << "Path=" + R6Text(cal.KPath(0));
+    for (int j = 0; j <= 3; ++j)
+        lines << "Chi" + QString::number(j) + "=" + R6Text(cal.KChi(0, j));
+    lines << "BetaPure=" + R6Text(cal.betaPure(0));
+    for (int i = 0; i <= 5; ++i)
+        lines << "TempCoeff" + QString::number(i) + "=" + R6Text(cal.KTempCoeff(0, i));
+    lines << "KDepthCoeff0=" + R6Text(cal.KDepthCoeff(0, 0));
+    lines << "KDepthThreshold=" + R6Text(cal.KDepthThresh(0, 0));
+    lines << "KDepthCoeff1=" + R6Text(cal.KDepthCoeff(0, 1));
+}
+
+void AddCorvoLayout(QStringList& lines, const CalibrationDataClass& cal)
+{
+    AddCommentLines(lines, cal);
+    AddGeneralLines(lines, cal, true, false);
+    lines << "DepthCal=" + R6Text(cal.DepthCal) << "DepthOff=" + R6Text(cal.DepthOff);
+    AddCorvoScattering(lines, cal);
+    AddCorvoAttenuation(lines, cal);
+}
+
+QString CommentProblem(const QString& comment)
+{
+    if (comment.contains(u'\r'))
+        return QStringLiteral("The comment holds a carriage return, which a calibration file cannot hold.");
+    // The comment is written as one line (its line breaks are bare LFs), which
+    // the reader appends only while it stays under the "Comment" heading.
+    QString key, value, heading = QStringLiteral("Comment");
+    ParseKeyValueLine(comment, key, value, heading);
+    if (comment.startsWith(u'[') || heading != QLatin1String("Comment"))
+        return QStringLiteral("The comment cannot begin with \"[\" or hold a word in square brackets.");
+    if (IsCalFileKey(key))
+        return "The comment cannot begin with \"" + key + "=\", which reads as a calibration value.";
+    return QString();
+}
+
+QString LabelProblem(const QString& label)
+{
+    for (const QChar c : label) {
+        if (c.unicode() < 32)
+            return QStringLiteral("The label cannot hold tabs, line breaks or other control characters.");
+    }
+    if (label.contains(u',') || label.contains(QLatin1String("//")))
+        return QStringLiteral("The label cannot hold \",\" or \"//\".");
+    return QString();
+}
+
+} // namespace
+
+QString CalFileTextProblem(const CalibrationDataClass& cal)
+{
+    const bool hasComment = IsLumivane(cal.DeviceType) || IsCorvo(cal.DeviceType);
+    const QString comment = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
+    if (!comment.isEmpty())
+        return comment;
+    const bool hasLabel = hasComment || IsFathraOrNerio(cal.DeviceType);
+    return hasLabel ? LabelProblem(LabelText(cal)) : QString();
+}
+
+QStringList CalFileLines(const CalibrationDataClass& cal)
+{
+    QStringList lines;
+    if (IsLumivane(cal.DeviceType))
+        AddLumivaneLayout(lines, cal);
+    else if (IsFathraOrNerio(cal.DeviceType))
+        AddNerioLayout(lines, cal);
+    else if (IsCorvo(cal.DeviceType))
+        AddCorvoLayout(lines, cal);
+    lines << QStringLiteral("[End]");
+    return lines;
+}

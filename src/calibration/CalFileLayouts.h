@@ -1,0 +1,19 @@
+#pragma once
+// The lines of a calibration text file, in the layout of the calibration's
+// family: Lumivane, Fathra/Nerio or Corvo. A calibration of no known type
+// gets the closing "[End]" line alone.
+
+#include <QString>
+#include <QStringList>
+
+class CalibrationDataClass;
+
+// The program version written into the "[General]" line.
+inline constexpr char CalFileProgramVersion[] = "2.95";
+
+// Why the comment or label cannot be written so that it reads back as it is,
+// or "" when both can.
+QString CalFileTextProblem(const CalibrationDataClass& cal);
+
+// Every line of the file, without line ends.
+QStringList CalFileLines(const CalibrationDataClass& cal);

@@ -1,0 +1,214 @@
+#include "calibration/CalFileReader.h"
+
+#include "calibration/CalFileKeys.h"
+#include "calibration/CalTextLineReader.h"
+#include "calibration/CalibrationDataClass.h"
+#include "calibration/CorvoImageSerial.h"
+#include "util/ConversionUtils.h"
+#include "util/UserServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <utility>
+
+namespace {
+
+// The value ends at a control character, at "//" or at ",".
+qsizetype ValueEnd(const QString& line, qsizetype from)
+{
+    for (qsizetype i = from; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c.unicode() < 32 || c == u',')
+            return i;
+        if (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/')
+            return i;
+    }
+    return line.size();
+}
+
+// Blanks only: a value never holds control characters to trim.
+QString TrimBlanks(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first).toString();
+}
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+void ParseKeyValueLine(const QString& line, QString& key, QString& value, QString& heading)
+{
+    key.clear();
+    value.clear();
+    const qsizetype open = line.indexOf(u'[');
+    if (open >= 0) {
+        const qsizetype close = line.indexOf(u']');
+        if (close > open)
+            heading = line.mid(open + 1, close - open - 1);
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return;
+    key = line.left(equals);
+    value = TrimBlanks(QStringView(line).mid(equals + 1, ValueEnd(line, equals + 1) - equals - 1));
+}
+
+CalSection SectionOfHeading(const QString& heading)
+{
+    if (heading.contains(QLatin1String("Channel"))) {
+        const QChar last = heading.isEmpty() ? QChar() : heading.back();
+        return {last.isDigit() && last.unicode() < 128 ? last.unicode() - u'0' - 1 : -1, false};
+    }
+    if (heading.contains(QLatin1String("Scattering")))
+        return {0, false};
+    if (heading.contains(QLatin1String("Attenuation"))) {
+        int record = -1; // a number too large for an index addresses no record
+        try {
+            record = RoundToInt16(LeadingNumber(QStringView(heading).right(2))) - 1;
+        } catch (const ConversionError&) {
+        }
+        return {record < 0 ? 0 : record, true};
+    }
+    return {0, false};
+}
+
+bool IsChannelHeading(const QString& heading)
+{
+    return heading.contains(QLatin1String("Channel")) || heading.contains(QLatin1String("Scattering")) ||
+           heading.contains(QLatin1String("Attenuation"));
+}
+
+int32_t DeviceTypeFromSerialCodes(const QString& serial, int32_t current)
+{
+    static const std::array<std::pair<const char*, int32_t>, 10> codes = {{
+        {"LV", DeviceLumivane6},
+        {"L4", DeviceLumivane4},
+        {"L2", DeviceLumivane2},
+        {"AV", DeviceACorvo},
+        {"CV", DeviceCCorvo},
+        {"F2", DeviceNerio2},
+        {"N2", DeviceNerio2},
+        {"N4", DeviceNerio4},
+        {"N6", DeviceNerio6},
+        {"N8", DeviceNerio8},
+    }};
+    for (const auto& [code, type] : codes) {
+        if (serial.contains(QLatin1String(code)))
+            current = type;
+    }
+    return current;
+}
+
+void CalibrationDataClass::ParseLineIntoCalClass(const QString& line, QString& heading)
+{
+    QString key;
+    QString value;
+    ParseKeyValueLine(line, key, value, heading);
+    if (heading == QLatin1String("Comment") && !line.startsWith(u'['))
+        Comment += line;
+    if (!key.isEmpty())
+        ApplyCalFileKey(*this, key, value, heading);
+}
+
+namespace {
+
+// A text holds a calibration when it names a device type, carries a serial
+// number with a model code, or has a channel section. Anything else (an empty
+// file, a file picked by mistake) must not replace the calibration in memory.
+bool HoldsCalibration(QIODevice& device)
+{
+    CalTextLineReader reader(device);
+    QString line, key, value, heading;
+    while (reader.ReadLine(line)) {
+        ParseKeyValueLine(line, key, value, heading);
+        if (key == QLatin1String("DeviceType") || IsChannelHeading(heading))
+            return true;
+        if (key == QLatin1String("Serial") && DeviceTypeFromSerialCodes(value, -1) != -1)
+            return true;
+    }
+    return false;
+}
+
+// Older Lumivane-6 files carry no links: the usual optical layout is recognised
+// by channels that share a wavelength.
+void SetDefaultChannelLinks(CalibrationDataClass& cal)
+{
+    for (int chan = 0; chan <= 7; ++chan) {
+        if (cal.ChRep(chan) != 0 || cal.ChEx(chan) != 0)
+            return;
+    }
+    if (cal.lambda(1) == cal.lambda(7)) {
+        cal.SetChEx(1, 1);
+        cal.SetChEx(3, 3);
+        cal.SetChRep(1, 8);
+        cal.SetChEx(7, 2);
+        if (cal.lambda(3) == cal.lambda(6)) {
+            cal.SetChRep(3, 7);
+            cal.SetChEx(6, 4);
+        }
+    } else if (cal.lambda(1) == cal.lambda(6)) {
+        cal.SetChEx(1, 1);
+        cal.SetChRep(1, 7);
+        cal.SetChEx(6, 2);
+    }
+}
+
+} // namespace
+
+bool CalibrationDataClass::LoadFromFile(const QString& path)
+{
+    if (!FileExists(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        Comment.clear();
+        ShowErrorMessage("Error opening file: " + file.errorString() + ".\n" + path);
+        return false;
+    }
+    if (!HoldsCalibration(file) || !file.seek(0)) {
+        ShowErrorMessage("No calibration data found in file: " + path);
+        return false;
+    }
+    Clear();
+    Comment.clear();
+    DeviceType = DeviceLumivane6; // files without a type or a serial code are Lumivane-6 calibrations
+
+    CalTextLineReader reader(file);
+    QString line;
+    QString heading;
+    while (reader.ReadLine(line))
+        ParseLineIntoCalClass(line, heading);
+    Changed = 0;
+    NameCorvoChannels();
+    file.close();
+
+    try {
+        if (DeviceType == DeviceLumivane6)
+            SetDefaultChannelLinks(*this);
+        CheckAndUpdateAll();
+    } catch (const std::exception&) {
+        // The values read stay; a derived value that cannot be computed keeps its default.
+    }
+    return true;
+}
+
+void CalibrationDataClass::NameCorvoChannels()
+{
+    if (DeviceType != DeviceACorvo && DeviceType != DeviceCCorvo)
+        return;
+    const QString attenuation = QString::number(Attenuation(0).KLambda);
+    Channel(0).name = "bb(" + QString::number(Channel(0).lambda) + ")";
+    Channel(1).name = (DeviceType == DeviceACorvo ? "a(" : "c(") + attenuation + ")";
+    Channel(2).name = "k(" + attenuation + ")";
+}

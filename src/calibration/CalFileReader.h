@@ -1,0 +1,38 @@
+#pragma once
+// The calibration text format (".cal", older ".ini" files and the sensors'
+// calibration texts): the line splitter, the sections and the file probe.
+// The class members that apply lines and load files, ParseLineIntoCalClass
+// and LoadFromFile, are defined with this reader.
+
+#include <QString>
+#include <cstdint>
+
+// Splits one line. A line holding "[" resets key and value and takes the
+// heading from between the first "[" and the first "]" after it (the heading
+// stays when no such "]" follows). A line holding "=" gives the key (the text
+// before the first "=", untrimmed) and the value: the text after it up to a
+// control character, "//" or ",", trimmed of blanks. Other lines give "" and "".
+void ParseKeyValueLine(const QString& line, QString& key, QString& value, QString& heading);
+
+// The record that per-channel keys address under a heading, and whether the
+// heading opens an attenuation section. The record may lie outside 0..12; such
+// a section changes nothing.
+struct CalSection {
+    int record = 0;
+    bool attenuation = false;
+};
+CalSection SectionOfHeading(const QString& heading);
+
+// True for the headings that hold channel records ("Channel", "Scattering",
+// "Attenuation" in any form).
+bool IsChannelHeading(const QString& heading);
+
+// The device type that the two-letter codes in a serial number give, searched
+// anywhere in it with the last code found winning; current when none is found.
+int32_t DeviceTypeFromSerialCodes(const QString& serial, int32_t current);
+
+// Device type and serial number of a calibration file without loading it: a
+// 128-byte Corvo image is recognised by its first byte, any other file is
+// scanned as text. 11 when the file is missing or cannot be opened; 0 for a
+// text that names no type.
+int32_t GetCalFileDeviceType(const QString& path, QString& serial);
