@@ -1,0 +1,21 @@
+#pragma once
+// Decoders of the Corvo lines: the "*A" and "*C" records (beta, transmission,
+// depth, temperature), the "*I" records (supply, light-source drive,
+// backgrounds and two more temperatures, kept in the sample until the next
+// data line) and the decimal records.
+
+#include "processing/RawSample.h"
+
+#include <QStringView>
+
+// False, writing nothing, when the record is too short for its layout or its
+// time stamp is not hexadecimal.
+bool DecodeCorvoHexLine(QStringView line, RawSample& sample);
+
+// False, writing nothing, when the record is too short for its layout.
+bool DecodeCorvoAuxLine(QStringView line, RawSample& sample);
+
+// Short (6 fields) and long (12 fields) decimal records. Never fails: decoding
+// stops where the commas run out, and a field whose value does not fit leaves
+// the sample's value as it was.
+void DecodeCorvoDecimalLine(QStringView line, RawSample& sample);

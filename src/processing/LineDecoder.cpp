@@ -1,0 +1,190 @@
+#include "processing/LineDecoder.h"
+
+#include "processing/CorvoDecoders.h"
+#include "processing/LineFields.h"
+#include "processing/LineTypes.h"
+#include "processing/LumivaneDecoders.h"
+#include "processing/NerioDecoder.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+
+namespace {
+
+// A mu-curve line is the target distance in metres, a comma and a decimal
+// record. The distance is taken from the first field only, so that a line
+// without one never borrows a number from the record behind it.
+QStringView DistanceField(QStringView line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? line : line.first(comma);
+}
+
+QStringView RecordAfterDistance(QStringView line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QStringView() : line.sliced(comma + 1);
+}
+
+void DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
+{
+    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
+    DecodeLumivaneDecimalLine(RecordAfterDistance(line), sample);
+    ComputeLumivaneRatios(sample);
+}
+
+void DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
+{
+    StoreSingle(DecimalFieldValue(DistanceField(line)) * 100, sample.Distance);
+    DecodeCorvoDecimalLine(RecordAfterDistance(line), sample);
+}
+
+// The highest channel at or below `from` with a non-zero value tells how many
+// channels the sensor has.
+template <typename Array> int32_t ModelFromChannelCount(const Array& values, int from)
+{
+    int channel = from;
+    while (channel >= 0 && values[channel] == 0)
+        --channel;
+    switch (channel) {
+    case 2:
+        return DeviceLumivane2;
+    case 3:
+        return DeviceLumivane4;
+    case 5:
+    case 6:
+    case 7:
+        return DeviceLumivane6;
+    default:
+        return DeviceUnknown;
+    }
+}
+
+bool AllZeros(QStringView line, qsizetype firstColumn, qsizetype lastColumn)
+{
+    if (line.size() < lastColumn)
+        return false;
+    for (qsizetype column = firstColumn; column <= lastColumn; ++column) {
+        if (line[column - 1] != u'0')
+            return false;
+    }
+    return true;
+}
+
+// A "*D" or "*T" line tells the model by which of its digits are zero: when
+// the whole first range is, the normalised counts decide; else a zero second
+// range means two channels and a zero third range four.
+int32_t ModelFromStarLine(QStringView line, const RawSample& sample, qsizetype firstFrom, qsizetype firstTo,
+                          qsizetype twoChannelsFrom, qsizetype fourChannelsFrom)
+{
+    if (AllZeros(line, firstFrom, firstTo))
+        return ModelFromChannelCount(sample.Snorm, 5);
+    if (AllZeros(line, twoChannelsFrom, 50))
+        return DeviceLumivane2;
+    if (AllZeros(line, fourChannelsFrom, 50))
+        return DeviceLumivane4;
+    return DeviceLumivane6;
+}
+
+int32_t ModelFromReference(QStringView line)
+{
+    RawSample sample{};
+    DecodeDataLine(line, DeviceUnknown, sample);
+    return ModelFromChannelCount(sample.Reference, 7);
+}
+
+} // namespace
+
+bool DecodeDataLine(QStringView line, int32_t deviceType, RawSample& sample)
+{
+    sample.DeviceType = deviceType;
+    switch (GetLineType(line)) {
+    case LineStarD:
+    case LineStarT:
+        return DecodeLumivaneDTLine(line, sample);
+    case LineStarV:
+        if (!DecodeLumivaneVLine(line, sample))
+            return false;
+        ComputeLumivaneRatios(sample);
+        return true;
+    case LineLumivaneDec:
+        DecodeLumivaneDecimalLine(line, sample);
+        ComputeLumivaneRatios(sample);
+        return true;
+    case LineLumivaneDecDistance:
+        DecodeLumivaneDistanceLine(line, sample);
+        return true;
+    case LineNerioLong2:
+    case LineNerioLong4:
+    case LineNerioLong6:
+    case LineNerioLong8:
+    case LineNerioShort2:
+    case LineNerioShort4:
+    case LineNerioShort6:
+    case LineNerioShort8:
+        DecodeNerioDecimalLine(line, sample, deviceType);
+        return true;
+    case LineStarA:
+    case LineStarC:
+        return DecodeCorvoHexLine(line, sample);
+    case LineStarI:
+        DecodeCorvoAuxLine(line, sample);
+        return false;
+    case LineCorvoDecDistance:
+        DecodeCorvoDistanceLine(line, sample);
+        return true;
+    case LineCorvoDecShort:
+    case LineCorvoDecLong:
+        DecodeCorvoDecimalLine(line, sample);
+        return true;
+    default:
+        // A Corvo window takes any numeric line for its own decimal record
+        // and reads as many fields as the line has.
+        if (IsCorvo(deviceType) && StartsWithNumber(line)) {
+            DecodeCorvoDecimalLine(line, sample);
+            return true;
+        }
+        return false;
+    }
+}
+
+int32_t IdentifyInstrumentFromLine(QStringView line)
+{
+    const LineType type = GetLineType(line);
+    switch (type) {
+    case LineStarD:
+    case LineStarT: {
+        RawSample sample{};
+        if (!DecodeDataLine(line, DeviceUnknown, sample))
+            return DeviceUnknown;
+        return type == LineStarD ? ModelFromStarLine(line, sample, 45, 50, 46, 47)
+                                 : ModelFromStarLine(line, sample, 14, 21, 48, 49);
+    }
+    case LineStarV:
+    case LineLumivaneDec:
+        return ModelFromReference(line);
+    case LineLumivaneDecDistance:
+        return ModelFromReference(RecordAfterDistance(line));
+    case LineStarA:
+        return DeviceACorvo;
+    case LineStarC:
+        return DeviceCCorvo;
+    case LineStarI:
+    case LineCorvoDecShort:
+    case LineCorvoDecLong:
+        return DeviceXCorvo;
+    case LineNerioLong2:
+    case LineNerioShort2:
+        return DeviceFathra2;
+    case LineNerioLong4:
+    case LineNerioShort4:
+        return DeviceNerio4;
+    case LineNerioLong6:
+    case LineNerioShort6:
+        return DeviceNerio6;
+    case LineNerioLong8:
+    case LineNerioShort8:
+        return DeviceNerio8;
+    default:
+        return DeviceUnknown;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Decoders of the Lumivane lines: the "*D"/"*T" records (normalised counts),
+// the "*V" records (raw signal and reference counts), the decimal records, and
+// the "*H" housekeeping records. Each writes only the fields its line carries.
+//
+// The "*" decoders return false, and write nothing, for a record too short for
+// its layout or whose time stamp is not hexadecimal; a field that stops early
+// at another non-hexadecimal character gives the value of its digits so far.
+
+#include "processing/CalibratedSample.h"
+#include "processing/LVHousekeeping.h"
+#include "processing/RawSample.h"
+
+#include <QStringView>
+
+// Picks the decoder from the line's type ("*D", "*T", "*V" or decimal) and
+// computes the ratios after "*V" and decimal lines; other lines change nothing
+// and give false.
+bool DecodeLumivaneLine(QStringView line, RawSample& sample);
+
+bool DecodeLumivaneDTLine(QStringView line, RawSample& sample);
+bool DecodeLumivaneVLine(QStringView line, RawSample& sample);
+
+// Never fails: decoding stops where the commas run out, and a field whose value
+// does not fit leaves the sample's value as it was.
+void DecodeLumivaneDecimalLine(QStringView line, RawSample& sample);
+
+// Ratio of channels 0 to 8: (Signal - SignalDark) / (Reference - ReferenceDark),
+// 0 when the reference difference is 0.
+void ComputeLumivaneRatios(RawSample& sample);
+
+bool DecodeLumivaneHousekeeping(QStringView line, LVHousekeeping& housekeeping);
+
+// The supply voltage of an "*H" line: the larger of its two supply monitors,
+// in tenths of a volt.
+bool DecodeLumivaneVoltage(QStringView line, CalibratedSample& sample);

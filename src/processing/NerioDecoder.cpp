@@ -1,0 +1,86 @@
+#include "processing/NerioDecoder.h"
+
+#include "processing/LineFields.h"
+#include "util/InstUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the fields after the time stamp start. The sensor writes its time with
+// a fraction, so they start after the first comma behind the first "."; -1
+// when no comma follows it.
+qsizetype FieldsAfterTime(QStringView line)
+{
+    const qsizetype dot = line.indexOf(u'.');
+    const qsizetype comma = line.indexOf(u',', dot < 0 ? 0 : dot);
+    return comma < 0 ? -1 : comma + 1;
+}
+
+// Reads `count` fields into one channel array; false when the line ended.
+bool ReadCounts(DecimalFields& fields, int count, std::array<int32_t, RawChannelCount>& target)
+{
+    QStringView field;
+    for (int channel = 0; channel < count; ++channel) {
+        if (!fields.Next(field))
+            return false;
+        StoreRounded(DecimalFieldValue(field), target[channel]);
+    }
+    return true;
+}
+
+// Depth and the three temperatures, which the sensor sends in hundredths.
+bool ReadDepthAndTemperatures(DecimalFields& fields, RawSample& sample)
+{
+    QStringView field;
+    if (!fields.Next(field))
+        return false;
+    StoreSingle(DecimalFieldValue(field), sample.Pressure);
+    for (float* temperature : {&sample.Temp, &sample.Temp2, &sample.Temp3}) {
+        if (!fields.Next(field))
+            return false;
+        StoreSingle(DecimalFieldValue(field) / 100, *temperature);
+    }
+    return true;
+}
+
+// The long records go on with the supply voltage and the transmission
+// background.
+void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
+{
+    QStringView field;
+    if (!fields.Next(field))
+        return;
+    float voltage = 0;
+    if (StoreSingle(DecimalFieldValue(field) / 100, voltage)) {
+        // No sensor runs on more than 75 V: such a reading is in thousandths.
+        if (voltage > 75)
+            voltage /= 10;
+        sample.Voltage = voltage;
+    }
+    if (!fields.Next(field))
+        return;
+    StoreRounded(DecimalFieldValue(field), sample.TBgnd);
+}
+
+} // namespace
+
+void DecodeNerioDecimalLine(QStringView line, RawSample& sample, int32_t deviceType)
+{
+    const int channels = std::clamp(NumNerioChannels(deviceType), 0, RawChannelCount);
+    DecimalFields timeField(line);
+    QStringView field;
+    timeField.Next(field);
+    sample.Time = DecimalFieldValue(field);
+    sample.Hundredths = 0;
+
+    const qsizetype start = FieldsAfterTime(line);
+    if (start < 0)
+        return;
+    DecimalFields fields(line.sliced(start));
+    if (!ReadCounts(fields, channels, sample.Signal) || !ReadCounts(fields, channels, sample.Reference))
+        return;
+    if (!ReadDepthAndTemperatures(fields, sample))
+        return;
+    ReadVoltageAndBackground(fields, sample);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Decoder of the Fathra/Nerio decimal records: time, a signal and a reference
+// count per channel, depth and three temperatures, and in the long records the
+// supply voltage and transmission background.
+
+#include "processing/RawSample.h"
+
+#include <QStringView>
+#include <cstdint>
+
+// The channel count comes from the device type of the window or file, not from
+// the line. Never fails: decoding stops at the line's last field, and a field
+// whose value does not fit leaves the sample's value as it was.
+void DecodeNerioDecimalLine(QStringView line, RawSample& sample, int32_t deviceType);

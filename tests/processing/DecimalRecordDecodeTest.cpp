@@ -1,0 +1,280 @@
+#include "LineTestLines.h"
+#include "processing/CorvoDecoders.h"
+#include "processing/LineDecoder.h"
+#include "processing/LineFields.h"
+#include "processing/LineTypes.h"
+#include "processing/LumivaneDecoders.h"
+#include "processing/NerioDecoder.h"
+#include "support/TestEnvironment.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace testlines;
+
+TEST(DecimalRecordDecode, LumivaneLineGivesCountsGainsAndTheHigherVoltage)
+{
+    RawSample sample{};
+    sample.Time = 12345;
+    sample.Snorm.fill(9);
+    ASSERT_TRUE(DecodeDataLine(LumivaneDecimal, DeviceLumivane6, sample));
+    EXPECT_EQ(sample.Time, 0.0); // the line has no clock, only a counter
+    EXPECT_EQ(sample.RelCount, 360000);
+    EXPECT_DOUBLE_EQ(sample.RelTime, 3600.0 / 86400.0);
+    for (int channel = 0; channel < 8; ++channel) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(sample.Signal[channel], 1000 + 100 * channel);
+        EXPECT_EQ(sample.SignalDark[channel], 50 + channel);
+        EXPECT_EQ(sample.Reference[channel], 2000 + 10 * channel);
+        EXPECT_EQ(sample.ReferenceDark[channel], 40 + channel);
+        EXPECT_EQ(sample.Snorm[channel], 0);
+        EXPECT_FLOAT_EQ(sample.Ratio[channel], (950.0f + 99 * channel) / (1960.0f + 9 * channel));
+    }
+    EXPECT_EQ(sample.Snorm[8], 9);
+    EXPECT_EQ(sample.Gain[3], 15);
+    EXPECT_EQ(sample.Gain[7], 0);
+    EXPECT_FLOAT_EQ(sample.Temp, 20.0f);
+    EXPECT_FLOAT_EQ(sample.Pressure, 1234.5f);
+    EXPECT_FLOAT_EQ(sample.Voltage, 12.1f);
+    EXPECT_FLOAT_EQ(sample.Voltage2, 11.8f);
+
+    // The second supply wins when it is the higher.
+    QString swapped = LumivaneDecimal;
+    swapped.replace(QStringLiteral(",121,118,"), QStringLiteral(",118,121,"));
+    ASSERT_TRUE(DecodeDataLine(swapped, DeviceLumivane6, sample));
+    EXPECT_FLOAT_EQ(sample.Voltage, 12.1f);
+    EXPECT_FLOAT_EQ(sample.Voltage2, 12.1f);
+}
+
+TEST(DecimalRecordDecode, LumivaneLineStopsWhereItsCommasEndAndSkipsValuesThatDoNotFit)
+{
+    // Cut after the first field of channel 2; then channel 0's dark count is
+    // too large for its field and channel 1's reference is not a number.
+    QString line = LumivaneDecimal.section(u',', 0, 9);
+    line.replace(QStringLiteral(",50,"), QStringLiteral(",99999,"));
+    line.replace(QStringLiteral(",2010,"), QStringLiteral(",abc,"));
+    RawSample sample{};
+    sample.SignalDark[0] = -7;
+    sample.Reference[2] = 8;
+    sample.Gain[0] = 4;
+    sample.Temp = 17;
+    DecodeLumivaneDecimalLine(line, sample);
+    EXPECT_EQ(sample.Signal[0], 1000);
+    EXPECT_EQ(sample.SignalDark[0], -7);
+    EXPECT_EQ(sample.Reference[1], 0);
+    EXPECT_EQ(sample.Signal[2], 1200);
+    EXPECT_EQ(sample.Reference[2], 8);
+    EXPECT_EQ(sample.Gain[0], 4);
+    EXPECT_EQ(sample.Temp, 17.0f);
+}
+
+TEST(DecimalRecordDecode, CorvoLinesShortAndLong)
+{
+    RawSample sample{};
+    sample.Reference[0] = 40;
+    sample.Voltage = 9;
+    sample.LEDDrive = 1;
+    sample.BBgnd[0] = 2;
+    sample.TBgnd = 3;
+    sample.Temp2 = 4;
+    sample.Temp3 = 5;
+    ASSERT_TRUE(DecodeDataLine(CorvoShort, DeviceXCorvo, sample));
+    EXPECT_EQ(sample.Time, 100.0);
+    EXPECT_EQ(sample.Hundredths, 25);
+    EXPECT_EQ(sample.Ratio[0], 3.5f);
+    EXPECT_EQ(sample.Signal[0], 4); // 3.5 rounds to the even 4
+    EXPECT_EQ(sample.Reference[0], 1);
+    EXPECT_EQ(sample.Gain[0], 2);
+    EXPECT_EQ(sample.Trans, -1500);
+    EXPECT_EQ(sample.Pressure, 812.5f);
+    EXPECT_EQ(sample.Temp, 12.75f);
+    // The short record carries none of the auxiliary values.
+    EXPECT_EQ(sample.Voltage, 9.0f);
+    EXPECT_EQ(sample.LEDDrive, 1.0f);
+    EXPECT_EQ(sample.BBgnd[0], 2);
+    EXPECT_EQ(sample.TBgnd, 3);
+    EXPECT_EQ(sample.Temp2, 4.0f);
+    EXPECT_EQ(sample.Temp3, 5.0f);
+
+    ASSERT_TRUE(DecodeDataLine(CorvoLong + QStringLiteral(",12.5"), DeviceXCorvo, sample));
+    EXPECT_FLOAT_EQ(sample.Voltage, 11.9f);
+    EXPECT_FLOAT_EQ(sample.LEDDrive, 3.2f);
+    EXPECT_EQ(sample.BBgnd[0], 41);
+    EXPECT_EQ(sample.TBgnd, 17);
+    EXPECT_EQ(sample.Temp2, 13.5f);
+    EXPECT_EQ(sample.Temp3, 14.25f);
+}
+
+TEST(DecimalRecordDecode, OtherCommaCountsAreCorvoRecordsOnlyForACorvoWindow)
+{
+    const QString sevenCommas = QStringLiteral("200.5,7.25,1,300,10,11,12.5,6");
+    RawSample corvo{};
+    EXPECT_TRUE(DecodeDataLine(sevenCommas, DeviceCCorvo, corvo));
+    EXPECT_EQ(corvo.Time, 200.0);
+    EXPECT_EQ(corvo.Hundredths, 50);
+    EXPECT_EQ(corvo.Voltage, 12.5f);
+    EXPECT_EQ(corvo.LEDDrive, 6.0f);
+
+    for (int32_t device : {DeviceLumivane6, DeviceNerio4, DeviceUnknown}) {
+        RawSample other{};
+        EXPECT_FALSE(DecodeDataLine(sevenCommas, device, other)) << device;
+        EXPECT_EQ(other.Time, 0.0);
+    }
+    RawSample text{};
+    EXPECT_FALSE(DecodeDataLine(QStringLiteral("Cast 12 started"), DeviceCCorvo, text));
+}
+
+TEST(DecimalRecordDecode, NerioLinesShortAndLong)
+{
+    RawSample sample{};
+    sample.Hundredths = 12;
+    sample.Voltage = 3;
+    ASSERT_TRUE(DecodeDataLine(Nerio4Short, DeviceNerio4, sample));
+    EXPECT_EQ(sample.Time, 1600000000.5);
+    EXPECT_EQ(sample.Hundredths, 0);
+    EXPECT_EQ((std::vector<int32_t>(sample.Signal.begin(), sample.Signal.begin() + 5)),
+              (std::vector<int32_t>{1000, 2000, 3000, 4000, 0}));
+    EXPECT_EQ((std::vector<int32_t>(sample.Reference.begin(), sample.Reference.begin() + 5)),
+              (std::vector<int32_t>{500, 600, 700, 800, 0}));
+    EXPECT_EQ(sample.Pressure, 1234.0f);
+    EXPECT_FLOAT_EQ(sample.Temp, 18.5f);
+    EXPECT_FLOAT_EQ(sample.Temp2, 19.0f);
+    EXPECT_FLOAT_EQ(sample.Temp3, 19.5f);
+    EXPECT_EQ(sample.Voltage, 3.0f);
+
+    ASSERT_TRUE(DecodeDataLine(Nerio4Long, DeviceNerio4, sample));
+    EXPECT_EQ(sample.Voltage, 12.0f);
+    EXPECT_EQ(sample.TBgnd, 33);
+}
+
+TEST(DecimalRecordDecode, NerioVoltageAbove75IsInThousandths)
+{
+    RawSample sample{};
+    DecodeNerioDecimalLine(QString(Nerio4Long).replace(QStringLiteral(",1200,"), QStringLiteral(",8000,")),
+                           sample, DeviceNerio4);
+    EXPECT_EQ(sample.Voltage, 8.0f);
+    DecodeNerioDecimalLine(QString(Nerio4Long).replace(QStringLiteral(",1200,"), QStringLiteral(",7500,")),
+                           sample, DeviceNerio4);
+    EXPECT_EQ(sample.Voltage, 75.0f);
+}
+
+TEST(DecimalRecordDecode, NerioLineShorterThanTheWindowsChannelCountStopsAtItsLastField)
+{
+    // A Nerio-4 line in a Nerio-8 window: eight signals use up the line, so
+    // no reference, depth or temperature is read, and nothing is taken from
+    // the start of the line again.
+    RawSample sample{};
+    sample.Reference.fill(-5);
+    sample.Pressure = 77;
+    sample.Temp3 = 6;
+    DecodeNerioDecimalLine(Nerio4Short, sample, DeviceNerio8);
+    EXPECT_EQ(sample.Time, 1600000000.5);
+    EXPECT_EQ(sample.Signal[0], 1000);
+    EXPECT_EQ(sample.Signal[7], 800);
+    EXPECT_EQ(sample.Reference[0], 1234);
+    EXPECT_EQ(sample.Reference[3], 1950);
+    EXPECT_EQ(sample.Reference[4], -5);
+    EXPECT_EQ(sample.Pressure, 77.0f);
+    EXPECT_EQ(sample.Temp3, 6.0f);
+}
+
+TEST(DecimalRecordDecode, NerioFieldsStartBehindTheFirstDotOfTheLine)
+{
+    // A whole-second time stamp: the first "." stands in the second field, so
+    // reading starts at the third.
+    RawSample sample{};
+    DecodeNerioDecimalLine(QStringLiteral("1600000000,5.5,10,20,30,40,1000,1100,1200"), sample, DeviceNerio2);
+    EXPECT_EQ(sample.Time, 1600000000.0);
+    EXPECT_EQ(sample.Signal[0], 10);
+    EXPECT_EQ(sample.Reference[1], 40);
+    EXPECT_EQ(sample.Pressure, 1000.0f);
+    EXPECT_EQ(sample.Temp2, 12.0f);
+    EXPECT_EQ(sample.Temp3, 0.0f);
+
+    RawSample noDot{};
+    DecodeNerioDecimalLine(QStringLiteral("16,1,2,3,4,5,6,7,8"), noDot, DeviceNerio2);
+    EXPECT_EQ(noDot.Signal[0], 1);
+    EXPECT_FLOAT_EQ(noDot.Temp3, 0.08f);
+
+    RawSample dotAtTheEnd{};
+    DecodeNerioDecimalLine(QStringLiteral("16,1,2,3,4,5,6,7,8.5"), dotAtTheEnd, DeviceNerio2);
+    EXPECT_EQ(dotAtTheEnd.Time, 16.0);
+    EXPECT_EQ(dotAtTheEnd.Signal[0], 0);
+}
+
+TEST(DecimalRecordDecode, MuCurveLinesCarryTheDistanceInCentimetres)
+{
+    RawSample corvo{};
+    ASSERT_EQ(GetLineType(QStringLiteral("0.25,") + CorvoShort), LineCorvoDecDistance);
+    ASSERT_TRUE(DecodeDataLine(QStringLiteral("0.25,") + CorvoShort, DeviceXCorvo, corvo));
+    EXPECT_EQ(corvo.Distance, 25.0f);
+    EXPECT_EQ(corvo.Time, 100.0);
+    EXPECT_EQ(corvo.Temp, 12.75f);
+
+    RawSample corvoLong{};
+    ASSERT_TRUE(
+        DecodeDataLine(QStringLiteral("1.5,") + CorvoLong + QStringLiteral(",0"), DeviceUnknown, corvoLong));
+    EXPECT_EQ(corvoLong.Distance, 150.0f);
+    EXPECT_EQ(corvoLong.Temp3, 14.25f);
+
+    RawSample lumivane{};
+    ASSERT_TRUE(DecodeDataLine(QStringLiteral("0.75,") + LumivaneDecimal, DeviceLumivane6, lumivane));
+    EXPECT_EQ(lumivane.Distance, 75.0f);
+    EXPECT_EQ(lumivane.RelCount, 360000);
+    EXPECT_EQ(lumivane.Signal[7], 1700);
+    EXPECT_FLOAT_EQ(lumivane.Ratio[0], 950.0f / 1960.0f);
+
+    // A 54-comma line that starts with text has no distance; none is taken
+    // from the record behind it.
+    RawSample text{};
+    ASSERT_TRUE(DecodeDataLine(QStringLiteral("d=,") + LumivaneDecimal, DeviceLumivane6, text));
+    EXPECT_EQ(text.Distance, 0.0f);
+    EXPECT_EQ(text.RelCount, 360000);
+}
+
+TEST(DecimalRecordDecode, FieldsReadAsTheLeadingNumberWhateverTheRegionalFormat)
+{
+    const ScopedLocale comma(DecimalCommaLocale());
+    const char* const fields[] = {
+        "12",
+        "-12.5",
+        "+3",
+        ".5",
+        "-.5",
+        "5.",
+        "0",
+        "-0",
+        "",
+        "-",
+        ".",
+        "1 234",
+        " 7",
+        "1e3",
+        "2.5E-2",
+        "3d2",
+        "1e",
+        "&HFF",
+        "&o17",
+        "12abc",
+        "abc",
+        "1.2.3",
+        "+-5",
+        "007",
+        "123456789012345",
+        "1234567890123456",
+        "0.1234567890123456789",
+        "99999999999999999999999",
+        "1e400",
+        "-1e-400",
+    };
+    for (const char* text : fields) {
+        const QString field = QString::fromLatin1(text);
+        SCOPED_TRACE(text);
+        const double expected = LeadingNumber(field);
+        const double value = DecimalFieldValue(field);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(std::signbit(value), std::signbit(expected));
+        EXPECT_EQ(FirstFieldValue(field), FirstNumberInText(field));
+    }
+}

@@ -1,0 +1,147 @@
+// Lines from a wrong baud rate, cut-off records and oversized input must be
+// classified or rejected without a crash and without reading past their end;
+// the sanitizer build turns any stray read here into a failure.
+
+#include "LineTestLines.h"
+#include "processing/CorvoDecoders.h"
+#include "processing/LineDecoder.h"
+#include "processing/LineTypes.h"
+#include "processing/LumivaneDecoders.h"
+#include "processing/NerioDecoder.h"
+#include "util/InstUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace testlines;
+
+namespace {
+
+const int32_t DeviceTypesToTry[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99};
+
+// Runs every entry point on the line, as live acquisition, the loaders and the
+// terminal would.
+void FeedEverywhere(QStringView line)
+{
+    const LineType type = GetLineType(line);
+    EXPECT_GE(type, LineNotData);
+    EXPECT_LE(type, LineNerioShort8);
+    const int32_t model = IdentifyInstrumentFromLine(line);
+    EXPECT_GE(model, 0);
+    EXPECT_LE(model, DeviceUnknown);
+    for (int32_t device : DeviceTypesToTry) {
+        RawSample sample{};
+        DecodeDataLine(line, device, sample);
+        DecodeNerioDecimalLine(line, sample, device);
+    }
+    RawSample sample{};
+    DecodeLumivaneLine(line, sample);
+    DecodeLumivaneDTLine(line, sample);
+    DecodeLumivaneVLine(line, sample);
+    DecodeLumivaneDecimalLine(line, sample);
+    DecodeCorvoHexLine(line, sample);
+    DecodeCorvoAuxLine(line, sample);
+    DecodeCorvoDecimalLine(line, sample);
+    LVHousekeeping housekeeping{};
+    DecodeLumivaneHousekeeping(line, housekeeping);
+    CalibratedSample calibrated{};
+    DecodeLumivaneVoltage(line, calibrated);
+}
+
+const QString AllRecords[] = {StarD, StarT,           StarV,      StarH,     StarA,       StarC,
+                              StarI, LumivaneDecimal, CorvoShort, CorvoLong, Nerio4Short, Nerio4Long};
+
+} // namespace
+
+TEST(LineDecodeRobustness, NoiseFromAWrongBaudRate)
+{
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 300);
+    const QString starts[] = {QString(),
+                              QStringLiteral("*D"),
+                              QStringLiteral("*V"),
+                              QStringLiteral("*H"),
+                              QStringLiteral("*A"),
+                              QStringLiteral("*I"),
+                              QStringLiteral("1,")};
+    for (int round = 0; round < 3000; ++round) {
+        QString line = starts[round % std::size(starts)];
+        const int size = length(random);
+        for (int i = 0; i < size; ++i)
+            line += QChar(byte(random));
+        if (round % 2)
+            line = WithChecksum(line); // let some of them through to the decoders
+        FeedEverywhere(line);
+    }
+}
+
+TEST(LineDecodeRobustness, EveryCutOfEveryRecord)
+{
+    for (const QString& record : AllRecords) {
+        for (qsizetype cut = 0; cut <= record.size(); ++cut) {
+            FeedEverywhere(QStringView(record).first(cut));
+            FeedEverywhere(QStringView(record).sliced(cut));
+            FeedEverywhere(WithChecksum(record.first(cut)));
+        }
+    }
+}
+
+TEST(LineDecodeRobustness, ACutStarRecordNeverGivesASample)
+{
+    for (const QString& record : {StarD, StarT, StarV, StarA, StarC}) {
+        for (qsizetype cut = 0; cut < record.size() - 2; ++cut) {
+            // Even with a checksum that holds for what is left.
+            RawSample sample{};
+            EXPECT_FALSE(DecodeDataLine(WithChecksum(record.first(cut)), DeviceLumivane6, sample))
+                << record.first(cut).toStdString();
+            EXPECT_EQ(sample.Time, 0.0);
+        }
+    }
+}
+
+TEST(LineDecodeRobustness, FieldsThatAreNoNumbersOrDoNotFit)
+{
+    QStringList fields = LumivaneDecimal.split(u',');
+    fields[0] = QStringLiteral("1e300");  // counter beyond any integer
+    fields[1] = QStringLiteral("-1e300"); // signal likewise
+    fields[2] = QStringLiteral("\xff\xfe");
+    fields[41] = QStringLiteral("1e40");  // gain of channel 0
+    fields[50] = QStringLiteral("1e300"); // depth beyond single range
+    RawSample sample{};
+    sample.RelCount = 5;
+    sample.Signal[0] = 6;
+    sample.Gain[0] = 7;
+    sample.Pressure = 8;
+    ASSERT_TRUE(DecodeDataLine(fields.join(u','), DeviceLumivane6, sample));
+    EXPECT_EQ(sample.RelCount, 5);
+    EXPECT_EQ(sample.Signal[0], 6);
+    EXPECT_EQ(sample.SignalDark[0], 0);
+    EXPECT_EQ(sample.Gain[0], 7);
+    EXPECT_EQ(sample.Pressure, 8.0f);
+    EXPECT_EQ(sample.Signal[1], 1100); // later fields are still read
+    EXPECT_FLOAT_EQ(sample.Voltage, 12.1f);
+
+    RawSample corvo{};
+    DecodeCorvoDecimalLine(QStringLiteral("1e300,1e300,1e9,1e10,1e39,x"), corvo);
+    EXPECT_EQ(corvo.Time, 1e300);
+    EXPECT_EQ(corvo.Hundredths, 0);
+    EXPECT_EQ(corvo.Signal[0], 0);
+    EXPECT_EQ(corvo.Ratio[0], 0.0f);
+    EXPECT_EQ(corvo.Gain[0], 0);
+    EXPECT_EQ(corvo.Trans, 0);
+    EXPECT_EQ(corvo.Pressure, 0.0f);
+}
+
+TEST(LineDecodeRobustness, HugeLines)
+{
+    // Far beyond any record, yet small enough for the sanitizer build.
+    const qsizetype size = 250'000;
+    FeedEverywhere(QString(size, u'7'));
+    FeedEverywhere(QStringLiteral("*D") + QString(size, u'F'));
+    FeedEverywhere(QString(size, u','));
+    FeedEverywhere(QStringLiteral("1") + CommaLine(53).mid(1) + QString(size, u'9'));
+    FeedEverywhere(CommaLine(12, QStringLiteral("1")) + QString(size, u'.'));
+    FeedEverywhere(QString(size, QChar(0xFF)));
+}

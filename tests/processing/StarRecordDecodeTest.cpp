@@ -1,0 +1,226 @@
+#include "LineTestLines.h"
+#include "processing/CorvoDecoders.h"
+#include "processing/LineDecoder.h"
+#include "processing/LumivaneDecoders.h"
+#include "util/InstUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace testlines;
+
+namespace {
+
+template <typename T, std::size_t N> std::vector<T> FirstEight(const std::array<T, N>& values)
+{
+    return std::vector<T>(values.begin(), values.begin() + 8);
+}
+
+} // namespace
+
+TEST(StarRecordDecode, DLineGivesTimeCountsGainsDepthTemperatureAndStatus)
+{
+    RawSample sample{};
+    sample.Hundredths = 77;
+    ASSERT_TRUE(DecodeDataLine(StarD, DeviceLumivane6, sample));
+    EXPECT_EQ(sample.DeviceType, DeviceLumivane6);
+    EXPECT_EQ(sample.Time, 1600000000.0);
+    EXPECT_EQ(sample.Hundredths, 0);
+    // "FFFF" and "8000" are signed; lower-case digits read as upper-case.
+    EXPECT_EQ(FirstEight(sample.Snorm), (std::vector<int32_t>{291, 1110, -1, -32768, 32767, 0, 10, 176}));
+    EXPECT_EQ(FirstEight(sample.Gain), (std::vector<int16_t>{3, 10, 2, 15, 1, 1, 0, 0}));
+    EXPECT_EQ(sample.Pressure, 4000.0f);
+    EXPECT_EQ(sample.Temp, 20.0f);
+    EXPECT_EQ(sample.Error, 5);
+}
+
+TEST(StarRecordDecode, TLineCarriesHundredthsAndShiftsTheRest)
+{
+    RawSample fromD{};
+    RawSample fromT{};
+    ASSERT_TRUE(DecodeDataLine(StarD, DeviceLumivane6, fromD));
+    ASSERT_TRUE(DecodeDataLine(StarT, DeviceLumivane6, fromT));
+    EXPECT_EQ(fromT.Hundredths, 50);
+    fromT.Hundredths = 0;
+    EXPECT_EQ(fromT, fromD);
+}
+
+TEST(StarRecordDecode, VLineGivesRawCountsAndRatios)
+{
+    RawSample sample{};
+    sample.Reference[8] = 5; // a stale channel 8 takes part in the ratio step
+    sample.Signal[8] = 10;
+    ASSERT_TRUE(DecodeDataLine(StarV, DeviceLumivane6, sample));
+    EXPECT_EQ(sample.Time, 1600000000.0);
+    EXPECT_EQ(sample.Signal[0], 0x1000);
+    EXPECT_EQ(sample.SignalDark[0], 0x100);
+    EXPECT_EQ(sample.Reference[0], 0x2000);
+    EXPECT_EQ(sample.ReferenceDark[0], 0x200);
+    EXPECT_EQ(sample.BBgnd[0], 0x10);
+    EXPECT_EQ(sample.Signal[7], 0x1000 + 7 * 0x111);
+    EXPECT_EQ(sample.ReferenceDark[7], 0x207);
+    EXPECT_EQ(sample.BBgnd[7], 0x17);
+    EXPECT_EQ(sample.Signal[5], -1);
+    EXPECT_EQ(sample.SignalDark[5], -32768);
+    EXPECT_EQ(sample.BBgnd[5], 255);
+    EXPECT_EQ(FirstEight(sample.Gain), (std::vector<int16_t>{3, 10, 2, 15, 1, 1, 0, 0}));
+    EXPECT_EQ(sample.Pressure, -2.0f);
+    // The monitor bytes of a "*V" line stay raw.
+    EXPECT_EQ(sample.Temp, 150.0f);
+    EXPECT_EQ(sample.Voltage, 123.0f);
+    EXPECT_EQ(sample.Voltage2, 128.0f);
+    EXPECT_EQ(sample.AuxValue, 12.0f);
+    EXPECT_FLOAT_EQ(sample.Ratio[0], 0.5f);
+    EXPECT_EQ(sample.Ratio[3], 0.0f); // reference equals its dark count
+    EXPECT_FLOAT_EQ(sample.Ratio[5], 32767.0f / 7680.0f);
+    EXPECT_FLOAT_EQ(sample.Ratio[8], 2.0f);
+}
+
+TEST(StarRecordDecode, HLineGivesHousekeepingButNoSample)
+{
+    LVHousekeeping housekeeping{};
+    ASSERT_TRUE(DecodeLumivaneHousekeeping(StarH, housekeeping));
+    EXPECT_EQ(housekeeping.Time, 1600000000.0);
+    EXPECT_EQ(housekeeping.Channels[0], (HousekeepingChannel{0x10, 0x1000, 0x20, 5}));
+    EXPECT_EQ(housekeeping.Channels[5], (HousekeepingChannel{0x15, 0x1500, 0x25, 10}));
+    EXPECT_EQ(housekeeping.Channels[6], (HousekeepingChannel{-1, -32768, 32767, -1}));
+    EXPECT_EQ(housekeeping.Channels[7], (HousekeepingChannel{1, 2, 3, 127}));
+    EXPECT_EQ(housekeeping.Channels[8], HousekeepingChannel{});
+    EXPECT_EQ(housekeeping.VSupA, 120.0f);
+    EXPECT_EQ(housekeeping.VSubB, 125.0f);
+    EXPECT_EQ(housekeeping.VBack, 50.0f);
+    EXPECT_EQ(housekeeping.VAux, -100.0f);
+
+    CalibratedSample calibrated{};
+    ASSERT_TRUE(DecodeLumivaneVoltage(StarH, calibrated));
+    EXPECT_FLOAT_EQ(calibrated.Voltage, 12.5f);
+
+    RawSample sample{};
+    EXPECT_FALSE(DecodeDataLine(StarH, DeviceLumivane6, sample));
+    EXPECT_EQ(sample, RawSample{});
+}
+
+TEST(StarRecordDecode, ACLinesSetTheirCorvoModelAndReadUnsignedDepthAnd24BitTransmission)
+{
+    RawSample a{};
+    ASSERT_TRUE(DecodeDataLine(StarA, DeviceXCorvo, a));
+    EXPECT_EQ(a.DeviceType, DeviceACorvo);
+    EXPECT_EQ(a.Time, 725372254.0);
+    EXPECT_EQ(a.Hundredths, 25);
+    EXPECT_EQ(a.Signal[0], 1234);
+    EXPECT_EQ(a.Ratio[0], 1234.0f);
+    EXPECT_EQ(a.Gain[0], 3);
+    EXPECT_EQ(a.Trans, -8388608);
+    EXPECT_EQ(a.Pressure, 65535.0f);
+    EXPECT_FLOAT_EQ(a.Temp, 20.0f);
+
+    RawSample c{};
+    c.SignalDark[0] = 99;
+    ASSERT_TRUE(DecodeDataLine(StarC, DeviceUnknown, c));
+    EXPECT_EQ(c.DeviceType, DeviceCCorvo);
+    EXPECT_EQ(c.Hundredths, 99);
+    EXPECT_EQ(c.Signal[0], -1);
+    EXPECT_EQ(c.SignalDark[0], 0);
+    EXPECT_EQ(c.Gain[0], 15);
+    EXPECT_EQ(c.Trans, 8388607);
+    EXPECT_EQ(c.Pressure, 32768.0f);
+    EXPECT_FLOAT_EQ(c.Temp, -10.0f);
+}
+
+TEST(StarRecordDecode, ILineValuesStayBesideTheNextCLine)
+{
+    RawSample sample{};
+    EXPECT_FALSE(DecodeDataLine(StarI, DeviceCCorvo, sample)); // no sample of its own
+    EXPECT_FLOAT_EQ(sample.Voltage, 12.0f);
+    EXPECT_FLOAT_EQ(sample.LEDDrive, 15.28f);
+    EXPECT_EQ(sample.BBgnd[0], 33);
+    EXPECT_EQ(sample.TBgnd, 26);
+    EXPECT_FLOAT_EQ(sample.Temp2, 7.3f);
+    EXPECT_FLOAT_EQ(sample.Temp3, 26.4f);
+
+    const RawSample afterI = sample;
+    ASSERT_TRUE(DecodeDataLine(StarC, DeviceCCorvo, sample));
+    EXPECT_EQ(sample.Voltage, afterI.Voltage);
+    EXPECT_EQ(sample.LEDDrive, afterI.LEDDrive);
+    EXPECT_EQ(sample.BBgnd[0], afterI.BBgnd[0]);
+    EXPECT_EQ(sample.TBgnd, afterI.TBgnd);
+    EXPECT_EQ(sample.Temp2, afterI.Temp2);
+    EXPECT_EQ(sample.Temp3, afterI.Temp3);
+    EXPECT_EQ(sample.Trans, 8388607);
+}
+
+TEST(StarRecordDecode, DecodersWriteOnlyTheFieldsTheirLineCarries)
+{
+    RawSample stale{};
+    stale.RelTime = 1.5;
+    stale.RelCount = 7;
+    stale.Voltage = 11;
+    stale.Signal[2] = 42;
+    stale.Ratio[2] = 0.25f;
+    stale.Trans = 99;
+    stale.Distance = 300;
+    RawSample sample = stale;
+    ASSERT_TRUE(DecodeDataLine(StarD, DeviceLumivane6, sample));
+    EXPECT_EQ(sample.RelTime, 1.5);
+    EXPECT_EQ(sample.RelCount, 7);
+    EXPECT_EQ(sample.Voltage, 11.0f);
+    EXPECT_EQ(sample.Signal[2], 42);
+    EXPECT_EQ(sample.Ratio[2], 0.25f); // "*D" lines compute no ratios
+    EXPECT_EQ(sample.Trans, 99);
+    EXPECT_EQ(sample.Distance, 300.0f);
+}
+
+TEST(StarRecordDecode, AFieldStopsAtANonHexadecimalCharacter)
+{
+    // Channel 0's count "01G3" reads as its digits before the "G"; the
+    // checksum is made to hold so that the line is decoded at all.
+    QString line = StarD.left(58);
+    line.replace(10, 4, QStringLiteral("01G3"));
+    line.replace(42, 1, QStringLiteral("x"));
+    RawSample sample{};
+    ASSERT_TRUE(DecodeDataLine(WithChecksum(line), DeviceLumivane6, sample));
+    EXPECT_EQ(sample.Snorm[0], 1);
+    EXPECT_EQ(sample.Gain[0], 0);
+    EXPECT_EQ(sample.Snorm[1], 1110);
+}
+
+TEST(StarRecordDecode, RecordsWithAnUnreadableTimeOrTooShortForTheirLayoutWriteNothing)
+{
+    const std::vector<QString> rejected = {
+        WithChecksum(QString(StarD.left(58)).replace(4, 1, u'g')),
+        WithChecksum(QString(StarV.left(174)).replace(9, 1, u' ')),
+        WithChecksum(QString(StarA.left(30)).replace(2, 1, u'-')),
+        WithChecksum(StarD.left(50)),
+        WithChecksum(StarT.left(58)), // "*D" length, but a "*T" needs two more
+        WithChecksum(StarV.left(100)),
+        WithChecksum(StarA.left(20)),
+        WithChecksum(StarC.left(12)),
+        WithChecksum(QStringLiteral("*D")),
+    };
+    for (const QString& line : rejected) {
+        RawSample sample{};
+        sample.Voltage = 3; // as an earlier "*I" line left it
+        EXPECT_FALSE(DecodeDataLine(line, DeviceLumivane6, sample)) << line.toStdString();
+        RawSample expected{};
+        expected.Voltage = 3;
+        expected.DeviceType = DeviceLumivane6;
+        EXPECT_EQ(sample, expected) << line.toStdString();
+    }
+    LVHousekeeping housekeeping{};
+    EXPECT_FALSE(DecodeLumivaneHousekeeping(WithChecksum(StarH.left(120)), housekeeping));
+    EXPECT_FALSE(
+        DecodeLumivaneHousekeeping(WithChecksum(QString(StarH.left(132)).replace(3, 1, u'z')), housekeeping));
+    EXPECT_EQ(housekeeping, LVHousekeeping{});
+    CalibratedSample calibrated{};
+    EXPECT_FALSE(DecodeLumivaneVoltage(StarH.left(125), calibrated));
+    EXPECT_EQ(calibrated.Voltage, 0.0f);
+}
+
+TEST(StarRecordDecode, ARecordWithAWrongChecksumIsNeverDecoded)
+{
+    for (QString line : {StarD, StarT, StarV, StarA, StarC}) {
+        line[line.size() - 2] = line[line.size() - 2] == u'0' ? u'1' : u'0';
+        RawSample sample{};
+        EXPECT_FALSE(DecodeDataLine(line, DeviceLumivane6, sample)) << line.toStdString();
+        EXPECT_EQ(sample.Time, 0.0);
+    }
+}
