@@ -1,0 +1,112 @@
+#pragma once
+// Everything the program knows about the sensor link of one main window: the
+// window's calibration, the connected sensor's identity, the port, the
+// instrument state, the pending command with its reply lines and completion
+// flags, the download and XMODEM state, the log files, the last samples and
+// the sampling parameters read from the sensor.
+//
+// It is plain shared data. The input side fills it from the window's tick,
+// the command layer starts commands and turns replies into flags, and waiting
+// code polls those flags while the ticks keep running. A completion flag is
+// cleared by the code that starts a command and set only by the reply
+// parsers.
+
+#include "datafiles/LogFileSet.h"
+#include "instrument/InstState.h"
+#include "instrument/SampleParams.h"
+#include "processing/CalibratedSample.h"
+#include "processing/RawSample.h"
+#include "processing/XModemReceiver.h"
+#include "util/CheckedArray.h"
+#include "util/InstUtils.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class CalibrationDataClass;
+class StringQueue;
+
+// State of the connect procedure. A record whose slot never showed the
+// connect dialog holds 0, which behaves as idle; idle is also the request to
+// abort a running probe, search or connection.
+enum ConnectStateCode : int32_t {
+    ConnectBusy = 7,
+    ConnectIdle = 22,
+};
+
+// Reply lines kept per command: the input side stores at most 200 (0..199).
+constexpr int ReplyLineCount = 201;
+constexpr int MaxStoredReplyLines = 200;
+
+struct InstrumentRecord {
+    bool UnsavedData = false; // input arrived since the log files were last opened, saved or closed
+    // The window's calibration; created by the first code that finds it empty
+    // (EnsureCalibration) and kept for the whole run.
+    std::shared_ptr<CalibrationDataClass> Calibration;
+    bool VerifyingCal = false;            // a calibration just sent to a Lumivane is being read back
+    QPointer<QObject> VerifyProgressForm; // progress window of that verification
+    bool CalLoaded = false;               // the calibration is complete and usable
+    InstrumentIdentity Instrument;        // the connected sensor; its DeviceType types the window's data
+    bool IDReceived = false;
+    bool CCLReceived = false;
+    bool CCFReceived = false;
+    bool GCFReceived = false;
+    bool CalDumpDone = false;
+    bool DirDone = false;
+    bool ClockReceived = false;
+    double ClockOffset = 0; // days: sensor clock minus the time of the command
+    int16_t CommPort = 0;   // 0 while the port is closed
+    int32_t BaudRate = 0;
+    bool InputBusy = false; // received text is still arriving
+    bool Connected = false; // a sensor is identified on the open port (or chosen without identification)
+    InstState State = StateUnknown;
+    InstState ShownState = StateUnknown;
+    int16_t StartCountdown = 0; // seconds of the sensor's announced start delay
+    QString InputBuffer;        // received text not yet ended by CR
+    QString PendingCommand;     // upper-case name of the command awaiting its reply; "" when none
+    double LastCommandTime = 0; // day number
+    QString ResponseText;       // received text shown by the terminal
+    CheckedArray<QString, ReplyLineCount> ReplyLines;
+    int16_t ReplyCount = 0;
+    ConnectStateCode ConnectState{};
+    RawSample LastRaw;
+    double LastActivityTime = 0; // day number of the last command or input
+    double LastDataTime = 0;     // day number of the last data line
+    // Lines of the memory directory listing; created on first use (EnsureDirQueue).
+    std::shared_ptr<StringQueue> DirQueue;
+    LogFileSet Files;
+    CalibratedSample LastCalibrated;
+    XModemState XModem;
+    bool XModemActive = false; // a binary dump is arriving; the input goes to the receiver only
+    bool Downloading = false;
+    bool CastEnded = false;
+    int32_t DownloadLineCount = 0;
+    SampleParams Sampling;
+    bool SampleParamsReceived = false;
+};
+
+// Slots 0 to 5 belong to the main windows; slot 6 exists and is never used by
+// a window. Every access checks its index.
+constexpr int InstrumentSlotCount = 7;
+constexpr int MainWindowSlotCount = 6;
+
+extern CheckedArray<InstrumentRecord, InstrumentSlotCount> InstInfo;
+// Text waiting for each window's serial port, indexed like InstInfo.
+extern CheckedArray<QString, InstrumentSlotCount> OutgoingText;
+
+// The record's calibration, created empty when absent.
+CalibrationDataClass& EnsureCalibration(InstrumentRecord& record);
+// The record's directory queue, created (200 slots) when absent.
+StringQueue& EnsureDirQueue(InstrumentRecord& record);
+
+// A main window loads into a slot (0 to 5). The window starts from a reset
+// record and an empty outgoing text, so nothing a previous window left behind
+// (a half-sent command, its reply lines or flags) reaches a new sensor:
+// unconnected, device unknown, state "No Connection", no log files. The
+// calibration object and the directory queue are kept, as every reference
+// to them stays valid for the whole run; the window then loads or clears its
+// calibration itself.
+void ResetInstrumentRecordForWindow(int slot);

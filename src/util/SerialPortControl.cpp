@@ -1,0 +1,323 @@
+#include "util/SerialPortControl.h"
+
+#include "util/SerialPortTable.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSet>
+#include <array>
+#include <unistd.h>
+
+namespace {
+
+// Devices open through any control of this program. The system's own locks do
+// not stop a second open by the same process (nor by root), so the program
+// keeps its own list to report "Port already open" the way the sensor search
+// expects.
+QSet<QString>& OpenDevices()
+{
+    static QSet<QString> devices;
+    return devices;
+}
+
+QString DeviceKey(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// A read that keeps failing never recovers: a pulled adapter or a peer that
+// hung up. Qt would report it again on every event, so the port is closed.
+bool IsLostDeviceError(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+}
+
+QSerialPort::Parity ParityFromLetter(char letter)
+{
+    switch (letter) {
+    case 'E':
+        return QSerialPort::EvenParity;
+    case 'O':
+        return QSerialPort::OddParity;
+    case 'M':
+        return QSerialPort::MarkParity;
+    case 'S':
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits StopBitsFromValue(double value)
+{
+    if (value == 2)
+        return QSerialPort::TwoStop;
+    if (value == 1.5)
+        return QSerialPort::OneAndHalfStop;
+    return QSerialPort::OneStop;
+}
+
+// Reads received bytes into Qt's buffer at most this often per poll, so a
+// sensor that streams faster than the program reads cannot hold it here.
+constexpr int MaxReadsPerPoll = 64;
+
+} // namespace
+
+SerialPortControl::SerialPortControl() = default;
+
+SerialPortControl::~SerialPortControl()
+{
+    CloseDevice();
+}
+
+void SerialPortControl::SetCommPort(int16_t port)
+{
+    if (PortOpen())
+        throw SerialPortError(SerialErrorPortOpen,
+                              QStringLiteral("Operation not valid while the port is opened"));
+    m_commPort = port;
+}
+
+SerialPortControl::SerialSettings SerialPortControl::ParseSettings(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    const SerialPortError invalid(SerialErrorInvalidValue, QStringLiteral("Invalid property value"));
+    if (parts.size() != 4)
+        throw invalid;
+    SerialSettings settings;
+    bool ok = false;
+    settings.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || settings.baud <= 0)
+        throw invalid;
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity.size() != 1 || !QStringLiteral("NEOMS").contains(parity))
+        throw invalid;
+    settings.parity = parity[0].toLatin1();
+    settings.dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || settings.dataBits < 5 || settings.dataBits > 8)
+        throw invalid;
+    const QString stop = parts[3].trimmed();
+    if (stop != QLatin1String("1") && stop != QLatin1String("1.5") && stop != QLatin1String("2"))
+        throw invalid;
+    settings.stopBits = stop.toDouble();
+    return settings;
+}
+
+void SerialPortControl::SetSettings(const QString& settings)
+{
+    const SerialSettings parsed = ParseSettings(settings);
+    if (PortOpen())
+        ApplySettings(parsed);
+    m_settings = settings;
+}
+
+void SerialPortControl::ApplySettings(const SerialSettings& settings)
+{
+    const bool applied = m_port->setBaudRate(settings.baud) &&
+                         m_port->setParity(ParityFromLetter(settings.parity)) &&
+                         m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+                         m_port->setStopBits(StopBitsFromValue(settings.stopBits)) &&
+                         m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!applied)
+        throw SerialPortError(SerialErrorSetCommState,
+                              QStringLiteral("Could not set comm state: ") + m_port->errorString());
+}
+
+bool SerialPortControl::PortOpen() const
+{
+    return m_port && m_port->isOpen() && !m_vanished;
+}
+
+void SerialPortControl::SetPortOpen(bool open)
+{
+    if (!open) {
+        CloseDevice();
+        return;
+    }
+    CloseIfVanished();
+    if (PortOpen())
+        throw SerialPortError(SerialErrorPortAlreadyOpen, QStringLiteral("Port already open"));
+    OpenDevice();
+}
+
+void SerialPortControl::OpenDevice()
+{
+    const QString path = SerialPortDevice(m_commPort);
+    if (path.isEmpty())
+        throw SerialPortError(SerialErrorInvalidPort, QStringLiteral("Invalid port number"));
+    const QString key = DeviceKey(path);
+    if (OpenDevices().contains(key))
+        throw SerialPortError(SerialErrorPortAlreadyOpen, QStringLiteral("Port already open"));
+    const SerialSettings settings = ParseSettings(m_settings);
+
+    if (!m_port) {
+        m_port = std::make_unique<QSerialPort>();
+        QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+                         [this](QSerialPort::SerialPortError error) {
+                             if (!IsLostDeviceError(error) || !m_port->isOpen())
+                                 return;
+                             m_vanished = true;
+                             // Closing inside Qt's own read notification is not
+                             // safe; the next poll or this queued call does it.
+                             QMetaObject::invokeMethod(
+                                 m_port.get(), [this] { CloseIfVanished(); }, Qt::QueuedConnection);
+                         });
+    }
+    m_port->setPortName(path);
+    ApplySettings(settings);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = m_port->error();
+        const QString description = m_port->errorString();
+        m_port->clearError();
+        if (error == QSerialPort::DeviceNotFoundError)
+            throw SerialPortError(SerialErrorInvalidPort, description);
+        // Refused although we may read and write the device: another program
+        // holds it (its lock file or exclusive mode).
+        const QByteArray native = QFile::encodeName(path);
+        if (error == QSerialPort::PermissionError && ::access(native.constData(), R_OK | W_OK) == 0)
+            throw SerialPortError(SerialErrorPortAlreadyOpen, QStringLiteral("Port already open"));
+        throw SerialPortError(SerialErrorHardwareUnavailable, description);
+    }
+    m_vanished = false;
+    m_break = false;
+    m_devicePath = path;
+    OpenDevices().insert(key);
+}
+
+void SerialPortControl::CloseDevice()
+{
+    if (!m_port)
+        return;
+    if (m_port->isOpen())
+        m_port->close();
+    m_port->clearError();
+    if (!m_devicePath.isEmpty())
+        OpenDevices().remove(DeviceKey(m_devicePath));
+    m_devicePath.clear();
+    m_vanished = false;
+    m_break = false;
+}
+
+void SerialPortControl::CloseIfVanished()
+{
+    if (m_vanished)
+        CloseDevice();
+}
+
+// Takes what the device holds into Qt's buffer without waiting, so reading
+// does not depend on an event loop having run since the bytes arrived.
+void SerialPortControl::PollDevice()
+{
+    for (int i = 0; i < MaxReadsPerPoll && m_port->isOpen() && !m_vanished; ++i) {
+        if (!m_port->waitForReadyRead(0))
+            break;
+    }
+    if (m_port->error() == QSerialPort::TimeoutError)
+        m_port->clearError();
+    CloseIfVanished();
+}
+
+void SerialPortControl::RequireOpen(const char* operation)
+{
+    if (!Usable())
+        throw SerialPortError(
+            SerialErrorPortNotOpen,
+            QStringLiteral("Operation valid only when the port is open (%1)").arg(QLatin1String(operation)));
+}
+
+bool SerialPortControl::Usable()
+{
+    CloseIfVanished();
+    return PortOpen();
+}
+
+QString SerialPortControl::Input()
+{
+    if (!Usable())
+        return {};
+    PollDevice();
+    if (!PortOpen())
+        return {};
+    const QByteArray bytes = m_inputLen > 0 ? m_port->read(m_inputLen) : m_port->readAll();
+    return QString::fromLatin1(bytes);
+}
+
+int SerialPortControl::InBufferCount()
+{
+    if (!Usable())
+        return 0;
+    PollDevice();
+    return PortOpen() ? static_cast<int>(m_port->bytesAvailable()) : 0;
+}
+
+void SerialPortControl::ClearInput()
+{
+    if (Usable())
+        m_port->clear(QSerialPort::Input);
+}
+
+void SerialPortControl::Output(const QString& text)
+{
+    RequireOpen("Output");
+    if (text.isEmpty())
+        return;
+    m_port->write(text.toLatin1());
+    // Hand the bytes to the device now; what it cannot take yet leaves when
+    // the event loop runs or at the next count.
+    m_port->flush();
+}
+
+int SerialPortControl::OutBufferCount()
+{
+    if (!Usable())
+        return 0;
+    if (m_port->bytesToWrite() > 0)
+        m_port->flush();
+    return static_cast<int>(m_port->bytesToWrite());
+}
+
+void SerialPortControl::SetBreak(bool on)
+{
+    RequireOpen("Break");
+    if (!m_port->setBreakEnabled(on))
+        throw SerialPortError(SerialErrorSetCommState, m_port->errorString());
+    m_break = on;
+}
+
+namespace {
+
+std::array<std::unique_ptr<SerialPortControl>, 6>& WindowPorts()
+{
+    static std::array<std::unique_ptr<SerialPortControl>, 6> ports;
+    return ports;
+}
+
+// Open ports hold notifiers of the event dispatcher, which goes away with the
+// application object: close them before that.
+void CloseWindowPorts()
+{
+    for (auto& port : WindowPorts()) {
+        if (port)
+            port->SetPortOpen(false);
+    }
+}
+
+} // namespace
+
+SerialPortControl& WindowSerialPort(int window)
+{
+    auto& ports = WindowPorts();
+    if (window < 0 || window >= static_cast<int>(ports.size()))
+        throw std::out_of_range("window index outside 0..5");
+    static const bool registered = [] {
+        qAddPostRoutine(CloseWindowPorts);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    auto& port = ports[static_cast<size_t>(window)];
+    if (!port)
+        port = std::make_unique<SerialPortControl>();
+    return *port;
+}

@@ -1,0 +1,284 @@
+#include "processing/XModemReceiver.h"
+#include "instrument/InstrumentRecord.h"
+#include "support/SimulatedSensor.h"
+#include "support/SimulatedSensorLines.h"
+#include "util/SerialPortControl.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString C = QStringLiteral("C");
+const QString Ack(QChar(static_cast<char16_t>(XmAck)));
+const QString Nak(QChar(static_cast<char16_t>(XmNak)));
+const QString Eot(QChar(static_cast<char16_t>(XmEot)));
+
+QString Latin1(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray ImageBytes()
+{
+    QByteArray data;
+    for (int i = 0; i < XModemDataSize; ++i)
+        data.append(static_cast<char>((i * 37 + 11) & 0xFF));
+    return data;
+}
+
+// One block on the wire, optionally with its CRC bytes swapped.
+QString Frame(const QByteArray& data, bool swapCrc = false)
+{
+    const int32_t crc = XModemCrc16(data);
+    QByteArray frame;
+    frame.append(XmSoh).append(char(1)).append(char(254)).append(data);
+    const char high = static_cast<char>(crc >> 8);
+    const char low = static_cast<char>(crc & 0xFF);
+    frame.append(swapCrc ? low : high).append(swapCrc ? high : low);
+    return Latin1(frame);
+}
+
+// A receiver already started ("C" sent), as the reply dispatcher leaves it.
+XModemState Started()
+{
+    XModemState xm;
+    xm.State = XmStart;
+    EXPECT_EQ(XModemReceiveStep(xm, ""), C);
+    EXPECT_EQ(xm.State, XmWaitSoh);
+    EXPECT_EQ(xm.BlockNum, 1);
+    return xm;
+}
+
+TEST(XModemCrcTest, CheckValueOfTheDigits)
+{
+    EXPECT_EQ(XModemCrc16("123456789"), 0x31C3);
+    int32_t crc = 0;
+    for (const char digit : QByteArray("123456789"))
+        crc = UpdateCrc16(static_cast<uint8_t>(digit), crc);
+    EXPECT_EQ(crc, 0x31C3);
+    EXPECT_EQ(XModemCrc16(""), 0);
+    // Every byte value keeps the result within 16 bits.
+    EXPECT_EQ(UpdateCrc16(0xFF, 0xFFFF) & ~0xFFFF, 0);
+}
+
+TEST(XModemReceiverTest, AWholeBlockThenEndOfTransfer)
+{
+    XModemState xm = Started();
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(xm.State, XmReceiving);
+    EXPECT_EQ(XModemReceiveStep(xm, ""), Ack);
+    EXPECT_EQ(xm.State, XmBetweenBlocks);
+    EXPECT_TRUE(xm.BlockReady);
+    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(XModemReceiveStep(xm, Eot), Ack);
+    EXPECT_EQ(xm.State, XmIdle);
+    EXPECT_TRUE(xm.BlockReady);
+    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(xm.Buffer, "");
+}
+
+TEST(XModemReceiverTest, ABlockInPiecesAndNoiseBeforeIt)
+{
+    XModemState xm = Started();
+    const QString frame = Frame(ImageBytes());
+    EXPECT_EQ(XModemReceiveStep(xm, "\n\x7f" + frame.left(1)), "");
+    EXPECT_EQ(XModemReceiveStep(xm, frame.mid(1, 60)), "");
+    EXPECT_EQ(XModemReceiveStep(xm, ""), "");
+    EXPECT_EQ(XModemReceiveStep(xm, frame.mid(61)), Ack);
+    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+}
+
+TEST(XModemReceiverTest, ABadBlockIsRefusedAndItsRepetitionAccepted)
+{
+    XModemState xm = Started();
+    XModemReceiveStep(xm, Frame(ImageBytes(), true));
+    EXPECT_EQ(XModemReceiveStep(xm, ""), Nak);
+    EXPECT_EQ(xm.State, XmBetweenBlocks);
+    EXPECT_EQ(xm.Block, "");
+    EXPECT_FALSE(xm.BlockReady);
+
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(xm.BlockNum, 2);
+    EXPECT_EQ(XModemReceiveStep(xm, ""), Ack);
+    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(XModemReceiveStep(xm, "\x7f" + Eot), Ack);
+    EXPECT_EQ(xm.State, XmIdle);
+    EXPECT_TRUE(xm.BlockReady);
+}
+
+TEST(XModemReceiverTest, AnIncompleteBlockTimesOutAndIsAskedForAgain)
+{
+    XModemState xm = Started();
+    XModemReceiveStep(xm, Frame(ImageBytes()).left(100));
+    for (int tick = 1; tick < XModemTimeoutTicks; ++tick)
+        ASSERT_EQ(XModemReceiveStep(xm, ""), "") << tick;
+    EXPECT_EQ(XModemReceiveStep(xm, ""), Nak);
+    EXPECT_EQ(xm.State, XmReceiving);
+    EXPECT_EQ(xm.Buffer, "");
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), Ack);
+    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+}
+
+TEST(XModemReceiverTest, ASenderThatNeverFinishesLeavesTheReceiverIdle)
+{
+    struct Case {
+        const char* what;
+        std::function<void(XModemState&)> lead;
+        int maxTicks;
+    };
+    const Case cases[] = {
+        {"never starts", [](XModemState&) {}, XModemTimeoutTicks},
+        {"stops half-way", [](XModemState& xm) { XModemReceiveStep(xm, Frame(ImageBytes()).left(50)); },
+         XModemTimeoutTicks * XModemMaxRetries},
+        {"no end after a good block",
+         [](XModemState& xm) {
+             XModemReceiveStep(xm, Frame(ImageBytes()));
+             XModemReceiveStep(xm, "");
+         },
+         XModemTimeoutTicks},
+    };
+    for (const Case& c : cases) {
+        XModemState xm = Started();
+        c.lead(xm);
+        int ticks = 0;
+        while (xm.State != XmIdle && ticks <= c.maxTicks) {
+            XModemReceiveStep(xm, "");
+            ++ticks;
+        }
+        EXPECT_EQ(xm.State, XmIdle) << c.what;
+        EXPECT_LE(ticks, c.maxTicks) << c.what;
+        // An unfinished transfer hands no block to the calibration reader.
+        EXPECT_FALSE(xm.BlockReady) << c.what;
+        EXPECT_EQ(xm.Buffer, "") << c.what;
+    }
+}
+
+TEST(XModemReceiverTest, EndlessBadBlocksEndTheTransfer)
+{
+    XModemState xm = Started();
+    int naks = 0;
+    for (int attempt = 0; attempt < 2 * XModemMaxRetries && xm.State != XmIdle; ++attempt) {
+        XModemReceiveStep(xm, Frame(ImageBytes(), true));
+        naks += XModemReceiveStep(xm, "") == Nak ? 1 : 0;
+    }
+    EXPECT_EQ(xm.State, XmIdle);
+    EXPECT_EQ(naks, XModemMaxRetries - 1);
+    EXPECT_FALSE(xm.BlockReady);
+}
+
+TEST(XModemReceiverTest, CancelAndIdleSteps)
+{
+    XModemState xm = Started();
+    XModemReceiveStep(xm, Frame(ImageBytes()).left(10));
+    XModemCancel(xm);
+    EXPECT_EQ(xm.State, XmIdle);
+    EXPECT_EQ(xm.Buffer, "");
+    // An idle receiver neither answers nor collects.
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(xm.Buffer, "");
+}
+
+// The whole exchange against the simulated Corvo, one step per "tick".
+class XModemWithSensorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+        ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sim.DevicePath()}});
+        SerialPortControl& port = WindowSerialPort(Window);
+        port.SetCommPort(1);
+        port.SetSettings("19200,N,8,1");
+        port.SetPortOpen(true);
+        port.ClearInput();
+        InstInfo[Window] = InstrumentRecord{};
+    }
+    void TearDown() override { WindowSerialPort(Window).SetPortOpen(false); }
+
+    // Sends "dumpcfg", waits for the echo, then runs the receiver the way
+    // the input side does until it is idle again.
+    void Dump()
+    {
+        SerialPortControl& port = WindowSerialPort(Window);
+        InstrumentRecord& record = InstInfo[Window];
+        port.Output("dumpcfg\r");
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                record.InputBuffer += port.Input();
+                return record.InputBuffer.contains("dumpcfg\r");
+            },
+            2s));
+        record.XModem.State = XmStart;
+        PollUntil(
+            [&] {
+                const QString chunk = port.Input();
+                record.InputBuffer += chunk;
+                XModemReceiveStep(record.XModem, chunk, Window);
+                std::this_thread::sleep_for(3ms);
+                return record.XModem.State == XmIdle;
+            },
+            5s);
+    }
+
+    static constexpr int Window = 2;
+    SimulatedSensor sim{DeviceACorvo};
+    std::unique_ptr<ScopedPortTable> ports;
+};
+
+TEST_F(XModemWithSensorTest, ReceivesTheImage)
+{
+    sim.SetCalibrationImage(ImageBytes());
+    Dump();
+    const InstrumentRecord& record = InstInfo[Window];
+    EXPECT_EQ(record.XModem.State, XmIdle);
+    EXPECT_TRUE(record.XModem.BlockReady);
+    EXPECT_EQ(record.XModem.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(record.InputBuffer, "");
+    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 2s));
+    EXPECT_EQ(sim.BlockSends(), 1);
+}
+
+TEST_F(XModemWithSensorTest, RecoversFromABadBlockAndACutOffOne)
+{
+    sim.SetXModemFaults(1, 1);
+    Dump();
+    const InstrumentRecord& record = InstInfo[Window];
+    EXPECT_TRUE(record.XModem.BlockReady);
+    EXPECT_EQ(record.XModem.Block, Latin1(SensorLines::DefaultCorvoImage(DeviceACorvo, sim.Serial())));
+    EXPECT_EQ(record.XModem.BlockNum, 2); // the repetition after the time-out counts no new block
+    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 2s));
+    EXPECT_EQ(sim.BlockSends(), 3);
+}
+
+TEST_F(XModemWithSensorTest, ASilentSensorLeavesTheWindowIdle)
+{
+    sim.SetSilent(true);
+    InstrumentRecord& record = InstInfo[Window];
+    record.InputBuffer = "half a line";
+    record.XModem.State = XmStart;
+    for (int tick = 0; tick <= XModemTimeoutTicks && record.XModem.State != XmIdle; ++tick)
+        XModemReceiveStep(record.XModem, WindowSerialPort(Window).Input(), Window);
+    EXPECT_EQ(record.XModem.State, XmIdle);
+    EXPECT_EQ(record.InputBuffer, "");
+    EXPECT_TRUE(sim.WaitForReceivedSize(1, 2s));
+    EXPECT_EQ(sim.Received(), "C");
+}
+
+TEST(XModemWindowTest, CancelFreesTheWindowsInputAndOnlyMainWindowsHavePorts)
+{
+    InstrumentRecord& record = InstInfo[4];
+    record.XModem.State = XmReceiving;
+    record.XModem.Buffer = "\x01\x01";
+    record.InputBuffer = "\x01\x01\xfe";
+    XModemCancel(4);
+    EXPECT_EQ(record.XModem.State, XmIdle);
+    EXPECT_EQ(record.InputBuffer, "");
+    XModemState xm;
+    xm.State = XmStart;
+    EXPECT_THROW(XModemReceiveStep(xm, "", 6), std::out_of_range);
+    EXPECT_THROW(XModemCancel(6), std::out_of_range);
+    InstInfo[4] = InstrumentRecord{};
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#pragma once
+// A sensor on a pseudo-terminal, for tests and for trying the program without
+// hardware. It serves the slave side of a pty (DevicePath) from its own
+// thread, so it answers while the test or the program waits. It identifies
+// itself as a chosen model and serial number the way that family answers
+// "ID", answers "VER", "STOP" and "START", streams data lines of its family
+// at a chosen rate, sends its 128-byte calibration image by XMODEM-CRC when a
+// Corvo is asked with "dumpcfg", and misbehaves on request: silence, noise,
+// wrong checksums, a hang-up, bad or cut-off XMODEM blocks.
+//
+// Typical use: SimulatedSensor sim(DeviceLumivane6); sim.Start(); then
+// ScopedPortTable ports({{1, sim.DevicePath()}}) makes port 1 that device.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class SimulatedSensor {
+public:
+    explicit SimulatedSensor(int32_t deviceType);
+    ~SimulatedSensor();
+    SimulatedSensor(const SimulatedSensor&) = delete;
+    SimulatedSensor& operator=(const SimulatedSensor&) = delete;
+
+    // Opens the pseudo-terminal and starts serving; false (with ErrorText)
+    // when none can be made.
+    bool Start();
+    QString ErrorText() const { return m_error; }
+    QString DevicePath() const { return m_devicePath; }
+    int32_t DeviceType() const { return m_deviceType; }
+
+    void SetSerial(const QString& serial);
+    QString Serial() const;
+    void SetConfig(const QString& config);
+    void SetFirmware(const QString& firmware);
+    // Time between data lines while sampling.
+    void SetDataInterval(std::chrono::milliseconds interval);
+    // Streams as after "START" (true) or stays quiet as after "STOP".
+    void SetSampling(bool sampling);
+    bool IsSampling() const;
+    // The image a Corvo sends on "dumpcfg"; 128 bytes.
+    void SetCalibrationImage(const QByteArray& image);
+    // A fixed answer to a command (matched on its name before the first ",",
+    // ignoring case), in place of the built-in one; lines without line ends.
+    void SetReply(const QString& command, const QStringList& lines);
+
+    // Misbehaviour.
+    void SetSilent(bool silent);        // answers nothing, sends nothing
+    void SetGarbage(bool garbage);      // answers and streams noise (a wrong baud rate)
+    void SetWrongChecksums(bool wrong); // "*" records with a checksum that fails
+    // The next `badCrc` sends of the image block carry a wrong CRC, and the
+    // `truncated` sends after them stop short, so the receiver must time out.
+    void SetXModemFaults(int badCrc, int truncated);
+    // Drops the line as a sensor's cable would: the pty closes under the
+    // program, and the simulator stops serving.
+    void HangUp();
+
+    // Loopback: every received byte is sent straight back, uninterpreted.
+    void SetLoopback(bool loopback);
+    // Sends bytes as they are.
+    void Send(const QByteArray& bytes);
+
+    // Everything received so far, and the command lines among it.
+    QByteArray Received() const;
+    QStringList Commands() const;
+    int DataLinesSent() const;
+    int BlockSends() const;     // times the image block went out
+    int CompletedDumps() const; // transfers the receiver acknowledged to the end
+
+    // Bounded waits for what the program sends, without an event loop.
+    bool WaitForCommand(const QString& command, std::chrono::milliseconds timeout) const;
+    bool WaitForReceivedSize(qsizetype size, std::chrono::milliseconds timeout) const;
+    bool WaitForCompletedDumps(int count, std::chrono::milliseconds timeout) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class XmSend { Idle, WaitCrcRequest, WaitBlockAck, WaitEotAck };
+
+    void Serve();
+    int NextWaitMs(Clock::time_point now) const;
+    void HandleBytes(const QByteArray& bytes);
+    void HandleLine(const QString& line);
+    void HandleXModemByte(char byte);
+    void SendBlock();
+    void SendDue(Clock::time_point now);
+    void Write(const QByteArray& bytes);
+    void WriteLines(const QStringList& lines);
+    QByteArray Noise(int length);
+    void Wake();
+    void StopThread();
+
+    const int32_t m_deviceType;
+    QString m_devicePath;
+    QString m_error;
+    int m_master = -1;
+    int m_slave = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stopping = false;
+    QString m_serial;
+    QString m_config;
+    QString m_firmware;
+    std::chrono::milliseconds m_interval{1000};
+    bool m_sampling = false;
+    Clock::time_point m_nextData;
+    QByteArray m_image;
+    QMap<QString, QStringList> m_replies;
+    bool m_silent = false;
+    bool m_garbage = false;
+    bool m_wrongChecksums = false;
+    bool m_loopback = false;
+    int m_badCrcLeft = 0;
+    int m_truncatedLeft = 0;
+    QByteArray m_received;
+    QString m_line;
+    QStringList m_commands;
+    int m_dataLines = 0;
+    XmSend m_xmState = XmSend::Idle;
+    int m_xmAttempts = 0;
+    Clock::time_point m_xmDeadline;
+    int m_blockSends = 0;
+    int m_completedDumps = 0;
+    uint32_t m_noiseSeed = 12345;
+};
+
+// Sets KELDAVINE_PORTS for its lifetime ("1=/dev/pts/7,..."), so port numbers
+// reach the given devices; restores the previous value after.
+class ScopedPortTable {
+public:
+    explicit ScopedPortTable(const QMap<int, QString>& ports);
+    ~ScopedPortTable();
+    ScopedPortTable(const ScopedPortTable&) = delete;
+    ScopedPortTable& operator=(const ScopedPortTable&) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_previous;
+};
+
+// Polls `done` every few milliseconds, letting queued Qt events run, until it
+// holds or the time is up; returns its last value.
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);

@@ -1,0 +1,42 @@
+#pragma once
+// What the simulated sensor says, apart from the pseudo-terminal that carries
+// it: the identification reply of each sensor family, its data lines (with
+// correct or deliberately wrong "*" checksums) and a plausible 128-byte Corvo
+// calibration image. Tests that need a sensor's text without a port use these
+// directly.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace SensorLines {
+
+// The serial number the simulator reports for a model unless told otherwise:
+// two letters, year and month of manufacture, unit number ("AV190342").
+QString DefaultSerial(int32_t deviceType);
+QString DefaultFirmware(int32_t deviceType);
+QString DefaultConfig(int32_t deviceType);
+
+// The lines the sensor answers "ID" with (without line ends).
+QStringList IdentificationReply(int32_t deviceType, const QString& serial, const QString& config,
+                                const QString& firmware);
+// The line the sensor answers "VER" with.
+QString VersionReply(const QString& firmware);
+
+// "*" record with its two-digit checksum: the sum of the characters after the
+// "*", modulo 256.
+QString WithChecksum(const QString& body);
+// The same record with a checksum that neither checksum form accepts.
+QString WithWrongChecksum(const QString& body);
+
+// Data line number `sequence` of a sensor of that type, time-stamped with
+// unixMs (milliseconds since 1970-01-01 UTC). Lumivane: "*D"; a- and
+// c-Corvo: "*A" / "*C"; x-Corvo: long decimal record; Fathra/Nerio: long
+// decimal record of its channel count.
+QString DataLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
+
+// A calibration image for a Corvo of that type and serial number (128 bytes).
+QByteArray DefaultCorvoImage(int32_t deviceType, const QString& serial);
+
+} // namespace SensorLines

@@ -1,0 +1,210 @@
+#include "util/SerialPortControl.h"
+#include "support/SimulatedSensor.h"
+#include "util/InstUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Port 2 is the simulated sensor, port 5 names no device.
+class SerialPortControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+        ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{2, sim.DevicePath()}});
+    }
+
+    // The program's opening order.
+    void Open(SerialPortControl& port, const QString& settings = QStringLiteral("19200,N,8,1"))
+    {
+        port.SetCommPort(2);
+        port.SetSettings(settings);
+        port.SetInputLen(0);
+        port.SetRThreshold(1000);
+        port.SetSThreshold(100);
+        port.SetPortOpen(true);
+        port.ClearInput();
+    }
+
+    QString ReadAtLeast(SerialPortControl& port, qsizetype count)
+    {
+        QString text;
+        PollUntil(
+            [&] {
+                text += port.Input();
+                return text.size() >= count;
+            },
+            2s);
+        return text;
+    }
+
+    static int ErrorNumberOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const SerialPortError& error) {
+            EXPECT_FALSE(error.description().isEmpty());
+            return error.number();
+        }
+        return 0;
+    }
+
+    SimulatedSensor sim{DeviceLumivane6};
+    std::unique_ptr<ScopedPortTable> ports;
+};
+
+TEST_F(SerialPortControlTest, EveryByteValuePassesBothWaysAsOneCharacter)
+{
+    SerialPortControl port;
+    Open(port);
+    ASSERT_TRUE(port.PortOpen());
+    EXPECT_EQ(port.DevicePath(), sim.DevicePath());
+
+    QString all;
+    QByteArray bytes;
+    for (int code = 0; code < 256; ++code) {
+        all += QChar(static_cast<char16_t>(code));
+        bytes.append(static_cast<char>(code));
+    }
+    sim.SetLoopback(true);
+    port.Output(all);
+    EXPECT_TRUE(PollUntil([&] { return port.OutBufferCount() == 0; }, 2s));
+    ASSERT_TRUE(sim.WaitForReceivedSize(256, 2s));
+    EXPECT_EQ(sim.Received(), bytes);
+    EXPECT_EQ(ReadAtLeast(port, 256), all);
+
+    sim.SetLoopback(false);
+    sim.Send(bytes);
+    EXPECT_EQ(ReadAtLeast(port, 256), all);
+    EXPECT_EQ(port.Input(), "");
+}
+
+TEST_F(SerialPortControlTest, TalksToTheSensorWithCommandText)
+{
+    SerialPortControl port;
+    Open(port);
+    port.Output(QStringLiteral("\r\rID\r"));
+    const QString reply = ReadAtLeast(port, 60);
+    EXPECT_TRUE(reply.startsWith("Identification:\r\nModel: LV6\r\nSerial: LV190342\r\n"))
+        << reply.toStdString();
+}
+
+TEST_F(SerialPortControlTest, ASecondOpenOfTheSameDeviceIsAlreadyOpen)
+{
+    SerialPortControl first;
+    SerialPortControl second;
+    Open(first);
+    second.SetCommPort(2);
+    EXPECT_EQ(ErrorNumberOf([&] { second.SetPortOpen(true); }), SerialErrorPortAlreadyOpen);
+    EXPECT_FALSE(second.PortOpen());
+    // Opening an open control again is the same error.
+    EXPECT_EQ(ErrorNumberOf([&] { first.SetPortOpen(true); }), SerialErrorPortAlreadyOpen);
+    EXPECT_TRUE(first.PortOpen());
+
+    first.SetPortOpen(false);
+    EXPECT_FALSE(first.PortOpen());
+    second.SetPortOpen(true);
+    EXPECT_TRUE(second.PortOpen());
+}
+
+TEST_F(SerialPortControlTest, RefusedOperationsCarryTheirNumbers)
+{
+    SerialPortControl port;
+    port.SetCommPort(5);
+    EXPECT_EQ(ErrorNumberOf([&] { port.SetPortOpen(true); }), SerialErrorInvalidPort);
+    EXPECT_EQ(ErrorNumberOf([&] { port.Output("x"); }), SerialErrorPortNotOpen);
+    EXPECT_EQ(ErrorNumberOf([&] { port.SetBreak(true); }), SerialErrorPortNotOpen);
+    // Reading a closed port gives nothing rather than an error.
+    EXPECT_EQ(port.Input(), "");
+    EXPECT_EQ(port.InBufferCount(), 0);
+    EXPECT_EQ(port.OutBufferCount(), 0);
+
+    for (const char* bad :
+         {"", "19200", "fast,N,8,1", "0,N,8,1", "9600,X,8,1", "9600,N,9,1", "9600,N,8,3", "9600,N,8,1,1"}) {
+        EXPECT_EQ(ErrorNumberOf([&] { port.SetSettings(bad); }), SerialErrorInvalidValue) << bad;
+        EXPECT_EQ(port.Settings(), "9600,N,8,1");
+    }
+
+    Open(port);
+    EXPECT_EQ(ErrorNumberOf([&] { port.SetCommPort(3); }), SerialErrorPortOpen);
+    EXPECT_EQ(port.CommPort(), 2);
+}
+
+TEST_F(SerialPortControlTest, SettingsChangeWhileOpenAndTheBreakHolds)
+{
+    SerialPortControl port;
+    Open(port, QStringLiteral("9600,N,8,1"));
+    port.SetSettings(QStringLiteral("57600,N,8,1"));
+    EXPECT_EQ(port.Settings(), "57600,N,8,1");
+    port.SetBreak(true);
+    EXPECT_TRUE(port.Break());
+    port.SetBreak(false);
+    EXPECT_FALSE(port.Break());
+    port.Output(QStringLiteral("VER\r"));
+    EXPECT_TRUE(ReadAtLeast(port, 20).startsWith("Firmware version"));
+}
+
+TEST_F(SerialPortControlTest, InputLenLimitsAReadAndClearingDropsWaitingInput)
+{
+    SerialPortControl port;
+    Open(port);
+    sim.Send("0123456789");
+    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 10; }, 2s));
+    port.SetInputLen(4);
+    EXPECT_EQ(port.Input(), "0123");
+    port.SetInputLen(0);
+    EXPECT_EQ(port.Input(), "456789");
+
+    sim.Send("stale");
+    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 5; }, 2s));
+    port.ClearInput();
+    EXPECT_EQ(port.InBufferCount(), 0);
+    sim.Send("fresh");
+    EXPECT_EQ(ReadAtLeast(port, 5), "fresh");
+}
+
+TEST_F(SerialPortControlTest, ASensorThatHangsUpClosesThePort)
+{
+    SerialPortControl port;
+    Open(port);
+    sim.Send("last words\r\n");
+    EXPECT_EQ(ReadAtLeast(port, 12), "last words\r\n");
+
+    sim.HangUp();
+    // The tick keeps polling; the port must not report the loss forever.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            port.Input();
+            return !port.PortOpen();
+        },
+        2s));
+    EXPECT_EQ(port.Input(), "");
+    EXPECT_EQ(port.DevicePath(), "");
+    EXPECT_EQ(ErrorNumberOf([&] { port.Output("STOP\r"); }), SerialErrorPortNotOpen);
+    port.SetPortOpen(false);
+    // The device is gone: opening it again fails with a number, not a crash.
+    EXPECT_NE(ErrorNumberOf([&] { port.SetPortOpen(true); }), 0);
+    EXPECT_FALSE(port.PortOpen());
+}
+
+TEST_F(SerialPortControlTest, TheEventLoopAloneNoticesAHangUp)
+{
+    SerialPortControl port;
+    Open(port);
+    sim.HangUp();
+    EXPECT_TRUE(PollUntil([&] { return !port.PortOpen(); }, 2s));
+}
+
+TEST(WindowSerialPortTest, OneLastingPortPerMainWindow)
+{
+    for (int window = 0; window < 6; ++window)
+        EXPECT_EQ(&WindowSerialPort(window), &WindowSerialPort(window));
+    EXPECT_NE(&WindowSerialPort(0), &WindowSerialPort(5));
+    EXPECT_THROW(WindowSerialPort(6), std::out_of_range);
+    EXPECT_THROW(WindowSerialPort(-1), std::out_of_range);
+}
+
+} // namespace
