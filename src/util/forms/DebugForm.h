@@ -1,0 +1,18 @@
+#pragma once
+// A small window for looking at internals while tracking down a fault.
+
+#include <QWidget>
+
+class QLabel;
+
+class DebugForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit DebugForm(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_label;
+};

@@ -1,0 +1,166 @@
+#include "ModalDriver.h"
+#include "util/forms/ColorSelectForm.h"
+#include "util/forms/DebugForm.h"
+#include "util/forms/ErrorForm.h"
+#include "util/forms/ProgressForm.h"
+#include "util/forms/QtUserServices.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CommonDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_previous = InstallUserServices(&m_services); }
+    void TearDown() override { InstallUserServices(m_previous); }
+
+    QtUserServices m_services;
+    UserServices* m_previous = nullptr;
+};
+
+TEST_F(CommonDialogsTest, MessageBoxShowsPlainTextAndClosesOnOkEnterAndEsc)
+{
+    const std::function<void(QDialog*)> closers[] = {
+        [](QDialog* box) { box->findChild<QPushButton*>("Cancel")->click(); },
+        [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        OnNextModal([&close](QDialog* box) {
+            EXPECT_EQ(box->objectName(), "ErrorForm");
+            EXPECT_EQ(box->windowTitle(), "Keldavine");
+            auto* text = box->findChild<QLabel*>("msgText");
+            EXPECT_EQ(text->text(), "Error opening /data/<cast>.raw: Permission denied.");
+            EXPECT_EQ(text->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->findChild<QPushButton*>("Cancel")->text(), "OK");
+            close(box);
+        });
+        ShowErrorMessage("Error opening /data/<cast>.raw: Permission denied.");
+    }
+    // The one message box stays loaded, hidden, for the next message.
+    ASSERT_NE(m_services.errorForm(), nullptr);
+    EXPECT_FALSE(m_services.errorForm()->isVisible());
+}
+
+TEST_F(CommonDialogsTest, MessageBoxBeepsWhenItComesToTheFront)
+{
+    OnNextModal([](QDialog* box) {
+        QTest::qWaitForWindowActive(box);
+        box->accept();
+    });
+    ShowErrorMessage("No Calibration Data Available");
+    EXPECT_GE(m_services.errorForm()->BeepCount(), 1);
+}
+
+TEST_F(CommonDialogsTest, MessageRaisedBehindAnotherMessageIsStillShown)
+{
+    QStringList seen;
+    OnNextModal([&seen](QDialog* first) {
+        seen << first->findChild<QLabel*>("msgText")->text();
+        OnNextModal([&seen](QDialog* second) {
+            seen << second->findChild<QLabel*>("msgText")->text();
+            second->accept();
+        });
+        ShowErrorMessage("second"); // as a window's tick would
+        first->accept();
+    });
+    ShowErrorMessage("first");
+    EXPECT_EQ(seen, (QStringList{"first", "second"}));
+}
+
+TEST_F(CommonDialogsTest, LongMessageMakesTheBoxTaller)
+{
+    OnNextModal([](QDialog* box) {
+        auto* text = box->findChild<QLabel*>("msgText");
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_GT(box->findChild<QPushButton*>("Cancel")->y(), text->geometry().bottom());
+        box->accept();
+    });
+    ShowErrorMessage(QString("The sensor did not answer the command. ").repeated(30));
+}
+
+TEST_F(CommonDialogsTest, ProgressStopOnlyRaisesTheStopFlag)
+{
+    DialogAnswer = AnswerYes;
+    ShowProgress("Loading Data", "cast01.raw", 10);
+    ProgressForm* form = m_services.progressForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Loading Data");
+    auto* bar = form->findChild<QProgressBar*>("Bar");
+    auto* stop = form->findChild<QPushButton*>("Cancel_Button");
+    EXPECT_EQ(stop->text(), "Stop");
+    EXPECT_EQ(bar->maximum(), 10);
+
+    int done = 0;
+    for (int i = 1; i <= 10 && DialogAnswer != AnswerCancel; ++i, ++done) {
+        SetProgress(i, QString("cast%1.raw").arg(i));
+        if (i == 4)
+            QTimer::singleShot(0, stop, &QPushButton::click);
+    }
+    EXPECT_EQ(done, 5);
+    EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_TRUE(form->isVisible()); // until the loop hides it
+    EXPECT_EQ(form->findChild<QLabel*>("msgText")->text(), "cast5.raw");
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    SetProgress(99); // beyond the end: the bar stays full
+    EXPECT_EQ(bar->value(), 10);
+    HideProgress();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CommonDialogsTest, ColourChooserAnswers)
+{
+    struct Case {
+        const char* how;
+        ColorRequest request;
+        const char* press;
+        bool expected;
+        QColor expectedColor;
+    };
+    ColorRequest plain{QColor(Qt::blue), false, false, false, {}};
+    ColorRequest withButtons{QColor(10, 20, 30), true, true, true, {}};
+    const Case cases[] = {
+        {"a swatch", plain, "ColorButton_4", true, QColor(Qt::red)},
+        {"Cancel", plain, "CancelButton", false, QColor(Qt::green)},
+        {"Auto", withButtons, "AutoButton", true, QColor()},
+        {"the current colour", withButtons, "CurrentColorButton", true, QColor(10, 20, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        OnNextModal([&c](QDialog* form) {
+            EXPECT_EQ(form->findChild<QPushButton*>("AutoButton")->isVisible(), c.request.showAutoButton);
+            if (c.request.automatic) // "Auto" is the colour now: its button has the focus
+                EXPECT_EQ(form->focusWidget()->objectName(), "AutoButton");
+            form->findChild<QPushButton*>(c.press)->click();
+        });
+        QColor chosen(Qt::green);
+        EXPECT_EQ(SelectColor(c.request, chosen), c.expected);
+        EXPECT_EQ(chosen, c.expectedColor);
+    }
+}
+
+TEST(DebugFormTest, LabelFillsTheWindowAndClears)
+{
+    DebugForm form;
+    EXPECT_EQ(form.windowTitle(), "Form1");
+    auto* label = form.findChild<QLabel*>("Label1");
+    EXPECT_EQ(label->text(), "Label1");
+    form.resize(300, 400);
+    form.show();
+    EXPECT_EQ(label->geometry().right(), form.width() - 1);
+    EXPECT_EQ(label->geometry().bottom(), form.height() - 1);
+    form.resize(3, 3); // smaller than the label's corner
+    EXPECT_EQ(label->size(), QSize(0, 0));
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(label->text(), "");
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "ModalDriver.h"
+#include "util/forms/QtUserServices.h"
+#include "util/forms/YesNoCancelForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuestionBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_previous = InstallUserServices(&m_services); }
+    void TearDown() override { InstallUserServices(m_previous); }
+
+    QtUserServices m_services;
+    UserServices* m_previous = nullptr;
+};
+
+QPushButton* Button(QDialog* box, const char* name)
+{
+    return box->findChild<QPushButton*>(name);
+}
+
+TEST_F(QuestionBoxTest, ShowsThreeButtonsInOrderWithTheDefaultFocused)
+{
+    OnNextModal([](QDialog* box) {
+        EXPECT_EQ(box->objectName(), "YesNoCancelForm");
+        EXPECT_EQ(box->windowTitle(), "Keldavine");
+        QPushButton* yes = Button(box, "YesButton");
+        QPushButton* no = Button(box, "NoButton");
+        QPushButton* cancel = Button(box, "Cancel_Button");
+        EXPECT_EQ(yes->text(), "&Save As...");
+        EXPECT_EQ(no->text(), "&Don't Save");
+        EXPECT_EQ(cancel->text(), "&Cancel");
+        EXPECT_TRUE(yes->isVisible() && no->isVisible() && cancel->isVisible());
+        EXPECT_LT(yes->geometry().right(), no->x());
+        EXPECT_LT(no->geometry().right(), cancel->x());
+        EXPECT_LE(cancel->geometry().right(), box->width());
+        EXPECT_EQ(box->focusWidget(), cancel);
+        EXPECT_TRUE(box->findChild<QLabel*>("QuestionIcon")->isVisible());
+        EXPECT_FALSE(box->findChild<QLabel*>("InfoIcon")->isVisible());
+        auto* text = box->findChild<QLabel*>("Question_text");
+        EXPECT_EQ(text->text(), "Save <b>changes</b> to cast01.cal?");
+        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(AskYesNoCancel("Save <b>changes</b> to cast01.cal?", "Save As...", "Don't Save", "Cancel",
+                             AnswerCancel),
+              AnswerCancel);
+}
+
+TEST_F(QuestionBoxTest, EveryWayOfAnsweringGivesItsValue)
+{
+    struct Case {
+        const char* how;
+        int defaultAnswer;
+        std::function<void(QDialog*)> act;
+        int expected;
+    };
+    auto key = [](Qt::Key k) { return [k](QDialog* box) { QTest::keyClick(box->focusWidget(), k); }; };
+    auto click = [](const char* name) { return [name](QDialog* box) { Button(box, name)->click(); }; };
+    const Case cases[] = {
+        {"access key of the first button", AnswerCancel, key(Qt::Key_S), AnswerYes},
+        {"access key of the second button", AnswerCancel, key(Qt::Key_D), AnswerNo},
+        {"access key of the third button", AnswerYes, key(Qt::Key_C), AnswerCancel},
+        {"Enter on the default first button", AnswerYes, key(Qt::Key_Return), AnswerYes},
+        {"Enter on the default second button", AnswerNo, key(Qt::Key_Return), AnswerNo},
+        {"Esc", AnswerYes, key(Qt::Key_Escape), AnswerCancel},
+        {"close box", AnswerYes, [](QDialog* box) { box->close(); }, AnswerCancel},
+        {"a letter that is no access key", AnswerCancel,
+         [](QDialog* box) {
+             QTest::keyClick(box->focusWidget(), Qt::Key_X);
+             EXPECT_TRUE(box->isVisible());
+             Button(box, "NoButton")->click();
+         },
+         AnswerNo},
+        {"click on the first button", AnswerNo, click("YesButton"), AnswerYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        DialogAnswer = 99;
+        OnNextModal(c.act);
+        EXPECT_EQ(AskYesNoCancel("Save changes?", "Save As...", "Don't Save", "Cancel", c.defaultAnswer),
+                  c.expected);
+        EXPECT_EQ(DialogAnswer, c.expected);
+    }
+}
+
+TEST_F(QuestionBoxTest, OneButtonMakesAnInformationBox)
+{
+    OnNextModal([](QDialog* box) {
+        QPushButton* yes = Button(box, "YesButton");
+        QPushButton* no = Button(box, "NoButton");
+        QPushButton* cancel = Button(box, "Cancel_Button");
+        EXPECT_TRUE(yes->isVisible());
+        EXPECT_FALSE(no->isVisible());
+        EXPECT_FALSE(cancel->isVisible());
+        EXPECT_EQ(cancel->text(), "");
+        EXPECT_EQ(cancel->x(), box->width() - 12);
+        EXPECT_EQ(no->x(), cancel->x());
+        EXPECT_EQ(yes->x(), no->x() - no->width() - 12);
+        EXPECT_TRUE(box->findChild<QLabel*>("InfoIcon")->isVisible());
+        EXPECT_FALSE(box->findChild<QLabel*>("QuestionIcon")->isVisible());
+        yes->click();
+    });
+    EXPECT_EQ(AskYesNoCancel("The calibration was stored.", "OK", "", "", AnswerYes), AnswerYes);
+}
+
+TEST_F(QuestionBoxTest, LongQuestionGrowsTheBox)
+{
+    const QString text = QString("The sensor did not answer. ").repeated(40);
+    OnNextModal([](QDialog* box) {
+        auto* label = box->findChild<QLabel*>("Question_text");
+        EXPECT_LE(label->width(), 533);
+        EXPECT_GT(box->height(), 125);
+        EXPECT_LT(label->geometry().bottom(), Button(box, "YesButton")->y());
+        box->reject();
+    });
+    AskYesNoCancel(text, "Yes", "No", "");
+}
+
+TEST_F(QuestionBoxTest, CentredOnAnOwnerNearTheScreenEdgeStaysOnScreen)
+{
+    QWidget owner;
+    const QRect screen = owner.screen()->geometry();
+    owner.setGeometry(screen.right() - 100, screen.top() + 100, 200, 200);
+    owner.show();
+    OnNextModal([screen](QDialog* box) {
+        EXPECT_EQ(box->frameGeometry().right(), screen.right());
+        box->reject();
+    });
+    AskYesNoCancel("Connect?", "Yes", "No", "Cancel", AnswerYes, true, &owner);
+}
+
+TEST_F(QuestionBoxTest, WindowTimersKeepRunningBehindTheQuestion)
+{
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    OnNextModal([](QDialog* box) { QTimer::singleShot(100, box, [box] { box->reject(); }); });
+    AskYesNoCancel("Waiting?", "Yes", "No", "Cancel");
+    EXPECT_GE(ticks, 5);
+}
+
+} // namespace
