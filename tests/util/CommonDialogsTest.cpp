@@ -147,6 +147,12 @@ TEST_F(CommonDialogsTest, ColourChooserAnswers)
     }
 }
 
+TEST_F(CommonDialogsTest, CancelledFolderBrowserGivesNoFolder)
+{
+    OnNextModal([](QDialog* browser) { browser->reject(); });
+    EXPECT_EQ(BrowseForFolder("/"), "");
+}
+
 TEST(DebugFormTest, LabelFillsTheWindowAndClears)
 {
     DebugForm form;
