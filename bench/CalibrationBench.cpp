@@ -1,0 +1,201 @@
+// Lines of each sensor family decoded and calibrated in one call, as the
+// download and the file conversion do.
+
+#include "calibration/CalibrationDataClass.h"
+#include "processing/ProcessingParams.h"
+#include "processing/SampleCalibration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <vector>
+
+namespace {
+
+void UseTypicalParameters()
+{
+    CurrentSigmaParams = SigmaParams{};
+    CurrentSigmaParams.aStarValue = 0.04;
+    CurrentSigmaParams.bbTildeValue = 0.015;
+    CurrentSigmaParams.gammay = 0.014;
+    CurrentSigmaParams.gammad = 0.011;
+    CurrentSigmaParams.C = 0.1;
+    CurrentSigmaParams.ad400 = 0.01;
+    CurrentSigmaParams.p = 0.6;
+    CurrentBbPrefs = bbPrefs{};
+    CurrentBbPrefs.chi = 1.08f;
+    CurrentBbPrefs.MorelFresh = true;
+    CurrentBbPrefs.lambda0 = 525;
+    CurrentBbPrefs.beta0 = 5.5e-5f;
+    CurrentBbPrefs.bb0 = 4.5e-4f;
+    CurrentBbPrefs.gammaLambda = 4.32f;
+}
+
+QString WithChecksum(const QString& body)
+{
+    unsigned sum = 0;
+    for (qsizetype i = 1; i < body.size(); ++i)
+        sum += body[i].unicode();
+    return body + QStringLiteral("%1").arg(sum % 256, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Hex(unsigned value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// A cast's worth of different lines, so that the figures are not those of one
+// line repeated.
+std::vector<QString> Lumivane6Lines()
+{
+    std::vector<QString> lines;
+    for (unsigned i = 0; i < 256; ++i) {
+        QString body = QStringLiteral("*D") + Hex(1600000000 + i, 8);
+        for (unsigned chan = 0; chan < 8; ++chan)
+            body += Hex(1000 + 37 * i + 101 * chan, 4);
+        body +=
+            QStringLiteral("12345134") + Hex(2000 + 5 * i, 4) + Hex(150 + i % 20, 2) + QStringLiteral("00");
+        lines.push_back(WithChecksum(body));
+    }
+    return lines;
+}
+
+std::vector<QString> CCorvoLines()
+{
+    std::vector<QString> lines;
+    for (unsigned i = 0; i < 256; ++i) {
+        lines.push_back(WithChecksum(QStringLiteral("*C") + Hex(305441741 + i, 8) + Hex(i % 100, 2) +
+                                     Hex(1200 + 3 * i, 4) + QStringLiteral("2") + Hex(900000 + 97 * i, 6) +
+                                     Hex(5000 + 11 * i, 4) + Hex(300 + i % 50, 3)));
+    }
+    return lines;
+}
+
+std::vector<QString> Nerio4Lines()
+{
+    std::vector<QString> lines;
+    for (unsigned i = 0; i < 256; ++i) {
+        lines.push_back(
+            QStringLiteral("1600000%1.5,%2,25000,20000,12000,40000,38000,36000,30000,%3,1850,1900,"
+                           "2000,1200,5,0,0,0,0,0")
+                .arg(100 + i)
+                .arg(30000 - 7 * i)
+                .arg(1500 + 3 * i));
+    }
+    return lines;
+}
+
+void SetUpLumivane6(CalibrationDataClass& cal)
+{
+    cal.DeviceType = DeviceLumivane6;
+    cal.DepthCal = 0.0125f;
+    cal.bCalTemp = 20;
+    const int16_t wavelengths[] = {412, 440, 488, 510, 532, 595, 470, 695};
+    for (int chan = 0; chan < 8; ++chan) {
+        cal.Setlambda(chan, wavelengths[chan]);
+        cal.SetMu(chan, 1, 2.5e-5);
+        cal.SetRNominal(chan, 8000);
+        cal.SetbTempCoeff(chan, 0.001);
+        cal.Setbeta2bb(chan, 1.1);
+        cal.SetSigma(chan, 1, 0.5);
+    }
+    cal.SetSigmaExp(2, 0.35);
+    cal.SetChEx(3, 2);
+    cal.SetChEx(6, 4);
+    cal.SetChEx(7, 6);
+}
+
+void SetUpCorvo(CalibrationDataClass& cal)
+{
+    cal.DeviceType = DeviceCCorvo;
+    cal.DepthCal = 0.01f;
+    cal.DepthOff = 200;
+    cal.SetKTempCoeff(0, 0, 1);
+    cal.SetKTempCoeff(0, 1, 0.002f);
+    cal.SetTrNought(0, 2000);
+    cal.SetTrPure(0, 1100000);
+    cal.SetKPath(0, 0.25f);
+    cal.SetKDepthThresh(0, 0, 30000);
+    cal.SetKDepthCoeff(0, 0, 0.05f);
+    cal.Setlambda(0, 650);
+    cal.SetMu(0, 1, 1.5e-4);
+}
+
+void SetUpNerio4(CalibrationDataClass& cal)
+{
+    cal.DeviceType = DeviceNerio4;
+    cal.kp1 = 0.02f;
+    cal.kD1 = 0.01f;
+    for (int chan = 0; chan < 4; ++chan) {
+        cal.SetKL(chan, 0.25f);
+        cal.SetKTau0(chan, 1.05);
+        cal.SetKP(chan, 1, 500);
+        cal.SetKP(chan, 2, 1000 + 1000 * chan);
+        cal.SetKkTauP(chan, 0, 1);
+        cal.SetKkT(chan, 0, 1);
+        cal.SetKXS(chan, (chan + 1) % 4, 0.01f);
+    }
+}
+
+void RunLines(benchmark::State& state, const std::vector<QString>& lines, const CalibrationDataClass& cal,
+              int32_t deviceType)
+{
+    CalibratedSample out;
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeAndCalibrateLine(lines[next], cal, out, deviceType));
+        benchmark::ClobberMemory();
+        next = (next + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DecodeAndCalibrateLumivane6StarD(benchmark::State& state)
+{
+    UseTypicalParameters();
+    CalibrationDataClass cal;
+    SetUpLumivane6(cal);
+    RunLines(state, Lumivane6Lines(), cal, DeviceLumivane6);
+}
+BENCHMARK(BM_DecodeAndCalibrateLumivane6StarD);
+
+void BM_DecodeAndCalibrateCCorvoStarC(benchmark::State& state)
+{
+    UseTypicalParameters();
+    CalibrationDataClass cal;
+    SetUpCorvo(cal);
+    RunLines(state, CCorvoLines(), cal, DeviceCCorvo);
+}
+BENCHMARK(BM_DecodeAndCalibrateCCorvoStarC);
+
+void BM_DecodeAndCalibrateNerio4Decimal(benchmark::State& state)
+{
+    UseTypicalParameters();
+    CalibrationDataClass cal;
+    SetUpNerio4(cal);
+    RunLines(state, Nerio4Lines(), cal, DeviceNerio4);
+}
+BENCHMARK(BM_DecodeAndCalibrateNerio4Decimal);
+
+// The calibration alone, without the decoding.
+void BM_CalibrateLumivane6Sample(benchmark::State& state)
+{
+    UseTypicalParameters();
+    CalibrationDataClass cal;
+    SetUpLumivane6(cal);
+    RawSample raw{};
+    raw.DeviceType = DeviceLumivane6;
+    raw.Time = 1600000000;
+    raw.Temp = 21;
+    raw.Gain = {1, 2, 3, 4, 5, 1, 3, 4};
+    raw.Snorm = {4000, 5000, 3000, 2000, 256, 800, 600, 400};
+    CalibratedSample out;
+    for (auto _ : state) {
+        CalibrateLVSample(raw, cal, out);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalibrateLumivane6Sample);
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Turns a decoded sample into physical values with the calibration of a
+// window: one routine per sensor family, and the two entry points that pick
+// the family from the sample and decode a line on the way.
+//
+// Each routine writes every field its family uses on every call, so a record
+// reused from sample to sample never shows a value of an earlier sample in
+// those fields. A value that cannot be computed gets its family's mark:
+// - Lumivane: an unusable channel is invalid with beta, bb, betaSigma and
+//   bbSigma 0; a sigma-corrected value that cannot be computed is
+//   NotComputedValue (1E+308);
+// - Fathra/Nerio: an attenuation that cannot be computed is 100;
+// - Corvo: a value that cannot be computed is 0, and an attenuation that
+//   cannot be computed also clears ChannelValid(0).
+// Fields of the other families are left as they are. The channel counts come
+// from the calibration's device type, not from the sample's.
+
+#include "processing/CalibratedSample.h"
+#include "processing/RawSample.h"
+
+#include <QStringView>
+#include <cstdint>
+
+class CalibrationDataClass;
+
+// The attenuation of a Fathra/Nerio channel that cannot be computed.
+constexpr float NerioNotComputedAttenuation = 100.0f;
+
+// Calibrates with the routine of the sample's family (its DeviceType). False,
+// with nothing written, for a device type of no family. The Lumivane routine
+// stores the normalised signals it computes into `raw`.
+bool CalibrateSample(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out);
+
+// Decodes a data line into a fresh raw sample and calibrates it; true only when
+// the line carried a sample and it was calibrated.
+bool DecodeAndCalibrateLine(QStringView line, const CalibrationDataClass& calibration, CalibratedSample& out,
+                            int32_t deviceType);
+
+// Lumivane-2, -4 and -6: depth, temperature, time, and per channel beta, bb,
+// the sigma factor and the sigma-corrected values, then the fluorescence
+// channels. Fills the raw sample's Snorm of a channel that carried none.
+void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out);
+
+// Fathra-2, Nerio-2/-4/-6/-8: depth, temperature, voltage, time and one beam
+// attenuation per channel.
+void CalibrateNerioSample(const RawSample& raw, const CalibrationDataClass& calibration,
+                          CalibratedSample& out);
+
+// a-, c- and x-Corvo (channel 0): depth, temperature, voltage, time, the
+// normalised transmission, the depth-corrected attenuation, beta and bb with
+// their sigma-corrected forms and, for the a-Corvo, the absorption.
+void CalibrateCorvoSample(const RawSample& raw, const CalibrationDataClass& calibration,
+                          CalibratedSample& out);
