@@ -17,13 +17,17 @@ QString LabelText(const CalibrationDataClass& cal)
     return TrimAtNull(cal.Label);
 }
 
-// A label holding a bracketed word moves the reader to that heading; the lines
-// after it must still be read as general lines.
-bool LabelChangesHeading(const QString& label)
+// A text holding a bracketed word moves the reader to that heading; the
+// lines after it must still be read in the section they belong to, so the
+// section is opened again.
+void AddTextLine(QStringList& lines, const QString& key, const QString& text, const QString& section)
 {
-    QString key, value, heading = QStringLiteral("General");
-    ParseKeyValueLine("Label=" + label, key, value, heading);
-    return heading != QLatin1String("General");
+    const QString line = key + text;
+    lines << line;
+    QString ignoredKey, ignoredValue, heading = section;
+    ParseKeyValueLine(line, ignoredKey, ignoredValue, heading);
+    if (heading != section)
+        lines << u'[' + section + u']';
 }
 
 void AddGeneralLines(QStringList& lines, const CalibrationDataClass& cal, bool corvoLayout,
@@ -31,11 +35,10 @@ void AddGeneralLines(QStringList& lines, const CalibrationDataClass& cal, bool c
 {
     lines << QStringLiteral("[General]          //Saved by Keldavine ") + CalFileProgramVersion;
     lines << "DeviceType=" + DeviceTypeName(cal.DeviceType);
-    lines << "Serial=" + cal.SerialNum;
-    lines << "Label=" + LabelText(cal);
-    if (LabelChangesHeading(LabelText(cal)))
-        lines << QStringLiteral("[General]");
-    lines << "Config=" + cal.ConfigStr;
+    const QString general = QStringLiteral("General");
+    AddTextLine(lines, QStringLiteral("Serial="), cal.SerialNum, general);
+    AddTextLine(lines, QStringLiteral("Label="), LabelText(cal), general);
+    AddTextLine(lines, QStringLiteral("Config="), cal.ConfigStr, general);
     if (cal.MaxDepth != 0 || fathraNerioLayout)
         lines << "MaxDepth=" + DText(cal.MaxDepth);
     lines << "CalTime=" + CalTimeText(cal.CalTime, corvoLayout);
@@ -51,8 +54,9 @@ void AddCommentLines(QStringList& lines, const CalibrationDataClass& cal)
 
 void AddLumivaneChannel(QStringList& lines, const CalibrationDataClass& cal, int c, bool offsets)
 {
-    lines << QString() << "[Channel " + QString::number(c + 1) + "]";
-    lines << "Name=" + cal.name(c);
+    const QString section = "Channel " + QString::number(c + 1);
+    lines << QString() << u'[' + section + u']';
+    AddTextLine(lines, QStringLiteral("Name="), cal.name(c), section);
     for (int g = 1; g <= 5; ++g)
         lines << "Gain" + QString::number(g) + "=" + R6Text(cal.gain(c, g));
     lines << "Mu=" + R6Text(cal.Mu(c));
@@ -86,8 +90,10 @@ void AddLumivaneLayout(QStringList& lines, const CalibrationDataClass& cal)
 
 void AddNerioChannel(QStringList& lines, const CalibrationDataClass& cal, int c, int channels)
 {
-    lines << "[Attenuation " + QString::number(c + 1) + "]";
-    lines << "Name=" + cal.name(c) << "Lambda=" + PText(int32_t{cal.lambda(c)});
+    const QString section = "Attenuation " + QString::number(c + 1);
+    lines << u'[' + section + u']';
+    AddTextLine(lines, QStringLiteral("Name="), cal.name(c), section);
+    lines << "Lambda=" + PText(int32_t{cal.lambda(c)});
     lines << "DeltaLambda=" + PText(int32_t{cal.KDeltaLambda(c)}) << "L=" + PText(cal.KL(c));
     lines << "S0=" + PText(cal.KS0(c)) << "R0=" + PText(cal.KR0(c));
     for (int j = 0; j < channels; ++j)
@@ -170,15 +176,35 @@ QString CommentProblem(const QString& comment)
     return QString();
 }
 
-QString LabelProblem(const QString& label)
+// The reader ends a value at a control character, "//" or ",".
+QString ValueProblem(const QString& what, const QString& text)
 {
-    for (const QChar c : label) {
+    for (const QChar c : text) {
         if (c.unicode() < 32)
-            return QStringLiteral("The label cannot hold tabs, line breaks or other control characters.");
+            return what + QStringLiteral(" cannot hold tabs, line breaks or other control characters.");
     }
-    if (label.contains(u',') || label.contains(QLatin1String("//")))
-        return QStringLiteral("The label cannot hold \",\" or \"//\".");
+    if (text.contains(u',') || text.contains(QLatin1String("//")))
+        return what + QStringLiteral(" cannot hold \",\" or \"//\".");
     return QString();
+}
+
+// A bracketed word in a name would move the name itself, and the channel's
+// values after it, to another record.
+QString NameProblem(const CalibrationDataClass& cal, int c)
+{
+    const QString what = "The name of channel " + QString::number(c + 1);
+    QString key, value, heading = QStringLiteral("Channel");
+    ParseKeyValueLine("Name=" + cal.name(c), key, value, heading);
+    if (heading != QLatin1String("Channel"))
+        return what + QStringLiteral(" cannot hold a word in square brackets.");
+    return ValueProblem(what, cal.name(c));
+}
+
+int WrittenNameCount(const CalibrationDataClass& cal)
+{
+    if (IsLumivane(cal.DeviceType))
+        return NumChannels(cal.DeviceType);
+    return IsFathraOrNerio(cal.DeviceType) ? NumNerioChannels(cal.DeviceType) : 0;
 }
 
 } // namespace
@@ -186,11 +212,13 @@ QString LabelProblem(const QString& label)
 QString CalFileTextProblem(const CalibrationDataClass& cal)
 {
     const bool hasComment = IsLumivane(cal.DeviceType) || IsCorvo(cal.DeviceType);
-    const QString comment = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
-    if (!comment.isEmpty())
-        return comment;
-    const bool hasLabel = hasComment || IsFathraOrNerio(cal.DeviceType);
-    return hasLabel ? LabelProblem(LabelText(cal)) : QString();
+    const bool hasGeneral = hasComment || IsFathraOrNerio(cal.DeviceType);
+    QString problem = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
+    if (problem.isEmpty() && hasGeneral)
+        problem = ValueProblem(QStringLiteral("The label"), LabelText(cal));
+    for (int c = 0; problem.isEmpty() && c < WrittenNameCount(cal); ++c)
+        problem = NameProblem(cal, c);
+    return problem;
 }
 
 QStringList CalFileLines(const CalibrationDataClass& cal)

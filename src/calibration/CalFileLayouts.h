@@ -11,8 +11,8 @@ class CalibrationDataClass;
 // The program version written into the "[General]" line.
 inline constexpr char CalFileProgramVersion[] = "2.95";
 
-// Why the comment or label cannot be written so that it reads back as it is,
-// or "" when both can.
+// Why the comment, the label or a channel name cannot be written so that it
+// reads back as it is, or "" when all can.
 QString CalFileTextProblem(const CalibrationDataClass& cal);
 
 // Every line of the file, without line ends.

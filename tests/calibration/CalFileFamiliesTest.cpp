@@ -190,3 +190,22 @@ TEST(CalFileFamilies, EveryLayoutWritesItsFixtureBackByteForByte)
     }
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
 }
+
+// Files travel between machines: a decimal-comma locale changes no byte.
+TEST(CalFileFamilies, RegionalFormatsDoNotReachTheFile)
+{
+    ScopedLocale comma(DecimalCommaLocale());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"lumivane6.cal", "ccorvo.cal", "nerio4.cal"}) {
+        SCOPED_TRACE(name);
+        const auto cal = Fixture(name);
+        ASSERT_TRUE(cal);
+        if (cal->DeviceType == DeviceLumivane6) {
+            EXPECT_FLOAT_EQ(cal->DepthCal, 0.0125f);
+        }
+        const QString copy = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(cal->SaveCopyToFile(copy));
+        EXPECT_EQ(FileBytes(copy), FileBytes(CalFixture(QString::fromLatin1(name))));
+    }
+}
