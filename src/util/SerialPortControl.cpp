@@ -183,6 +183,7 @@ void SerialPortControl::OpenDevice()
     m_vanished = false;
     m_break = false;
     m_devicePath = path;
+    m_deviceKey = key;
     OpenDevices().insert(key);
 }
 
@@ -193,9 +194,10 @@ void SerialPortControl::CloseDevice()
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();
-    if (!m_devicePath.isEmpty())
-        OpenDevices().remove(DeviceKey(m_devicePath));
+    if (!m_deviceKey.isEmpty())
+        OpenDevices().remove(m_deviceKey);
     m_devicePath.clear();
+    m_deviceKey.clear();
     m_vanished = false;
     m_break = false;
 }

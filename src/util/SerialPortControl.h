@@ -115,6 +115,7 @@ private:
     bool m_break = false;
     bool m_vanished = false;
     QString m_devicePath;
+    QString m_deviceKey; // the device as the list of open devices holds it
     std::unique_ptr<QSerialPort> m_port;
 };
 

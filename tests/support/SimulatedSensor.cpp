@@ -103,8 +103,11 @@ void SimulatedSensor::HangUp()
 {
     StopThread();
     std::lock_guard lock(m_mutex);
+    // Closing the master hangs up every open of the slave. The simulator's
+    // own slave stays open until it is destroyed, so the pty's number is not
+    // handed to another process while the program still holds its lock on
+    // the device path.
     CloseFd(m_master);
-    CloseFd(m_slave);
 }
 
 int SimulatedSensor::NextWaitMs(Clock::time_point now) const

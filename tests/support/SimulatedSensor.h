@@ -10,6 +10,7 @@
 //
 // Typical use: SimulatedSensor sim(DeviceLumivane6); sim.Start(); then
 // ScopedPortTable ports({{1, sim.DevicePath()}}) makes port 1 that device.
+// Several port tables nest like scopes: end one before the next begins.
 
 #include <QByteArray>
 #include <QMap>

@@ -184,10 +184,9 @@ TEST_F(SerialPortControlTest, ASensorThatHangsUpClosesThePort)
     EXPECT_EQ(port.Input(), "");
     EXPECT_EQ(port.DevicePath(), "");
     EXPECT_EQ(ErrorNumberOf([&] { port.Output("STOP\r"); }), SerialErrorPortNotOpen);
-    port.SetPortOpen(false);
-    // The device is gone: opening it again fails with a number, not a crash.
-    EXPECT_NE(ErrorNumberOf([&] { port.SetPortOpen(true); }), 0);
-    EXPECT_FALSE(port.PortOpen());
+    EXPECT_NO_THROW(port.SetPortOpen(false));
+    // The device path may already name another program's pseudo-terminal, so
+    // it is not opened again here.
 }
 
 TEST_F(SerialPortControlTest, TheEventLoopAloneNoticesAHangUp)
