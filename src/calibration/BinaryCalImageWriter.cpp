@@ -151,7 +151,7 @@ const std::vector<ImageField>& ImageFields()
         {"Attenuation path length", [](QByteArray& m, const Cal& c) { PutDecimal(m, 82, c.KPath(0)); }},
         {"Attenuation chi",
          [](QByteArray& m, const Cal& c) {
-             PutSingle(m, 84, static_cast<float>(c.SigmaExp(0) / 1.0e6));
+             PutSingle(m, 84, CheckedSingle(c.SigmaExp(0) / 1.0e6));
              PutSingle(m, 88, c.KChi(0, 1));
              PutSingle(m, 92, c.KChi(0, 2));
          }},

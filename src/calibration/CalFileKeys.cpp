@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -27,12 +28,13 @@ double Number(const QString& value)
     return LeadingNumber(value);
 }
 
+// Rounded to single precision; a number beyond its range does not fit.
 float Single(const QString& value)
 {
-    const auto single = static_cast<float>(LeadingNumber(value));
-    if (!std::isfinite(single))
+    const double number = LeadingNumber(value);
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
         throw ConversionError(ConversionError::Overflow, "overflow");
-    return single;
+    return static_cast<float>(number);
 }
 
 int16_t Int16(const QString& value)

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace CorvoImageBytes {
 
@@ -61,10 +63,18 @@ inline void PutSingle(QByteArray& image, int offset, float value)
     qToLittleEndian<uint32_t>(std::bit_cast<uint32_t>(value), image.data() + offset);
 }
 
+// Throws ConversionError for a value that no single-precision float holds.
+inline float CheckedSingle(double value)
+{
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        throw ConversionError(ConversionError::Overflow, "overflow");
+    return static_cast<float>(value);
+}
+
 // Throws ConversionError for a value outside 0..4095000.
 inline void PutDecimal(QByteArray& image, int offset, double value)
 {
-    PutWord(image, offset, static_cast<uint16_t>(EncodeDecimalFloat16(static_cast<float>(value))));
+    PutWord(image, offset, static_cast<uint16_t>(EncodeDecimalFloat16(CheckedSingle(value))));
 }
 
 // A 24-bit two's-complement number.

@@ -294,6 +294,7 @@ TEST_F(BinaryCalImage, ValuesTheImageCannotHoldStopTheWriteWithTheirFieldName)
         {"Purewater/air/nought Transmission", [](CalibrationDataClass& c) { c.SetTrPure(0, 1 << 23); }},
         {"Purewater/air/nought Transmission",
          [](CalibrationDataClass& c) { c.SetTrNought(0, -(1 << 23) - 1); }},
+        {"Attenuation chi", [](CalibrationDataClass& c) { c.SetSigmaExp(0, 1e300); }},
         {"Mu Rho", [](CalibrationDataClass& c) { c.SetMuRho(0, 0.1); }},
         {"Mu Rho", [](CalibrationDataClass& c) { c.SetMuRho(0, 0); }},
     };
