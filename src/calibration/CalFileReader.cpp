@@ -3,7 +3,6 @@
 #include "calibration/CalFileKeys.h"
 #include "calibration/CalTextLineReader.h"
 #include "calibration/CalibrationDataClass.h"
-#include "calibration/CorvoImageSerial.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 
