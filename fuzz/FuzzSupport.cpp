@@ -1,23 +1,93 @@
 #include "FuzzSupport.h"
 
+#include "util/UserServices.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+namespace {
+
+// Nothing reaches a person: a fuzzed input may raise thousands of messages a
+// second, and a question box would stop the run.
+class SilentUserServices final : public UserServices {
+public:
+    void ShowErrorMessage(const QString&) override {}
+    int AskYesNoCancel(const QString&, const QString&, const QString&, const QString&, int defaultAnswer,
+                       bool, QObject*) override
+    {
+        DialogAnswer = defaultAnswer;
+        return defaultAnswer;
+    }
+    void ShowProgress(const QString&, const QString&, int) override {}
+    void SetProgress(int, const QString&) override {}
+    void HideProgress() override {}
+    void ShellOpen(const QString&, QObject*) override {}
+};
+
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString SandboxParent()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    return QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+}
+
+QTemporaryDir& Sandbox()
+{
+    static QTemporaryDir sandbox(SandboxParent() + QStringLiteral("/keldavine-fuzz-XXXXXX"));
+    return sandbox;
+}
+
+} // namespace
 
 QString Latin1Text(const uint8_t* data, size_t size)
 {
     return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
+QString FuzzSandbox()
+{
+    return Sandbox().path();
+}
+
+QString WriteFuzzFile(const QString& name, const uint8_t* data, size_t size)
+{
+    const QString path = FuzzSandbox() + u'/' + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    return path;
+}
+
 void PrepareFuzzEnvironment()
 {
-    static QTemporaryDir sandbox;
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path()));
-    qputenv("TMPDIR", QFile::encodeName(sandbox.path()));
+    const QByteArray sandbox = QFile::encodeName(FuzzSandbox());
+    qputenv("XDG_CONFIG_HOME", sandbox);
+    qputenv("TMPDIR", sandbox);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    // Never destroyed: the run ends with exit() from inside libFuzzer.
+    static int argc = 1;
+    static char name[] = "keldavine-fuzz";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Keldavine"));
     QCoreApplication::setOrganizationName(QStringLiteral("Keldavine"));
+    static SilentUserServices silent;
+    InstallUserServices(&silent);
+    qInstallMessageHandler(IgnoreQtMessages);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    PrepareFuzzEnvironment();
+    return 0;
 }

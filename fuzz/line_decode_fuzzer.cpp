@@ -1,0 +1,24 @@
+// Sensor lines as the serial link or a raw file delivers them: every line is
+// classified, checked, decoded for a window of each device type and used to
+// guess the model. One record per device type is reused from line to line, as
+// a window reuses its own, so values an "*I" line leaves behind meet the next.
+#include "FuzzSupport.h"
+#include "processing/LineDecoder.h"
+#include "processing/LineTypes.h"
+#include "processing/RawSample.h"
+#include "util/InstUtils.h"
+
+#include <array>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::array<RawSample, DeviceUnmatched + 1> samples{};
+    ForEachLine(Latin1Text(data, size), [&](QStringView line) {
+        GetLineType(line);
+        VerifyLineChecksum(line);
+        IdentifyInstrumentFromLine(line);
+        for (int32_t type = DeviceLumivane6; type <= DeviceUnmatched; ++type)
+            DecodeDataLine(line, type, samples[type]);
+    });
+    return 0;
+}
