@@ -49,7 +49,7 @@ TEST_F(CommonDialogsTest, MessageBoxShowsPlainTextAndClosesOnOkEnterAndEsc)
 TEST_F(CommonDialogsTest, MessageBoxBeepsWhenItComesToTheFront)
 {
     OnNextModal([](QDialog* box) {
-        QTest::qWaitForWindowActive(box);
+        (void)QTest::qWaitForWindowActive(box);
         box->accept();
     });
     ShowErrorMessage("No Calibration Data Available");
@@ -137,8 +137,9 @@ TEST_F(CommonDialogsTest, ColourChooserAnswers)
         SCOPED_TRACE(c.how);
         OnNextModal([&c](QDialog* form) {
             EXPECT_EQ(form->findChild<QPushButton*>("AutoButton")->isVisible(), c.request.showAutoButton);
-            if (c.request.automatic) // "Auto" is the colour now: its button has the focus
+            if (c.request.automatic) { // "Auto" is the colour now: its button has the focus
                 EXPECT_EQ(form->focusWidget()->objectName(), "AutoButton");
+            }
             form->findChild<QPushButton*>(c.press)->click();
         });
         QColor chosen(Qt::green);
