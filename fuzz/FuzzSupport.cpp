@@ -91,3 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     PrepareFuzzEnvironment();
     return 0;
 }
+
+QString FuzzFixturePath(const QString& relative)
+{
+    return QStringLiteral(KELDAVINE_TEST_DATA "/") + relative;
+}

@@ -33,3 +33,6 @@ template <typename Visit> void ForEachLine(const QString& text, Visit visit)
         }
     }
 }
+
+// A file of the test fixtures (tests/data/), e.g. "cal/lumivane6.cal".
+QString FuzzFixturePath(const QString& relative);
