@@ -1,14 +1,70 @@
+#include "app/CommandLine.h"
 #include "app/forms/MainForm.h"
+#include "util/forms/QtUserServices.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Keldavine"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Keldavine"));
+}
+
+QString CommandLineOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return CommandLineText(arguments).trimmed();
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A conversion must not fail because the display it was given cannot be
+// reached (a closed ssh session): Qt then falls back to drawing nowhere.
+void AllowHeadlessFallback()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb;offscreen" : "wayland;xcb;offscreen");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keldavine"));
-    QApplication::setOrganizationName(QStringLiteral("Keldavine"));
+    const QString commandLine = CommandLineOf(argc, argv);
+    if (!commandLine.isEmpty() && !HasDisplay()) {
+        // Over ssh or in a batch job: no window system is needed or touched.
+        QCoreApplication app(argc, argv);
+        NameApplication();
+        return RunCommandLineConversion(commandLine);
+    }
+    if (!commandLine.isEmpty())
+        AllowHeadlessFallback();
 
-    MainForm window;
-    window.show();
-    return QApplication::exec();
+    QApplication app(argc, argv);
+    NameApplication();
+
+    // Messages and questions of every part go to the windows from here on.
+    QtUserServices userServices;
+    InstallUserServices(&userServices);
+
+    int result = 0;
+    if (!commandLine.isEmpty()) {
+        result = RunCommandLineConversion(commandLine);
+    } else {
+        MainForm window;
+        window.show();
+        result = QApplication::exec();
+    }
+    InstallUserServices(nullptr);
+    return result;
 }

@@ -9,13 +9,13 @@
 
 namespace {
 
-void AppendLumivaneColumns(QByteArray& text, const CalibratedSample& sample, int32_t deviceType,
+void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType,
                            bool includeBeta)
 {
     const int count = NumChannels(deviceType);
     auto appendAll = [&](const auto& values) {
         for (int i = 0; i < count; ++i)
-            AppendSingleField(text, values[i]);
+            text.SingleField(values[i]);
     };
     appendAll(sample.bbSigma);
     appendAll(sample.bb);
@@ -26,44 +26,45 @@ void AppendLumivaneColumns(QByteArray& text, const CalibratedSample& sample, int
 }
 
 // The Corvo lines separate their values without a "," after the last one.
-void AppendCorvoColumns(QByteArray& text, const CalibratedSample& sample, int32_t deviceType,
+void AppendCorvoColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType,
                         bool includeBeta)
 {
-    AppendSingleField(text, sample.bbSigma[0]);
-    AppendSingleField(text, sample.bb[0]);
+    text.SingleField(sample.bbSigma[0]);
+    text.SingleField(sample.bb[0]);
     if (deviceType == DeviceACorvo) {
-        AppendSingleField(text, sample.K);
-        AppendSingle(text, sample.Attenuation[13]);
+        text.SingleField(sample.K);
+        text.Single(sample.Attenuation[13]);
     } else {
-        AppendSingle(text, sample.Attenuation[0]);
+        text.Single(sample.Attenuation[0]);
     }
     if (includeBeta) {
-        text.append(',');
-        AppendSingleField(text, sample.betaSigma[0]);
-        AppendSingle(text, sample.beta[0]);
+        text.Text(",");
+        text.SingleField(sample.betaSigma[0]);
+        text.Single(sample.beta[0]);
     }
 }
 
-void AppendNerioColumns(QByteArray& text, const CalibratedSample& sample, int32_t deviceType)
+void AppendNerioColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType)
 {
     for (int i = 0; i < NumNerioChannels(deviceType); ++i)
-        AppendSingleField(text, sample.Attenuation[i]);
-    AppendSingle(text, sample.Temp);
+        text.SingleField(sample.Attenuation[i]);
+    text.Single(sample.Temp);
 }
 
 } // namespace
 
-void AppendDatLine(QByteArray& text, const CalibratedSample& sample, int32_t deviceType, bool includeBeta)
+void AppendDatLine(QByteArray& output, const CalibratedSample& sample, int32_t deviceType, bool includeBeta)
 {
-    AppendDoubleField(text, sample.Time);
-    AppendSingleField(text, sample.Depth);
+    DataLineBuffer text(output);
+    text.DoubleField(sample.Time);
+    text.SingleField(sample.Depth);
     if (IsLumivane(deviceType))
         AppendLumivaneColumns(text, sample, deviceType, includeBeta);
     else if (deviceType == DeviceACorvo || deviceType == DeviceCCorvo)
         AppendCorvoColumns(text, sample, deviceType, includeBeta);
     else if (IsFathraOrNerio(deviceType))
         AppendNerioColumns(text, sample, deviceType);
-    AppendLineEnd(text);
+    text.LineEnd();
 }
 
 bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, int32_t deviceType)

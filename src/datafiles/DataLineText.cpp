@@ -1,66 +1,239 @@
 #include "datafiles/DataLineText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-void AppendGeneral(QByteArray& line, double value, int digits)
+char* WriteText(char* out, const char* text)
 {
-    char buffer[32];
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+char* WriteGeneral(char* out, double value, int digits)
+{
     const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    if (ec != std::errc()) {
-        line.append(DatNotComputedText);
-        return;
+        std::to_chars(out, out + DataNumberRoom, value, std::chars_format::general, digits);
+    return ec == std::errc() ? end : WriteText(out, DatNotComputedText);
+}
+
+// Powers of ten from 1E-16 to 1E+22, each exact or the nearest double.
+constexpr int LowestPower = -16;
+constexpr int HighestPower = 22;
+constexpr double PowerOfTen(int exponent)
+{
+    double value = 1;
+    for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i)
+        value *= 10;
+    return exponent < 0 ? 1 / value : value;
+}
+struct PowerTable {
+    double values[HighestPower - LowestPower + 1];
+    constexpr PowerTable() : values()
+    {
+        for (int e = LowestPower; e <= HighestPower; ++e)
+            values[e - LowestPower] = PowerOfTen(e);
     }
-    line.append(buffer, end - buffer);
+    constexpr double operator[](int exponent) const { return values[exponent - LowestPower]; }
+};
+constexpr PowerTable Powers;
+
+// magnitude x 10^scale (scale 0 to 22) rounded to an integer, halves to even,
+// exactly: the product of a single and an exact power of ten is held as the
+// sum of two doubles, so no rounding of the product moves it across a half.
+int64_t ScaledRound(double magnitude, int scale)
+{
+    const double factor = Powers[scale];
+    const double high = magnitude * factor;
+    const auto whole = static_cast<int64_t>(high); // high is positive and below 2^24
+    const double fraction = high - double(whole);  // exact
+    if (fraction != 0.5)
+        return fraction > 0.5 ? whole + 1 : whole;
+    // Only a product that rounded onto the half needs its lost part.
+    const double low = std::fma(magnitude, factor, -high);
+    return low > 0 || (low == 0 && (whole & 1)) ? whole + 1 : whole;
+}
+
+// floor(log10(2^e)) for the binary exponents e of the singles that take the
+// fast path below (2^-34 to 2^23).
+constexpr int LowestBinary = -34;
+constexpr int HighestBinary = 23;
+struct DecimalExponentTable {
+    int values[HighestBinary - LowestBinary + 1];
+    constexpr DecimalExponentTable() : values()
+    {
+        for (int e = LowestBinary; e <= HighestBinary; ++e) {
+            double power = 1;
+            for (int i = 0; i < (e < 0 ? -e : e); ++i)
+                power = e < 0 ? power / 2 : power * 2;
+            int k = -11;
+            while (k + 1 <= 7 && PowerOfTen(k + 1) <= power)
+                ++k;
+            values[e - LowestBinary] = k;
+        }
+    }
+};
+constexpr DecimalExponentTable DecimalExponents;
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The two digit characters of 0 to 99, the first in the lower byte.
+uint16_t Pair(int value)
+{
+    uint16_t pair = 0;
+    std::memcpy(&pair, DigitPairs + 2 * value, 2);
+    return pair;
+}
+
+// Eight characters from a word, the lowest byte first.
+static_assert(std::endian::native == std::endian::little, "digit words are stored lowest byte first");
+void Store(char* out, uint64_t text)
+{
+    std::memcpy(out, &text, sizeof text);
+}
+
+// The text of a single with 7 significant digits, exactly as the general
+// format of std::to_chars writes it, but several times faster: a calibrated
+// data file has dozens of such values on every line. Magnitudes outside 1E-10
+// to 1E+7 (and the rare value whose digits do not come out right first time)
+// give nullptr and are left to the standard library.
+char* WriteSevenDigits(char* out, float value)
+{
+    const double magnitude = std::fabs(double(value));
+    if (!(magnitude >= 1e-10 && magnitude < 1e7))
+        return nullptr;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int binaryExponent = int((bits >> 23) & 0xFF) - 127; // magnitude in [2^e, 2^(e+1))
+    int exponent = DecimalExponents.values[binaryExponent - LowestBinary];
+    exponent += magnitude >= Powers[exponent + 1];
+    int64_t digits = ScaledRound(magnitude, 6 - exponent);
+    if (digits == 10000000) { // 9.9999999 rounds up to 10
+        digits = 1000000;
+        ++exponent;
+    }
+    if (digits < 1000000 || digits > 9999999 || exponent > 6)
+        return nullptr;
+
+    // The seven digit characters in one word, first digit in the lowest byte,
+    // and how many remain without trailing zeros.
+    const int high = int(digits / 10000);
+    const int low = int(digits % 10000);
+    const uint64_t text = uint64_t('0' + high / 100) | uint64_t(Pair(high % 100)) << 8 |
+                          uint64_t(Pair(low / 100)) << 24 | uint64_t(Pair(low % 100)) << 40 |
+                          uint64_t('0') << 56;
+    // Digits left once trailing zeros are dropped: the highest byte among the
+    // seven that is not the character 0.
+    const uint64_t notZero = (text ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
+    const int count = (63 - std::countl_zero(notZero)) / 8 + 1;
+
+    out[0] = '-';
+    out += std::signbit(value) ? 1 : 0;
+    if (exponent >= 0) { // ddd.dddd, or ddd without fraction
+        Store(out, text);
+        out[exponent + 1] = '.';
+        Store(out + exponent + 2, text >> (8 * (exponent + 1)));
+        return out + (count <= exponent + 1 ? exponent + 1 : count + 1);
+    }
+    if (exponent >= -4) { // 0.000ddddddd
+        std::memcpy(out, "0.000000", 8);
+        Store(out + 1 - exponent, text);
+        return out + 1 - exponent + count;
+    }
+    out[0] = char(text); // d.dddddde-XX, or de-XX
+    out[1] = '.';
+    Store(out + 2, text >> 8);
+    const int n = count > 1 ? count + 1 : 1;
+    out[n] = 'e';
+    out[n + 1] = '-';
+    std::memcpy(out + n + 2, DigitPairs + 2 * -exponent, 2);
+    return out + n + 4;
 }
 
 } // namespace
 
+char* WriteDouble(char* out, double value)
+{
+    return std::isfinite(value) ? WriteGeneral(out, value, 15) : WriteText(out, DatNotComputedText);
+}
+
+char* WriteInteger(char* out, int64_t value)
+{
+    return std::to_chars(out, out + DataNumberRoom, value).ptr;
+}
+
+// The column holds the value rounded to single precision; a value that does
+// not fit becomes the marker instead of an "inf" that no reader takes.
+char* WriteSingle(char* out, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return WriteText(out, DatNotComputedText);
+    const float single = static_cast<float>(value);
+    if (single == 0)
+        return WriteText(out, std::signbit(single) ? "-0" : "0");
+    if (char* end = WriteSevenDigits(out, single))
+        return end;
+    return WriteGeneral(out, single, 7);
+}
+
+void DataLineBuffer::Text(const char* text)
+{
+    for (; *text; ++text) {
+        char* end = Room();
+        *end = *text;
+        m_end = end + 1;
+    }
+}
+
+void DataLineBuffer::LineEnd()
+{
+    char* end = Room();
+    end[0] = '\r';
+    end[1] = '\n';
+    m_end = end + 2;
+}
+
+void DataLineBuffer::Flush()
+{
+    m_target.append(m_text, m_end - m_text);
+    m_end = m_text;
+}
+
 void AppendDouble(QByteArray& line, double value)
 {
-    if (!std::isfinite(value)) {
-        line.append(DatNotComputedText);
-        return;
-    }
-    AppendGeneral(line, value, 15);
+    DataLineBuffer(line).Double(value);
 }
 
 void AppendSingle(QByteArray& line, double value)
 {
-    // The column holds the value rounded to single precision; a value that
-    // does not fit becomes the marker instead of an "inf" that no reader takes.
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        line.append(DatNotComputedText);
-        return;
-    }
-    AppendGeneral(line, static_cast<float>(value), 7);
+    DataLineBuffer(line).Single(value);
 }
 
 void AppendInteger(QByteArray& line, int64_t value)
 {
-    char buffer[24];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    line.append(buffer, ec == std::errc() ? end - buffer : 0);
+    DataLineBuffer(line).Integer(value);
 }
 
 void AppendDoubleField(QByteArray& line, double value)
 {
-    AppendDouble(line, value);
-    line.append(',');
+    DataLineBuffer(line).DoubleField(value);
 }
 
 void AppendSingleField(QByteArray& line, double value)
 {
-    AppendSingle(line, value);
-    line.append(',');
+    DataLineBuffer(line).SingleField(value);
 }
 
 void AppendIntegerField(QByteArray& line, int64_t value)
 {
-    AppendInteger(line, value);
-    line.append(',');
+    DataLineBuffer(line).IntegerField(value);
 }

@@ -14,13 +14,58 @@
 // reads back as the marker.
 inline constexpr char DatNotComputedText[] = "1E+308";
 
-// Values that are not finite, or that lie outside the range of their column
-// (a single holds about 3.4E+38), are written as DatNotComputedText.
+// Room that the text of one number needs.
+inline constexpr int DataNumberRoom = 32;
+
+// Each writes one number at out and returns the position after it. Values
+// that are not finite, or that lie outside the range of their column (a single
+// holds about 3.4E+38), are written as DatNotComputedText.
+char* WriteDouble(char* out, double value);
+char* WriteSingle(char* out, double value);
+char* WriteInteger(char* out, int64_t value);
+
+// Collects the text of data lines in a fixed buffer and hands it to the target
+// in large pieces (when nearly full, on Flush and at its end).
+class DataLineBuffer {
+public:
+    explicit DataLineBuffer(QByteArray& target) : m_target(target) {}
+    ~DataLineBuffer() { Flush(); }
+    DataLineBuffer(const DataLineBuffer&) = delete;
+    DataLineBuffer& operator=(const DataLineBuffer&) = delete;
+
+    void Double(double value) { m_end = WriteDouble(Room(), value); }
+    void Single(double value) { m_end = WriteSingle(Room(), value); }
+    void Integer(int64_t value) { m_end = WriteInteger(Room(), value); }
+    // The same, each followed by ",".
+    void DoubleField(double value) { Comma(WriteDouble(Room(), value)); }
+    void SingleField(double value) { Comma(WriteSingle(Room(), value)); }
+    void IntegerField(int64_t value) { Comma(WriteInteger(Room(), value)); }
+    void Text(const char* text);
+    void LineEnd();
+    void Flush();
+
+private:
+    char* Room()
+    {
+        if (m_end + DataNumberRoom + 2 > m_text + sizeof m_text)
+            Flush();
+        return m_end;
+    }
+    void Comma(char* end)
+    {
+        *end = ',';
+        m_end = end + 1;
+    }
+
+    QByteArray& m_target;
+    char m_text[4096];
+    char* m_end = m_text;
+};
+
+// One number appended to a text; the Field forms add a ",".
 void AppendDouble(QByteArray& line, double value);
 void AppendSingle(QByteArray& line, double value);
 void AppendInteger(QByteArray& line, int64_t value);
-
-// The same, each followed by ",".
 void AppendDoubleField(QByteArray& line, double value);
 void AppendSingleField(QByteArray& line, double value);
 void AppendIntegerField(QByteArray& line, int64_t value);

@@ -45,56 +45,58 @@ double SampleSeconds(const RawSample& sample)
     return sample.Time + sample.Hundredths / 100.0;
 }
 
-void WriteLumivaneLine(QByteArray& text, int channels, bool housekeeping, const DecimalDecoderState& state)
+void WriteLumivaneLine(QByteArray& output, int channels, bool housekeeping, const DecimalDecoderState& state)
 {
+    DataLineBuffer text(output);
     const RawSample& s = state.sample;
     const LVHousekeeping& h = state.housekeeping;
-    AppendDoubleField(text, SampleSeconds(s));
-    AppendSingleField(text, s.Pressure);
+    text.DoubleField(SampleSeconds(s));
+    text.SingleField(s.Pressure);
     for (int i = 0; i < channels; ++i) {
-        AppendIntegerField(text, s.Snorm[i]);
+        text.IntegerField(s.Snorm[i]);
         if (housekeeping) {
-            AppendIntegerField(text, h.Channels[i].SigOff);
-            AppendIntegerField(text, h.Channels[i].Ref);
-            AppendIntegerField(text, h.Channels[i].RefOff);
+            text.IntegerField(h.Channels[i].SigOff);
+            text.IntegerField(h.Channels[i].Ref);
+            text.IntegerField(h.Channels[i].RefOff);
         }
     }
     for (int i = 0; i < channels; ++i)
-        AppendIntegerField(text, s.Gain[i]);
+        text.IntegerField(s.Gain[i]);
     if (housekeeping) {
         for (int i = 0; i < channels; ++i)
-            AppendIntegerField(text, h.Channels[i].Bgnd);
+            text.IntegerField(h.Channels[i].Bgnd);
     }
-    AppendSingleField(text, s.Temp);
+    text.SingleField(s.Temp);
     if (housekeeping) {
-        AppendSingleField(text, h.VSupA);
-        AppendSingleField(text, h.VSubB);
-        AppendSingleField(text, h.VBack);
-        AppendSingleField(text, h.VAux);
+        text.SingleField(h.VSupA);
+        text.SingleField(h.VSubB);
+        text.SingleField(h.VBack);
+        text.SingleField(h.VAux);
     }
-    AppendInteger(text, s.Error);
-    AppendLineEnd(text);
+    text.Integer(s.Error);
+    text.LineEnd();
 }
 
-void WriteCorvoLine(QByteArray& text, bool housekeeping, const RawSample& s)
+void WriteCorvoLine(QByteArray& output, bool housekeeping, const RawSample& s)
 {
-    AppendDoubleField(text, SampleSeconds(s));
-    AppendSingleField(text, s.Ratio[0]);
-    AppendIntegerField(text, s.Gain[0]);
-    AppendIntegerField(text, s.Trans);
-    AppendSingleField(text, s.Pressure);
+    DataLineBuffer text(output);
+    text.DoubleField(SampleSeconds(s));
+    text.SingleField(s.Ratio[0]);
+    text.IntegerField(s.Gain[0]);
+    text.IntegerField(s.Trans);
+    text.SingleField(s.Pressure);
     if (housekeeping) {
-        AppendSingleField(text, RoundHalfEven(s.Temp, 2));
-        AppendSingleField(text, s.Voltage);
-        AppendSingleField(text, RoundHalfEven(s.LEDDrive, 2));
-        AppendIntegerField(text, s.BBgnd[0]);
-        AppendIntegerField(text, s.TBgnd);
-        AppendSingleField(text, RoundHalfEven(s.Temp2, 2));
-        AppendSingle(text, RoundHalfEven(s.Temp3, 2));
+        text.SingleField(RoundHalfEven(s.Temp, 2));
+        text.SingleField(s.Voltage);
+        text.SingleField(RoundHalfEven(s.LEDDrive, 2));
+        text.IntegerField(s.BBgnd[0]);
+        text.IntegerField(s.TBgnd);
+        text.SingleField(RoundHalfEven(s.Temp2, 2));
+        text.Single(RoundHalfEven(s.Temp3, 2));
     } else {
-        AppendSingle(text, s.Temp);
+        text.Single(s.Temp);
     }
-    AppendLineEnd(text);
+    text.LineEnd();
 }
 
 bool StartsWith(QStringView line, const char* prefix)

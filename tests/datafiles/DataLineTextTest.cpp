@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,48 @@ TEST(DataLineText, NumbersUseAPointWhateverTheRegionalFormat)
     AppendSingle(text, 1000000);
     AppendLineEnd(text);
     EXPECT_EQ(text, "0.5,2.25,-12,1000000\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// The single-precision text is built by hand for speed; it must be the text
+// the general format of the standard library gives, for every single.
+TEST(DataLineText, SinglesMatchTheStandardGeneralFormat)
+{
+    auto standard = [](float value) {
+        char buffer[32];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+        return QByteArray(buffer, result.ptr - buffer);
+    };
+    std::vector<float> values;
+    for (int e = -12; e <= 8; ++e) {
+        const float power = std::pow(10.0f, float(e));
+        for (float step : {1.0f, 9.9999995f, 9.999999f, 1.0000001f, 5.0f, 1.2345675f, 8.388608f, 3.1415927f})
+            for (float v = power * step, i = 0; i < 4; ++i, v = std::nextafter(v, 1e30f))
+                values.push_back(v);
+    }
+    for (float tie : {1234567.5f, 0.5f, 2.5f, 8388607.5f, 1.25e-7f, 123.45675f})
+        values.push_back(tie);
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u; // a fixed pseudo-random walk over all singles
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    int mismatches = 0;
+    for (float value : values) {
+        QByteArray text;
+        AppendSingle(text, value);
+        if (text != standard(value) && ++mismatches < 10)
+            ADD_FAILURE() << std::hexfloat << value << ": " << text.toStdString() << " vs "
+                          << standard(value).toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+#include "app/CommandLine.h"
+
+#include "app/AppSettings.h"
+#include "calibration/CalibrationDataClass.h"
+#include "datafiles/RawConverter.h"
+#include "util/DataFileProbes.h"
+#include "util/InstUtils.h"
+#include "util/PathUtils.h"
+#include "util/UserServices.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Messages and questions go to standard error whatever is installed, so that
+// no box waits for a person; the progress window is the installed one.
+class CommandLineUserServices final : public UserServices {
+public:
+    explicit CommandLineUserServices(UserServices& progress) : m_progress(progress) {}
+
+    void ShowErrorMessage(const QString& text) override
+    {
+        QTextStream err(stderr);
+        err << text << Qt::endl;
+    }
+
+    int AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&, int defaultAnswer,
+                       bool, QObject*) override
+    {
+        ShowErrorMessage(text);
+        DialogAnswer = defaultAnswer;
+        return defaultAnswer;
+    }
+
+    void ShowProgress(const QString& caption, const QString& message, int maximum) override
+    {
+        m_progress.ShowProgress(caption, message, maximum);
+    }
+    void SetProgress(int value, const QString& message) override { m_progress.SetProgress(value, message); }
+    void HideProgress() override { m_progress.HideProgress(); }
+
+private:
+    UserServices& m_progress;
+};
+
+// Installs the command-line services for the lifetime of the object.
+class ScopedCommandLineServices {
+public:
+    ScopedCommandLineServices() : m_services(CurrentUserServices())
+    {
+        m_previous = InstallUserServices(&m_services);
+    }
+    ~ScopedCommandLineServices() { InstallUserServices(m_previous); }
+    ScopedCommandLineServices(const ScopedCommandLineServices&) = delete;
+    ScopedCommandLineServices& operator=(const ScopedCommandLineServices&) = delete;
+
+private:
+    CommandLineUserServices m_services;
+    UserServices* m_previous = nullptr;
+};
+
+int Fail(const QString& message, int status = CommandLineFailed)
+{
+    ShowErrorMessage(message);
+    return status;
+}
+
+QString UsageText()
+{
+    return QStringLiteral("The command line must name a raw file and a calibration file separated by \";\", "
+                          "for example: keldavine 'cast1.raw;unit.cal'");
+}
+
+// Refuses a raw file that is no raw data of the calibration's model.
+int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClass& calibration)
+{
+    QString fileType;
+    InstrumentIdentity identity;
+    ReadFileInstrumentInfo(request.RawFile, fileType, identity);
+    if (fileType == QLatin1String("dat"))
+        return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
+    QString serial;
+    const int32_t rawType = ProbeFileType(request.RawFile, fileType, serial);
+    if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
+        return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
+                    DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +
+                    request.CalFile + QStringLiteral(" is for a ") + DeviceTypeName(calibration.DeviceType) +
+                    QStringLiteral("."));
+    }
+    return CommandLineSuccess;
+}
+
+int Convert(const ConversionRequest& request, const CalibrationDataClass& calibration)
+{
+    const QString output = CommandLineOutputFile(request.RawFile);
+    ShowProgress(QStringLiteral("Keldavine Processing"),
+                 request.RawFile + QStringLiteral("; ") + request.CalFile, ConversionProgressMaximum);
+    DialogAnswer = AnswerYes;
+    qint64 samples = 0;
+    const int16_t error = ConvertRawToDat(request.RawFile, output, calibration, true, &samples);
+    HideProgress();
+    if (error != ConversionOk)
+        return CommandLineFailed;
+    if (DialogAnswer == AnswerCancel) {
+        return Fail(QStringLiteral("The conversion was stopped; ") + output +
+                    QStringLiteral(" holds the lines converted so far."));
+    }
+    if (samples == 0) {
+        ShowErrorMessage(QStringLiteral("No data lines of a ") + DeviceTypeName(calibration.DeviceType) +
+                         QStringLiteral(" were found in ") + request.RawFile + QStringLiteral("; ") + output +
+                         QStringLiteral(" holds the header only."));
+    }
+    return CommandLineSuccess;
+}
+
+int RunConversion(const QString& commandLine)
+{
+    const ConversionRequest request = SplitCommandLine(commandLine);
+    if (!request.HasSeparator || request.RawFile.isEmpty() || request.CalFile.isEmpty())
+        return Fail(UsageText(), CommandLineUsageError);
+    if (!FileExists(request.RawFile))
+        return Fail(QStringLiteral("Raw file not found: ") + request.RawFile);
+    if (!FileExists(request.CalFile))
+        return Fail(QStringLiteral("Calibration file not found: ") + request.CalFile);
+
+    LoadAppSettings();
+    const auto calibration = std::make_shared<CalibrationDataClass>();
+    calibration->SetSourceFile(request.CalFile);
+    if (calibration->SourceFile() != request.CalFile)
+        return Fail(QStringLiteral("The calibration file ") + request.CalFile +
+                    QStringLiteral(" could not be read."));
+    if (const int status = CheckRawFileFits(request, *calibration))
+        return status;
+    return Convert(request, *calibration);
+}
+
+} // namespace
+
+QString CommandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(u' ');
+}
+
+ConversionRequest SplitCommandLine(const QString& commandLine)
+{
+    ConversionRequest request;
+    const qsizetype separator = commandLine.indexOf(u';');
+    request.HasSeparator = separator >= 0;
+    if (!request.HasSeparator) {
+        request.RawFile = commandLine.trimmed();
+        return request;
+    }
+    request.RawFile = commandLine.left(separator).trimmed();
+    request.CalFile = commandLine.mid(separator + 1).trimmed();
+    return request;
+}
+
+QString CommandLineOutputFile(const QString& rawFile)
+{
+    return GetBaseName(rawFile) + QStringLiteral(".dat");
+}
+
+int RunCommandLineConversion(const QString& commandLine)
+{
+    ScopedCommandLineServices services;
+    try {
+        return RunConversion(commandLine);
+    } catch (const std::exception& error) {
+        HideProgress();
+        return Fail(QStringLiteral("The conversion failed: ") + QString::fromLocal8Bit(error.what()));
+    }
+}

@@ -1,0 +1,193 @@
+#include "datafiles/RawConverter.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "datafiles/DatFileHeader.h"
+#include "datafiles/DatFileWriter.h"
+#include "datafiles/DecimalFileWriter.h"
+#include "datafiles/RawFileReader.h"
+#include "processing/CalibratedSample.h"
+#include "processing/ProcessingParams.h"
+#include "processing/SampleCalibration.h"
+#include "util/DataFileProbes.h"
+#include "util/UserServices.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int LinesPerYield = 300;
+constexpr qsizetype FlushSize = 1 << 18;
+
+bool SameFile(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(first).toStdString()),
+                                       std::filesystem::path(QFile::encodeName(second).toStdString()), error);
+}
+
+// One conversion's files: the raw file read line by line and the output
+// collected in blocks, committed under its final name only when complete.
+class Conversion {
+public:
+    Conversion(const QString& rawPath, const QString& outPath)
+        : m_rawPath(rawPath), m_outPath(outPath), m_raw(rawPath), m_out(outPath), m_reader(m_raw)
+    {
+    }
+
+    int16_t Open(const QString& otherInput)
+    {
+        if (!m_raw.open(QIODevice::ReadOnly)) {
+            ShowErrorMessage(QStringLiteral("Error opening ") + m_rawPath + QStringLiteral(": ") +
+                             m_raw.errorString());
+            return m_raw.exists() ? ErrorPathAccess : ErrorFileNotFound;
+        }
+        if (SameFile(m_outPath, m_rawPath) || SameFile(m_outPath, otherInput)) {
+            ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath +
+                             QStringLiteral(": it is the file being converted and is left unchanged"));
+            return ErrorPathAccess;
+        }
+        if (!m_out.open(QIODevice::WriteOnly)) {
+            ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": ") +
+                             m_out.errorString());
+            return ErrorPathAccess;
+        }
+        m_rawSize = m_raw.size();
+        SetProgress(0);
+        return ConversionOk;
+    }
+
+    QByteArray& Output() { return m_pending; }
+    QIODevice* OutputFile() { return &m_out; }
+
+    // The next raw line; every 300 lines also moves the progress bar and lets
+    // pending events run.
+    bool NextLine(QString& line, bool yieldToEvents)
+    {
+        if (++m_lineCount % LinesPerYield == 0) {
+            SetProgress(
+                int(double(m_reader.Position()) * ConversionProgressMaximum / double(m_rawSize + 128)));
+            if (yieldToEvents && QCoreApplication::instance())
+                QCoreApplication::processEvents();
+        }
+        if (m_pending.size() >= FlushSize)
+            Flush();
+        return m_reader.ReadLine(line);
+    }
+
+    qint64 LineNumber() const { return m_lineCount; }
+
+    // Commits the output, or reports why it cannot be.
+    int16_t Finish()
+    {
+        Flush();
+        if (m_reader.HasError()) {
+            ShowErrorMessage(QStringLiteral("Error reading ") + m_rawPath + QStringLiteral(": ") +
+                             m_reader.ErrorString());
+            m_out.cancelWriting();
+        }
+        if (!m_out.commit()) {
+            if (!m_reader.HasError())
+                ShowErrorMessage(QStringLiteral("Error writing ") + m_outPath + QStringLiteral(": ") +
+                                 m_out.errorString());
+            return ErrorDeviceIO;
+        }
+        SetProgress(ConversionProgressMaximum);
+        return ConversionOk;
+    }
+
+private:
+    void Flush()
+    {
+        // A failed write is remembered by the file and refuses the commit.
+        if (!m_pending.isEmpty())
+            m_out.write(m_pending);
+        m_pending.resize(0);
+    }
+
+    QString m_rawPath;
+    QString m_outPath;
+    QFile m_raw;
+    QSaveFile m_out;
+    RawFileReader m_reader;
+    QByteArray m_pending;
+    qint64 m_rawSize = 0;
+    qint64 m_lineCount = 0;
+};
+
+bool StopRequested()
+{
+    return DialogAnswer == AnswerCancel;
+}
+
+} // namespace
+
+int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
+                        const CalibrationDataClass& calibration, bool yieldToEvents, qint64* samplesWritten)
+{
+    qint64 samples = 0;
+    if (samplesWritten)
+        *samplesWritten = 0;
+    Conversion conversion(rawPath, datPath);
+    if (const int16_t error = conversion.Open(calibration.SourceFile()))
+        return error;
+    const int32_t deviceType = calibration.DeviceType;
+    const bool includeBeta = CurrentBbPrefs.IncludeBetaInDatFiles;
+    WriteDatHeader(calibration, rawPath, conversion.OutputFile());
+
+    QString line;
+    CalibratedSample sample;
+    qint64 failedLines = 0;
+    qint64 firstFailedLine = 0;
+    while (conversion.NextLine(line, yieldToEvents)) {
+        try {
+            if (DecodeAndCalibrateLine(line, calibration, sample, deviceType)) {
+                AppendDatLine(conversion.Output(), sample, deviceType, includeBeta);
+                ++samples;
+            }
+        } catch (const std::exception&) {
+            if (failedLines++ == 0)
+                firstFailedLine = conversion.LineNumber();
+        }
+        if (StopRequested())
+            break;
+    }
+    if (const int16_t error = conversion.Finish())
+        return error;
+    if (samplesWritten)
+        *samplesWritten = samples;
+    if (failedLines > 0) {
+        ShowErrorMessage(QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
+                             .arg(failedLines)
+                             .arg(rawPath)
+                             .arg(firstFailedLine));
+        return ErrorLineNotConverted;
+    }
+    return ConversionOk;
+}
+
+int16_t ConvertRawToDecimal(const QString& rawPath, const QString& decPath, bool yieldToEvents,
+                            bool housekeeping)
+{
+    QString fileType;
+    QString serial;
+    const int32_t deviceType = ProbeFileType(rawPath, fileType, serial);
+    Conversion conversion(rawPath, decPath);
+    if (const int16_t error = conversion.Open(QString()))
+        return error;
+    WriteDecimalHeader(conversion.Output(), deviceType, housekeeping);
+
+    QString line;
+    DecimalDecoderState state;
+    while (conversion.NextLine(line, yieldToEvents)) {
+        WriteDecimalLine(line, conversion.Output(), deviceType, housekeeping, state);
+        if (StopRequested())
+            break;
+    }
+    return conversion.Finish();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Conversion of a raw file into a calibrated data file (".dat") or a decimal
+// file (".dec"). The file is read line by line and written as it is read, so
+// memory stays flat whatever its length.
+//
+// Both converters report their failures to the user themselves (the message
+// box, or standard error without windows) and return an error number: 0 on
+// success. The output is written beside its final name and takes that name
+// only once it is complete, so a failed conversion never leaves a half-written
+// file, nor destroys an earlier one. The Stop button of the progress window
+// (DialogAnswer = AnswerCancel) is no failure: the lines converted so far are
+// kept.
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+
+class CalibrationDataClass;
+
+// Error numbers of a conversion.
+enum ConversionErrorNumber : int16_t {
+    ConversionOk = 0,
+    ErrorLineNotConverted = 5, // a line could not be decoded; the others were converted
+    ErrorFileNotFound = 53,
+    ErrorDeviceIO = 57, // reading or writing failed
+    ErrorPathAccess = 75,
+};
+
+// The converters move the progress bar in these units; callers show the
+// progress window with this maximum.
+inline constexpr int ConversionProgressMaximum = 1000;
+
+// Decodes and calibrates every data line of rawPath with the calibration and
+// its device type and writes the header and one data line per sample to
+// datPath. Lines that are no data records are passed over. With yieldToEvents,
+// pending window events run every 300 lines. samplesWritten, when given,
+// receives the number of data lines written.
+int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
+                        const CalibrationDataClass& calibration, bool yieldToEvents,
+                        qint64* samplesWritten = nullptr);
+
+// Writes the heading and the decoded values of every hexadecimal data record
+// of rawPath to decPath, with the model the raw file names or its data lines
+// show; with housekeeping, also the values of the "*H" and "*I" lines.
+int16_t ConvertRawToDecimal(const QString& rawPath, const QString& decPath, bool yieldToEvents,
+                            bool housekeeping);

@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+#include "app/AppSettings.h"
+#include "processing/ProcessingParams.h"
+#include "support/FakeUserServices.h"
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, SplitsAtTheFirstSemicolon)
+{
+    struct Case {
+        QString line;
+        QString raw;
+        QString cal;
+        bool separator;
+    };
+    const Case cases[] = {
+        {"cast1.raw;unit.cal", "cast1.raw", "unit.cal", true},
+        {"  /data/cast1.raw ; /cal/unit.cal  ", "/data/cast1.raw", "/cal/unit.cal", true},
+        {"a.raw;b;c.cal", "a.raw", "b;c.cal", true},
+        {" cast1.raw ", "cast1.raw", "", false},
+        {";", "", "", true},
+        {"my cast.raw;my unit.cal", "my cast.raw", "my unit.cal", true},
+    };
+    for (const Case& c : cases) {
+        const ConversionRequest request = SplitCommandLine(c.line);
+        EXPECT_EQ(request.RawFile, c.raw) << c.line.toStdString();
+        EXPECT_EQ(request.CalFile, c.cal) << c.line.toStdString();
+        EXPECT_EQ(request.HasSeparator, c.separator) << c.line.toStdString();
+    }
+}
+
+TEST(CommandLine, ArgumentsAreJoinedWithBlanks)
+{
+    EXPECT_EQ(CommandLineText({"keldavine", "my", "cast.raw;unit.cal"}), "my cast.raw;unit.cal");
+    EXPECT_EQ(CommandLineText({"keldavine"}), "");
+}
+
+TEST(CommandLine, OutputGoesToTheCurrentFolderUnderTheRawFilesName)
+{
+    EXPECT_EQ(CommandLineOutputFile("/data/2015/cast1.raw"), "cast1.dat");
+    EXPECT_EQ(CommandLineOutputFile("cast.v2.raw"), "cast.v2.dat");
+    EXPECT_EQ(CommandLineOutputFile("../in.dir/cast"), "cast.dat");
+}
+
+TEST(AppSettings, FirstRunNoticeOnceThenTheSavedParameters)
+{
+    ClearAllSettings();
+    const SigmaParams sigma = CurrentSigmaParams;
+    const bbPrefs prefs = CurrentBbPrefs;
+    SaveSetting("Sigma", "aStar", "0.05");
+    SaveSetting("bbPrefs", "IncludeBetaInDatFiles", "False");
+    FakeUserServices user;
+    EXPECT_FALSE(LoadAppSettings());
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(
+        user.messages()[0].startsWith("The current user profile does not yet have Keldavine preferences."));
+    EXPECT_FALSE(GetSetting("App", "Path").isEmpty());
+    EXPECT_EQ(CurrentSigmaParams.aStarValue, 0.05);
+    EXPECT_FALSE(CurrentBbPrefs.IncludeBetaInDatFiles);
+
+    user.ClearRecords();
+    SaveSetting("Sigma", "aStar", "/nowhere/aStar.csv");
+    EXPECT_TRUE(LoadAppSettings());
+    EXPECT_EQ(user.messages(), QStringList{"Files needed for sigma correction were not found.  "
+                                           "Please check the parameter settings."});
+    CurrentSigmaParams = sigma;
+    CurrentBbPrefs = prefs;
+}
+
+} // namespace

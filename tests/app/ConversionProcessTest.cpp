@@ -1,0 +1,239 @@
+// End-to-end: the built program started as a process, as a user starts it,
+// on fixture files of each sensor family.
+
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString errors; // standard error
+};
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The creation time differs from run to run.
+QByteArray WithoutCreationDate(QByteArray text)
+{
+    static const QRegularExpression date(
+        QStringLiteral("CreationDate=\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n"));
+    QString latin = QString::fromLatin1(text);
+    latin.replace(date, QStringLiteral("CreationDate=*\r\n"));
+    return latin.toLatin1();
+}
+
+class ConversionProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(Program())) << "build the program first: " << Program().toStdString();
+        // The program shares this test's private settings file.
+        ClearAllSettings();
+        SaveSetting("App", "Path", m_dir.path() + u'/');
+        SaveSetting("Sigma", "aStar", "0.05");
+        for (const QString& name : QDir(TestDataPath("conversion")).entryList(QDir::Files))
+            QFile::copy(TestDataPath("conversion/" + name), Path(name));
+    }
+
+    static QString Program()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../keldavine"));
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    RunResult Run(const QStringList& arguments, const QProcessEnvironment& extra = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const QString& key : extra.keys())
+            environment.insert(key, extra.value(key));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(Program(), arguments);
+        RunResult result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            result.errors = QStringLiteral("the program did not end");
+            return result;
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ConversionProcessTest, EachFamilyConvertsToTheHandComputedFile)
+{
+    for (const QString stem : {"lumivane6", "acorvo", "ccorvo", "xcorvo", "nerio2"}) {
+        const RunResult result = Run({stem + ".raw;" + stem + ".cal"});
+        EXPECT_EQ(result.status, 0) << stem.toStdString() << ": " << result.errors.toStdString();
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(WithoutCreationDate(ReadBytes(Path(stem + ".dat"))),
+                  ReadBytes(Path(stem + ".dat.expected")))
+            << stem.toStdString();
+    }
+}
+
+TEST_F(ConversionProcessTest, BetaColumnsFollowTheSetting)
+{
+    SaveSetting("bbPrefs", "IncludeBetaInDatFiles", "False");
+    for (const QString stem : {"lumivane6", "acorvo"}) {
+        EXPECT_EQ(Run({stem + ".raw;" + stem + ".cal"}).status, 0);
+        EXPECT_EQ(WithoutCreationDate(ReadBytes(Path(stem + ".dat"))),
+                  ReadBytes(Path(stem + ".nobeta.dat.expected")));
+    }
+}
+
+// A path given in several arguments with blanks around the ";" works, and the
+// calibrated file lands in the current folder, not beside the raw file.
+TEST_F(ConversionProcessTest, TheOutputLandsInTheCurrentFolder)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("cast folder"));
+    ASSERT_TRUE(QFile::rename(Path("nerio2.raw"), Path("cast folder/nerio2.raw")));
+    const RunResult result = Run({" cast", "folder/nerio2.raw", ";", "nerio2.cal "});
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("cast folder/nerio2.dat")));
+    const QByteArray dat = ReadBytes(Path("nerio2.dat"));
+    EXPECT_TRUE(dat.contains("\r\nDataSource=cast folder/nerio2.raw\r\n"));
+    const QByteArray expected = ReadBytes(Path("nerio2.dat.expected"));
+    EXPECT_EQ(dat.mid(dat.indexOf("[Data]")), expected.mid(expected.indexOf("[Data]")));
+}
+
+TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
+{
+    QFile(Path("empty.cal")).open(QIODevice::WriteOnly);
+    QFile nonsense(Path("nonsense.cal"));
+    ASSERT_TRUE(nonsense.open(QIODevice::WriteOnly));
+    nonsense.write("just some words\r\n");
+    nonsense.close();
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString message;
+        QString absent; // output that must not exist afterwards
+    };
+    const Case cases[] = {
+        {{"lumivane6.raw"}, 2, "separated by \";\"", "lumivane6.dat"},
+        {{"lumivane6.raw;"}, 2, "separated by \";\"", "lumivane6.dat"},
+        {{";lumivane6.cal"}, 2, "separated by \";\"", ".dat"},
+        {{"missing.raw;lumivane6.cal"}, 1, "Raw file not found: missing.raw", "missing.dat"},
+        {{"lumivane6.raw;missing.cal"}, 1, "Calibration file not found: missing.cal", "lumivane6.dat"},
+        {{"lumivane6.raw;nonsense.cal"},
+         1,
+         "The calibration file nonsense.cal could not be read.",
+         "lumivane6.dat"},
+        {{"lumivane6.raw;empty.cal"},
+         1,
+         "The calibration file empty.cal could not be read.",
+         "lumivane6.dat"},
+        {{"acorvo.raw;lumivane6.cal"},
+         1,
+         "The raw file acorvo.raw holds a-Corvo data, but the calibration file lumivane6.cal is for a "
+         "Lumivane-6.",
+         "acorvo.dat"},
+        {{"nerio2.raw;ccorvo.cal"},
+         1,
+         "holds Nerio-2 data, but the calibration file ccorvo.cal is for a c-Corvo",
+         "nerio2.dat"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = Run(c.arguments);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
+    }
+}
+
+TEST_F(ConversionProcessTest, InputFilesAreNeverOverwritten)
+{
+    // cast.dat is a raw file whose calibrated file would be cast.dat itself;
+    // unit.dat is a calibration whose name the output would take.
+    ASSERT_TRUE(QFile::copy(Path("lumivane6.raw"), Path("cast.dat")));
+    ASSERT_TRUE(QFile::copy(Path("lumivane6.cal"), Path("unit.dat")));
+    ASSERT_TRUE(QFile::copy(Path("lumivane6.raw"), Path("unit.raw")));
+    for (const QString& line :
+         {QStringLiteral("cast.dat;lumivane6.cal"), QStringLiteral("unit.raw;unit.dat")}) {
+        const RunResult result = Run({line});
+        EXPECT_EQ(result.status, 1) << line.toStdString();
+        EXPECT_TRUE(result.errors.contains("it is the file being converted")) << result.errors.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(Path("cast.dat")), ReadBytes(Path("lumivane6.raw")));
+    EXPECT_EQ(ReadBytes(Path("unit.dat")), ReadBytes(Path("lumivane6.cal")));
+}
+
+TEST_F(ConversionProcessTest, ACalibratedFileIsNoRawFile)
+{
+    ASSERT_EQ(Run({"lumivane6.raw;lumivane6.cal"}).status, 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
+    ASSERT_TRUE(QFile::rename(Path("lumivane6.dat"), Path("out/lumivane6.dat")));
+    const RunResult result = Run({"out/lumivane6.dat;lumivane6.cal"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.contains("out/lumivane6.dat is a calibrated data file, not a raw file."));
+    EXPECT_FALSE(QFile::exists(Path("lumivane6.dat")));
+}
+
+TEST_F(ConversionProcessTest, AnOutputThatCannotBeWrittenIsReported)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("acorvo.dat"));
+    const RunResult result = Run({"acorvo.raw;acorvo.cal"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.startsWith("Error opening acorvo.dat: ")) << result.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("acorvo.dat")).isDir());
+}
+
+// Notices go to standard error; nothing waits for an answer.
+TEST_F(ConversionProcessTest, NoticesDoNotStopTheConversion)
+{
+    ClearAllSettings(); // first run, and no sigma tables anywhere
+    SaveSetting("Sigma", "aStar", Path("nowhere/aStar.csv"));
+    QFile headerOnly(Path("quiet.raw"));
+    ASSERT_TRUE(headerOnly.open(QIODevice::WriteOnly));
+    headerOnly.write(ReadBytes(Path("acorvo.raw")).split('*').first());
+    headerOnly.close();
+    const RunResult result = Run({"quiet.raw;acorvo.cal"});
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains("does not yet have Keldavine preferences"));
+    EXPECT_TRUE(result.errors.contains("Files needed for sigma correction were not found."));
+    EXPECT_TRUE(result.errors.contains("No data lines of a a-Corvo were found in quiet.raw"));
+    EXPECT_TRUE(ReadBytes(Path("quiet.dat")).endsWith("[Data]\r\n"));
+}
+
+// With a display the same conversion runs under the progress window; here the
+// display is Qt's offscreen one.
+TEST_F(ConversionProcessTest, WithADisplayTheConversionShowsProgressAndEnds)
+{
+    QProcessEnvironment display;
+    display.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+    display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const RunResult result = Run({"ccorvo.raw;ccorvo.cal"}, display);
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    EXPECT_EQ(WithoutCreationDate(ReadBytes(Path("ccorvo.dat"))), ReadBytes(Path("ccorvo.dat.expected")));
+    const RunResult failed = Run({"ccorvo.raw;missing.cal"}, display);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.errors.contains("Calibration file not found: missing.cal"));
+}
+
+} // namespace
