@@ -1,0 +1,158 @@
+// The command-line conversion timed as a user runs it: the whole program
+// started on a large raw file, against `wc -l` reading the same file, with the
+// program's peak resident memory. The line count can be changed with
+// KELDAVINE_BENCH_LINES (default 1,000,000).
+
+#include "RawFileGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProcessRun {
+    bool ok = false;
+    double seconds = 0;    // wall-clock
+    double cpuSeconds = 0; // user and system time of the process
+    double peakMegabytes = 0;
+};
+
+// Starts a program in a folder, with the given environment, and waits for it;
+// its own resource usage gives the peak memory.
+ProcessRun RunProcess(const std::vector<std::string>& arguments, const std::string& folder,
+                      const std::vector<std::string>& environment)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    const std::string previous = QDir::currentPath().toStdString();
+    if (chdir(folder.c_str()) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessRun run;
+    int status = 0;
+    rusage usage{};
+    if (spawned == 0 && wait4(pid, &status, 0, &usage) == pid) {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        run.peakMegabytes = usage.ru_maxrss / 1024.0; // kilobytes on Linux
+        run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                         usage.ru_stime.tv_usec / 1e6;
+    }
+    if (chdir(previous.c_str()) != 0)
+        run.ok = false;
+    return run;
+}
+
+std::string ProgramPath()
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QDir(QFileInfo(self).absolutePath()).filePath(QStringLiteral("../keldavine")).toStdString();
+}
+
+int64_t LineCount()
+{
+    const char* text = std::getenv("KELDAVINE_BENCH_LINES");
+    const long long lines = text ? std::atoll(text) : 0;
+    return lines > 0 ? lines : 1000000;
+}
+
+// The program's environment: no display, and settings of its own in the
+// benchmark folder, so no notice about missing sigma tables is written.
+std::vector<std::string> ProgramEnvironment(const QString& folder)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            text.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("XDG_CONFIG_HOME=" + folder.toStdString() + "/config");
+    QDir(folder).mkpath(QStringLiteral("config/Keldavine"));
+    QFile settings(folder + QStringLiteral("/config/Keldavine/Keldavine.ini"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[App]\nPath=" + folder.toUtf8() + "/\n[Sigma]\naStar=0.05\n");
+    return environment;
+}
+
+void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor)
+{
+    QTemporaryDir dir;
+    const int64_t lines = LineCount();
+    if (!dir.isValid() || !WriteGeneratedRawFile(dir.filePath("big.raw"), sensor, lines) ||
+        !WriteGeneratedCalibration(dir.filePath("big.cal"), sensor)) {
+        state.SkipWithError("cannot write the raw file");
+        return;
+    }
+    const std::string folder = dir.path().toStdString();
+    const std::vector<std::string> environment = ProgramEnvironment(dir.path());
+    const std::string program = ProgramPath();
+
+    ProcessRun convert;
+    ProcessRun count;
+    for (auto _ : state) {
+        convert = RunProcess({program, "big.raw;big.cal"}, folder, environment);
+        count = RunProcess({"wc", "-l", "big.raw"}, folder, environment);
+        if (!convert.ok || !count.ok) {
+            state.SkipWithError(("the conversion failed: " + program).c_str());
+            return;
+        }
+        state.SetIterationTime(convert.seconds);
+    }
+    const double linesPerSecond = lines / convert.seconds;
+    state.counters["lines_per_s"] = linesPerSecond;
+    state.counters["lines_per_cpu_s"] = lines / convert.cpuSeconds;
+    state.counters["wc_ratio"] = convert.seconds / count.seconds;
+    state.counters["peak_rss_MB"] = convert.peakMegabytes;
+    state.counters["dat_MB"] = QFileInfo(dir.filePath("big.dat")).size() / 1e6;
+    std::printf(
+        "%s: %lld lines in %.3f s (%.0f lines/s; CPU %.3f s, %.0f lines/s), wc -l %.3f s, ratio %.1f, "
+        "peak RSS %.1f MB\n",
+        sensor == GeneratedSensor::Lumivane6 ? "Lumivane-6 *D" : "c-Corvo *C", static_cast<long long>(lines),
+        convert.seconds, linesPerSecond, convert.cpuSeconds, lines / convert.cpuSeconds, count.seconds,
+        convert.seconds / count.seconds, convert.peakMegabytes);
+}
+
+void BM_ConvertProcessLumivane6(benchmark::State& state)
+{
+    ConvertWholeProcess(state, GeneratedSensor::Lumivane6);
+}
+BENCHMARK(BM_ConvertProcessLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ConvertProcessCCorvo(benchmark::State& state)
+{
+    ConvertWholeProcess(state, GeneratedSensor::CCorvo);
+}
+BENCHMARK(BM_ConvertProcessCCorvo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
