@@ -87,8 +87,8 @@ int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClas
     if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
         return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
                     DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +
-                    request.CalFile + QStringLiteral(" is for a ") + DeviceTypeName(calibration.DeviceType) +
-                    QStringLiteral("."));
+                    request.CalFile + QStringLiteral(" is for the ") +
+                    DeviceTypeName(calibration.DeviceType) + QStringLiteral("."));
     }
     return CommandLineSuccess;
 }
@@ -109,9 +109,8 @@ int Convert(const ConversionRequest& request, const CalibrationDataClass& calibr
                     QStringLiteral(" holds the lines converted so far."));
     }
     if (samples == 0) {
-        ShowErrorMessage(QStringLiteral("No data lines of a ") + DeviceTypeName(calibration.DeviceType) +
-                         QStringLiteral(" were found in ") + request.RawFile + QStringLiteral("; ") + output +
-                         QStringLiteral(" holds the header only."));
+        ShowErrorMessage(QStringLiteral("No data lines were found in ") + request.RawFile +
+                         QStringLiteral("; ") + output + QStringLiteral(" holds the header only."));
     }
     return CommandLineSuccess;
 }

@@ -49,7 +49,7 @@ public:
         }
         if (SameFile(m_outPath, m_rawPath) || SameFile(m_outPath, otherInput)) {
             ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath +
-                             QStringLiteral(": it is the file being converted and is left unchanged"));
+                             QStringLiteral(": it is an input of the conversion and is left unchanged"));
             return ErrorPathAccess;
         }
         if (!m_out.open(QIODevice::WriteOnly)) {

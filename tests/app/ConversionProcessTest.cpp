@@ -150,12 +150,12 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          "lumivane6.dat"},
         {{"acorvo.raw;lumivane6.cal"},
          1,
-         "The raw file acorvo.raw holds a-Corvo data, but the calibration file lumivane6.cal is for a "
+         "The raw file acorvo.raw holds a-Corvo data, but the calibration file lumivane6.cal is for the "
          "Lumivane-6.",
          "acorvo.dat"},
         {{"nerio2.raw;ccorvo.cal"},
          1,
-         "holds Nerio-2 data, but the calibration file ccorvo.cal is for a c-Corvo",
+         "holds Nerio-2 data, but the calibration file ccorvo.cal is for the c-Corvo",
          "nerio2.dat"},
     };
     for (const Case& c : cases) {
@@ -178,7 +178,8 @@ TEST_F(ConversionProcessTest, InputFilesAreNeverOverwritten)
          {QStringLiteral("cast.dat;lumivane6.cal"), QStringLiteral("unit.raw;unit.dat")}) {
         const RunResult result = Run({line});
         EXPECT_EQ(result.status, 1) << line.toStdString();
-        EXPECT_TRUE(result.errors.contains("it is the file being converted")) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains("it is an input of the conversion"))
+            << result.errors.toStdString();
     }
     EXPECT_EQ(ReadBytes(Path("cast.dat")), ReadBytes(Path("lumivane6.raw")));
     EXPECT_EQ(ReadBytes(Path("unit.dat")), ReadBytes(Path("lumivane6.cal")));
@@ -217,7 +218,8 @@ TEST_F(ConversionProcessTest, NoticesDoNotStopTheConversion)
     EXPECT_EQ(result.status, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.errors.contains("does not yet have Keldavine preferences"));
     EXPECT_TRUE(result.errors.contains("Files needed for sigma correction were not found."));
-    EXPECT_TRUE(result.errors.contains("No data lines of a a-Corvo were found in quiet.raw"));
+    EXPECT_TRUE(
+        result.errors.contains("No data lines were found in quiet.raw; quiet.dat holds the header only."));
     EXPECT_TRUE(ReadBytes(Path("quiet.dat")).endsWith("[Data]\r\n"));
 }
 
