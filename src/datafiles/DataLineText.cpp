@@ -44,15 +44,15 @@ struct PowerTable {
 };
 constexpr PowerTable Powers;
 
-// magnitude x 10^scale (scale 0 to 22) rounded to an integer, halves to even,
-// exactly: the product of a single and an exact power of ten is held as the
-// sum of two doubles, so no rounding of the product moves it across a half.
+// magnitude x 10^scale (scale 0 to 22, product below 2^50) rounded to an
+// integer, halves to even, exactly: the product with an exact power of ten is
+// held as the sum of two doubles, so no rounding of it moves it across a half.
 int64_t ScaledRound(double magnitude, int scale)
 {
     const double factor = Powers[scale];
     const double high = magnitude * factor;
-    const auto whole = static_cast<int64_t>(high); // high is positive and below 2^24
-    const double fraction = high - double(whole);  // exact
+    const auto whole = static_cast<int64_t>(high);
+    const double fraction = high - double(whole); // exact
     if (fraction != 0.5)
         return fraction > 0.5 ? whole + 1 : whole;
     // Only a product that rounded onto the half needs its lost part.
@@ -159,11 +159,83 @@ char* WriteSevenDigits(char* out, float value)
     return out + n + 4;
 }
 
+// The text of a double with 15 significant digits, exactly as the general
+// format of std::to_chars writes it: the time column of every data line.
+// Magnitudes outside 1E-8 to 1E+15 give nullptr.
+char* WriteFifteenDigits(char* out, double value)
+{
+    constexpr int64_t Lowest = 100000000000000; // 10^14
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-8 && magnitude < 1e15))
+        return nullptr;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int exponent = ((int((bits >> 52) & 0x7FF) - 1023) * 1233) >> 12;
+    while (exponent < 14 && magnitude >= Powers[exponent + 1])
+        ++exponent;
+    while (magnitude < Powers[exponent])
+        --exponent;
+    int64_t digits = ScaledRound(magnitude, 14 - exponent);
+    if (digits == 10 * Lowest) {
+        digits = Lowest;
+        ++exponent;
+    }
+    if (digits < Lowest || digits >= 10 * Lowest || exponent > 14)
+        return nullptr;
+
+    char text[32];
+    for (int i = 14; i >= 0; i -= 2) {
+        const int pair = int(digits % 100);
+        digits /= 100;
+        if (i > 0)
+            std::memcpy(text + i - 1, DigitPairs + 2 * pair, 2);
+        else
+            text[0] = DigitPairs[2 * pair + 1];
+    }
+    std::memset(text + 15, '0', sizeof text - 15);
+    int count = 15;
+    while (count > 1 && text[count - 1] == '0')
+        --count;
+
+    if (value < 0)
+        *out++ = '-';
+    if (exponent >= 0) {
+        std::memcpy(out, text, 16);
+        if (count <= exponent + 1)
+            return out + exponent + 1;
+        out[exponent + 1] = '.';
+        std::memcpy(out + exponent + 2, text + exponent + 1, 16);
+        return out + count + 1;
+    }
+    if (exponent >= -4) {
+        std::memcpy(out, "0.0000", 6);
+        std::memcpy(out + 1 - exponent, text, 16);
+        return out + 1 - exponent + count;
+    }
+    out[0] = text[0];
+    int n = 1;
+    if (count > 1) {
+        out[1] = '.';
+        std::memcpy(out + 2, text + 1, 16);
+        n = count + 1;
+    }
+    out[n] = 'e';
+    out[n + 1] = '-';
+    std::memcpy(out + n + 2, DigitPairs + 2 * -exponent, 2);
+    return out + n + 4;
+}
+
 } // namespace
 
 char* WriteDouble(char* out, double value)
 {
-    return std::isfinite(value) ? WriteGeneral(out, value, 15) : WriteText(out, DatNotComputedText);
+    if (!std::isfinite(value))
+        return WriteText(out, DatNotComputedText);
+    if (value == 0)
+        return WriteText(out, std::signbit(value) ? "-0" : "0");
+    if (char* end = WriteFifteenDigits(out, value))
+        return end;
+    return WriteGeneral(out, value, 15);
 }
 
 char* WriteInteger(char* out, int64_t value)

@@ -15,7 +15,7 @@
 inline constexpr char DatNotComputedText[] = "1E+308";
 
 // Room that the text of one number needs.
-inline constexpr int DataNumberRoom = 32;
+inline constexpr int DataNumberRoom = 40;
 
 // Each writes one number at out and returns the position after it. Values
 // that are not finite, or that lie outside the range of their column (a single

@@ -42,7 +42,7 @@ public:
 
     int16_t Open(const QString& otherInput)
     {
-        if (!m_raw.open(QIODevice::ReadOnly)) {
+        if (!m_raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             ShowErrorMessage(QStringLiteral("Error opening ") + m_rawPath + QStringLiteral(": ") +
                              m_raw.errorString());
             return m_raw.exists() ? ErrorPathAccess : ErrorFileNotFound;
@@ -52,7 +52,7 @@ public:
                              QStringLiteral(": it is an input of the conversion and is left unchanged"));
             return ErrorPathAccess;
         }
-        if (!m_out.open(QIODevice::WriteOnly)) {
+        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": ") +
                              m_out.errorString());
             return ErrorPathAccess;

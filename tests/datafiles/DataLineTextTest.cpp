@@ -120,4 +120,43 @@ TEST(DataLineText, SinglesMatchTheStandardGeneralFormat)
     EXPECT_EQ(mismatches, 0);
 }
 
+// The same for the doubles of the time column, with 15 digits.
+TEST(DataLineText, DoublesMatchTheStandardGeneralFormat)
+{
+    auto standard = [](double value) {
+        char buffer[40];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        return QByteArray(buffer, result.ptr - buffer);
+    };
+    std::vector<double> values{0.5,
+                               1e14 + 0.5,
+                               1e14 + 1.5,
+                               999999999999999.5,
+                               0.000123456789012345,
+                               1e-8,
+                               9.9999999999999995e-5,
+                               42230.5,
+                               42230.5000231481};
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(42230.5 + i * 1.1574074074074073E-05); // a sample every second
+        values.push_back(std::ldexp(double(i), -3) + 1e13);     // exact halves and quarters
+    }
+    uint64_t bits = 99;
+    for (int i = 0; i < 100000; ++i) {
+        bits = bits * 6364136223846793005u + 1442695040888963407u;
+        const double scale = std::pow(10.0, double(bits % 25) - 9);
+        values.push_back(scale * double(bits >> 11) / double(uint64_t(1) << 53));
+    }
+    int mismatches = 0;
+    for (double value : values) {
+        QByteArray text;
+        AppendDouble(text, value);
+        if (text != standard(value) && ++mismatches < 10)
+            ADD_FAILURE() << std::hexfloat << value << ": " << text.toStdString() << " vs "
+                          << standard(value).toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 } // namespace
