@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 TEST(CommandLine, SplitsAtTheFirstSemicolon)
@@ -67,6 +71,42 @@ TEST(AppSettings, FirstRunNoticeOnceThenTheSavedParameters)
     EXPECT_TRUE(LoadAppSettings());
     EXPECT_EQ(user.messages(), QStringList{"Files needed for sigma correction were not found.  "
                                            "Please check the parameter settings."});
+    CurrentSigmaParams = sigma;
+    CurrentBbPrefs = prefs;
+}
+
+// With windows, the conversion runs under the progress window, but its
+// messages still go to standard error: no message box waits for a person.
+TEST(CommandLine, ProgressGoesToTheWindowsAndMessagesToStandardError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString name : {"nerio2.raw", "nerio2.cal"})
+        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/" + name), dir.filePath(name)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("out")));
+    ClearAllSettings();
+    SaveSetting("App", "Path", dir.path() + u'/');
+    SaveSetting("Sigma", "aStar", "0.05");
+    const SigmaParams sigma = CurrentSigmaParams;
+    const bbPrefs prefs = CurrentBbPrefs;
+    FakeUserServices user;
+
+    const QString raw = dir.filePath("nerio2.raw");
+    const QString cal = dir.filePath("nerio2.cal");
+    EXPECT_EQ(RunCommandLineConversion("  " + raw + " ;  " + cal + " "), CommandLineSuccess);
+    EXPECT_TRUE(QFile::exists(dir.filePath("out/nerio2.dat")));
+    ASSERT_FALSE(user.progressCalls().empty());
+    EXPECT_EQ(user.progressCalls().front().caption, "Keldavine Processing");
+    EXPECT_EQ(user.progressCalls().front().message, raw + "; " + cal);
+    EXPECT_FALSE(user.progressVisible());
+
+    EXPECT_EQ(RunCommandLineConversion(raw + ";" + dir.filePath("missing.cal")), CommandLineFailed);
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_EQ(&CurrentUserServices(), &user);
+
+    QDir::setCurrent(previous);
     CurrentSigmaParams = sigma;
     CurrentBbPrefs = prefs;
 }
