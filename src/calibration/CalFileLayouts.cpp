@@ -33,7 +33,7 @@ void AddTextLine(QStringList& lines, const QString& key, const QString& text, co
 void AddGeneralLines(QStringList& lines, const CalibrationDataClass& cal, bool corvoLayout,
                      bool fathraNerioLayout)
 {
-    lines << QStringLiteral("[General]          //Saved by Keldavine ") + CalFileProgramVersion;
+    lines << QStringLiteral("[General]          //Saved by Keldavine ") + ProgramVersionText;
     lines << "DeviceType=" + DeviceTypeName(cal.DeviceType);
     const QString general = QStringLiteral("General");
     AddTextLine(lines, QStringLiteral("Serial="), cal.SerialNum, general);

@@ -3,13 +3,12 @@
 // family: Lumivane, Fathra/Nerio or Corvo. A calibration of no known type
 // gets the closing "[End]" line alone.
 
+#include "util/ProgramVersion.h"
+
 #include <QString>
 #include <QStringList>
 
 class CalibrationDataClass;
-
-// The program version written into the "[General]" line.
-inline constexpr char CalFileProgramVersion[] = "2.95";
 
 // Why the comment, the label or a channel name cannot be written so that it
 // reads back as it is, or "" when all can.

@@ -5,6 +5,8 @@
 // headings of the data lines. Readers find its lines by the key before "="
 // and stop at "[Data]".
 
+#include "util/ProgramVersion.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,6 @@
 
 class CalibrationDataClass;
 class QIODevice;
-
-// The program version written into the headers of the data files.
-inline constexpr char ProgramVersionText[] = "2.95";
 
 // "CreationDate=" value: two-digit month, day and year, a blank and the time
 // with two-digit hours (00 to 23), minutes and seconds, with the date and time
