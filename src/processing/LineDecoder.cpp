@@ -97,19 +97,13 @@ int32_t ModelFromReference(QStringView line)
 bool DecodeDataLine(QStringView line, int32_t deviceType, RawSample& sample)
 {
     sample.DeviceType = deviceType;
-    switch (GetLineType(line)) {
+    const LineType type = GetLineType(line);
+    switch (type) {
     case LineStarD:
     case LineStarT:
-        return DecodeLumivaneDTLine(line, sample);
     case LineStarV:
-        if (!DecodeLumivaneVLine(line, sample))
-            return false;
-        ComputeLumivaneRatios(sample);
-        return true;
     case LineLumivaneDec:
-        DecodeLumivaneDecimalLine(line, sample);
-        ComputeLumivaneRatios(sample);
-        return true;
+        return DecodeLumivaneLineOfType(type, line, sample);
     case LineLumivaneDecDistance:
         DecodeLumivaneDistanceLine(line, sample);
         return true;

@@ -76,7 +76,12 @@ void ReadDecimalTail(DecimalFields& fields, RawSample& sample)
 
 bool DecodeLumivaneLine(QStringView line, RawSample& sample)
 {
-    switch (GetLineType(line)) {
+    return DecodeLumivaneLineOfType(GetLineType(line), line, sample);
+}
+
+bool DecodeLumivaneLineOfType(LineType type, QStringView line, RawSample& sample)
+{
+    switch (type) {
     case LineStarD:
     case LineStarT:
         return DecodeLumivaneDTLine(line, sample);

@@ -9,6 +9,7 @@
 
 #include "processing/CalibratedSample.h"
 #include "processing/LVHousekeeping.h"
+#include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 
 #include <QStringView>
@@ -17,6 +18,8 @@
 // computes the ratios after "*V" and decimal lines; other lines change nothing
 // and give false.
 bool DecodeLumivaneLine(QStringView line, RawSample& sample);
+// The same for a line whose type the caller has already found.
+bool DecodeLumivaneLineOfType(LineType type, QStringView line, RawSample& sample);
 
 bool DecodeLumivaneDTLine(QStringView line, RawSample& sample);
 bool DecodeLumivaneVLine(QStringView line, RawSample& sample);
