@@ -17,23 +17,9 @@ namespace {
 
 // Messages and questions go to standard error whatever is installed, so that
 // no box waits for a person; the progress window is the installed one.
-class CommandLineUserServices final : public UserServices {
+class CommandLineUserServices final : public ConsoleUserServices {
 public:
     explicit CommandLineUserServices(UserServices& progress) : m_progress(progress) {}
-
-    void ShowErrorMessage(const QString& text) override
-    {
-        QTextStream err(stderr);
-        err << text << Qt::endl;
-    }
-
-    int AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&, int defaultAnswer,
-                       bool, QObject*) override
-    {
-        ShowErrorMessage(text);
-        DialogAnswer = defaultAnswer;
-        return defaultAnswer;
-    }
 
     void ShowProgress(const QString& caption, const QString& message, int maximum) override
     {

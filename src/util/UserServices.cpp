@@ -8,30 +8,21 @@
 
 int DialogAnswer = AnswerYes;
 
+void ConsoleUserServices::ShowErrorMessage(const QString& text)
+{
+    QTextStream err(stderr);
+    err << text << Qt::endl;
+}
+
+int ConsoleUserServices::AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&,
+                                        int defaultAnswer, bool, QObject*)
+{
+    ShowErrorMessage(text);
+    DialogAnswer = defaultAnswer;
+    return defaultAnswer;
+}
+
 namespace {
-
-// Without windows: messages go to standard error, questions answer their
-// default, progress is silent. Nothing ever waits for a person.
-class ConsoleUserServices final : public UserServices {
-public:
-    void ShowErrorMessage(const QString& text) override
-    {
-        QTextStream err(stderr);
-        err << text << Qt::endl;
-    }
-
-    int AskYesNoCancel(const QString& text, const QString&, const QString&, const QString&, int defaultAnswer,
-                       bool, QObject*) override
-    {
-        ShowErrorMessage(text);
-        DialogAnswer = defaultAnswer;
-        return defaultAnswer;
-    }
-
-    void ShowProgress(const QString&, const QString&, int) override {}
-    void SetProgress(int, const QString&) override {}
-    void HideProgress() override {}
-};
 
 ConsoleUserServices consoleServices;
 UserServices* installed = nullptr;

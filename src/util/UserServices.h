@@ -56,6 +56,19 @@ public:
     virtual bool SelectColor(const ColorRequest& request, QColor& chosen);
 };
 
+// Without windows: messages go to standard error, questions answer their
+// default, progress is silent. Nothing ever waits for a person.
+class ConsoleUserServices : public UserServices {
+public:
+    void ShowErrorMessage(const QString& text) override;
+    int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                       const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
+                       QObject* owner) override;
+    void ShowProgress(const QString&, const QString&, int) override {}
+    void SetProgress(int, const QString&) override {}
+    void HideProgress() override {}
+};
+
 // Installs the implementation (not owned); nullptr restores the console one.
 // Returns the one installed before (nullptr for the console one).
 UserServices* InstallUserServices(UserServices* services);
