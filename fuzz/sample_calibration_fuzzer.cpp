@@ -4,16 +4,23 @@
 // the program lets meet: the same model, the x-Corvo with any Corvo, the
 // Fathra-2 with the Nerio-2, and a calibration or window of unknown type with
 // anything. One calibrated record is reused from line to line, as a window
-// reuses its own.
+// reuses its own; every sample of the window's family calibrated into it must
+// come out exactly as in a fresh record, so no value of an earlier sample is
+// ever left in a field. (A sample of another family, such as an "*A" line in a
+// Lumivane file, is calibrated by its own family's routine into fields the
+// window's family leaves alone; the check ends at the first such sample.)
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
 #include "processing/CalibratedSample.h"
+#include "processing/LineDecoder.h"
+#include "processing/RawSample.h"
 #include "processing/SampleCalibration.h"
 #include "util/DataFileProbes.h"
 #include "util/InstUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +41,42 @@ std::shared_ptr<CalibrationDataClass> LoadFixture(const QString& name)
         std::abort();
     }
     return cal;
+}
+
+// Bit for bit, so that a NaN equals itself.
+template <typename T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <typename T, size_t N> bool SameBits(const std::array<T, N>& a, const std::array<T, N>& b)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (!SameBits(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SameSample(const CalibratedSample& a, const CalibratedSample& b)
+{
+    return SameBits(a.Depth, b.Depth) && SameBits(a.Temp, b.Temp) && SameBits(a.Voltage, b.Voltage) &&
+           SameBits(a.Time, b.Time) && SameBits(a.RelTime, b.RelTime) && a.ChannelValid == b.ChannelValid &&
+           SameBits(a.bb, b.bb) && SameBits(a.bbSigma, b.bbSigma) && SameBits(a.beta, b.beta) &&
+           SameBits(a.betaSigma, b.betaSigma) && SameBits(a.SigmaFactor, b.SigmaFactor) &&
+           SameBits(a.Tr, b.Tr) && SameBits(a.K, b.K) && SameBits(a.Attenuation, b.Attenuation);
+}
+
+int Family(int32_t deviceType)
+{
+    return IsLumivane(deviceType) ? 1 : IsCorvo(deviceType) ? 2 : IsFathraOrNerio(deviceType) ? 3 : 0;
+}
+
+bool OfWindowFamily(QStringView line, int32_t windowType)
+{
+    RawSample raw{};
+    DecodeDataLine(line, windowType, raw);
+    return Family(raw.DeviceType) == Family(windowType);
 }
 
 std::vector<Pairing> BuildPairings()
@@ -68,8 +111,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Pairing& pairing = pairings[data[0] % pairings.size()];
     CalibratedSample out{};
+    bool onlyWindowFamily = true;
     ForEachLine(Latin1Text(data + 1, size - 1), [&](QStringView line) {
-        DecodeAndCalibrateLine(line, *pairing.calibration, out, pairing.deviceType);
+        if (!DecodeAndCalibrateLine(line, *pairing.calibration, out, pairing.deviceType))
+            return;
+        onlyWindowFamily = onlyWindowFamily && OfWindowFamily(line, pairing.deviceType);
+        if (!onlyWindowFamily)
+            return;
+        CalibratedSample fresh{};
+        DecodeAndCalibrateLine(line, *pairing.calibration, fresh, pairing.deviceType);
+        if (!SameSample(out, fresh)) {
+            std::fprintf(stderr, "a value of an earlier sample was left in the record\n");
+            std::abort();
+        }
     });
     return 0;
 }

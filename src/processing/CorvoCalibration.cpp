@@ -138,6 +138,7 @@ void CalibrateCorvoSample(const RawSample& raw, const CalibrationDataClass& cali
     const double k = SigmaArgument(raw, calibration, out, attenuation);
     out.K = float(FiniteOr(k, 0));
     SetSigmaCorrected(calibration, out, k);
-    if (raw.DeviceType == DeviceACorvo)
-        out.Attenuation[13] = Absorption(calibration, out);
+    // Only an a-Corvo sample carries an absorption; any other keeps none, so an
+    // a-Corvo file never shows the value of an earlier sample beside a "*C" line.
+    out.Attenuation[13] = raw.DeviceType == DeviceACorvo ? Absorption(calibration, out) : 0.0f;
 }

@@ -121,7 +121,7 @@ TEST_F(CorvoCalibration, CCorvoSigmaArgument)
     EXPECT_CLOSE(out.SigmaFactor[0], 1.0690913277971288);
     EXPECT_CLOSE(out.betaSigma[0], 0.019364870607223944);
     EXPECT_CLOSE(out.bbSigma[0], 0.131437748670578);
-    EXPECT_EQ(out.Attenuation[13], -7); // absorption is the a-Corvo's
+    EXPECT_EQ(out.Attenuation[13], 0); // absorption is the a-Corvo's
 
     // The Lumivane estimate from bb instead.
     CurrentSigmaParams.cUseLV = true;
@@ -148,7 +148,21 @@ TEST_F(CorvoCalibration, XCorvoDecimalLineAtFullScaleDepth)
     EXPECT_CLOSE(out.SigmaFactor[0], 1.1553774938801269);
     EXPECT_CLOSE(out.betaSigma[0], 0.0021366925755744448);
     EXPECT_CLOSE(out.bbSigma[0], 0.01452980563044548);
-    EXPECT_EQ(out.Attenuation[13], -7);
+    EXPECT_EQ(out.Attenuation[13], 0);
+}
+
+// A "*C" line in an a-Corvo file is calibrated as a c-Corvo sample, which has
+// no absorption; the a-Corvo's column must not repeat the previous sample's.
+TEST_F(CorvoCalibration, CCorvoLineAfterAnACorvoLineLeavesNoAbsorption)
+{
+    CalibratedSample out{};
+    ASSERT_TRUE(DecodeAndCalibrateLine(ACorvoLine, cal, out, DeviceACorvo));
+    ASSERT_NE(out.Attenuation[13], 0);
+    ASSERT_TRUE(DecodeAndCalibrateLine(CCorvoLine, cal, out, DeviceACorvo));
+    CalibratedSample fresh{};
+    ASSERT_TRUE(DecodeAndCalibrateLine(CCorvoLine, cal, fresh, DeviceACorvo));
+    EXPECT_EQ(out.Attenuation[13], 0);
+    EXPECT_EQ(out, fresh);
 }
 
 TEST_F(CorvoCalibration, TransmissionAtTheLimits)
