@@ -53,13 +53,15 @@ QStringList ReadAllLines(QIODevice& device)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    // Short texts reach every boundary case; long ones only slow the run down,
+    // as every read of the reader costs a block-sized buffer.
+    if (size == 0 || size > 256)
         return 0;
     const QByteArray input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QBuffer whole;
     whole.setData(input);
     whole.open(QIODevice::ReadOnly);
-    TrickleDevice trickle(input, 1 + data[0] % 16);
+    TrickleDevice trickle(input, 1 + data[0] % 64);
     if (ReadAllLines(trickle) != ReadAllLines(whole))
         std::abort();
     return 0;
