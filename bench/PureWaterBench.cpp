@@ -1,5 +1,5 @@
 #include "calibration/PureWater.h"
-#include "processing/SpectralTable.h"
+#include "processing/WavelengthTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

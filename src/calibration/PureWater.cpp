@@ -1,6 +1,6 @@
 #include "calibration/PureWater.h"
 
-#include "processing/SpectralTable.h"
+#include "processing/WavelengthTable.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 
@@ -100,7 +100,7 @@ QString SigmaTableMessage(const char* purpose, int wavelength, const QString& fi
 
 float TableValue(const QString& file, int wavelength, TableFailureMemory& failures, const char* purpose)
 {
-    const SpectralLookup lookup = LookUpSpectralTable(file, wavelength);
+    const WavelengthLookup lookup = LookUpWavelengthTable(file, wavelength);
     if (std::isfinite(lookup.value)) {
         failures.Forget();
         return lookup.value;

@@ -140,7 +140,7 @@ TEST(SigmaAbsorptionTest, AStarFromItsTable)
 {
     SigmaParams params = OpenOcean();
     params.aStarValue = ValueFromTableFile;
-    params.aStarFile = TestDataPath("spectral_astar.csv"); // 0.03 at 450 nm
+    params.aStarFile = TestDataPath("wavelength_table_astar.csv"); // 0.03 at 450 nm
     SigmaParams fixed = OpenOcean();
     fixed.aStarValue = 0.03;
     EXPECT_FLOAT_EQ(CalcSigmaAbsorption(params, 450, false), CalcSigmaAbsorption(fixed, 450, false));
@@ -154,7 +154,7 @@ TEST(SigmaBbTildeTest, ValueOrTable)
     EXPECT_FLOAT_EQ(CalcSigmaBbTilde(params, 532), 0.015f);
 
     params.bbTildeValue = ValueFromTableFile;
-    params.bbTildeFile = TestDataPath("spectral_two_pairs.csv");
+    params.bbTildeFile = TestDataPath("wavelength_table_two_pairs.csv");
     EXPECT_FLOAT_EQ(CalcSigmaBbTilde(params, 450), 0.2f);
     EXPECT_TRUE(user.messages().isEmpty());
 }
@@ -174,7 +174,7 @@ TEST(SigmaTableFailureTest, AnUnusableTableIsReportedOnceWithItsWavelength)
     FakeUserServices user;
     SigmaParams params = OpenOcean();
     params.aStarValue = ValueFromTableFile;
-    params.aStarFile = PrivateCopy(dir, QStringLiteral("spectral_heading.csv"));
+    params.aStarFile = PrivateCopy(dir, QStringLiteral("wavelength_table_heading.csv"));
     params.bbTildeValue = ValueFromTableFile;
     params.bbTildeFile = dir.filePath(QStringLiteral("missing.csv"));
 
@@ -210,7 +210,7 @@ TEST(SigmaTableFailureTest, ReportedAgainAfterTheFileWasMended)
     EXPECT_EQ(CalcSigmaBbTilde(params, 532), INFINITY);
     EXPECT_EQ(user.messages().size(), 1);
 
-    ASSERT_TRUE(QFile::copy(TestDataPath("spectral_two_pairs.csv"), params.bbTildeFile));
+    ASSERT_TRUE(QFile::copy(TestDataPath("wavelength_table_two_pairs.csv"), params.bbTildeFile));
     QThread::msleep(400); // the file is looked at again after a short while
     EXPECT_FLOAT_EQ(CalcSigmaBbTilde(params, 450), 0.2f);
 

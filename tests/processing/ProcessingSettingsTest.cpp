@@ -44,19 +44,19 @@ TEST_F(ProcessingSettingsTest, SigmaDefaultsWithNothingStored)
 TEST_F(ProcessingSettingsTest, ValueOrFileKeys)
 {
     SaveSetting("Sigma", "aStar", "0.05");
-    SaveSetting("Sigma", "bTilde", TestDataPath("spectral_two_pairs.csv"));
+    SaveSetting("Sigma", "bTilde", TestDataPath("wavelength_table_two_pairs.csv"));
     SigmaParams params;
     EXPECT_FALSE(LoadSigmaParams(params));
     EXPECT_DOUBLE_EQ(params.aStarValue, 0.05);
     EXPECT_TRUE(params.aStarFile.isEmpty());
     EXPECT_EQ(params.bbTildeValue, ValueFromTableFile);
-    EXPECT_EQ(params.bbTildeFile, TestDataPath("spectral_two_pairs.csv"));
+    EXPECT_EQ(params.bbTildeFile, TestDataPath("wavelength_table_two_pairs.csv"));
 
-    SaveSetting("Sigma", "aStar", TestDataPath("spectral_astar.csv"));
+    SaveSetting("Sigma", "aStar", TestDataPath("wavelength_table_astar.csv"));
     SaveSetting("Sigma", "bTilde", " .02 ");
     EXPECT_FALSE(LoadSigmaParams(params));
     EXPECT_EQ(params.aStarValue, ValueFromTableFile);
-    EXPECT_EQ(params.aStarFile, TestDataPath("spectral_astar.csv"));
+    EXPECT_EQ(params.aStarFile, TestDataPath("wavelength_table_astar.csv"));
     EXPECT_DOUBLE_EQ(params.bbTildeValue, 0.02);
     EXPECT_TRUE(params.bbTildeFile.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
@@ -66,7 +66,7 @@ TEST_F(ProcessingSettingsTest, AStarFallsBackOnTheTableShippedWithTheProgram)
 {
     QTemporaryDir programFolder;
     const QString shipped = programFolder.filePath("aStar.csv");
-    ASSERT_TRUE(QFile::copy(TestDataPath("spectral_astar.csv"), shipped));
+    ASSERT_TRUE(QFile::copy(TestDataPath("wavelength_table_astar.csv"), shipped));
     SaveSetting("App", "Path", programFolder.path() + "/");
     ASSERT_EQ(GetAppPath() + "aStar.csv", shipped);
 
@@ -133,7 +133,7 @@ TEST_F(ProcessingSettingsTest, SigmaKeysRoundTripWithPointsUnderACommaLocale)
     saved.awFile = "aw.csv";
     saved.ad400 = 0.025;
     saved.aStarValue = ValueFromTableFile;
-    saved.aStarFile = TestDataPath("spectral_astar.csv");
+    saved.aStarFile = TestDataPath("wavelength_table_astar.csv");
     saved.bbTildeValue = 0.0185;
     saved.gammay = 0.0145;
     saved.gammad = 0.012;
@@ -144,7 +144,7 @@ TEST_F(ProcessingSettingsTest, SigmaKeysRoundTripWithPointsUnderACommaLocale)
     SaveSigmaParams(saved);
 
     EXPECT_EQ(GetSetting("Sigma", "ad400"), ".025");
-    EXPECT_EQ(GetSetting("Sigma", "aStar"), TestDataPath("spectral_astar.csv"));
+    EXPECT_EQ(GetSetting("Sigma", "aStar"), TestDataPath("wavelength_table_astar.csv"));
     EXPECT_EQ(GetSetting("Sigma", "bTilde"), ".0185");
     EXPECT_EQ(GetSetting("Sigma", "C"), "1.25");
     EXPECT_EQ(GetSetting("Sigma", "cUseLV"), "True");

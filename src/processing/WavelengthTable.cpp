@@ -1,4 +1,4 @@
-#include "processing/SpectralTable.h"
+#include "processing/WavelengthTable.h"
 
 #include "util/ConversionUtils.h"
 
@@ -128,7 +128,7 @@ float Interpolate(const std::vector<Pair>& pairs, double x)
 
 class TableCache {
 public:
-    SpectralLookup LookUp(const QString& path, double x)
+    WavelengthLookup LookUp(const QString& path, double x)
     {
         const std::lock_guard lock(m_mutex);
         const Table& table = Current(path);
@@ -177,14 +177,14 @@ bool IsNumberPart(QStringView part)
 
 } // namespace
 
-SpectralLookup LookUpSpectralTable(const QString& path, double x)
+WavelengthLookup LookUpWavelengthTable(const QString& path, double x)
 {
     return Cache().LookUp(path, x);
 }
 
 float InterpolateFromFile(const QString& path, double x)
 {
-    return LookUpSpectralTable(path, x).value;
+    return LookUpWavelengthTable(path, x).value;
 }
 
 bool ParseNumberPair(QStringView text, double& x, double& y)

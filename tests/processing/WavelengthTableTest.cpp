@@ -1,4 +1,4 @@
-#include "processing/SpectralTable.h"
+#include "processing/WavelengthTable.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -33,22 +33,22 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, InterpolateFromFileTest,
     ::testing::Values(
         // Between, before, after and on the pairs.
-        LookupCase{"spectral_two_pairs.csv", 450, 0.2f}, LookupCase{"spectral_two_pairs.csv", 350, 0.1f},
-        LookupCase{"spectral_two_pairs.csv", 600, 0.3f}, LookupCase{"spectral_two_pairs.csv", 500, 0.3f},
-        LookupCase{"spectral_two_pairs.csv", 400, 0.1f}, LookupCase{"spectral_two_pairs.csv", 425, 0.15f},
+        LookupCase{"wavelength_table_two_pairs.csv", 450, 0.2f}, LookupCase{"wavelength_table_two_pairs.csv", 350, 0.1f},
+        LookupCase{"wavelength_table_two_pairs.csv", 600, 0.3f}, LookupCase{"wavelength_table_two_pairs.csv", 500, 0.3f},
+        LookupCase{"wavelength_table_two_pairs.csv", 400, 0.1f}, LookupCase{"wavelength_table_two_pairs.csv", 425, 0.15f},
         // Reading stops at the first line that is not a pair: the 600 nm line
         // behind it is never reached.
-        LookupCase{"spectral_bad_third_line.csv", 450, 0.2f},
-        LookupCase{"spectral_bad_third_line.csv", 550, 0.3f},
-        LookupCase{"spectral_bad_third_line.csv", 700, 0.3f},
+        LookupCase{"wavelength_table_bad_third_line.csv", 450, 0.2f},
+        LookupCase{"wavelength_table_bad_third_line.csv", 550, 0.3f},
+        LookupCase{"wavelength_table_bad_third_line.csv", 700, 0.3f},
         // Later intervals of a longer table with CR LF line ends.
-        LookupCase{"spectral_astar.csv", 475, 0.04f}, LookupCase{"spectral_astar.csv", 450, 0.03f},
-        LookupCase{"spectral_astar.csv", 410, 0.022f}, LookupCase{"spectral_astar.csv", 900, 0.05f}));
+        LookupCase{"wavelength_table_astar.csv", 475, 0.04f}, LookupCase{"wavelength_table_astar.csv", 450, 0.03f},
+        LookupCase{"wavelength_table_astar.csv", 410, 0.022f}, LookupCase{"wavelength_table_astar.csv", 900, 0.05f}));
 
 TEST(InterpolateFromFileTest, UnusableTablesAnswerInfinity)
 {
     QTemporaryDir dir;
-    for (const QString& path : {TestDataPath("spectral_heading.csv"), TestDataPath("spectral_one_line.csv"),
+    for (const QString& path : {TestDataPath("wavelength_table_heading.csv"), TestDataPath("wavelength_table_one_line.csv"),
                                 TestDataPath("no_such_table.csv"), QString(), dir.path()}) {
         for (const double x : {350.0, 450.0, 600.0})
             EXPECT_EQ(InterpolateFromFile(path, x), INFINITY) << path.toStdString() << " at " << x;
@@ -89,18 +89,18 @@ TEST(InterpolateFromFileTest, AnOverlongTableKeepsOnlyWholeLines)
     EXPECT_FLOAT_EQ(InterpolateFromFile(path, 1e9), 1234567.0f);
 }
 
-TEST(SpectralTableCacheTest, ReadsAFileOnceAndAgainWhenItChanges)
+TEST(WavelengthTableCacheTest, ReadsAFileOnceAndAgainWhenItChanges)
 {
     QTemporaryDir dir;
     const QString path = WriteTable(dir, QStringLiteral("a.csv"), "400,0.1\n500,0.3\n");
-    const SpectralLookup first = LookUpSpectralTable(path, 450);
+    const WavelengthLookup first = LookUpWavelengthTable(path, 450);
     EXPECT_FLOAT_EQ(first.value, 0.2f);
     for (int wavelength = 400; wavelength <= 500; wavelength += 10)
-        EXPECT_EQ(LookUpSpectralTable(path, wavelength).tableLoad, first.tableLoad);
+        EXPECT_EQ(LookUpWavelengthTable(path, wavelength).tableLoad, first.tableLoad);
 
     WriteTable(dir, QStringLiteral("a.csv"), "400,1\n500,3\n");
     QThread::msleep(400); // the file is looked at again after a short while
-    const SpectralLookup changed = LookUpSpectralTable(path, 450);
+    const WavelengthLookup changed = LookUpWavelengthTable(path, 450);
     EXPECT_FLOAT_EQ(changed.value, 2.0f);
     EXPECT_NE(changed.tableLoad, first.tableLoad);
 

@@ -19,11 +19,11 @@ float InterpolateFromFile(const QString& path, double x);
 // As InterpolateFromFile, and the load count of the table the answer came from:
 // it changes whenever the file is read again, so a caller can tell a new
 // failure from one it has already reported.
-struct SpectralLookup {
+struct WavelengthLookup {
     float value;
     uint64_t tableLoad;
 };
-SpectralLookup LookUpSpectralTable(const QString& path, double x);
+WavelengthLookup LookUpWavelengthTable(const QString& path, double x);
 
 // True with both numbers when the line is "x,y": the first comma has text on
 // both sides and each side, trimmed, holds only digits, "+", "-", "e", "E" and
