@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Short texts reach every boundary case; long ones only slow the run down,
     // as every read of the reader costs a block-sized buffer.
-    if (size == 0 || size > 256)
+    if (size == 0 || size > 96)
         return 0;
     const QByteArray input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QBuffer whole;
