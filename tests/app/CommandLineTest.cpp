@@ -66,7 +66,11 @@ TEST(AppSettings, FirstRunNoticeOnceThenTheSavedParameters)
     EXPECT_EQ(CurrentSigmaParams.aStarValue, 0.05);
     EXPECT_FALSE(CurrentBbPrefs.IncludeBetaInDatFiles);
 
+    // A stored table that has gone, and no table in the program folder to
+    // fall back on.
     user.ClearRecords();
+    QTemporaryDir programFolder;
+    SaveSetting("App", "Path", programFolder.path() + u'/');
     SaveSetting("Sigma", "aStar", "/nowhere/aStar.csv");
     EXPECT_TRUE(LoadAppSettings());
     EXPECT_EQ(user.messages(), QStringList{"Files needed for sigma correction were not found.  "

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +38,46 @@ QByteArray WithoutCreationDate(QByteArray text)
     QString latin = QString::fromLatin1(text);
     latin.replace(date, QStringLiteral("CreationDate=*\r\n"));
     return latin.toLatin1();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The y of the line "x,y" of a two-column table, read here without the
+// program's table reader.
+double TableLineValue(const QString& path, int x)
+{
+    const QByteArray prefix = QByteArray::number(x) + ',';
+    for (const QByteArray& line : ReadBytes(path).split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().toDouble();
+    }
+    return std::nan("");
+}
+
+// The data lines of a calibrated data file, each split into its columns by
+// the names of the column headings.
+QList<QMap<QString, double>> DataColumns(const QByteArray& dat)
+{
+    const QStringList lines = QString::fromLatin1(dat).split(QStringLiteral("\r\n"));
+    const qsizetype headings = lines.indexOf(QStringLiteral("[ColumnHeadings]"));
+    const qsizetype data = lines.indexOf(QStringLiteral("[Data]"));
+    QList<QMap<QString, double>> rows;
+    if (headings < 0 || data != headings + 2)
+        return rows;
+    const QStringList names = lines[headings + 1].split(u',');
+    for (qsizetype i = data + 1; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        const QStringList values = lines[i].split(u',');
+        QMap<QString, double> row;
+        for (qsizetype c = 0; c < names.size() && c < values.size(); ++c)
+            row.insert(names[c], values[c].toDouble());
+        rows << row;
+    }
+    return rows;
 }
 
 class ConversionProcessTest : public ::testing::Test {
@@ -94,6 +137,56 @@ TEST_F(ConversionProcessTest, EachFamilyConvertsToTheHandComputedFile)
                   ReadBytes(Path(stem + ".dat.expected")))
             << stem.toStdString();
     }
+}
+
+// A user without settings gets the aStar table that lies beside the program.
+// With a linear sigma term s1 on a channel, the chlorophyll part of the
+// modelled absorption, 0.06 x aStar x C^0.65 x (1 + 0.2 exp(-gammay (w - 440))),
+// raises the channel's sigma factor (betaSigma / beta) by s1 times itself over
+// a conversion with aStar 0.
+TEST_F(ConversionProcessTest, AFreshUserGetsTheAStarTableBesideTheProgram)
+{
+    const QString table = QFileInfo(Program()).canonicalPath() + QStringLiteral("/aStar.csv");
+    const double aStar510 = TableLineValue(table, 510);
+    ASSERT_FALSE(std::isnan(aStar510)) << "no 510 nm line in " << table.toStdString();
+    QByteArray cal = ReadBytes(Path("lumivane6.cal"));
+    const qsizetype channel = cal.indexOf("Name=510nm\r\n");
+    ASSERT_GE(channel, 0);
+    const qsizetype linear = cal.indexOf("Sigma2=0\r\n", channel);
+    ASSERT_GT(linear, channel);
+    cal.replace(linear, 10, "Sigma2=0.5\r\n");
+    WriteBytes(Path("lumivane6.cal"), cal);
+
+    ClearAllSettings();
+    const RunResult fresh = Run({"lumivane6.raw;lumivane6.cal"});
+    ASSERT_EQ(fresh.status, 0) << fresh.errors.toStdString();
+    EXPECT_FALSE(fresh.errors.contains("sigma correction")) << fresh.errors.toStdString();
+    EXPECT_FALSE(fresh.errors.contains("could not be loaded")) << fresh.errors.toStdString();
+    const QByteArray withTable = ReadBytes(Path("lumivane6.dat"));
+    EXPECT_TRUE(withTable.contains("\r\naStarFile=" + table.toLocal8Bit() + "\r\n"));
+
+    SaveSetting("Sigma", "aStar", "0");
+    ASSERT_EQ(Run({"lumivane6.raw;lumivane6.cal"}).status, 0);
+    const QByteArray withoutChlorophyll = ReadBytes(Path("lumivane6.dat"));
+    ASSERT_TRUE(withoutChlorophyll.contains("\r\naStarValue=0\r\n"));
+
+    // The default water model: C 0.1, gammay 0.014.
+    const double expected = 0.5 * 0.06 * aStar510 * std::pow(0.1, 0.65) * (1 + 0.2 * std::exp(-0.014 * 70));
+    const QList<QMap<QString, double>> rows = DataColumns(withTable);
+    const QList<QMap<QString, double>> zeroRows = DataColumns(withoutChlorophyll);
+    ASSERT_EQ(rows.size(), zeroRows.size());
+    int compared = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const double beta = rows[i].value("beta510nmuncorr");
+        if (beta == 0) // a channel with an invalid gain
+            continue;
+        ASSERT_EQ(zeroRows[i].value("beta510nmuncorr"), beta);
+        const double factor = rows[i].value("beta510nm") / beta;
+        const double zeroFactor = zeroRows[i].value("beta510nm") / beta;
+        EXPECT_NEAR(factor - zeroFactor, expected, 1e-6) << "data line " << i + 1;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST_F(ConversionProcessTest, BetaColumnsFollowTheSetting)
@@ -208,8 +301,8 @@ TEST_F(ConversionProcessTest, AnOutputThatCannotBeWrittenIsReported)
 // Notices go to standard error; nothing waits for an answer.
 TEST_F(ConversionProcessTest, NoticesDoNotStopTheConversion)
 {
-    ClearAllSettings(); // first run, and no sigma tables anywhere
-    SaveSetting("Sigma", "aStar", Path("nowhere/aStar.csv"));
+    ClearAllSettings(); // first run, and a bTilde table that has gone
+    SaveSetting("Sigma", "bTilde", Path("nowhere/bTilde.csv"));
     QFile headerOnly(Path("quiet.raw"));
     ASSERT_TRUE(headerOnly.open(QIODevice::WriteOnly));
     headerOnly.write(ReadBytes(Path("acorvo.raw")).split('*').first());

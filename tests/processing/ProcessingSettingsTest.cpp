@@ -22,8 +22,9 @@ protected:
 
 TEST_F(ProcessingSettingsTest, SigmaDefaultsWithNothingStored)
 {
-    // The shipped aStar table does not lie beside the test program, so the
-    // default counts as missing.
+    // A program folder without the aStar table: the default counts as missing.
+    QTemporaryDir programFolder;
+    SaveSetting("App", "Path", programFolder.path() + "/");
     SigmaParams params;
     EXPECT_TRUE(LoadSigmaParams(params));
     EXPECT_EQ(user.messages(), QStringList{MissingFilesMessage});
