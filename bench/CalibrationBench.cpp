@@ -2,7 +2,7 @@
 // download and the file conversion do.
 
 #include "calibration/CalibrationDataClass.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "processing/SampleCalibration.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "calibration/PureWater.h"
-#include "processing/WavelengthTable.h"
+#include "optics/PureWater.h"
+#include "optics/WavelengthTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

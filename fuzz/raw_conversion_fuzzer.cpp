@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/RawConverter.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "util/UserServices.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/AppSettings.h"
 
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "processing/ProcessingSettings.h"
 #include "util/PathUtils.h"
 #include "util/SettingsStore.h"

@@ -3,8 +3,8 @@
 
 #include "calibration/CalibrationDataClass.h"
 
-#include "calibration/PureWater.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
+#include "optics/PureWater.h"
 #include "util/ConversionUtils.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "datafiles/DatFileHeader.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
 #include "util/SettingsStore.h"

@@ -1,8 +1,8 @@
 #include "datafiles/DatFileWriter.h"
 
 #include "datafiles/DataLineText.h"
+#include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
-#include "processing/ProcessingParams.h"
 #include "util/InstUtils.h"
 
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "calibration/CalibrationDataClass.h"
-#include "calibration/PureWater.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
+#include "optics/PureWater.h"
 #include "processing/SampleCalibration.h"
 #include "processing/SampleCalibrationSteps.h"
 #include "util/InstUtils.h"

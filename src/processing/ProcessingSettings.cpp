@@ -1,6 +1,6 @@
 #include "processing/ProcessingSettings.h"
 
-#include "calibration/PureWater.h"
+#include "optics/PureWater.h"
 #include "util/ConversionUtils.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"

@@ -3,7 +3,7 @@
 // parameters between runs. Numbers are stored with "." as decimal point and
 // read back by their leading number; flags as "True" or "False".
 
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 
 // Reads section "Sigma" into params. A key naming a table file that does not
 // exist counts as missing: the user is told once, and the function returns true

@@ -2,8 +2,8 @@
 // Steps that more than one family's sample calibration takes.
 
 #include "calibration/CalibrationDataClass.h"
-#include "calibration/PureWater.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
+#include "optics/PureWater.h"
 #include "processing/RawSample.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/AppSettings.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"

@@ -2,8 +2,8 @@
 
 #include "calibration/CalibrationDataClass.h"
 
-#include "calibration/PureWater.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
+#include "optics/PureWater.h"
 #include "support/FakeUserServices.h"
 #include "util/ConversionUtils.h"
 

@@ -1,6 +1,6 @@
 #include "datafiles/DatFileHeader.h"
 #include "calibration/CalibrationDataClass.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "datafiles/DatFileWriter.h"
+#include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
-#include "processing/ProcessingParams.h"
 #include "util/InstUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "datafiles/RawConverter.h"
 #include "calibration/CalibrationDataClass.h"
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 #include "processing/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"

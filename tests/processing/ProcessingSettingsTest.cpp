@@ -1,5 +1,5 @@
 #include "processing/ProcessingSettings.h"
-#include "calibration/PureWater.h"
+#include "optics/PureWater.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/ProgramFolders.h"

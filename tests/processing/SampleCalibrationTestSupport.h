@@ -7,8 +7,8 @@
 // with a short script that follows the formulas step by step and rounds to
 // single precision where the program stores single-precision values.
 
+#include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
-#include "processing/ProcessingParams.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // Nothing here reads a file or allocates, except the sigma helpers when a
 // parameter comes from a table that has not been read yet.
 
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 
 #include <array>
 

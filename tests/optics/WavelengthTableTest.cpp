@@ -1,4 +1,4 @@
-#include "processing/WavelengthTable.h"
+#include "optics/WavelengthTable.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "calibration/PureWater.h"
+#include "optics/PureWater.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "calibration/PureWater.h"
+#include "optics/PureWater.h"
 
-#include "processing/WavelengthTable.h"
+#include "optics/WavelengthTable.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 

@@ -1,4 +1,4 @@
-#include "processing/ProcessingParams.h"
+#include "optics/ProcessingParams.h"
 
 SigmaParams CurrentSigmaParams;
 bbPrefs CurrentBbPrefs;
