@@ -15,7 +15,7 @@
 #include "processing/LineDecoder.h"
 #include "processing/RawSample.h"
 #include "processing/SampleCalibration.h"
-#include "util/DataFileProbes.h"
+#include "datafiles/DataFileProbes.h"
 #include "util/InstUtils.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "app/AppSettings.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/RawConverter.h"
-#include "util/DataFileProbes.h"
+#include "datafiles/DataFileProbes.h"
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"

@@ -1,11 +1,11 @@
 #include "calibration/CalFileLayouts.h"
 
 #include "calibration/CalFileKeys.h"
-#include "calibration/CalFileReader.h"
 #include "calibration/CalFileValueText.h"
 #include "calibration/CalibrationDataClass.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
+#include "util/KeyValueLine.h"
 
 namespace {
 

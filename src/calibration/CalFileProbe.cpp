@@ -5,6 +5,7 @@
 #include "calibration/CalTextLineReader.h"
 #include "calibration/CorvoImageSerial.h"
 #include "util/InstUtils.h"
+#include "util/KeyValueLine.h"
 #include "util/UserServices.h"
 
 #include <QFile>

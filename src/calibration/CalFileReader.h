@@ -1,18 +1,12 @@
 #pragma once
 // The calibration text format (".cal", older ".ini" files and the sensors'
-// calibration texts): the line splitter, the sections and the file probe.
+// calibration texts): the sections and the file probe; lines are split by
+// ParseKeyValueLine (util/KeyValueLine.h).
 // The class members that apply lines and load files, ParseLineIntoCalClass
 // and LoadFromFile, are defined with this reader.
 
 #include <QString>
 #include <cstdint>
-
-// Splits one line. A line holding "[" resets key and value and takes the
-// heading from between the first "[" and the first "]" after it (the heading
-// stays when no such "]" follows). A line holding "=" gives the key (the text
-// before the first "=", untrimmed) and the value: the text after it up to a
-// control character, "//" or ",", trimmed of blanks. Other lines give "" and "".
-void ParseKeyValueLine(const QString& line, QString& key, QString& value, QString& heading);
 
 // The record that per-channel keys address under a heading, and whether the
 // heading opens an attenuation section. The record may lie outside 0..12; such

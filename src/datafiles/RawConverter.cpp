@@ -8,7 +8,7 @@
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "processing/SampleCalibration.h"
-#include "util/DataFileProbes.h"
+#include "datafiles/DataFileProbes.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>

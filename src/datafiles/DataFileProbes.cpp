@@ -1,9 +1,9 @@
-#include "util/DataFileProbes.h"
+#include "datafiles/DataFileProbes.h"
 
-#include "calibration/CalFileReader.h"
 #include "datafiles/RawFileReader.h"
 #include "processing/LineDecoder.h"
 #include "processing/LineTypes.h"
+#include "util/KeyValueLine.h"
 
 #include <QFile>
 

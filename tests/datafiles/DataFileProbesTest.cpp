@@ -1,4 +1,4 @@
-#include "util/DataFileProbes.h"
+#include "datafiles/DataFileProbes.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
