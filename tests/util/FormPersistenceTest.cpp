@@ -1,8 +1,8 @@
 #include "util/forms/FormPersistence.h"
-#include "app/forms/KeepFormOnScreen.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 #include "util/forms/AccessKeys.h"
+#include "util/forms/KeepFormOnScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "util/forms/FormPersistence.h"
 
-#include "app/forms/KeepFormOnScreen.h"
 #include "util/SettingsStore.h"
+#include "util/forms/KeepFormOnScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

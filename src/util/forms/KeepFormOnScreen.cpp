@@ -1,4 +1,4 @@
-#include "app/forms/KeepFormOnScreen.h"
+#include "util/forms/KeepFormOnScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
