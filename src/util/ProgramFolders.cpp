@@ -1,6 +1,5 @@
 #include "util/ProgramFolders.h"
 
-#include "app/AppGlobals.h"
 #include "util/PathUtils.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
@@ -99,7 +98,7 @@ QString GetTempFolder()
     return AddBackslash(QDir::currentPath());
 }
 
-QString GetUntitledFileStem()
+QString GetUntitledFileStem(int instanceNumber)
 {
-    return GetTempFolder() + QStringLiteral("untitled") + QString::number(InstanceNumber);
+    return GetTempFolder() + QStringLiteral("untitled") + QString::number(instanceNumber);
 }

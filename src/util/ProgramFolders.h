@@ -16,6 +16,7 @@ void ShowHelpFile(const QString& name);
 // "App"/"TempPath". The system temporary folder is shared between users, so
 // the program never writes into it directly.
 QString GetTempFolder();
-// The temporary folder, "untitled" and the instance number; the log-file code
-// appends the window slot and the extension.
-QString GetUntitledFileStem();
+// The temporary folder, "untitled" and the instance number (which running
+// copy of the program this is, from 1); the log-file code appends the window
+// slot and the extension.
+QString GetUntitledFileStem(int instanceNumber);

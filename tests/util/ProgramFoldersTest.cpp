@@ -1,5 +1,4 @@
 #include "util/ProgramFolders.h"
-#include "app/AppGlobals.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
@@ -89,10 +88,8 @@ TEST_F(ProgramFoldersTest, AStoredFolderOpenToOthersIsNotTrusted)
 
 TEST_F(ProgramFoldersTest, UntitledStemCarriesTheInstanceNumber)
 {
-    const int saved = InstanceNumber;
-    InstanceNumber = 2;
-    EXPECT_EQ(GetUntitledFileStem(), OwnTempFolder() + "untitled2");
-    InstanceNumber = saved;
+    EXPECT_EQ(GetUntitledFileStem(2), OwnTempFolder() + "untitled2");
+    EXPECT_EQ(GetUntitledFileStem(1), OwnTempFolder() + "untitled1");
 }
 
 TEST_F(ProgramFoldersTest, ProgramFolderFromTheSettingWhileItExists)
