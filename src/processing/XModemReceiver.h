@@ -8,6 +8,9 @@
 // transfer, and also when the sensor never starts, stops half-way, keeps
 // sending bad blocks or the caller cancels. While it is not idle it takes the
 // window's whole input, so a stuck transfer must never keep it busy.
+//
+// The receiver works on its state only; instrument/WindowXModem.h connects it
+// to a window's serial port and input.
 
 #include <QByteArrayView>
 #include <QString>
@@ -53,12 +56,5 @@ int32_t XModemCrc16(QByteArrayView bytes);
 // answer for the sensor ("" when none).
 QString XModemReceiveStep(XModemState& xm, const QString& received);
 
-// The same for the window in a slot (0 to 5): the answer goes to the window's
-// serial port, and when the transfer ends the window's unfinished input line
-// is dropped, since the transfer bytes went into it too.
-void XModemReceiveStep(XModemState& xm, const QString& received, int window);
-
 // Gives up a transfer: the receiver is idle and holds no block.
 void XModemCancel(XModemState& xm);
-// The same for a window's receiver, whose input goes back to normal.
-void XModemCancel(int window);
