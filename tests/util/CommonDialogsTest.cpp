@@ -159,14 +159,23 @@ TEST(DebugFormTest, LabelFillsTheWindowAndClears)
     DebugForm form;
     EXPECT_EQ(form.windowTitle(), "Form1");
     auto* label = form.findChild<QLabel*>("Label1");
+    auto* clear = form.findChild<QPushButton*>("Command1");
     EXPECT_EQ(label->text(), "Label1");
-    form.resize(300, 400);
     form.show();
-    EXPECT_EQ(label->geometry().right(), form.width() - 1);
-    EXPECT_EQ(label->geometry().bottom(), form.height() - 1);
-    form.resize(3, 3); // smaller than the label's corner
-    EXPECT_EQ(label->size(), QSize(0, 0));
-    form.findChild<QPushButton*>("Command1")->click();
+    for (const QSize size : {QSize(300, 400), QSize(700, 500)}) {
+        form.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label->geometry().right(), form.width() - 1);
+        EXPECT_EQ(label->geometry().bottom(), form.height() - 1);
+        EXPECT_GT(label->y(), clear->geometry().bottom());
+    }
+    label->setText(QString("A long line of internals. ").repeated(200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(700, 500)); // the text never makes the window grow
+    form.resize(3, 3); // smaller than the label's corner: the window keeps the button whole
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.rect().contains(clear->geometry()));
+    clear->click();
     EXPECT_EQ(label->text(), "");
 }
 

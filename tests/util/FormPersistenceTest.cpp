@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,8 +112,14 @@ TEST_F(FormPersistenceTest, OnlySizableWindowsKeepTheirSize)
     fixed.setGeometry(100, 120, 200, 100);
     fixed.setFixedSize(200, 100);
     SaveWindowPosition(&fixed, "FileHeaderForm");
+    // A form whose layout fixes its size, before the layout has first run.
+    QDialog laidOut;
+    (new QVBoxLayout(&laidOut))->setSizeConstraint(QLayout::SetFixedSize);
+    laidOut.setGeometry(100, 120, 200, 100);
+    SaveWindowPosition(&laidOut, "Baseline Calibration");
     EXPECT_EQ(GetSettingKeys("CalibrationForm"), (QStringList{"Height", "Left", "Top", "Width"}));
     EXPECT_EQ(GetSettingKeys("FileHeaderForm"), (QStringList{"Left", "Top"}));
+    EXPECT_EQ(GetSettingKeys("Baseline Calibration"), (QStringList{"Left", "Top"}));
 
     QDialog again;
     again.setGeometry(0, 0, 50, 60);

@@ -99,9 +99,11 @@ TEST_F(QuestionBoxTest, OneButtonMakesAnInformationBox)
         EXPECT_FALSE(no->isVisible());
         EXPECT_FALSE(cancel->isVisible());
         EXPECT_EQ(cancel->text(), "");
-        EXPECT_EQ(cancel->x(), box->width() - 12);
-        EXPECT_EQ(no->x(), cancel->x());
-        EXPECT_EQ(yes->x(), no->x() - no->width() - 12);
+        // The one button stands where it stands in a full row: the hidden
+        // second button keeps its room to the right of it.
+        EXPECT_GT(no->x(), yes->geometry().right());
+        EXPECT_LE(no->geometry().right(), box->width());
+        EXPECT_GE(box->width() - yes->geometry().right(), no->width());
         EXPECT_TRUE(box->findChild<QLabel*>("InfoIcon")->isVisible());
         EXPECT_FALSE(box->findChild<QLabel*>("QuestionIcon")->isVisible());
         yes->click();
@@ -109,17 +111,34 @@ TEST_F(QuestionBoxTest, OneButtonMakesAnInformationBox)
     EXPECT_EQ(AskYesNoCancel("The calibration was stored.", "OK", "", "", AnswerYes), AnswerYes);
 }
 
-TEST_F(QuestionBoxTest, LongQuestionGrowsTheBox)
+TEST_F(QuestionBoxTest, LongQuestionGrowsTheBoxUpToAWidestText)
 {
-    const QString text = QString("The sensor did not answer. ").repeated(40);
-    OnNextModal([](QDialog* box) {
-        auto* label = box->findChild<QLabel*>("Question_text");
-        EXPECT_LE(label->width(), 533);
-        EXPECT_GT(box->height(), 125);
-        EXPECT_LT(label->geometry().bottom(), Button(box, "YesButton")->y());
-        box->reject();
-    });
-    AskYesNoCancel(text, "Yes", "No", "");
+    struct Shape {
+        QSize box, label;
+    };
+    auto shapeFor = [](const QString& text) {
+        Shape shape;
+        OnNextModal([&shape](QDialog* box) {
+            auto* label = box->findChild<QLabel*>("Question_text");
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LT(label->geometry().bottom(), Button(box, "YesButton")->y());
+            shape = {box->size(), label->size()};
+            box->reject();
+        });
+        AskYesNoCancel(text, "Yes", "No", "");
+        return shape;
+    };
+    const Shape shortQuestion = shapeFor("Connect?");
+    const Shape tall = shapeFor(QString("The sensor did not answer. ").repeated(25));
+    const Shape longer = shapeFor(QString("The sensor did not answer. ").repeated(80));
+    const Shape longest = shapeFor(QString("The sensor did not answer. ").repeated(160));
+    // A text that would stand taller than half its width is widened...
+    EXPECT_GT(tall.label.width(), shortQuestion.label.width());
+    EXPECT_GE(tall.label.width(), 2 * tall.label.height() - 2 * tall.label.height() / 10);
+    // ...up to a widest width, beyond which the box only grows taller.
+    EXPECT_EQ(longest.label.width(), longer.label.width());
+    EXPECT_GT(longest.box.height(), longer.box.height());
+    EXPECT_GT(longer.box.height(), shortQuestion.box.height());
 }
 
 TEST_F(QuestionBoxTest, CentredOnAnOwnerNearTheScreenEdgeStaysOnScreen)

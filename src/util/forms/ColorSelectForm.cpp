@@ -1,13 +1,16 @@
 #include "util/forms/ColorSelectForm.h"
 
+#include "util/forms/FormMetrics.h"
+
+#include <QGridLayout>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
 
 constexpr int Columns = 4;
-constexpr int Cell = 28;
-constexpr int Margin = 8;
+// A swatch is a square about one and a half lines of text high.
+constexpr double SwatchLines = 1.5;
 
 const QVector<QColor>& SwatchColors()
 {
@@ -19,9 +22,14 @@ const QVector<QColor>& SwatchColors()
     return colors;
 }
 
+// Drawn flat, so the swatch shows the colour itself rather than the style's
+// shading of it; the focused swatch has a thick frame in the highlight colour.
 void Paint(QPushButton* button, const QColor& color)
 {
-    button->setStyleSheet(QStringLiteral("background-color: %1;").arg(color.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid palette(dark); }"
+                       "QPushButton:focus { border: 3px solid palette(highlight); }")
+            .arg(color.name()));
 }
 
 } // namespace
@@ -32,40 +40,43 @@ ColorSelectForm::ColorSelectForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("ColorSelectForm"));
     setWindowTitle(QStringLiteral("Color"));
+    auto* layout = new QGridLayout(this);
+    const int side = TextLines(this, SwatchLines);
     m_colors = SwatchColors();
     for (int i = 0; i < m_colors.size(); ++i) {
         auto* swatch = new QPushButton(this);
         swatch->setObjectName(QStringLiteral("ColorButton_%1").arg(i));
-        swatch->setGeometry(Margin + (i % Columns) * Cell, Margin + (i / Columns) * Cell, Cell - 4, Cell - 4);
+        swatch->setFixedSize(side, side);
         swatch->setToolTip(m_colors[i].name());
         Paint(swatch, m_colors[i]);
         const QColor color = m_colors[i];
         connect(swatch, &QPushButton::clicked, this, [this, color] { Choose(color); });
+        layout->addWidget(swatch, i / Columns, i % Columns);
         m_swatches << swatch;
     }
-    const int rowsBottom = Margin + ((m_colors.size() + Columns - 1) / Columns) * Cell;
-    const int width = Columns * Cell - 4;
+    int row = static_cast<int>((m_colors.size() + Columns - 1) / Columns);
 
+    // Below the swatches, each as wide as their rows.
     m_current = new QPushButton(this);
     m_current->setObjectName(QStringLiteral("CurrentColorButton"));
-    m_current->setGeometry(Margin, rowsBottom, width, 24);
     m_current->hide();
     connect(m_current, &QPushButton::clicked, this, [this] { Choose(m_currentColor); });
+    layout->addWidget(m_current, row++, 0, 1, Columns);
 
     m_auto = new QPushButton(QStringLiteral("Auto"), this);
     m_auto->setObjectName(QStringLiteral("AutoButton"));
-    m_auto->setGeometry(Margin, rowsBottom + 28, width, 24);
     m_auto->hide();
     connect(m_auto, &QPushButton::clicked, this, [this] { Choose(QColor()); });
+    layout->addWidget(m_auto, row++, 0, 1, Columns);
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setGeometry(Margin, rowsBottom + 56, width, 24);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         ButtonPressed = -1;
         reject();
     });
-    setFixedSize(width + 2 * Margin, rowsBottom + 56 + 24 + Margin);
+    layout->addWidget(m_cancel, row, 0, 1, Columns);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void ColorSelectForm::ShowCurrentColorButton(const QColor& color)

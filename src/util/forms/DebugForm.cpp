@@ -1,32 +1,39 @@
 #include "util/forms/DebugForm.h"
 
-#include "util/forms/Twips.h"
+#include "util/forms/FormMetrics.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 DebugForm::DebugForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("DebugForm"));
     setWindowTitle(QStringLiteral("Form1"));
-    resize(Twips(4890), Twips(6150));
 
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
     clear->setObjectName(QStringLiteral("Command1"));
-    clear->setGeometry(Twips(120), Twips(120), Twips(1095), Twips(375));
 
     m_label = new QLabel(QStringLiteral("Label1"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setWordWrap(true);
-    m_label->move(Twips(120), Twips(600));
+    // Whatever it is given to show, the label takes the room the window has
+    // and never makes the window grow.
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(clear, &QPushButton::clicked, m_label, &QLabel::clear);
-}
 
-void DebugForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // A window smaller than the label's corner leaves the label empty-sized.
-    m_label->resize(std::max(0, width() - m_label->x()), std::max(0, height() - m_label->y()));
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(clear);
+    buttonRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttonRow);
+    layout->addWidget(m_label, 1);
+    // The label fills the window to its right and bottom edges.
+    const int left = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+    const int top = style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this);
+    layout->setContentsMargins(left, top, 0, 0);
+    resize(CharWidths(this, 55), TextLines(this, 25));
 }

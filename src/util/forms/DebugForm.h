@@ -10,9 +10,6 @@ class DebugForm : public QWidget {
 public:
     explicit DebugForm(QWidget* parent = nullptr);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QLabel* m_label;
 };

@@ -1,8 +1,10 @@
 #include "util/forms/ErrorForm.h"
 
-#include "util/forms/Twips.h"
+#include "util/TextWrapWidth.h"
+#include "util/forms/FormMetrics.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -10,9 +12,10 @@
 
 namespace {
 
-const QSize DesignedClient(Twips(5790), Twips(2100));
-const QRect TextRect(Twips(960), Twips(180), Twips(4695), Twips(1395));
-const QRect OkRect(Twips(4680), Twips(1680), Twips(975), Twips(375));
+// The message wraps at the width the box was designed for, about 56 average
+// characters; a long one widens the box up to about 95.
+constexpr double TextChars = 56;
+constexpr double WidestTextChars = 95;
 
 } // namespace
 
@@ -22,43 +25,43 @@ ErrorForm::ErrorForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("ErrorForm"));
     setWindowTitle(QStringLiteral("Keldavine"));
-    setFixedSize(DesignedClient);
-    const QFont font(QStringLiteral("Tahoma"), 9);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setGeometry(Twips(240), Twips(240), Twips(495), Twips(495));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Twips(495)));
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
 
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("msgText"));
-    m_text->setFont(font);
     m_text->setTextFormat(Qt::PlainText); // messages quote paths and sensor replies
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setGeometry(TextRect);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Cancel"));
-    m_ok->setFont(font);
-    m_ok->setGeometry(OkRect);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(picture, 0, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->setColumnStretch(1, 1); // a wide button row widens the text's column, not the icon's
+    layout->addLayout(buttons, 1, 0, 1, 2);
+    // The box takes the size its text and button need, and the user cannot
+    // change it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetText(QString());
 }
 
 void ErrorForm::SetText(const QString& text)
 {
     m_text->setText(text);
-    // A long message makes the box taller rather than being cut off, up to
-    // most of the screen.
-    const QScreen* screen = this->screen();
-    const int screenLimit = screen ? screen->availableGeometry().height() * 4 / 5 : 1000;
-    const int textHeight = std::max(TextRect.height(), m_text->heightForWidth(TextRect.width()));
-    const int extra =
-        std::clamp(textHeight - TextRect.height(), 0, std::max(0, screenLimit - DesignedClient.height()));
-    m_text->resize(TextRect.width(), TextRect.height() + extra);
-    m_ok->move(OkRect.topLeft() + QPoint(0, extra));
-    setFixedSize(DesignedClient + QSize(0, extra));
+    m_text->setFixedWidth(FittedTextWidth(CharWidths(m_text, TextChars), CharWidths(m_text, WidestTextChars),
+                                          [this](int width) { return m_text->heightForWidth(width); }));
+    layout()->activate(); // the final size, for centring the box before it shows
 }
 
 void ErrorForm::ShowMessage(const QString& text)

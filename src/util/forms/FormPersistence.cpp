@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -111,7 +112,11 @@ void ApplyControlValue(QWidget* control, const QString& value)
 
 bool IsSizableWindow(const QWidget* form)
 {
+    // A form whose layout fixes its size counts as fixed even before the
+    // layout first runs (a position restored while the form loads).
+    const QLayout* layout = form->layout();
     return !(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) &&
+           !(layout && layout->sizeConstraint() == QLayout::SetFixedSize) &&
            form->minimumSize() != form->maximumSize();
 }
 

@@ -1,7 +1,7 @@
 #include "util/forms/ProgressForm.h"
 
 #include "util/UserServices.h"
-#include "util/forms/Twips.h"
+#include "util/forms/FormMetrics.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,28 +9,45 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The line names the file at hand: two lines of about 53 average characters
+// are kept for it, so the window does not jump from file to file.
+constexpr double TextChars = 53;
+constexpr double TextLinesKept = 2;
+
+} // namespace
 
 ProgressForm::ProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ProgressForm"));
-    setFixedSize(Twips(4695), Twips(900));
 
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("msgText"));
     m_text->setTextFormat(Qt::PlainText); // the line names the file at hand
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setGeometry(Twips(120), Twips(60), Twips(4455), Twips(495));
+    m_text->setWordWrap(true);
+    m_text->setFixedWidth(CharWidths(m_text, TextChars));
+    m_text->setMinimumHeight(TextLines(m_text, TextLinesKept));
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("Bar"));
     m_bar->setTextVisible(false);
-    m_bar->setGeometry(Twips(120), Twips(600), Twips(3135), Twips(255));
 
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
     m_stop->setObjectName(QStringLiteral("Cancel_Button"));
-    m_stop->setGeometry(Twips(3360), Twips(480), Twips(1092), Twips(372));
     connect(m_stop, &QPushButton::clicked, this, [] { DialogAnswer = AnswerCancel; });
+
+    auto* barRow = new QHBoxLayout;
+    barRow->addWidget(m_bar, 1);
+    barRow->addWidget(m_stop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addLayout(barRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void ProgressForm::Start(const QString& caption, const QString& message, int maximum)
@@ -39,6 +56,7 @@ void ProgressForm::Start(const QString& caption, const QString& message, int max
     m_text->setText(message);
     m_bar->setRange(0, std::max(0, maximum));
     m_bar->setValue(0);
+    layout()->activate(); // the final size, for centring the window
     const QWidget* owner = QApplication::activeWindow();
     if (owner && owner != this)
         move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));

@@ -1,10 +1,11 @@
 #include "util/forms/YesNoCancelForm.h"
 
-#include "util/QuestionBoxLayout.h"
+#include "util/TextWrapWidth.h"
 #include "util/UserServices.h"
 #include "util/forms/AccessKeys.h"
-#include "util/forms/Twips.h"
+#include "util/forms/FormMetrics.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,26 +15,26 @@
 
 namespace {
 
-const QSize DesignedClient(Twips(5592), Twips(1875));
-const QPoint TextPos(Twips(840), Twips(120));
-const int TextWidth = Twips(4695);
+// The question wraps at the width the box was designed for, about 56 average
+// characters; a long one widens the box up to about 95.
+constexpr double TextChars = 56;
+constexpr double WidestTextChars = 95;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int width)
+QPushButton* MakeButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    button->setGeometry(Twips(left), Twips(1440), Twips(width), Twips(375));
     button->setAutoDefault(true); // Enter presses the focused button
     return button;
 }
 
-QLabel* MakeIcon(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, int size)
+QLabel* MakeIcon(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap)
 {
     auto* icon = new QLabel(parent);
     icon->setObjectName(QString::fromLatin1(name));
-    icon->setGeometry(Twips(120), Twips(120), Twips(size), Twips(size));
-    icon->setPixmap(parent->style()->standardIcon(pixmap).pixmap(Twips(size), Twips(size)));
+    QStyle* style = parent->style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, parent);
+    icon->setPixmap(style->standardIcon(pixmap, nullptr, parent).pixmap(size));
     icon->hide();
     return icon;
 }
@@ -46,28 +47,46 @@ YesNoCancelForm::YesNoCancelForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("YesNoCancelForm"));
     setWindowTitle(QStringLiteral("Keldavine"));
-    setFixedSize(DesignedClient);
 
-    m_infoIcon = MakeIcon(this, "InfoIcon", QStyle::SP_MessageBoxInformation, 480);
-    m_questionIcon = MakeIcon(this, "QuestionIcon", QStyle::SP_MessageBoxQuestion, 492);
+    m_infoIcon = MakeIcon(this, "InfoIcon", QStyle::SP_MessageBoxInformation);
+    m_questionIcon = MakeIcon(this, "QuestionIcon", QStyle::SP_MessageBoxQuestion);
 
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("Question_text"));
-    m_text->setFont(QFont(QStringLiteral("Tahoma"), 9));
     m_text->setTextFormat(Qt::PlainText); // questions quote file names and sensor replies
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->move(TextPos);
 
-    m_yes = MakeButton(this, "YesButton", 720, 1455);
-    m_no = MakeButton(this, "NoButton", 2400, 1455);
-    m_cancel = MakeButton(this, "Cancel_Button", 4080, 1332);
+    m_yes = MakeButton(this, "YesButton");
+    m_no = MakeButton(this, "NoButton");
+    m_cancel = MakeButton(this, "Cancel_Button");
+    // A hidden second button keeps its room in the row, so the first button
+    // stands where it would stand beside it, as the box was designed.
+    QSizePolicy keepRoom = m_no->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_no->setSizePolicy(keepRoom);
     connect(m_yes, &QPushButton::clicked, this, [this] { Press(AnswerYes); });
     connect(m_no, &QPushButton::clicked, this, [this] { Press(AnswerNo); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { Press(AnswerCancel); });
     // The box sees key presses before its buttons do.
     for (QPushButton* button : {m_yes, m_no, m_cancel})
         button->installEventFilter(this);
+
+    auto* icons = new QVBoxLayout; // one of the two shows, in the same place
+    icons->addWidget(m_infoIcon);
+    icons->addWidget(m_questionIcon);
+    icons->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_yes);
+    buttons->addWidget(m_no);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(icons, 0, 0);
+    layout->addWidget(m_text, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->setColumnStretch(1, 1); // a wide button row widens the text's column, not the icon's
+    layout->addLayout(buttons, 1, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 int YesNoCancelForm::Ask(const QString& text, const QString& firstCaption, const QString& secondCaption,
@@ -86,7 +105,8 @@ void YesNoCancelForm::Prepare(const QString& text, const QString& firstCaption, 
     SetCaption(m_no, secondCaption);
     SetCaption(m_cancel, thirdCaption);
     m_text->setText(text);
-    m_text->resize(TextWidth, m_text->heightForWidth(TextWidth));
+    m_text->setFixedWidth(FittedTextWidth(CharWidths(m_text, TextChars), CharWidths(m_text, WidestTextChars),
+                                          [this](int width) { return m_text->heightForWidth(width); }));
 
     // Whatever happens now without a button answers -1.
     m_answer = AnswerCancel;
@@ -99,7 +119,7 @@ void YesNoCancelForm::Prepare(const QString& text, const QString& firstCaption, 
         m_focusButton = nullptr;
     // Placed with its final size, so that a box grown for a long question is
     // still centred and still on the screen.
-    LayOut();
+    layout()->activate();
     m_centreOnOwner = centreOnOwner;
     m_owner = owner;
     Place();
@@ -132,30 +152,6 @@ void YesNoCancelForm::Place()
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
-}
-
-void YesNoCancelForm::LayOut()
-{
-    QuestionBoxInput input;
-    input.client = size();
-    input.labelPos = TextPos;
-    input.labelWidth = m_text->width();
-    auto buttonSize = [](QPushButton* button) {
-        return button->size().expandedTo(QSize(button->sizeHint().width(), 0));
-    };
-    input.yes = buttonSize(m_yes);
-    input.no = buttonSize(m_no);
-    input.cancel = buttonSize(m_cancel);
-    input.noShown = !m_no->isHidden();
-    input.cancelShown = !m_cancel->isHidden();
-    const QuestionBoxLayout layout =
-        LayOutQuestionBox(input, [this](int width) { return m_text->heightForWidth(width); });
-
-    setFixedSize(layout.client);
-    m_text->setGeometry(layout.label);
-    m_yes->setGeometry(layout.yes);
-    m_no->setGeometry(layout.no);
-    m_cancel->setGeometry(layout.cancel);
 }
 
 void YesNoCancelForm::showEvent(QShowEvent* event)

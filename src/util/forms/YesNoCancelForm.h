@@ -32,7 +32,6 @@ protected:
 private:
     void SetCaption(QPushButton* button, const QString& caption);
     void Place();
-    void LayOut();
     void Press(int answer);
 
     QLabel* m_infoIcon;

@@ -1,0 +1,13 @@
+#pragma once
+// Sizes that follow a form's font. Layouts size nearly every control from its
+// content and the style; these are for the few sizes no content gives: the
+// width at which a message wraps, the side of a colour swatch, the first size
+// of a resizable window. Measured in the widget's own font, they grow with a
+// larger system font just as the captions do.
+
+class QWidget;
+
+// The width of count average characters.
+int CharWidths(const QWidget* widget, double count);
+// The height of count lines of text.
+int TextLines(const QWidget* widget, double count);
