@@ -4,9 +4,10 @@
 
 namespace {
 constexpr int DefaultMaxSize = 10;
-// The owners set sizes from 10 to 1000; a ring needs one slot at least, and
-// the size was a 16-bit number.
-constexpr int SmallestMaxSize = 1;
+// The owners set sizes from 10 to 1000. A ring of one slot would drop every
+// line as it arrives, so the smallest holds one line; the size was a 16-bit
+// number.
+constexpr int SmallestMaxSize = 2;
 constexpr int LargestMaxSize = 32767;
 } // namespace
 
@@ -15,14 +16,15 @@ StringQueue::StringQueue()
     SetMaxSize(DefaultMaxSize);
 }
 
-void StringQueue::Add(const QString& text)
+bool StringQueue::Add(const QString& text)
 {
     m_items[m_writeIndex] = text;
     m_writeIndex = Advance(m_writeIndex);
-    if (m_writeIndex == m_readIndex) {
-        m_items[m_readIndex].clear();
-        m_readIndex = Advance(m_readIndex);
-    }
+    if (m_writeIndex != m_readIndex)
+        return false;
+    m_items[m_readIndex].clear();
+    m_readIndex = Advance(m_readIndex);
+    return true;
 }
 
 int StringQueue::size() const

@@ -12,13 +12,15 @@ class StringQueue {
 public:
     StringQueue();
 
-    // Queues a copy of the text; drops the oldest line when the ring is full.
-    void Add(const QString& text);
+    // Queues a copy of the text; drops the oldest line when the ring is full
+    // and then returns true, so the owner can count what its consumer missed.
+    bool Add(const QString& text);
     int size() const;
     // Removes and returns the oldest line; "" when the queue is empty (test
     // size() first where a queued empty line matters).
     QString GetNext();
     // Makes the storage anew for newMax slots; the queue is empty afterwards.
+    // A size below 2, which could hold no line, makes a ring of 2 slots.
     void SetMaxSize(int newMax);
     void Clear();
 

@@ -40,8 +40,10 @@ TEST(StringQueueTest, FullRingDropsTheOldestLines)
          {Case{10, 12, 4}, Case{10, 9, 1}, Case{10, 10, 2}, Case{1000, 1000, 2}, Case{2, 5, 5}}) {
         StringQueue queue;
         queue.SetMaxSize(c.maxSize);
+        int dropped = 0;
         for (const QString& line : Numbers(1, c.added))
-            queue.Add(line);
+            dropped += queue.Add(line) ? 1 : 0;
+        EXPECT_EQ(dropped, c.firstKept - 1) << c.maxSize << "/" << c.added;
         EXPECT_EQ(queue.size(), c.added - c.firstKept + 1) << c.maxSize << "/" << c.added;
         EXPECT_EQ(Drain(queue), Numbers(c.firstKept, c.added)) << c.maxSize << "/" << c.added;
         EXPECT_EQ(queue.GetNext(), "");
@@ -103,13 +105,22 @@ TEST(StringQueueTest, ClearAndNewSizeEmptyTheQueue)
 
 TEST(StringQueueTest, SizesOutsideTheRangeStillGiveAWorkingRing)
 {
-    for (int maxSize : {0, -5, 1}) {
+    // Too small to hold a line: the ring keeps the newest one.
+    for (int maxSize : {1, 0, -5}) {
         StringQueue queue;
         queue.SetMaxSize(maxSize);
-        queue.Add("a");
-        EXPECT_EQ(queue.size(), 0) << maxSize;
-        EXPECT_EQ(queue.GetNext(), "") << maxSize;
+        EXPECT_FALSE(queue.Add("a")) << maxSize;
+        EXPECT_EQ(queue.size(), 1) << maxSize;
+        EXPECT_TRUE(queue.Add("b")) << maxSize;
+        EXPECT_EQ(Drain(queue), QStringList{"b"}) << maxSize;
     }
+    // Beyond the 16-bit size: the largest ring, which wraps as any other.
+    StringQueue queue;
+    queue.SetMaxSize(100000);
+    for (const QString& line : Numbers(1, 40000))
+        queue.Add(line);
+    EXPECT_EQ(queue.size(), 32766);
+    EXPECT_EQ(queue.GetNext(), "7235");
 }
 
 } // namespace
