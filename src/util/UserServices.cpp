@@ -104,6 +104,11 @@ bool SelectColor(const ColorRequest& request, QColor& chosen)
     return CurrentUserServices().SelectColor(request, chosen);
 }
 
+void Beep()
+{
+    CurrentUserServices().Beep();
+}
+
 QUrl ShellTargetUrl(const QString& target)
 {
     static const QStringList webSchemes{QStringLiteral("http"), QStringLiteral("https"),

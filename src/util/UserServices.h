@@ -1,7 +1,7 @@
 #pragma once
 // How core code reaches the user: the message box, the three-button question
-// box, the progress window, the shell, the folder browser and the colour
-// chooser. The windows install their implementation at start-up; until then
+// box, the progress window, the shell, the folder browser, the colour chooser
+// and the beep. The windows install their implementation at start-up; until then
 // (and in command-line mode) messages go to standard error, questions take
 // their default answer and choices are cancelled. Tests install a scripted fake.
 
@@ -54,6 +54,8 @@ public:
     virtual QString BrowseForFolder(const QString& startFolder, QObject* owner);
     // True with the chosen colour (invalid for "Auto"); false when cancelled.
     virtual bool SelectColor(const ColorRequest& request, QColor& chosen);
+    // The system beep; silent without windows.
+    virtual void Beep() {}
 };
 
 // Without windows: messages go to standard error, questions answer their
@@ -88,6 +90,7 @@ void ShellOpen(const QString& target, QObject* owner = nullptr);
 void ShellOpenFolder(const QString& folder, QObject* owner = nullptr);
 QString BrowseForFolder(const QString& startFolder, QObject* owner = nullptr);
 bool SelectColor(const ColorRequest& request, QColor& chosen);
+void Beep();
 
 // The address the shell gets for a target: a web or mail address as it is,
 // anything else as a local file, so no target is ever run as a command.

@@ -46,6 +46,7 @@ void FakeUserServices::ClearRecords()
     m_opened.clear();
     m_folderStarts.clear();
     m_colorRequests.clear();
+    m_beeps = 0;
 }
 
 void FakeUserServices::ShowErrorMessage(const QString& text)

@@ -1,8 +1,8 @@
 #pragma once
 // A scripted stand-in for the person in front of the screen. While it lives it
 // is the installed UserServices: it records every message, question, progress
-// call, shell open and folder or colour request, and answers from queues the
-// test fills beforehand.
+// call, shell open, folder or colour request and beep, and answers from queues
+// the test fills beforehand.
 //
 //     FakeUserServices user;
 //     user.QueueAnswers({AnswerNo});
@@ -61,6 +61,7 @@ public:
     const QStringList& openedTargets() const { return m_opened; }
     const QStringList& folderStarts() const { return m_folderStarts; }
     const std::vector<ColorRequest>& colorRequests() const { return m_colorRequests; }
+    int beeps() const { return m_beeps; }
     void ClearRecords();
 
     void ShowErrorMessage(const QString& text) override;
@@ -73,6 +74,7 @@ public:
     void ShellOpen(const QString& target, QObject* owner) override;
     QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
     bool SelectColor(const ColorRequest& request, QColor& chosen) override;
+    void Beep() override { ++m_beeps; }
 
 private:
     UserServices* m_previous = nullptr;
@@ -89,4 +91,5 @@ private:
     QStringList m_opened;
     QStringList m_folderStarts;
     std::vector<ColorRequest> m_colorRequests;
+    int m_beeps = 0;
 };

@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "support/FakeUserServices.h"
 #include "util/forms/ColorSelectForm.h"
 #include "util/forms/DebugForm.h"
 #include "util/forms/ErrorForm.h"
@@ -46,14 +47,20 @@ TEST_F(CommonDialogsTest, MessageBoxShowsPlainTextAndClosesOnOkEnterAndEsc)
     EXPECT_FALSE(m_services.errorForm()->isVisible());
 }
 
-TEST_F(CommonDialogsTest, MessageBoxBeepsWhenItComesToTheFront)
+TEST(MessageBoxBeepTest, BeepsEachTimeItComesToTheFront)
 {
-    OnNextModal([](QDialog* box) {
-        (void)QTest::qWaitForWindowActive(box);
-        box->accept();
-    });
-    ShowErrorMessage("No Calibration Data Available");
-    EXPECT_GE(m_services.errorForm()->BeepCount(), 1);
+    FakeUserServices user; // hears the beep
+    ErrorForm box;
+    for (int shown = 1; shown <= 2; ++shown) {
+        bool active = false;
+        OnNextModal([&active](QDialog* dialog) {
+            active = QTest::qWaitForWindowActive(dialog);
+            dialog->accept();
+        });
+        box.ShowMessage("No Calibration Data Available");
+        ASSERT_TRUE(active);
+        EXPECT_EQ(user.beeps(), shown);
+    }
 }
 
 TEST_F(CommonDialogsTest, MessageRaisedBehindAnotherMessageIsStillShown)

@@ -1,6 +1,7 @@
 #include "util/forms/ErrorForm.h"
 
 #include "util/TextWrapWidth.h"
+#include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QApplication>
@@ -78,9 +79,7 @@ void ErrorForm::ShowMessage(const QString& text)
 
 bool ErrorForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        ++m_beeps;
-        QApplication::beep();
-    }
+    if (event->type() == QEvent::WindowActivate)
+        Beep();
     return QDialog::event(event);
 }

@@ -16,7 +16,6 @@ public:
     // or Esc.
     void ShowMessage(const QString& text);
     void SetText(const QString& text);
-    int BeepCount() const { return m_beeps; }
 
 protected:
     bool event(QEvent* event) override;
@@ -24,5 +23,4 @@ protected:
 private:
     QLabel* m_text;
     QPushButton* m_ok;
-    int m_beeps = 0;
 };

@@ -5,6 +5,7 @@
 #include "util/forms/ProgressForm.h"
 #include "util/forms/YesNoCancelForm.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace {
@@ -83,4 +84,9 @@ bool QtUserServices::SelectColor(const ColorRequest& request, QColor& chosen)
         return false;
     chosen = form.ColorSelected;
     return true;
+}
+
+void QtUserServices::Beep()
+{
+    QApplication::beep();
 }

@@ -26,6 +26,7 @@ public:
     void HideProgress() override;
     QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
     bool SelectColor(const ColorRequest& request, QColor& chosen) override;
+    void Beep() override;
 
     // The loaded windows, for tests; nullptr until first used.
     ErrorForm* errorForm() const { return m_errorForm.get(); }
