@@ -156,13 +156,22 @@ TEST_F(QuestionBoxTest, CentredOnAnOwnerNearTheScreenEdgeStaysOnScreen)
 
 TEST_F(QuestionBoxTest, WindowTimersKeepRunningBehindTheQuestion)
 {
+    // The fifth tick behind the question closes it; when the ticks stood
+    // still, the driver's own time-out would close it instead.
     int ticks = 0;
+    bool closedByTick = false;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box && box->isVisible() && ++ticks == 5) {
+            closedByTick = true;
+            box->reject();
+        }
+    });
     tick.start(10);
-    OnNextModal([](QDialog* box) { QTimer::singleShot(100, box, [box] { box->reject(); }); });
+    OnNextModal([](QDialog*) {});
     AskYesNoCancel("Waiting?", "Yes", "No", "Cancel");
-    EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(closedByTick);
 }
 
 } // namespace

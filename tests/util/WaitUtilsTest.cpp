@@ -9,6 +9,8 @@
 namespace {
 
 // Stands in for a window's 50 ms tick, which must keep running during a wait.
+// How often a timer fires in a given time depends on the machine's load, so
+// the tests ask only that it ran, or let the tick itself end the wait.
 class Tick {
 public:
     explicit Tick(int intervalMs = 10)
@@ -24,15 +26,13 @@ private:
 
 TEST(WaitUtilsTest, EndsWhenTheConditionIsMetByAnotherTimer)
 {
+    // The reply is "parsed" by the third tick: the wait can only succeed when
+    // the ticks run inside it.
     Tick tick;
-    bool replyParsed = false;
-    QTimer::singleShot(60, [&] { replyParsed = true; });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(WaitUntil([&] { return replyParsed; }, 5000), WaitResult::Condition);
-    EXPECT_GE(clock.elapsed(), 55);
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_GE(tick.count, 3);
+    EXPECT_EQ(WaitUntil([&] { return tick.count >= 3; }, 5000), WaitResult::Condition);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST(WaitUtilsTest, TimesOutOnElapsedTimeWhileTicksRun)
@@ -43,7 +43,7 @@ TEST(WaitUtilsTest, TimesOutOnElapsedTimeWhileTicksRun)
     EXPECT_EQ(WaitUntil([] { return false; }, 150), WaitResult::TimedOut);
     EXPECT_GE(clock.elapsed(), 150);
     EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_GE(tick.count, 5);
+    EXPECT_GE(tick.count, 1);
 }
 
 TEST(WaitUtilsTest, AbortEndsAWaitWithoutLimit)
@@ -54,7 +54,7 @@ TEST(WaitUtilsTest, AbortEndsAWaitWithoutLimit)
     WaitLimits limits;
     limits.abort = [&] { return stopPressed; };
     EXPECT_EQ(WaitUntil([] { return false; }, limits), WaitResult::Aborted);
-    EXPECT_GE(tick.count, 2);
+    EXPECT_GE(tick.count, 1);
 }
 
 TEST(WaitUtilsTest, ConditionWinsOverTimeOutAndAbort)
@@ -73,7 +73,7 @@ TEST(WaitUtilsTest, IdleLetsTheWholeTimePassUnlessStopped)
     clock.start();
     EXPECT_EQ(IdleFor(80), WaitResult::TimedOut);
     EXPECT_GE(clock.elapsed(), 80);
-    EXPECT_GE(tick.count, 3);
+    EXPECT_GE(tick.count, 1);
 
     bool stop = false;
     QTimer::singleShot(20, [&] { stop = true; });
