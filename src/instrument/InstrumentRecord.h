@@ -3,7 +3,8 @@
 // window's calibration, the connected sensor's identity, the port, the
 // instrument state, the pending command with its reply lines and completion
 // flags, the download and XMODEM state, the log files, the last samples and
-// the sampling parameters read from the sensor.
+// the sampling parameters read from the sensor. Each main window's
+// WindowContext holds one (WindowContext.h).
 //
 // It is plain shared data. The input side fills it from the window's tick,
 // the command layer starts commands and turns replies into flags, and waiting
@@ -88,25 +89,7 @@ struct InstrumentRecord {
     bool SampleParamsReceived = false;
 };
 
-// Slots 0 to 5 belong to the main windows; slot 6 exists and is never used by
-// a window. Every access checks its index.
-constexpr int InstrumentSlotCount = 7;
-constexpr int MainWindowSlotCount = 6;
-
-extern CheckedArray<InstrumentRecord, InstrumentSlotCount> InstInfo;
-// Text waiting for each window's serial port, indexed like InstInfo.
-extern CheckedArray<QString, InstrumentSlotCount> OutgoingText;
-
 // The record's calibration, created empty when absent.
 CalibrationDataClass& EnsureCalibration(InstrumentRecord& record);
 // The record's directory queue, created (200 slots) when absent.
 StringQueue& EnsureDirQueue(InstrumentRecord& record);
-
-// A main window loads into a slot (0 to 5). The window starts from a reset
-// record and an empty outgoing text, so nothing a previous window left behind
-// (a half-sent command, its reply lines or flags) reaches a new sensor:
-// unconnected, device unknown, state "No Connection", no log files. The
-// calibration object and the directory queue are kept, as every reference
-// to them stays valid for the whole run; the window then loads or clears its
-// calibration itself.
-void ResetInstrumentRecordForWindow(int slot);

@@ -1,29 +1,43 @@
 #include "instrument/WindowXModem.h"
 
-#include "instrument/InstrumentRecord.h"
-#include "util/SerialPortControl.h"
+#include "instrument/WindowContext.h"
 
-#include <stdexcept>
+namespace {
+
+void Step(WindowContext& window, XModemState& xm, const QString& received)
+{
+    const bool wasActive = xm.State != XmIdle;
+    const QString answer = XModemReceiveStep(xm, received);
+    SerialLink& link = window.Link();
+    if (!answer.isEmpty() && link.PortOpen())
+        link.Output(answer);
+    // The transfer bytes also went into the window's unfinished input line.
+    if (wasActive && xm.State == XmIdle)
+        window.Record.InputBuffer.clear();
+}
+
+} // namespace
+
+void XModemReceiveStep(WindowContext& window, const QString& received)
+{
+    Step(window, window.Record.XModem, received);
+}
 
 void XModemReceiveStep(XModemState& xm, const QString& received, int window)
 {
-    SerialPortControl& port = WindowSerialPort(window);
-    const bool wasActive = xm.State != XmIdle;
-    const QString answer = XModemReceiveStep(xm, received);
-    if (!answer.isEmpty() && port.PortOpen())
-        port.Output(answer);
-    // The transfer bytes also went into the window's unfinished input line.
-    if (wasActive && xm.State == XmIdle)
-        InstInfo[window].InputBuffer.clear();
+    Step(Window(window), xm, received);
 }
 
-void XModemCancel(int window)
+void XModemCancel(WindowContext& window)
 {
-    if (window < 0 || window >= MainWindowSlotCount)
-        throw std::out_of_range("window index outside 0..5");
-    InstrumentRecord& record = InstInfo[window];
+    InstrumentRecord& record = window.Record;
     const bool wasActive = record.XModem.State != XmIdle;
     XModemCancel(record.XModem);
     if (wasActive)
         record.InputBuffer.clear();
+}
+
+void XModemCancel(int window)
+{
+    XModemCancel(Window(window));
 }

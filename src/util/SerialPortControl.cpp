@@ -2,11 +2,9 @@
 
 #include "util/SerialPortTable.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSet>
-#include <array>
 #include <unistd.h>
 
 namespace {
@@ -80,34 +78,9 @@ void SerialPortControl::SetCommPort(int16_t port)
     m_commPort = port;
 }
 
-SerialPortControl::SerialSettings SerialPortControl::ParseSettings(const QString& text)
-{
-    const QStringList parts = text.split(u',');
-    const SerialPortError invalid(SerialErrorInvalidValue, QStringLiteral("Invalid property value"));
-    if (parts.size() != 4)
-        throw invalid;
-    SerialSettings settings;
-    bool ok = false;
-    settings.baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || settings.baud <= 0)
-        throw invalid;
-    const QString parity = parts[1].trimmed().toUpper();
-    if (parity.size() != 1 || !QStringLiteral("NEOMS").contains(parity))
-        throw invalid;
-    settings.parity = parity[0].toLatin1();
-    settings.dataBits = parts[2].trimmed().toInt(&ok);
-    if (!ok || settings.dataBits < 5 || settings.dataBits > 8)
-        throw invalid;
-    const QString stop = parts[3].trimmed();
-    if (stop != QLatin1String("1") && stop != QLatin1String("1.5") && stop != QLatin1String("2"))
-        throw invalid;
-    settings.stopBits = stop.toDouble();
-    return settings;
-}
-
 void SerialPortControl::SetSettings(const QString& settings)
 {
-    const SerialSettings parsed = ParseSettings(settings);
+    const SerialSettings parsed = ParseSerialSettings(settings);
     if (PortOpen())
         ApplySettings(parsed);
     m_settings = settings;
@@ -150,7 +123,7 @@ void SerialPortControl::OpenDevice()
     const QString key = DeviceKey(path);
     if (OpenDevices().contains(key))
         throw SerialPortError(SerialErrorPortAlreadyOpen, QStringLiteral("Port already open"));
-    const SerialSettings settings = ParseSettings(m_settings);
+    const SerialSettings settings = ParseSerialSettings(m_settings);
 
     if (!m_port) {
         m_port = std::make_unique<QSerialPort>();
@@ -242,8 +215,7 @@ QString SerialPortControl::Input()
     PollDevice();
     if (!PortOpen())
         return {};
-    const QByteArray bytes = m_inputLen > 0 ? m_port->read(m_inputLen) : m_port->readAll();
-    return QString::fromLatin1(bytes);
+    return QString::fromLatin1(m_port->readAll());
 }
 
 int SerialPortControl::InBufferCount()
@@ -286,40 +258,4 @@ void SerialPortControl::SetBreak(bool on)
     if (!m_port->setBreakEnabled(on))
         throw SerialPortError(SerialErrorSetCommState, m_port->errorString());
     m_break = on;
-}
-
-namespace {
-
-std::array<std::unique_ptr<SerialPortControl>, 6>& WindowPorts()
-{
-    static std::array<std::unique_ptr<SerialPortControl>, 6> ports;
-    return ports;
-}
-
-// Open ports hold notifiers of the event dispatcher, which goes away with the
-// application object: close them before that.
-void CloseWindowPorts()
-{
-    for (auto& port : WindowPorts()) {
-        if (port)
-            port->SetPortOpen(false);
-    }
-}
-
-} // namespace
-
-SerialPortControl& WindowSerialPort(int window)
-{
-    auto& ports = WindowPorts();
-    if (window < 0 || window >= static_cast<int>(ports.size()))
-        throw std::out_of_range("window index outside 0..5");
-    static const bool registered = [] {
-        qAddPostRoutine(CloseWindowPorts);
-        return true;
-    }();
-    Q_UNUSED(registered);
-    auto& port = ports[static_cast<size_t>(window)];
-    if (!port)
-        port = std::make_unique<SerialPortControl>();
-    return *port;
 }

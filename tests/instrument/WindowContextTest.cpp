@@ -1,28 +1,31 @@
-#include "instrument/InstrumentRecord.h"
+// The per-window state: one context per main-window slot, reached by slot
+// number with one check, and reset when a new window takes the slot.
+
+#include "instrument/WindowContext.h"
 #include "calibration/CalibrationDataClass.h"
+#include "support/FakeSerialLink.h"
 #include "util/StringQueue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class InstrumentRecordTest : public ::testing::Test {
+class WindowContextTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 
-    static void Clear()
+    static void ResetAll()
     {
-        for (int slot = 0; slot < InstrumentSlotCount; ++slot) {
-            InstInfo[slot] = InstrumentRecord{};
-            OutgoingText[slot].clear();
-        }
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+            Window(slot).ResetForNewWindow();
     }
 
     // What a connected window leaves in its slot when it closes mid-command.
     static void LeaveBusyWindowIn(int slot)
     {
-        InstrumentRecord& record = InstInfo[slot];
+        WindowContext& window = Window(slot);
+        InstrumentRecord& record = window.Record;
         record.Connected = true;
         record.CalLoaded = true;
         record.CommPort = 3;
@@ -41,43 +44,83 @@ protected:
         record.Files.DatFileNum = 3;
         record.Files.RawFileName = "/tmp/untitled11.raw";
         record.Files.LoadedDatFile = "/data/cast.dat";
-        OutgoingText[slot] = "STOP\rID";
+        window.OutgoingText = "STOP\rID";
+        window.Queue.Add("*C00A1");
+        window.TerminalQueue.Add("Cal Time: 06/15/05");
+        window.InputCounters = {1, 12};
+        window.fReportErrors = false;
+        window.Link().SetCommPort(3);
+        window.Link().SetPortOpen(true);
     }
+
+    ScopedFakeSerialLinks links;
 };
 
-TEST_F(InstrumentRecordTest, EveryIndexIsChecked)
+TEST_F(WindowContextTest, EverySlotOutsideTheSixWindowsIsRefused)
 {
-    EXPECT_NO_THROW(InstInfo[0]);
-    EXPECT_NO_THROW(InstInfo[6]);
-    EXPECT_NO_THROW(OutgoingText[6]);
-    EXPECT_THROW(InstInfo[7], std::out_of_range);
-    EXPECT_THROW(InstInfo[-1], std::out_of_range);
-    EXPECT_THROW(OutgoingText[7], std::out_of_range);
-    EXPECT_NO_THROW(InstInfo[0].ReplyLines[MaxStoredReplyLines]);
-    EXPECT_THROW(InstInfo[0].ReplyLines[ReplyLineCount], std::out_of_range);
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+        EXPECT_EQ(Window(slot).Slot(), slot);
+    for (int slot : {-1, 6, 7}) {
+        EXPECT_THROW(Window(slot), std::out_of_range) << slot;
+        EXPECT_THROW(InstInfo(slot), std::out_of_range) << slot;
+        EXPECT_THROW(OutgoingText(slot), std::out_of_range) << slot;
+        EXPECT_THROW(WindowSerialPort(slot), std::out_of_range) << slot;
+        EXPECT_THROW(ResetInstrumentRecordForWindow(slot), std::out_of_range) << slot;
+    }
+    EXPECT_NO_THROW(InstInfo(0).ReplyLines[MaxStoredReplyLines]);
+    EXPECT_THROW(InstInfo(0).ReplyLines[ReplyLineCount], std::out_of_range);
 }
 
-TEST_F(InstrumentRecordTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
+TEST_F(WindowContextTest, SlotNumbersReachTheSameContext)
+{
+    WindowContext& window = Window(4);
+    EXPECT_EQ(&InstInfo(4), &window.Record);
+    EXPECT_EQ(&OutgoingText(4), &window.OutgoingText);
+    EXPECT_EQ(&WindowSerialPort(4), &window.Link());
+    EXPECT_EQ(&WindowSerialPort(4), &WindowSerialPort(4));
+    EXPECT_NE(&WindowSerialPort(0), &WindowSerialPort(5));
+    OutgoingText(4) = "ID\r";
+    EXPECT_EQ(window.OutgoingText, "ID\r");
+    EXPECT_EQ(Window(3).OutgoingText, "");
+}
+
+TEST_F(WindowContextTest, TheLineQueuesHold999Lines)
+{
+    WindowContext& window = Window(0);
+    int dropped = 0;
+    for (int line = 1; line <= 1000; ++line)
+        dropped += window.Queue.Add(QString::number(line)) ? 1 : 0;
+    EXPECT_EQ(window.Queue.size(), 999);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(window.Queue.GetNext(), "2");
+    for (int line = 1; line <= 1000; ++line)
+        window.TerminalQueue.Add(QString::number(line));
+    EXPECT_EQ(window.TerminalQueue.size(), 999);
+}
+
+TEST_F(WindowContextTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
 {
     LeaveBusyWindowIn(1);
+    WindowContext& window = Window(1);
     const auto calibration = std::make_shared<CalibrationDataClass>();
-    InstInfo[1].Calibration = calibration;
-    EnsureDirQueue(InstInfo[1]).Add("cast 1");
-    const auto dirQueue = InstInfo[1].DirQueue;
-    InstInfo[2].PendingCommand = "DIR";
-    OutgoingText[2] = "DIR\r";
+    window.Record.Calibration = calibration;
+    EnsureDirQueue(window.Record).Add("cast 1");
+    const auto dirQueue = window.Record.DirQueue;
+    Window(2).Record.PendingCommand = "DIR";
+    Window(2).OutgoingText = "DIR\r";
+    ASSERT_TRUE(links.IsPortOpen(3));
 
     ResetInstrumentRecordForWindow(1);
 
-    const InstrumentRecord& record = InstInfo[1];
+    const InstrumentRecord& record = window.Record;
     EXPECT_FALSE(record.Connected);
     EXPECT_FALSE(record.CalLoaded);
     EXPECT_EQ(record.State, StateNoConnection);
     EXPECT_EQ(record.Instrument.DeviceType, DeviceUnknown);
     EXPECT_EQ(record.Instrument.Serial, "");
     EXPECT_EQ(record.CommPort, 0);
-    // Nothing of the previous window's command or transfer carries over.
-    EXPECT_EQ(OutgoingText[1], "");
+    // Nothing of the previous window's command, transfer or input carries over.
+    EXPECT_EQ(window.OutgoingText, "");
     EXPECT_EQ(record.PendingCommand, "");
     EXPECT_EQ(record.ReplyCount, 0);
     EXPECT_EQ(record.ReplyLines[0], "");
@@ -90,25 +133,45 @@ TEST_F(InstrumentRecordTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
     EXPECT_EQ(record.Files.DatFileNum, 0);
     EXPECT_EQ(record.Files.RawFileName, "");
     EXPECT_EQ(record.Files.LoadedDatFile, "");
+    EXPECT_EQ(window.Queue.size(), 0);
+    EXPECT_EQ(window.TerminalQueue.size(), 0);
+    EXPECT_EQ(window.InputCounters.IdleTicks, 0);
+    EXPECT_EQ(window.InputCounters.DroppedDataLines, 0);
+    EXPECT_TRUE(window.fReportErrors);
+    // The old window's port is closed; the new window gets a link of its own.
+    EXPECT_FALSE(links.IsPortOpen(3));
+    const int linksBefore = links.LinksMade();
+    EXPECT_FALSE(window.Link().PortOpen());
+    EXPECT_EQ(links.LinksMade(), linksBefore + 1);
     // References other holders may share stay the same objects.
     EXPECT_EQ(record.Calibration, calibration);
     EXPECT_EQ(record.DirQueue, dirQueue);
     // Other slots are untouched.
-    EXPECT_EQ(InstInfo[2].PendingCommand, "DIR");
-    EXPECT_EQ(OutgoingText[2], "DIR\r");
+    EXPECT_EQ(Window(2).Record.PendingCommand, "DIR");
+    EXPECT_EQ(Window(2).OutgoingText, "DIR\r");
 }
 
-TEST_F(InstrumentRecordTest, OnlyMainWindowSlotsAreReset)
+TEST_F(WindowContextTest, ALinkMadeBeforeAnotherFactoryIsReplaced)
 {
-    EXPECT_NO_THROW(ResetInstrumentRecordForWindow(0));
-    EXPECT_NO_THROW(ResetInstrumentRecordForWindow(5));
-    EXPECT_THROW(ResetInstrumentRecordForWindow(6), std::out_of_range);
-    EXPECT_THROW(ResetInstrumentRecordForWindow(-1), std::out_of_range);
+    WindowContext& window = Window(5);
+    window.Link().SetCommPort(2);
+    window.Link().SetPortOpen(true);
+    {
+        ScopedFakeSerialLinks other({7});
+        EXPECT_FALSE(window.Link().PortOpen());
+        EXPECT_EQ(other.LinksMade(), 1);
+        EXPECT_FALSE(links.IsPortOpen(2));
+        window.Link().SetCommPort(7);
+        window.Link().SetPortOpen(true);
+        EXPECT_TRUE(other.IsPortOpen(7));
+    }
+    // Back to the fixture's factory: the link of the inner one is gone.
+    EXPECT_FALSE(window.Link().PortOpen());
 }
 
-TEST_F(InstrumentRecordTest, ReferencesAreCreatedOnceByWhoeverNeedsThemFirst)
+TEST(InstrumentRecordTest, ReferencesAreCreatedOnceByWhoeverNeedsThemFirst)
 {
-    InstrumentRecord& record = InstInfo[3];
+    InstrumentRecord record;
     ASSERT_EQ(record.Calibration, nullptr);
     CalibrationDataClass& calibration = EnsureCalibration(record);
     EXPECT_EQ(&EnsureCalibration(record), &calibration);

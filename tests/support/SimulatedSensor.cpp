@@ -99,6 +99,17 @@ void SimulatedSensor::StopThread()
         m_thread.join();
 }
 
+int SimulatedSensor::LineBaudRate() const
+{
+    static const QMap<speed_t, int> rates{{B1200, 1200},   {B2400, 2400},    {B4800, 4800},
+                                          {B9600, 9600},   {B19200, 19200},  {B38400, 38400},
+                                          {B57600, 57600}, {B115200, 115200}};
+    termios settings{};
+    if (m_slave < 0 || ::tcgetattr(m_slave, &settings) != 0)
+        return 0;
+    return rates.value(::cfgetospeed(&settings), 0);
+}
+
 void SimulatedSensor::HangUp()
 {
     StopThread();

@@ -68,6 +68,11 @@ public:
     // Sends bytes as they are.
     void Send(const QByteArray& bytes);
 
+    // The baud rate the program set on the line, 0 when unknown. A
+    // pseudo-terminal keeps the rate it is given though it sends at any speed,
+    // so a baud change can be checked; parity and data bits it does not keep.
+    int LineBaudRate() const;
+
     // Everything received so far, and the command lines among it.
     QByteArray Received() const;
     QStringList Commands() const;

@@ -22,9 +22,6 @@ protected:
     {
         port.SetCommPort(2);
         port.SetSettings(settings);
-        port.SetInputLen(0);
-        port.SetRThreshold(1000);
-        port.SetSThreshold(100);
         port.SetPortOpen(true);
         port.ClearInput();
     }
@@ -133,30 +130,48 @@ TEST_F(SerialPortControlTest, RefusedOperationsCarryTheirNumbers)
     EXPECT_EQ(port.CommPort(), 2);
 }
 
-TEST_F(SerialPortControlTest, SettingsChangeWhileOpenAndTheBreakHolds)
+TEST_F(SerialPortControlTest, ABaudChangeWhileOpenReachesTheDevice)
 {
     SerialPortControl port;
     Open(port, QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(sim.LineBaudRate(), 9600);
     port.SetSettings(QStringLiteral("57600,N,8,1"));
     EXPECT_EQ(port.Settings(), "57600,N,8,1");
+    EXPECT_EQ(sim.LineBaudRate(), 57600);
+    // A refused text changes nothing on the line.
+    EXPECT_EQ(ErrorNumberOf([&] { port.SetSettings("fast,N,8,1"); }), SerialErrorInvalidValue);
+    EXPECT_EQ(sim.LineBaudRate(), 57600);
+    port.Output(QStringLiteral("VER\r"));
+    EXPECT_TRUE(ReadAtLeast(port, 20).startsWith("Firmware version"));
+
+    // Settings made while closed wait for the next open.
+    port.SetPortOpen(false);
+    port.SetSettings(QStringLiteral("4800,N,8,1"));
+    port.SetPortOpen(true);
+    EXPECT_EQ(sim.LineBaudRate(), 4800);
+}
+
+TEST_F(SerialPortControlTest, TheBreakHoldsUntilReleasedOrClosed)
+{
+    SerialPortControl port;
+    Open(port);
     port.SetBreak(true);
     EXPECT_TRUE(port.Break());
     port.SetBreak(false);
     EXPECT_FALSE(port.Break());
-    port.Output(QStringLiteral("VER\r"));
-    EXPECT_TRUE(ReadAtLeast(port, 20).startsWith("Firmware version"));
+    port.SetBreak(true);
+    port.SetPortOpen(false);
+    EXPECT_FALSE(port.Break());
 }
 
-TEST_F(SerialPortControlTest, InputLenLimitsAReadAndClearingDropsWaitingInput)
+TEST_F(SerialPortControlTest, ClearingDropsWaitingInput)
 {
     SerialPortControl port;
     Open(port);
     sim.Send("0123456789");
     ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 10; }, 2s));
-    port.SetInputLen(4);
-    EXPECT_EQ(port.Input(), "0123");
-    port.SetInputLen(0);
-    EXPECT_EQ(port.Input(), "456789");
+    EXPECT_EQ(port.Input(), "0123456789");
+    EXPECT_EQ(port.InBufferCount(), 0);
 
     sim.Send("stale");
     ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 5; }, 2s));
@@ -195,15 +210,6 @@ TEST_F(SerialPortControlTest, TheEventLoopAloneNoticesAHangUp)
     Open(port);
     sim.HangUp();
     EXPECT_TRUE(PollUntil([&] { return !port.PortOpen(); }, 2s));
-}
-
-TEST(WindowSerialPortTest, OneLastingPortPerMainWindow)
-{
-    for (int window = 0; window < 6; ++window)
-        EXPECT_EQ(&WindowSerialPort(window), &WindowSerialPort(window));
-    EXPECT_NE(&WindowSerialPort(0), &WindowSerialPort(5));
-    EXPECT_THROW(WindowSerialPort(6), std::out_of_range);
-    EXPECT_THROW(WindowSerialPort(-1), std::out_of_range);
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+// Whether a port can be opened: the connect dialog lists the ports that pass.
+
+#include "instrument/SerialPorts.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeSerialLink.h"
+#include "support/SimulatedSensor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SerialPortsTest, APortIsAvailableWhenItOpensOrIsOpenAlready)
+{
+    ScopedFakeSerialLinks links({1, 2, 3, 4});
+    links.SetPortPresent(4, false);
+    links.SetPortInUseElsewhere(2, true);
+    WindowContext& window = Window(1);
+    window.ResetForNewWindow();
+    window.Link().SetCommPort(3);
+    window.Link().SetPortOpen(true);
+
+    struct Case {
+        int16_t port;
+        bool available;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, true}, Case{4, false}, Case{9, false}}) {
+        const int linksBefore = links.LinksMade();
+        EXPECT_EQ(IsPortAvailable(c.port), c.available) << c.port;
+        // The test opens a link of its own and leaves nothing open behind it.
+        EXPECT_EQ(links.LinksMade(), linksBefore + 1) << c.port;
+        EXPECT_FALSE(links.IsPortOpen(c.port) && c.port != 3) << c.port;
+    }
+    // The window's own connection is not disturbed by testing its port.
+    EXPECT_TRUE(window.Link().PortOpen());
+    EXPECT_TRUE(links.IsPortOpen(3));
+    window.ResetForNewWindow();
+}
+
+TEST(SerialPortsTest, AnyOtherRefusalMakesThePortAbsent)
+{
+    ScopedFakeSerialLinks links({1});
+    for (int number : {SerialErrorHardwareUnavailable, SerialErrorSetCommState, SerialErrorInvalidPort}) {
+        // The link the test makes refuses to open.
+        const auto factory = InstallSerialLinkFactory([&links, number]() -> std::unique_ptr<SerialLink> {
+            auto link = std::make_unique<FakeSerialLink>(links.Ports());
+            link->FailNextOpen(number);
+            return link;
+        });
+        EXPECT_FALSE(IsPortAvailable(1)) << number;
+        InstallSerialLinkFactory(factory);
+    }
+    EXPECT_TRUE(IsPortAvailable(1));
+}
+
+TEST(SerialPortsTest, ThePortOfASimulatedSensorIsAvailable)
+{
+    SimulatedSensor sim(DeviceLumivane4);
+    ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+    ScopedPortTable ports({{2, sim.DevicePath()}});
+    EXPECT_TRUE(IsPortAvailable(2));
+    EXPECT_FALSE(IsPortAvailable(3));
+    // And free again for the window that connects.
+    SerialLink& link = WindowSerialPort(0);
+    link.SetCommPort(2);
+    EXPECT_NO_THROW(link.SetPortOpen(true));
+    EXPECT_TRUE(IsPortAvailable(2));
+    ResetInstrumentRecordForWindow(0);
+}
+
+} // namespace
