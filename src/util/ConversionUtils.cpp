@@ -208,6 +208,41 @@ QString DoubleToText(double value)
     return RegionalLocale().toString(value, 'g', 15);
 }
 
+bool ReadRegionalNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    const double read = RegionalLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+double RegionalLeadingNumber(const QString& text)
+{
+    // The longest start that reads as a number. No number is longer than
+    // this, even with group separators, so a pasted page costs no more.
+    constexpr qsizetype LongestNumber = 80;
+    const QString trimmed = text.trimmed();
+    for (qsizetype length = std::min(trimmed.size(), LongestNumber); length > 0; --length) {
+        double value = 0;
+        if (ReadRegionalNumber(trimmed.left(length), value))
+            return value;
+    }
+    return 0;
+}
+
+QString SingleToRegionalText(float value)
+{
+    if (!std::isfinite(value))
+        return DoubleToText(value);
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    double shortest = value;
+    std::from_chars(digits, result.ptr, shortest);
+    return DoubleToText(shortest);
+}
+
 QString DoubleToInvariantText(double value)
 {
     QString text = QString::number(value, 'g', 15);

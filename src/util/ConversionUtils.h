@@ -41,6 +41,15 @@ double LeadingNumber(QStringView text);
 // Regional-format conversions.
 double TextToDouble(const QString& text);
 QString DoubleToText(double value);
+// True with the value when the whole text, blanks around it aside, reads as
+// one finite number in the regional format.
+bool ReadRegionalNumber(const QString& text, double& value);
+// The number at the start of a text in the regional format ("0,2 m" is 0.2
+// under a decimal comma); 0 when the text does not start with one.
+double RegionalLeadingNumber(const QString& text);
+// A single-precision value in the regional format with the fewest digits that
+// read back as the same single (0.2f shows as "0.2", not as its double).
+QString SingleToRegionalText(float value);
 
 // Invariant form for sensors and files: "." as decimal point, up to 15
 // significant digits, and no zero before the point below 1 (0.5 -> ".5").

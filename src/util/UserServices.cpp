@@ -45,6 +45,12 @@ bool UserServices::SelectColor(const ColorRequest&, QColor&)
     return false;
 }
 
+QString UserServices::ChooseFileToOpen(const QString&, const QString&, const QString&, const QStringList&,
+                                       QObject*)
+{
+    return QString();
+}
+
 UserServices* InstallUserServices(UserServices* services)
 {
     UserServices* previous = installed;
@@ -107,6 +113,12 @@ bool SelectColor(const ColorRequest& request, QColor& chosen)
 void Beep()
 {
     CurrentUserServices().Beep();
+}
+
+QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
+                         const QStringList& filters, QObject* owner)
+{
+    return CurrentUserServices().ChooseFileToOpen(title, startFolder, proposedName, filters, owner);
 }
 
 QUrl ShellTargetUrl(const QString& target)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QUrl;
@@ -56,6 +57,11 @@ public:
     virtual bool SelectColor(const ColorRequest& request, QColor& chosen);
     // The system beep; silent without windows.
     virtual void Beep() {}
+    // The open-file dialog with a title, a start folder, a proposed file name
+    // and the filters it lists ("Comma-separated Values File (*.csv)"): the
+    // chosen file's full path, or "" when the user cancels.
+    virtual QString ChooseFileToOpen(const QString& title, const QString& startFolder,
+                                     const QString& proposedName, const QStringList& filters, QObject* owner);
 };
 
 // Without windows: messages go to standard error, questions answer their
@@ -91,6 +97,8 @@ void ShellOpenFolder(const QString& folder, QObject* owner = nullptr);
 QString BrowseForFolder(const QString& startFolder, QObject* owner = nullptr);
 bool SelectColor(const ColorRequest& request, QColor& chosen);
 void Beep();
+QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
+                         const QStringList& filters, QObject* owner = nullptr);
 
 // The address the shell gets for a target: a web or mail address as it is,
 // anything else as a local file, so no target is ever run as a command.

@@ -25,6 +25,12 @@ void FakeUserServices::QueueColors(std::initializer_list<std::optional<QColor>> 
         m_colors.enqueue(color);
 }
 
+void FakeUserServices::QueueFilesToOpen(const QStringList& files)
+{
+    for (const QString& file : files)
+        m_files.enqueue(file);
+}
+
 void FakeUserServices::PressStopAtProgressStep(int step)
 {
     m_stopAtStep = step;
@@ -46,6 +52,7 @@ void FakeUserServices::ClearRecords()
     m_opened.clear();
     m_folderStarts.clear();
     m_colorRequests.clear();
+    m_fileRequests.clear();
     m_beeps = 0;
 }
 
@@ -106,4 +113,11 @@ bool FakeUserServices::SelectColor(const ColorRequest& request, QColor& chosen)
         return false;
     chosen = *answer;
     return true;
+}
+
+QString FakeUserServices::ChooseFileToOpen(const QString& title, const QString& startFolder,
+                                           const QString& proposedName, const QStringList& filters, QObject*)
+{
+    m_fileRequests.push_back({title, startFolder, proposedName, filters});
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A scripted stand-in for the person in front of the screen. While it lives it
 // is the installed UserServices: it records every message, question, progress
-// call, shell open, folder or colour request and beep, and answers from queues
-// the test fills beforehand.
+// call, beep, shell open and folder, file or colour request, and answers from
+// queues the test fills beforehand.
 //
 //     FakeUserServices user;
 //     user.QueueAnswers({AnswerNo});
@@ -28,6 +28,13 @@ public:
         QObject* owner = nullptr;
     };
 
+    struct FileRequest {
+        QString title;
+        QString startFolder;
+        QString proposedName;
+        QStringList filters;
+    };
+
     struct ProgressCall {
         enum Kind { Show, Set, Hide };
         Kind kind = Show;
@@ -49,6 +56,8 @@ public:
     // Colours the chooser returns, in order: an invalid QColor is "Auto",
     // std::nullopt (or none left) is Cancel.
     void QueueColors(std::initializer_list<std::optional<QColor>> colors);
+    // Files the open-file dialog returns, in order; "" or none left = cancelled.
+    void QueueFilesToOpen(const QStringList& files);
     // Presses Stop (DialogAnswer := AnswerCancel) during the given SetProgress
     // call, counted from 1 since the last ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
@@ -61,6 +70,7 @@ public:
     const QStringList& openedTargets() const { return m_opened; }
     const QStringList& folderStarts() const { return m_folderStarts; }
     const std::vector<ColorRequest>& colorRequests() const { return m_colorRequests; }
+    const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     int beeps() const { return m_beeps; }
     void ClearRecords();
 
@@ -75,12 +85,15 @@ public:
     QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
     bool SelectColor(const ColorRequest& request, QColor& chosen) override;
     void Beep() override { ++m_beeps; }
+    QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
+                             const QStringList& filters, QObject* owner) override;
 
 private:
     UserServices* m_previous = nullptr;
     QQueue<int> m_answers;
     QQueue<QString> m_folders;
     QQueue<std::optional<QColor>> m_colors;
+    QQueue<QString> m_files;
     int m_stopAtStep = 0;
     int m_stepsSinceShow = 0;
     bool m_progressVisible = false;
@@ -91,5 +104,6 @@ private:
     QStringList m_opened;
     QStringList m_folderStarts;
     std::vector<ColorRequest> m_colorRequests;
+    std::vector<FileRequest> m_fileRequests;
     int m_beeps = 0;
 };

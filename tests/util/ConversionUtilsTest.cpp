@@ -198,6 +198,34 @@ TEST(RegionalNumbers, TextRoundTripsInTheRegionalFormat)
     }
 }
 
+TEST(RegionalNumbers, TypedNumbersAndSingles)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), DecimalCommaLocale()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        ScopedLocale scoped(locale);
+        const QString point = QLocale().decimalPoint();
+        double value = 7;
+        EXPECT_TRUE(ReadRegionalNumber(" 0" + point + "2 ", value));
+        EXPECT_DOUBLE_EQ(value, 0.2);
+        for (const QString& bad : {QString("0" + point + "2 m"), QString(""), QString("abc"), QString("1e999")})
+            EXPECT_FALSE(ReadRegionalNumber(bad, value)) << bad.toStdString();
+        EXPECT_DOUBLE_EQ(value, 0.2); // unchanged by a refusal
+
+        EXPECT_DOUBLE_EQ(RegionalLeadingNumber("0" + point + "2 m"), 0.2);
+        EXPECT_DOUBLE_EQ(RegionalLeadingNumber("-3"), -3);
+        EXPECT_DOUBLE_EQ(RegionalLeadingNumber("deg"), 0);
+        EXPECT_DOUBLE_EQ(RegionalLeadingNumber(QString(5000, u'x') + "1"), 0);
+
+        EXPECT_EQ(SingleToRegionalText(0.2f), "0" + point + "2");
+        EXPECT_EQ(SingleToRegionalText(2.7f), "2" + point + "7");
+        EXPECT_EQ(SingleToRegionalText(-1.0f), "-1");
+    }
+    // The other format's decimal sign ends the number.
+    ScopedLocale scoped(DecimalCommaLocale());
+    EXPECT_DOUBLE_EQ(RegionalLeadingNumber("0,2"), 0.2);
+    EXPECT_DOUBLE_EQ(RegionalLeadingNumber("1.5"), 1);
+}
+
 // Under the process's own locale (the suite also runs with LC_ALL=de_DE.UTF-8).
 TEST(RegionalSystemLocale, InvariantFormsStayInvariant)
 {

@@ -69,4 +69,22 @@ TEST(FakeUserServicesTest, FolderAndColourChoices)
     EXPECT_EQ(user.openedTargets(), QStringList{"/opt/Help Files/Manual.pdf"});
 }
 
+TEST(FakeUserServicesTest, FileChoicesAndBeeps)
+{
+    FakeUserServices user;
+    user.QueueFilesToOpen({"/data/bTilde.csv"});
+    const QStringList filters{"Comma-separated Values File (*.csv)", "All Files (*)"};
+    EXPECT_EQ(ChooseFileToOpen("Select file", "/data/", "old.csv", filters), "/data/bTilde.csv");
+    EXPECT_EQ(ChooseFileToOpen("Again", "/", "", filters), ""); // none left: cancelled
+    ASSERT_EQ(user.fileRequests().size(), 2u);
+    EXPECT_EQ(user.fileRequests()[0].title, "Select file");
+    EXPECT_EQ(user.fileRequests()[0].startFolder, "/data/");
+    EXPECT_EQ(user.fileRequests()[0].proposedName, "old.csv");
+    EXPECT_EQ(user.fileRequests()[0].filters, filters);
+
+    Beep();
+    Beep();
+    EXPECT_EQ(user.beeps(), 2);
+}
+
 } // namespace

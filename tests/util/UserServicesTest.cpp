@@ -35,6 +35,7 @@ TEST(UserServicesTest, WithoutWindowsQuestionsTakeTheirDefault)
     EXPECT_EQ(AskYesNoCancel("Overwrite cast01.dat?", "Yes", "No", "", AnswerNo), AnswerNo);
     EXPECT_EQ(DialogAnswer, AnswerNo);
     EXPECT_EQ(BrowseForFolder("/data"), "");
+    EXPECT_EQ(ChooseFileToOpen("Select file", "/data", "aStar.csv", {"All Files (*)"}), "");
     QColor colour(Qt::red);
     EXPECT_FALSE(SelectColor({}, colour));
     EXPECT_EQ(colour, QColor(Qt::red));

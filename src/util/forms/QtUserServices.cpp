@@ -90,3 +90,18 @@ void QtUserServices::Beep()
 {
     QApplication::beep();
 }
+
+QString QtUserServices::ChooseFileToOpen(const QString& title, const QString& startFolder,
+                                         const QString& proposedName, const QStringList& filters,
+                                         QObject* owner)
+{
+    QFileDialog dialog(OwnerWindow(owner), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

@@ -27,6 +27,8 @@ public:
     QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
     bool SelectColor(const ColorRequest& request, QColor& chosen) override;
     void Beep() override;
+    QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
+                             const QStringList& filters, QObject* owner) override;
 
     // The loaded windows, for tests; nullptr until first used.
     ErrorForm* errorForm() const { return m_errorForm.get(); }
