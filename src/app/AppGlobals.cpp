@@ -1,3 +1,4 @@
 #include "app/AppGlobals.h"
 
 int InstanceNumber = 1;
+bool TuroEnabled = false;

@@ -4,3 +4,6 @@
 // Which running copy of the program this is, from 1; set once at start-up
 // before any window exists. It keeps the temporary files of two copies apart.
 extern int InstanceNumber;
+
+// The preference that switches the visibility (Turo) view on; "App"/"TURO".
+extern bool TuroEnabled;

@@ -1,7 +1,8 @@
 #include "app/AppSettings.h"
 
+#include "app/AppGlobals.h"
 #include "optics/ProcessingParams.h"
-#include "processing/ProcessingSettings.h"
+#include "optics/ProcessingSettings.h"
 #include "util/PathUtils.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
@@ -27,7 +28,14 @@ void NoteFirstRun()
 bool LoadAppSettings()
 {
     NoteFirstRun();
+    LoadTuroSettings(CurrentTuroSettings, TuroEnabled);
     const bool sigmaFilesMissing = LoadSigmaParams(CurrentSigmaParams);
     LoadBbPrefs(CurrentBbPrefs);
     return sigmaFilesMissing;
+}
+
+void SaveAppSettings()
+{
+    SaveTuroSettings(CurrentTuroSettings, TuroEnabled);
+    SaveSigmaParams(CurrentSigmaParams);
 }

@@ -1,7 +1,7 @@
 #include "datafiles/RawConverter.h"
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
-#include "processing/ProcessingSettings.h"
+#include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"

@@ -1,9 +1,10 @@
 #pragma once
-// The settings sections "Sigma" and "bbPrefs" that hold the processing
-// parameters between runs. Numbers are stored with "." as decimal point and
-// read back by their leading number; flags as "True" or "False".
+// The settings that hold the processing parameters between runs: the
+// sections "Sigma" and "bbPrefs" and the visibility keys of "App". Numbers are
+// stored with "." as decimal point; flags as "True" or "False".
 
 #include "optics/ProcessingParams.h"
+#include "optics/TuroSettings.h"
 
 // Reads section "Sigma" into params. A key naming a table file that does not
 // exist counts as missing: the user is told once, and the function returns true
@@ -18,3 +19,11 @@ void SaveSigmaParams(const SigmaParams& params);
 void LoadBbPrefs(bbPrefs& prefs);
 // Writes all twelve "bbPrefs" keys.
 void SaveBbPrefs(const bbPrefs& prefs);
+
+// Reads the visibility keys of "App" ("TuroX", "TuroCThreshold",
+// "TuroInherentC", "TuroVertical") and "TURO", the preference that switches the
+// visibility view on. Each key on its own: one that does not read as a number
+// (or as "True"/"False") leaves its value as it was.
+void LoadTuroSettings(TuroSettings& settings, bool& turoEnabled);
+// Writes the five keys at program exit.
+void SaveTuroSettings(const TuroSettings& settings, bool turoEnabled);

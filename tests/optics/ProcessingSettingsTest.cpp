@@ -1,4 +1,4 @@
-#include "processing/ProcessingSettings.h"
+#include "optics/ProcessingSettings.h"
 #include "optics/PureWater.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"

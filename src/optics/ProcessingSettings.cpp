@@ -1,4 +1,4 @@
-#include "processing/ProcessingSettings.h"
+#include "optics/ProcessingSettings.h"
 
 #include "optics/PureWater.h"
 #include "util/ConversionUtils.h"
@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace {
 
 const QString SigmaSection = QStringLiteral("Sigma");
 const QString BbSection = QStringLiteral("bbPrefs");
+const QString AppSection = QStringLiteral("App");
 
 QString ShippedTable(const QString& name)
 {
@@ -68,6 +70,18 @@ QString SingleToText(float value)
     char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     return DoubleToInvariantText(QByteArray(digits, int(result.ptr - digits)).toDouble());
+}
+
+// A stored number, "." as decimal point; a text that is not one number gives
+// nothing and the field keeps its value.
+void ReadStrictSingle(const QString& section, const QString& key, const QString& defaultText, float& field)
+{
+    QLocale invariant = QLocale::c();
+    invariant.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = invariant.toDouble(GetSetting(section, key, defaultText).trimmed(), &ok);
+    if (ok && std::isfinite(float(value)))
+        field = float(value);
 }
 
 enum class TableKey { Found, Number, Missing };
@@ -188,4 +202,22 @@ void SaveBbPrefs(const bbPrefs& prefs)
     SaveSetting(BbSection, QStringLiteral("useCalFileChi"), FlagText(prefs.useCalFileChi));
     SaveSetting(BbSection, QStringLiteral("IncludeBetaInDatFiles"), FlagText(prefs.IncludeBetaInDatFiles));
     SaveSetting(BbSection, QStringLiteral("NoPure"), FlagText(prefs.NoPure));
+}
+
+void LoadTuroSettings(TuroSettings& settings, bool& turoEnabled)
+{
+    ReadFlag(AppSection, QStringLiteral("TURO"), QStringLiteral("False"), turoEnabled);
+    ReadStrictSingle(AppSection, QStringLiteral("TuroX"), QStringLiteral("2.7"), settings.X);
+    ReadStrictSingle(AppSection, QStringLiteral("TuroCThreshold"), QStringLiteral(".02"), settings.CThreshold);
+    ReadStrictSingle(AppSection, QStringLiteral("TuroInherentC"), QStringLiteral(".2"), settings.InherentC);
+    ReadFlag(AppSection, QStringLiteral("TuroVertical"), QStringLiteral("False"), settings.Vertical);
+}
+
+void SaveTuroSettings(const TuroSettings& settings, bool turoEnabled)
+{
+    SaveSetting(AppSection, QStringLiteral("TURO"), FlagText(turoEnabled));
+    SaveSetting(AppSection, QStringLiteral("TuroX"), SingleToText(settings.X));
+    SaveSetting(AppSection, QStringLiteral("TuroCThreshold"), SingleToText(settings.CThreshold));
+    SaveSetting(AppSection, QStringLiteral("TuroInherentC"), SingleToText(settings.InherentC));
+    SaveSetting(AppSection, QStringLiteral("TuroVertical"), FlagText(settings.Vertical));
 }

@@ -1,0 +1,70 @@
+#include "app/AppGlobals.h"
+#include "app/AppSettings.h"
+#include "optics/ProcessingParams.h"
+#include "optics/TuroSettings.h"
+#include "support/FakeUserServices.h"
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the program-wide parameters of the other tests.
+class AppSettingsRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearAllSettings();
+        SaveSetting("App", "Path", "/"); // not a first run
+        SaveSetting("Sigma", "aStar", "0.05");
+    }
+    void TearDown() override
+    {
+        CurrentTuroSettings = m_turo;
+        TuroEnabled = m_turoEnabled;
+        CurrentSigmaParams = m_sigma;
+    }
+
+    // What exit and the next start do with the program-wide parameters.
+    static void Restart()
+    {
+        SaveAppSettings();
+        CurrentTuroSettings = TuroSettings{};
+        TuroEnabled = false;
+        CurrentSigmaParams = SigmaParams{};
+        EXPECT_FALSE(LoadAppSettings());
+    }
+
+    FakeUserServices m_user;
+
+private:
+    const TuroSettings m_turo = CurrentTuroSettings;
+    const bool m_turoEnabled = TuroEnabled;
+    const SigmaParams m_sigma = CurrentSigmaParams;
+};
+
+TEST_F(AppSettingsRestart, VisibilityAndSigmaParametersSurviveARestart)
+{
+    LoadAppSettings();
+    EXPECT_FLOAT_EQ(CurrentTuroSettings.X, 2.7f);
+    EXPECT_FALSE(CurrentTuroSettings.Vertical);
+    EXPECT_FALSE(TuroEnabled);
+
+    CurrentTuroSettings.Vertical = true;
+    CurrentTuroSettings.CThreshold = 0.04f;
+    TuroEnabled = true;
+    CurrentSigmaParams.C = 2.5;
+    CurrentSigmaParams.cUseLV = true;
+    Restart();
+    EXPECT_TRUE(CurrentTuroSettings.Vertical);
+    EXPECT_EQ(CurrentTuroSettings.CThreshold, 0.04f);
+    EXPECT_FLOAT_EQ(CurrentTuroSettings.InherentC, 0.2f);
+    EXPECT_TRUE(TuroEnabled);
+    EXPECT_DOUBLE_EQ(CurrentSigmaParams.C, 2.5);
+    EXPECT_TRUE(CurrentSigmaParams.cUseLV);
+    EXPECT_DOUBLE_EQ(CurrentSigmaParams.aStarValue, 0.05);
+    EXPECT_TRUE(m_user.messages().isEmpty());
+}
+
+} // namespace
