@@ -208,7 +208,8 @@ void LoadTuroSettings(TuroSettings& settings, bool& turoEnabled)
 {
     ReadFlag(AppSection, QStringLiteral("TURO"), QStringLiteral("False"), turoEnabled);
     ReadStrictSingle(AppSection, QStringLiteral("TuroX"), QStringLiteral("2.7"), settings.X);
-    ReadStrictSingle(AppSection, QStringLiteral("TuroCThreshold"), QStringLiteral(".02"), settings.CThreshold);
+    ReadStrictSingle(AppSection, QStringLiteral("TuroCThreshold"), QStringLiteral(".02"),
+                     settings.CThreshold);
     ReadStrictSingle(AppSection, QStringLiteral("TuroInherentC"), QStringLiteral(".2"), settings.InherentC);
     ReadFlag(AppSection, QStringLiteral("TuroVertical"), QStringLiteral("False"), settings.Vertical);
 }

@@ -1,11 +1,16 @@
-#include "app/AppGlobals.h"
 #include "app/AppSettings.h"
+#include "app/AppGlobals.h"
 #include "optics/ProcessingParams.h"
 #include "optics/TuroSettings.h"
+#include "optics/forms/TuroParamsForm.h"
+#include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +70,29 @@ TEST_F(AppSettingsRestart, VisibilityAndSigmaParametersSurviveARestart)
     EXPECT_TRUE(CurrentSigmaParams.cUseLV);
     EXPECT_DOUBLE_EQ(CurrentSigmaParams.aStarValue, 0.05);
     EXPECT_TRUE(m_user.messages().isEmpty());
+}
+
+// The line of sight chosen in the visibility dialog and calculated is the one
+// in force after the program is started again.
+TEST_F(AppSettingsRestart, LineOfSightChosenInTheDialogSurvivesARestart)
+{
+    LoadAppSettings();
+    for (const char* option : {"VerticalOption_1", "VerticalOption_0", "VerticalOption_1"}) {
+        SCOPED_TRACE(option);
+        {
+            TuroParamsForm form;
+            form.show();
+            ClickButton(form.findChild<QRadioButton*>(option));
+            ClickButton(form.findChild<QPushButton*>("OKButton"));
+            ClickButton(form.findChild<QPushButton*>("Cancel_Button"));
+        }
+        Restart();
+        const bool vertical = QByteArray(option).endsWith('0');
+        EXPECT_EQ(CurrentTuroSettings.Vertical, vertical);
+        EXPECT_EQ(GetSetting("App", "TuroVertical"), vertical ? "True" : "False");
+        TuroParamsForm reopened;
+        EXPECT_TRUE(reopened.findChild<QRadioButton*>(option)->isChecked());
+    }
 }
 
 } // namespace

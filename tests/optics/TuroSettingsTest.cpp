@@ -1,5 +1,5 @@
-#include "optics/ProcessingSettings.h"
 #include "optics/TuroSettings.h"
+#include "optics/ProcessingSettings.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -29,7 +29,7 @@ TEST(TuroVisibility, DistanceOrNotComputed)
     } cases[] = {
         {0.5, Settings(2.7f, 0.02f), std::log(double(2.7f)) / 0.5}, // about 1.99 m
         {0.17, Settings(2.7f, 0.02f), std::log(double(2.7f)) / 0.17},
-        {0.5, Settings(1.0f, 0.02f), 0.0},  // X 1: no visibility at all
+        {0.5, Settings(1.0f, 0.02f), 0.0}, // X 1: no visibility at all
         {3.0, Settings(1.0f, 0.5f), 0.0},
         {0.0, Settings(2.7f, 0.02f), VisibilityNotComputed},
         {-0.1, Settings(2.7f, 0.02f), VisibilityNotComputed},

@@ -207,7 +207,8 @@ TEST(RegionalNumbers, TypedNumbersAndSingles)
         double value = 7;
         EXPECT_TRUE(ReadRegionalNumber(" 0" + point + "2 ", value));
         EXPECT_DOUBLE_EQ(value, 0.2);
-        for (const QString& bad : {QString("0" + point + "2 m"), QString(""), QString("abc"), QString("1e999")})
+        for (const QString& bad :
+             {QString("0" + point + "2 m"), QString(""), QString("abc"), QString("1e999")})
             EXPECT_FALSE(ReadRegionalNumber(bad, value)) << bad.toStdString();
         EXPECT_DOUBLE_EQ(value, 0.2); // unchanged by a refusal
 
