@@ -1,5 +1,5 @@
-#include "ModalDriver.h"
 #include "support/FakeUserServices.h"
+#include "support/ModalDriver.h"
 #include "util/forms/ColorSelectForm.h"
 #include "util/forms/DebugForm.h"
 #include "util/forms/ErrorForm.h"

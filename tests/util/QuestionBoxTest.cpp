@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "util/forms/QtUserServices.h"
 #include "util/forms/YesNoCancelForm.h"
 
