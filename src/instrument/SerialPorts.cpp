@@ -1,5 +1,6 @@
 #include "instrument/SerialPorts.h"
 
+#include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
 
 bool IsPortAvailable(int16_t port)
@@ -17,4 +18,18 @@ bool IsPortAvailable(int16_t port)
         // The port was there; a failure to close it changes nothing.
     }
     return true;
+}
+
+QString PortName(int16_t port)
+{
+    return QStringLiteral("Com ") + QString::number(port);
+}
+
+int16_t PortNumberFromName(const QString& name)
+{
+    try {
+        return IntegerFromText(TextFromFirstDigit(name));
+    } catch (const ConversionError&) {
+        return 0;
+    }
 }

@@ -124,6 +124,8 @@ int FakeSerialLink::OutBufferCount()
 void FakeSerialLink::SetBreak(bool on)
 {
     RequireOpen("Break");
+    if (on && m_breakFailNumber != 0)
+        throw SerialPortError(m_breakFailNumber, m_breakFailDescription);
     m_break = on;
     m_breakChanges << on;
 }
@@ -151,6 +153,12 @@ void FakeSerialLink::Vanish()
     if (m_open)
         m_ports->devices.remove(m_commPort);
     Close();
+}
+
+void FakeSerialLink::RefuseBreak(int number, const QString& description)
+{
+    m_breakFailNumber = number;
+    m_breakFailDescription = description;
 }
 
 void FakeSerialLink::FailNextOpen(int number, const QString& description)

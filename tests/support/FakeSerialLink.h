@@ -80,6 +80,8 @@ public:
     void Vanish();
     // The next open fails with this error, whatever the port.
     void FailNextOpen(int number, const QString& description = QStringLiteral("Refused by the test"));
+    // Switching the break on fails with this error until cleared (0).
+    void RefuseBreak(int number, const QString& description = QStringLiteral("Refused by the test"));
 
     // What the program did.
     QByteArray Written() const { return m_written; }
@@ -107,6 +109,8 @@ private:
     std::function<void(const QByteArray&)> m_answer;
     int m_failNumber = 0;
     QString m_failDescription;
+    int m_breakFailNumber = 0;
+    QString m_breakFailDescription;
 
     QByteArray m_written;
     QStringList m_applied;

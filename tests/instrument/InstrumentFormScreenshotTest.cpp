@@ -1,0 +1,67 @@
+// The sensor-link dialogs rendered as a person sees them, at the system's
+// font and at one half again as large: nothing may be cut off or overlap, and
+// the pictures are kept in build/<type>/screenshots/ for a person to look at.
+
+#include "instrument/CalReminder.h"
+#include "instrument/WindowContext.h"
+#include "instrument/forms/CalReminderForm.h"
+#include "instrument/forms/ResetForm.h"
+#include "support/FakeSerialLink.h"
+#include "support/FormCheck.h"
+#include "support/TestEnvironment.h"
+#include "util/DateUtils.h"
+
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+const double Now = DateSerial(2024, 6, 15);
+
+const FormCase Forms[] = {
+    {"CalReminderForm",
+     [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
+    {"ResetForm", [] { return std::make_unique<ResetForm>(0, [] {}); }},
+    {"ResetForm_open_port",
+     [] {
+         Window(0).Link().SetCommPort(3);
+         Window(0).Link().SetPortOpen(true);
+         return std::make_unique<ResetForm>(0, [] {});
+     }},
+};
+
+TEST(InstrumentFormScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
+{
+    ScopedFakeSerialLinks links({1, 3, 12});
+    for (const FormCase& form : Forms) {
+        QSize normalSize;
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(form.name).arg(scale).toStdString());
+            Window(0).ResetForNewWindow();
+            ScopedFontScale font(scale);
+            const std::unique_ptr<QWidget> shown = form.make();
+            shown->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+            EXPECT_EQ(LayoutFaults(shown.get()), QStringList());
+            const QString picture =
+                SaveFormPicture(shown.get(), QStringLiteral("%1@%2x").arg(form.name).arg(scale));
+            EXPECT_FALSE(picture.isEmpty());
+            if (scale == 1.0)
+                normalSize = shown->size();
+            else
+                EXPECT_GT(shown->width(), normalSize.width());
+            shown->close();
+        }
+    }
+    Window(0).ResetForNewWindow();
+    ClearAllSettings(); // the reminder's close stored a date
+}
+
+} // namespace
