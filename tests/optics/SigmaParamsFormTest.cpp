@@ -3,9 +3,9 @@
 #include "optics/PureWater.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 #include "util/ConversionUtils.h"
-#include "util/ModalDriver.h"
 #include "util/PathUtils.h"
 #include "util/ProgramFolders.h"
 
