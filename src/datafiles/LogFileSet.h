@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class LogFile;
 
 struct LogFileSet {
     int16_t RawFileNum = 0; // file number of the open raw log; 0 when none
@@ -18,4 +21,16 @@ struct LogFileSet {
     QString DatFileName;    // calibrated file the window logs to
     // The sensor named in the file the window shows, as the file's head says.
     InstrumentIdentity LoadedInstrument;
+    // The open logs behind RawFileNum and DatFileNum; empty exactly while
+    // their number is 0.
+    std::shared_ptr<LogFile> RawLog;
+    std::shared_ptr<LogFile> DatLog;
 };
+
+// Makes an open log the window's raw (or calibrated) log under a file number
+// of its own, closing the one it replaces.
+void AttachRawLog(LogFileSet& files, std::shared_ptr<LogFile> log);
+void AttachDatLog(LogFileSet& files, std::shared_ptr<LogFile> log);
+// Closes the window's raw (or calibrated) log; its number becomes 0.
+void CloseRawLog(LogFileSet& files);
+void CloseDatLog(LogFileSet& files);

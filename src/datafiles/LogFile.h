@@ -1,0 +1,51 @@
+#pragma once
+// A file a window logs to while its sensor streams: the raw log takes the
+// received text exactly as it arrived, the calibrated log one line per
+// sample. Text is written as Latin-1, one byte per character, straight to the
+// operating system, so a full disk or a removed drive shows at the write that
+// meets it.
+//
+// The first failed write is remembered and ends the writing: the file then
+// holds every byte written before the failure and nothing after a gap, and
+// its owner reports the failure once (FailureReported).
+
+#include <QFile>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+class LogFile {
+public:
+    explicit LogFile(const QString& path);
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens the file for writing, emptied (Truncate) or for appending (Append).
+    // False with ErrorText when it cannot be opened.
+    bool Open(QIODevice::OpenMode mode);
+    bool IsOpen() const { return m_file.isOpen(); }
+    void Close();
+    QString FileName() const { return m_file.fileName(); }
+
+    // Writes the text as it is, no line end added. False once a write has
+    // failed, this one or an earlier one.
+    bool Write(QStringView text);
+    // The text followed by CR LF.
+    bool WriteLine(QStringView text);
+
+    bool Failed() const { return m_failed; }
+    // Why the file could not be opened or written, as the system says it.
+    QString ErrorText() const { return m_errorText; }
+    // Whether the owner has told the user of the failure; set by the owner.
+    bool FailureReported = false;
+
+private:
+    bool Fail(const QString& reason);
+
+    QFile m_file;
+    bool m_failed = false;
+    QString m_errorText;
+};
+
+// A file number for a newly opened log, never 0 (which means "no file").
+int16_t NextLogFileNumber();
