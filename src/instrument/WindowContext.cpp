@@ -69,6 +69,7 @@ void WindowContext::ResetForNewWindow()
     Queue.SetMaxSize(WindowQueueSize);
     TerminalQueue.SetMaxSize(WindowQueueSize);
     InputCounters = {};
+    InputScan = {};
     fReportErrors = true;
     ReleaseLink();
 }

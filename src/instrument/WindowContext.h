@@ -10,6 +10,7 @@
 // from a reset context (ResetForNewWindow), so nothing a previous window left
 // there reaches the new one.
 
+#include "instrument/InputScan.h"
 #include "instrument/InstrumentRecord.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
@@ -50,6 +51,8 @@ public:
     // Every line received, waiting for the window's terminal.
     StringQueue TerminalQueue;
     WindowInputCounters InputCounters;
+    // How far the input side searched InputBuffer (SerialInput.h).
+    InputScanState InputScan;
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;

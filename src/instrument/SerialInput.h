@@ -1,0 +1,24 @@
+#pragma once
+// The input side of a main window's sensor link, run first in each 50 ms tick
+// of a window whose port is open. It reads everything the sensor sent since
+// the last tick and, in this order:
+//   - logs it verbatim to the window's raw log while one is open;
+//   - hands it to the XMODEM receiver while a calibration image arrives, or
+//     collects it as the reply to a calibration upload ("LOADCFG"), and then
+//     does nothing more with it;
+//   - splits it into lines at CR (one LF at the start of a line is dropped),
+//     derives the instrument state from the sensor's messages, shows its "!"
+//     messages, and dispatches every line to the terminal's and the window's
+//     queues (LineDispatch.h);
+//   - keeps the lines of the reply to the pending command for the reply
+//     parsers.
+// A line split over several ticks waits in InputBuffer until its CR arrives.
+// Received text that never ends a line is kept only up to ReceivedTextCap
+// (the newest text), and each tick searches only what is new, so it neither
+// grows without bound nor slows the tick.
+
+class WindowContext;
+
+void ProcessSerialInput(WindowContext& window);
+// The same for the window in a slot (0 to 5).
+void ProcessSerialInput(int slot);
