@@ -24,6 +24,7 @@ void InputScanState::TakeLine(qsizetype countWithCr)
 {
     DropFront(countWithCr);
     NoCrBefore = 0;
+    LineStartSeen = false;
     MessagesScanned = 0;
     Message = UnfinishedLineMessage::None;
 }

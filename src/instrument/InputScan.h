@@ -26,6 +26,10 @@ struct InputScanState {
     qsizetype BufferLength = 0;
     // InputBuffer holds no CR before this position.
     qsizetype NoCrBefore = 0;
+    // The start of the line at the front was looked at, and its one leading
+    // LF (of a CR LF) dropped; a further LF belongs to the line, in whatever
+    // tick it arrives.
+    bool LineStartSeen = false;
     // The unfinished line was searched for its messages up to here, and the
     // first of them found so far.
     qsizetype MessagesScanned = 0;

@@ -140,9 +140,12 @@ void SplitLines(WindowContext& window)
     InputScanState& scan = window.InputScan;
     QString& buffer = record.InputBuffer;
     for (;;) {
-        if (buffer.startsWith(u'\n')) {
-            buffer.remove(0, 1);
-            scan.DropFront(1);
+        if (!scan.LineStartSeen && !buffer.isEmpty()) {
+            scan.LineStartSeen = true;
+            if (buffer.startsWith(u'\n')) {
+                buffer.remove(0, 1);
+                scan.DropFront(1);
+            }
         }
         const qsizetype cr = buffer.indexOf(u'\r', scan.NoCrBefore);
         if (cr < 0) {

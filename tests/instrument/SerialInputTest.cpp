@@ -85,9 +85,13 @@ TEST_F(SerialInputTest, ALineFinishedInALaterTickLosesOnlyItsLeadingLineFeed)
     Tick("eeping\r");
     EXPECT_EQ(TerminalLines(), QStringList{"Sleeping"});
     EXPECT_EQ(window.Record.State, StateSleeping);
-    // Only the first LF of a line goes, and only at its start.
+    // Only the first LF of a line goes, and only at its start, whichever tick
+    // brings the next one.
     Tick("\n\nA\nB\r");
     EXPECT_EQ(TerminalLines(), QStringList{"\nA\nB"});
+    Tick("C\r\n");
+    Tick("\nD\r");
+    EXPECT_EQ(TerminalLines(), (QStringList{"C", "\nD"}));
 }
 
 TEST_F(SerialInputTest, ReceivedTextIsKeptForTheTerminalAndMarksTheWindow)
