@@ -1,0 +1,103 @@
+// A window's serial input, fed the fuzzed bytes in pieces whose size the input
+// chooses, as ticks would read them: whatever arrives and however it is cut,
+// the lines that come out are those of the whole stream split at once, the
+// reply lines stay within their limit, and no text grows past its cap.
+#include "FuzzSupport.h"
+#include "instrument/InstrumentMessages.h"
+#include "instrument/SerialInput.h"
+#include "instrument/WindowContext.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+namespace {
+
+class FuzzLink final : public SerialLink {
+public:
+    int16_t CommPort() const override { return 1; }
+    void SetCommPort(int16_t) override {}
+    QString Settings() const override { return QStringLiteral("19200,N,8,1"); }
+    void SetSettings(const QString&) override {}
+    bool PortOpen() const override { return true; }
+    void SetPortOpen(bool) override {}
+    QString Input() override { return std::exchange(pending, QString()); }
+    int InBufferCount() override { return int(pending.size()); }
+    void ClearInput() override { pending.clear(); }
+    void Output(const QString&) override {}
+    int OutBufferCount() override { return 0; }
+    bool Break() const override { return false; }
+    void SetBreak(bool) override {}
+    QString DevicePath() const override { return QStringLiteral("fuzz"); }
+
+    QString pending;
+};
+
+class QuietSink final : public InstrumentMessageSink {
+public:
+    bool MessageWindowShowing() const override { return false; }
+    bool TerminalInFront(int) const override { return false; }
+    void ShowInstrumentMessage(const QString&) override {}
+};
+
+// The lines of the whole stream: split at CR, one LF dropped at the start of
+// each line; rest is the unfinished line.
+QStringList SplitWhole(QString text, QString& rest)
+{
+    QStringList lines;
+    for (;;) {
+        if (text.startsWith(u'\n'))
+            text.remove(0, 1);
+        const qsizetype cr = text.indexOf(u'\r');
+        if (cr < 0)
+            break;
+        lines << text.left(cr);
+        text.remove(0, cr + 1);
+    }
+    rest = text;
+    return lines;
+}
+
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QuietSink sink;
+    static const bool prepared = [] {
+        InstallSerialLinkFactory([] { return std::make_unique<FuzzLink>(); });
+        InstallInstrumentMessageSink(&sink);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+    if (size < 2)
+        return 0;
+    const qsizetype pieceSize = 1 + data[0] % 64;
+    WindowContext& window = Window(0);
+    window.ResetForNewWindow();
+    auto& link = static_cast<FuzzLink&>(window.Link());
+    InstrumentRecord& record = window.Record;
+    record.Downloading = (data[1] & 1) != 0;
+    record.PendingCommand = (data[1] & 2) != 0 ? QStringLiteral("VER") : QString();
+
+    const QString stream = Latin1Text(data + 2, size - 2);
+    QStringList lines;
+    for (qsizetype at = 0; at <= stream.size(); at += pieceSize) {
+        link.pending = stream.mid(at, pieceSize);
+        ProcessSerialInput(window);
+        while (window.TerminalQueue.size() > 0)
+            lines << window.TerminalQueue.GetNext();
+        Check(record.InputBuffer.size() <= ReceivedTextCap && record.ResponseText.size() <= ReceivedTextCap);
+        Check(record.ReplyCount >= 0 && record.ReplyCount <= MaxStoredReplyLines);
+    }
+    if (stream.size() < ReceivedTextCap) {
+        QString rest;
+        Check(lines == SplitWhole(stream, rest));
+        Check(record.InputBuffer == rest);
+    }
+    return 0;
+}
