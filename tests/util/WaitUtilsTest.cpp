@@ -84,11 +84,26 @@ TEST(WaitUtilsTest, IdleLetsTheWholeTimePassUnlessStopped)
 
 TEST(WaitUtilsTest, ShowsTheBusyPointerOnlyWhileWaiting)
 {
-    bool cursorSeen = false;
-    QTimer::singleShot(20, [&] { cursorSeen = QGuiApplication::overrideCursor() != nullptr; });
-    IdleFor(1); // no pointer for idling
-    WaitUntil([] { return false; }, 60);
-    EXPECT_TRUE(cursorSeen);
+    // Each probe runs at the first event the wait handles, so the check does
+    // not depend on how quickly a loaded machine gets round to the timer.
+    bool idleProbed = false;
+    bool cursorWhileIdling = false;
+    QTimer::singleShot(0, [&] {
+        idleProbed = true;
+        cursorWhileIdling = QGuiApplication::overrideCursor() != nullptr;
+    });
+    IdleFor(5000, [&] { return idleProbed; });
+    EXPECT_TRUE(idleProbed);
+    EXPECT_FALSE(cursorWhileIdling);
+
+    bool waitProbed = false;
+    bool cursorWhileWaiting = false;
+    QTimer::singleShot(0, [&] {
+        waitProbed = true;
+        cursorWhileWaiting = QGuiApplication::overrideCursor() != nullptr;
+    });
+    WaitUntil([&] { return waitProbed; }, 5000);
+    EXPECT_TRUE(cursorWhileWaiting);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
