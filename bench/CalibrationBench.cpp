@@ -138,7 +138,7 @@ void SetUpNerio4(CalibrationDataClass& cal)
 }
 
 void RunLines(benchmark::State& state, const std::vector<QString>& lines, const CalibrationDataClass& cal,
-              int32_t deviceType)
+              DeviceType deviceType)
 {
     CalibratedSample out;
     size_t next = 0;

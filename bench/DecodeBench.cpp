@@ -25,7 +25,7 @@ const QString NerioDecimalLine = QStringLiteral(
     "1600000000.5,1000,2000,3000,4000,5000,6000,7000,8000,500,600,700,800,900,1000,1100,1200,1234,1850,"
     "1900,1950,1200,33,9,9,9,9,9");
 
-void DecodeRepeatedly(benchmark::State& state, const QString& line, int32_t deviceType)
+void DecodeRepeatedly(benchmark::State& state, const QString& line, DeviceType deviceType)
 {
     RawSample sample{};
     for (auto _ : state) {

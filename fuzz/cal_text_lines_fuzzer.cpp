@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     CalibrationDataClass cal;
-    cal.DeviceType = data[0] % (DeviceUnmatched + 1);
+    cal.DeviceType = DeviceTypeFromCode(data[0] % (DeviceTypeCode(DeviceUnmatched) + 1));
     QString heading;
     ForEachLine(Latin1Text(data + 1, size - 1),
                 [&](QStringView line) { cal.ParseLineIntoCalClass(line.toString(), heading); });

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = Latin1Text(data, size);
-    for (int32_t type : {DeviceLumivane6, DeviceACorvo, DeviceUnknown})
+    for (DeviceType type : {DeviceLumivane6, DeviceACorvo, DeviceUnknown})
         ParseInstrumentDateTime(text, type);
     LeadingNumber(text);
     FirstNumberInText(text);

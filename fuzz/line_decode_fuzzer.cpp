@@ -12,13 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::array<RawSample, DeviceUnmatched + 1> samples{};
+    constexpr int32_t TypeCount = DeviceTypeCode(DeviceUnmatched) + 1;
+    std::array<RawSample, TypeCount> samples{};
     ForEachLine(Latin1Text(data, size), [&](QStringView line) {
         GetLineType(line);
         VerifyLineChecksum(line);
         IdentifyInstrumentFromLine(line);
-        for (int32_t type = DeviceLumivane6; type <= DeviceUnmatched; ++type)
-            DecodeDataLine(line, type, samples[type]);
+        for (int32_t code = 0; code < TypeCount; ++code)
+            DecodeDataLine(line, DeviceTypeFromCode(code), samples[code]);
     });
     return 0;
 }

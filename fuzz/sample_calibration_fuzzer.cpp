@@ -11,11 +11,11 @@
 // window's family leaves alone; the check ends at the first such sample.)
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/DataFileProbes.h"
 #include "processing/CalibratedSample.h"
 #include "processing/LineDecoder.h"
 #include "processing/RawSample.h"
 #include "processing/SampleCalibration.h"
-#include "datafiles/DataFileProbes.h"
 #include "util/InstUtils.h"
 
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 
 struct Pairing {
     std::shared_ptr<const CalibrationDataClass> calibration;
-    int32_t deviceType;
+    DeviceType deviceType;
 };
 
 std::shared_ptr<CalibrationDataClass> LoadFixture(const QString& name)
@@ -67,16 +67,11 @@ bool SameSample(const CalibratedSample& a, const CalibratedSample& b)
            SameBits(a.Tr, b.Tr) && SameBits(a.K, b.K) && SameBits(a.Attenuation, b.Attenuation);
 }
 
-int Family(int32_t deviceType)
-{
-    return IsLumivane(deviceType) ? 1 : IsCorvo(deviceType) ? 2 : IsFathraOrNerio(deviceType) ? 3 : 0;
-}
-
-bool OfWindowFamily(QStringView line, int32_t windowType)
+bool OfWindowFamily(QStringView line, DeviceType windowType)
 {
     RawSample raw{};
     DecodeDataLine(line, windowType, raw);
-    return Family(raw.DeviceType) == Family(windowType);
+    return FamilyOf(raw.DeviceType) == FamilyOf(windowType);
 }
 
 std::vector<Pairing> BuildPairings()
@@ -94,9 +89,9 @@ std::vector<Pairing> BuildPairings()
     }
     std::vector<Pairing> pairings;
     for (const auto& cal : calibrations) {
-        for (int32_t type = DeviceLumivane6; type <= DeviceUnmatched; ++type) {
-            if (DeviceTypesMatch(type, cal->DeviceType))
-                pairings.push_back({cal, type});
+        for (int32_t code = 0; code <= DeviceTypeCode(DeviceUnmatched); ++code) {
+            if (DeviceTypesMatch(DeviceTypeFromCode(code), cal->DeviceType))
+                pairings.push_back({cal, DeviceTypeFromCode(code)});
         }
     }
     return pairings;

@@ -2,8 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "calibration/CalibrationDataClass.h"
-#include "datafiles/RawConverter.h"
 #include "datafiles/DataFileProbes.h"
+#include "datafiles/RawConverter.h"
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
@@ -69,7 +69,7 @@ int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClas
     if (fileType == QLatin1String("dat"))
         return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
     QString serial;
-    const int32_t rawType = ProbeFileType(request.RawFile, fileType, serial);
+    const DeviceType rawType = ProbeFileType(request.RawFile, fileType, serial);
     if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
         return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
                     DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +

@@ -39,10 +39,7 @@ template <typename Step> void ReadField(Step step)
 
 void ReadIdentification(const QByteArray& image, CalibrationDataClass& cal)
 {
-    ReadField([&] {
-        const int model = Byte(image, 0) >> 4;
-        cal.DeviceType = model == 0xA ? DeviceACorvo : model == 0xC ? DeviceCCorvo : DeviceUnknown;
-    });
+    ReadField([&] { cal.DeviceType = DeviceTypeFromImageModel(Byte(image, 0) >> 4); });
     ReadField([&] { cal.SerialNum = CorvoImageSerial(Byte(image, 0), Byte(image, 1), Byte(image, 3)); });
     ReadField([&] { cal.MaxDepth = Byte(image, 2) * 20.0f; });
     ReadField([&] { cal.Label = DecodeWindows1252(QByteArrayView(image.constData() + 4, 16)); });
@@ -109,8 +106,11 @@ void ReadAttenuation(const QByteArray& image, CalibrationDataClass& cal)
 void NameChannels(CalibrationDataClass& cal)
 {
     const QString attenuation = DoubleToText(cal.KLambda(0));
+    // An image of a model no Corvo has names it as the c-Corvo does.
+    const char* attenuationName = DeviceModelOf(cal.DeviceType).attenuationName;
+    const QLatin1String name(attenuationName ? attenuationName : DeviceModelOf(DeviceCCorvo).attenuationName);
     ReadField([&] { cal.Setname(0, "bb(" + DoubleToText(cal.lambda(0)) + ")"); });
-    ReadField([&] { cal.Setname(1, (cal.DeviceType == DeviceACorvo ? "a(" : "c(") + attenuation + ")"); });
+    ReadField([&] { cal.Setname(1, name + "(" + attenuation + ")"); });
     ReadField([&] { cal.Setname(2, "k(" + attenuation + ")"); });
 }
 

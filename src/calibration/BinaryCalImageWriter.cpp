@@ -47,8 +47,7 @@ void PutIdentification(QByteArray& image, const CalibrationDataClass& cal)
     const std::optional<CorvoSerialFields> serial = CorvoSerialToImageFields(cal.SerialNum);
     if (!serial)
         Unrepresentable();
-    const int model = cal.DeviceType == DeviceACorvo ? 0xA : cal.DeviceType == DeviceCCorvo ? 0xC : 0;
-    PutByte(image, 0, model * 16 + serial->unitNumber / 256);
+    PutByte(image, 0, ImageModelOf(cal.DeviceType) * 16 + serial->unitNumber / 256);
     PutByte(image, 1, serial->unitNumber % 256);
     PutByte(image, 2, RoundToUInt8(cal.MaxDepth / 20.0)); // steps of 20 m
     PutByte(image, 3, serial->monthCount);

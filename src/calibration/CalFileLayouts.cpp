@@ -71,7 +71,7 @@ void AddLumivaneChannel(QStringList& lines, const CalibrationDataClass& cal, int
         lines << "Offset" + QString::number(g) + "=" + DText(cal.DarkOffset(c, g));
     for (int g = 1; g <= 5; ++g)
         lines << "NomOffset" + QString::number(g) + "=" + DText(cal.NomOffset(c, g));
-    if (cal.DeviceType != DeviceLumivane6)
+    if (DeviceModelOf(cal.DeviceType).fluorescence != FluorescenceLayout::LinkedChannels)
         return;
     for (int g = 1; g <= 5; ++g)
         lines << "FlOffset" + QString::number(g) + "=" + DText(cal.FlOffset(c, g));
@@ -200,19 +200,28 @@ QString NameProblem(const CalibrationDataClass& cal, int c)
     return ValueProblem(what, cal.name(c));
 }
 
+// The Corvo layout writes no channel names: they follow from the wavelengths.
 int WrittenNameCount(const CalibrationDataClass& cal)
 {
-    if (IsLumivane(cal.DeviceType))
+    switch (FamilyOf(cal.DeviceType)) {
+    case DeviceFamily::Lumivane:
         return NumChannels(cal.DeviceType);
-    return IsFathraOrNerio(cal.DeviceType) ? NumNerioChannels(cal.DeviceType) : 0;
+    case DeviceFamily::FathraNerio:
+        return NumNerioChannels(cal.DeviceType);
+    case DeviceFamily::Corvo:
+    case DeviceFamily::None:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
 
 QString CalFileTextProblem(const CalibrationDataClass& cal)
 {
-    const bool hasComment = IsLumivane(cal.DeviceType) || IsCorvo(cal.DeviceType);
-    const bool hasGeneral = hasComment || IsFathraOrNerio(cal.DeviceType);
+    const DeviceFamily family = FamilyOf(cal.DeviceType);
+    const bool hasComment = family == DeviceFamily::Lumivane || family == DeviceFamily::Corvo;
+    const bool hasGeneral = family != DeviceFamily::None;
     QString problem = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
     if (problem.isEmpty() && hasGeneral)
         problem = ValueProblem(QStringLiteral("The label"), LabelText(cal));
@@ -224,12 +233,19 @@ QString CalFileTextProblem(const CalibrationDataClass& cal)
 QStringList CalFileLines(const CalibrationDataClass& cal)
 {
     QStringList lines;
-    if (IsLumivane(cal.DeviceType))
+    switch (FamilyOf(cal.DeviceType)) {
+    case DeviceFamily::Lumivane:
         AddLumivaneLayout(lines, cal);
-    else if (IsFathraOrNerio(cal.DeviceType))
+        break;
+    case DeviceFamily::FathraNerio:
         AddNerioLayout(lines, cal);
-    else if (IsCorvo(cal.DeviceType))
+        break;
+    case DeviceFamily::Corvo:
         AddCorvoLayout(lines, cal);
+        break;
+    case DeviceFamily::None:
+        break;
+    }
     lines << QStringLiteral("[End]");
     return lines;
 }

@@ -10,8 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <array>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -22,31 +21,8 @@ void ReportOpenFailure(const QFile& file)
     ShowErrorMessage("Error opening cal file: " + file.errorString() + ".");
 }
 
-// The probe looks at the first two characters only, in its own order, unlike
-// the reader, which searches the whole serial number.
-int32_t DeviceTypeFromSerialPrefix(const QString& serial)
-{
-    static const std::array<std::pair<const char*, int32_t>, 10> prefixes = {{
-        {"F2", DeviceNerio2},
-        {"N2", DeviceNerio2},
-        {"N4", DeviceNerio4},
-        {"N6", DeviceNerio6},
-        {"N8", DeviceNerio8},
-        {"LV", DeviceLumivane6},
-        {"L2", DeviceLumivane2},
-        {"L4", DeviceLumivane4},
-        {"AV", DeviceACorvo},
-        {"CV", DeviceCCorvo},
-    }};
-    for (const auto& [prefix, type] : prefixes) {
-        if (serial.startsWith(QLatin1String(prefix)))
-            return type;
-    }
-    return -1;
-}
-
 // Returns false when the file cannot be opened.
-bool ProbeImage(const QString& path, int32_t& result, QString& serial)
+bool ProbeImage(const QString& path, DeviceType& result, QString& serial)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -57,23 +33,21 @@ bool ProbeImage(const QString& path, int32_t& result, QString& serial)
     if (image.size() < 4)
         return true;
     const auto byte0 = static_cast<uint8_t>(image[0]);
-    if (byte0 >> 4 == 0xA)
-        result = DeviceACorvo;
-    else if (byte0 >> 4 == 0xC)
-        result = DeviceCCorvo;
+    if (const DeviceType model = DeviceTypeFromImageModel(byte0 >> 4); model != DeviceUnknown)
+        result = model;
     serial = CorvoImageSerial(byte0, static_cast<uint8_t>(image[1]), static_cast<uint8_t>(image[3]));
     return true;
 }
 
 // Returns false when the file cannot be opened.
-bool ProbeText(const QString& path, int32_t& result, QString& serial)
+bool ProbeText(const QString& path, DeviceType& result, QString& serial)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReportOpenFailure(file);
         return false;
     }
-    result = 0;
+    result = DeviceLumivane6; // a text that names no type
     CalTextLineReader reader(file);
     QString line, key, value, heading;
     while (reader.ReadLine(line)) {
@@ -82,9 +56,9 @@ bool ProbeText(const QString& path, int32_t& result, QString& serial)
             result = DeviceTypeFromName(value);
         } else if (key == QLatin1String("Serial")) {
             serial = value;
-            const int32_t type = DeviceTypeFromSerialPrefix(value);
-            if (type >= 0) {
-                result = type;
+            // Only the first two characters count here, unlike in the reader.
+            if (const std::optional<DeviceType> type = DeviceTypeFromSerialPrefix(value)) {
+                result = *type;
                 break;
             }
         }
@@ -94,10 +68,10 @@ bool ProbeText(const QString& path, int32_t& result, QString& serial)
 
 } // namespace
 
-int32_t GetCalFileDeviceType(const QString& path, QString& serial)
+DeviceType GetCalFileDeviceType(const QString& path, QString& serial)
 {
     serial.clear();
-    int32_t result = DeviceUnknown;
+    DeviceType result = DeviceUnknown;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return DeviceUnknown;

@@ -46,27 +46,6 @@ bool IsChannelHeading(const QString& heading)
            heading.contains(QLatin1String("Attenuation"));
 }
 
-int32_t DeviceTypeFromSerialCodes(const QString& serial, int32_t current)
-{
-    static const std::array<std::pair<const char*, int32_t>, 10> codes = {{
-        {"LV", DeviceLumivane6},
-        {"L4", DeviceLumivane4},
-        {"L2", DeviceLumivane2},
-        {"AV", DeviceACorvo},
-        {"CV", DeviceCCorvo},
-        {"F2", DeviceNerio2},
-        {"N2", DeviceNerio2},
-        {"N4", DeviceNerio4},
-        {"N6", DeviceNerio6},
-        {"N8", DeviceNerio8},
-    }};
-    for (const auto& [code, type] : codes) {
-        if (serial.contains(QLatin1String(code)))
-            current = type;
-    }
-    return current;
-}
-
 void CalibrationDataClass::ParseLineIntoCalClass(const QString& line, QString& heading)
 {
     QString key;
@@ -91,7 +70,8 @@ bool HoldsCalibration(QIODevice& device)
         ParseKeyValueLine(line, key, value, heading);
         if (key == QLatin1String("DeviceType") || IsChannelHeading(heading))
             return true;
-        if (key == QLatin1String("Serial") && DeviceTypeFromSerialCodes(value, -1) != -1)
+        if (key == QLatin1String("Serial") &&
+            DeviceTypeFromSerialCodes(value, DeviceUnmatched) != DeviceUnmatched)
             return true;
     }
     return false;
@@ -152,7 +132,7 @@ bool CalibrationDataClass::LoadFromFile(const QString& path)
     file.close();
 
     try {
-        if (DeviceType == DeviceLumivane6)
+        if (DeviceModelOf(DeviceType).fluorescence == FluorescenceLayout::LinkedChannels)
             SetDefaultChannelLinks(*this);
         CheckAndUpdateAll();
     } catch (const std::exception&) {
@@ -163,10 +143,11 @@ bool CalibrationDataClass::LoadFromFile(const QString& path)
 
 void CalibrationDataClass::NameCorvoChannels()
 {
-    if (DeviceType != DeviceACorvo && DeviceType != DeviceCCorvo)
+    const char* attenuationName = DeviceModelOf(DeviceType).attenuationName;
+    if (!attenuationName)
         return;
     const QString attenuation = QString::number(Attenuation(0).KLambda);
     Channel(0).name = "bb(" + QString::number(Channel(0).lambda) + ")";
-    Channel(1).name = (DeviceType == DeviceACorvo ? "a(" : "c(") + attenuation + ")";
+    Channel(1).name = QLatin1String(attenuationName) + "(" + attenuation + ")";
     Channel(2).name = "k(" + attenuation + ")";
 }

@@ -5,6 +5,8 @@
 // The class members that apply lines and load files, ParseLineIntoCalClass
 // and LoadFromFile, are defined with this reader.
 
+#include "util/InstUtils.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -21,12 +23,8 @@ CalSection SectionOfHeading(const QString& heading);
 // "Attenuation" in any form).
 bool IsChannelHeading(const QString& heading);
 
-// The device type that the two-letter codes in a serial number give, searched
-// anywhere in it with the last code found winning; current when none is found.
-int32_t DeviceTypeFromSerialCodes(const QString& serial, int32_t current);
-
 // Device type and serial number of a calibration file without loading it: a
 // 128-byte Corvo image is recognised by its first byte, any other file is
 // scanned as text. 11 when the file is missing or cannot be opened; 0 for a
 // text that names no type.
-int32_t GetCalFileDeviceType(const QString& path, QString& serial);
+DeviceType GetCalFileDeviceType(const QString& path, QString& serial);

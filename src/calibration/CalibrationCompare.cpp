@@ -32,6 +32,7 @@ int32_t CalibrationDataClass::CompareChannels(const CalibrationDataClass& other,
 {
     const int np = NumPrimaryChannels(DeviceType);
     const int nc = NumChannels(DeviceType);
+    const bool flOffsets = DeviceModelOf(DeviceType).fluorescence == FluorescenceLayout::LinkedChannels;
     int32_t result = 0;
     auto mark = [&](int32_t bit, bool differs) {
         if ((parts & bit) && differs)
@@ -47,7 +48,7 @@ int32_t CalibrationDataClass::CompareChannels(const CalibrationDataClass& other,
         for (int g = 1; g <= 5; ++g) {
             mark(CalPartOffset, own.DarkOffset[g] != their.DarkOffset[g] ||
                                     own.NomOffset[g] != their.NomOffset[g] ||
-                                    (DeviceType == DeviceLumivane6 && own.FlOffset[g] != their.FlOffset[g]));
+                                    (flOffsets && own.FlOffset[g] != their.FlOffset[g]));
             mark(CalPartGain, DifferBeyond(own.gain[g - 1], their.gain[g - 1], 0.001));
         }
         mark(CalPartReference, own.RNominal != their.RNominal || own.ROutOff != their.ROutOff);

@@ -209,11 +209,12 @@ void CalibrationDataClass::SetGainInChain(int chan, int setting, double value, u
     channel.gain[setting - 1] = RoundHalfEven(value, 6);
     writtenChannels |= 1u << chan;
 
-    if (chan == 1 && DeviceType == DeviceLumivane2) {
+    const FluorescenceLayout fluorescence = DeviceModelOf(DeviceType).fluorescence;
+    if (chan == 1 && fluorescence == FluorescenceLayout::SharedPath) {
         SetGainInChain(2, setting, channel.gain[setting - 1], writtenChannels);
         return;
     }
-    if (DeviceType != DeviceLumivane6)
+    if (fluorescence != FluorescenceLayout::LinkedChannels)
         return;
     const int receiverFor = IsReceiverForVirtualChannel(chan);
     if (receiverFor == 0)

@@ -53,7 +53,7 @@ public:
     int32_t Changed = 0;         // CalPart bits; -1 = everything changed
     QString Comment;
     bool Editing = false; // the calibration viewer is editing this object
-    int32_t DeviceType = DeviceUnknown;
+    ::DeviceType DeviceType = DeviceUnknown;
     float bCalTemp = 0;
     double CalTime = 0; // day number from 1899-12-30, time of day as fraction
     float MaxDepth = 0;

@@ -41,25 +41,12 @@ QString FlagWord(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Channels listed in the header; the a-Corvo and c-Corvo list their
-// attenuation and absorption names beside the backscattering one.
-int HeaderChannelCount(int32_t deviceType)
-{
-    if (IsLumivane(deviceType))
-        return NumChannels(deviceType);
-    if (deviceType == DeviceACorvo)
-        return 3;
-    if (deviceType == DeviceCCorvo)
-        return 2;
-    if (IsFathraOrNerio(deviceType))
-        return NumNerioChannels(deviceType);
-    return 0;
-}
-
-void AppendSigmaSection(QStringList& lines, int32_t deviceType)
+// The Lumivane's sigma parameters, which a c-Corvo uses too when told to
+// estimate its attenuation the Lumivane way; else the c-Corvo's fraction of c.
+void AppendSigmaSection(QStringList& lines, DatForm form)
 {
     const SigmaParams& sigma = CurrentSigmaParams;
-    if (IsLumivane(deviceType) || (deviceType == DeviceCCorvo && sigma.cUseLV)) {
+    if (form == DatForm::Lumivane || (form == DatForm::CorvoAttenuation && sigma.cUseLV)) {
         lines << QStringLiteral("[SigmaParams]") << QStringLiteral("ad400=") + DoubleParamText(sigma.ad400);
         if (UsesTableFile(sigma.aStarValue))
             lines << QStringLiteral("aStarFile=") + sigma.aStarFile;
@@ -73,7 +60,7 @@ void AppendSigmaSection(QStringList& lines, int32_t deviceType)
         lines << QStringLiteral("C=") + DoubleParamText(sigma.C)
               << QStringLiteral("gammad=") + DoubleParamText(sigma.gammad)
               << QStringLiteral("gammay=") + DoubleParamText(sigma.gammay);
-    } else if (deviceType == DeviceCCorvo) {
+    } else if (form == DatForm::CorvoAttenuation) {
         lines << QStringLiteral("[SigmaParams]") << QStringLiteral("p=") + DoubleParamText(sigma.p);
     }
 }
@@ -91,7 +78,7 @@ QString PureWaterModelName(const bbPrefs& prefs)
     return QString();
 }
 
-void AppendBbSection(QStringList& lines, int32_t deviceType)
+void AppendBbSection(QStringList& lines, DeviceType deviceType)
 {
     if (NumChannels(deviceType) < 1)
         return;
@@ -120,11 +107,11 @@ QString LumivaneHeadings(const CalibrationDataClass& calibration, bool includeBe
     return text;
 }
 
-QString CorvoHeadings(const CalibrationDataClass& calibration, bool includeBeta)
+QString CorvoHeadings(const CalibrationDataClass& calibration, DatForm form, bool includeBeta)
 {
     const QString n0 = calibration.name(0);
     QString text = u',' + n0 + u',' + n0 + QStringLiteral("u,");
-    if (calibration.DeviceType == DeviceACorvo)
+    if (form == DatForm::CorvoAbsorption)
         text += calibration.name(2) + u',' + calibration.name(1);
     else
         text += calibration.name(1);
@@ -149,16 +136,23 @@ QString CreationDateText(const QDateTime& now)
 
 QString DatColumnHeadings(const CalibrationDataClass& calibration, bool includeBeta)
 {
-    const int32_t type = calibration.DeviceType;
+    const DatForm form = DeviceModelOf(calibration.DeviceType).datForm;
     QString text = QStringLiteral("Time,Depth");
-    if (IsLumivane(type)) {
+    switch (form) {
+    case DatForm::Lumivane:
         text += LumivaneHeadings(calibration, includeBeta);
-    } else if (type == DeviceACorvo || type == DeviceCCorvo) {
-        text += CorvoHeadings(calibration, includeBeta);
-    } else if (IsFathraOrNerio(type)) {
-        for (int i = 0; i < NumNerioChannels(type); ++i)
+        break;
+    case DatForm::CorvoAbsorption:
+    case DatForm::CorvoAttenuation:
+        text += CorvoHeadings(calibration, form, includeBeta);
+        break;
+    case DatForm::Attenuation:
+        for (int i = 0; i < NumNerioChannels(calibration.DeviceType); ++i)
             text += u',' + calibration.name(i);
         text += QStringLiteral(",IntT");
+        break;
+    case DatForm::None:
+        break;
     }
     return text;
 }
@@ -166,7 +160,7 @@ QString DatColumnHeadings(const CalibrationDataClass& calibration, bool includeB
 QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QString& dataSource,
                            const QDateTime& now)
 {
-    const int32_t type = calibration.DeviceType;
+    const DeviceType type = calibration.DeviceType;
     const QString model = DeviceTypeName(type);
     QStringList lines;
     const QString userHeader = GetSetting(QStringLiteral("App"), QStringLiteral("UserHeader"));
@@ -180,11 +174,12 @@ QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QStrin
                  (calibration.SourceFile().isEmpty() ? model : calibration.SourceFile())
           << QStringLiteral("Serial=") + calibration.SerialNum
           << QStringLiteral("Config=") + calibration.ConfigStr;
-    AppendSigmaSection(lines, type);
+    const DeviceModel& device = DeviceModelOf(type);
+    AppendSigmaSection(lines, device.datForm);
     lines << QStringLiteral("ExponentialFit=") + FlagWord(calibration.UseSigmaExp(0));
     AppendBbSection(lines, type);
     lines << QStringLiteral("[Channels]");
-    for (int i = 0; i < HeaderChannelCount(type); ++i)
+    for (int i = 0; i < device.headerChannels; ++i)
         lines << u'"' + calibration.name(i) + u'"';
     lines << QStringLiteral("[ColumnHeadings]")
           << DatColumnHeadings(calibration, CurrentBbPrefs.IncludeBetaInDatFiles) << QStringLiteral("[Data]");

@@ -9,7 +9,7 @@
 
 namespace {
 
-void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType,
+void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample, DeviceType deviceType,
                            bool includeBeta)
 {
     const int count = NumChannels(deviceType);
@@ -26,12 +26,11 @@ void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample,
 }
 
 // The Corvo lines separate their values without a "," after the last one.
-void AppendCorvoColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType,
-                        bool includeBeta)
+void AppendCorvoColumns(DataLineBuffer& text, const CalibratedSample& sample, DatForm form, bool includeBeta)
 {
     text.SingleField(sample.bbSigma[0]);
     text.SingleField(sample.bb[0]);
-    if (deviceType == DeviceACorvo) {
+    if (form == DatForm::CorvoAbsorption) {
         text.SingleField(sample.K);
         text.Single(sample.Attenuation[13]);
     } else {
@@ -44,7 +43,7 @@ void AppendCorvoColumns(DataLineBuffer& text, const CalibratedSample& sample, in
     }
 }
 
-void AppendNerioColumns(DataLineBuffer& text, const CalibratedSample& sample, int32_t deviceType)
+void AppendNerioColumns(DataLineBuffer& text, const CalibratedSample& sample, DeviceType deviceType)
 {
     for (int i = 0; i < NumNerioChannels(deviceType); ++i)
         text.SingleField(sample.Attenuation[i]);
@@ -53,21 +52,31 @@ void AppendNerioColumns(DataLineBuffer& text, const CalibratedSample& sample, in
 
 } // namespace
 
-void AppendDatLine(QByteArray& output, const CalibratedSample& sample, int32_t deviceType, bool includeBeta)
+void AppendDatLine(QByteArray& output, const CalibratedSample& sample, DeviceType deviceType,
+                   bool includeBeta)
 {
     DataLineBuffer text(output);
     text.DoubleField(sample.Time);
     text.SingleField(sample.Depth);
-    if (IsLumivane(deviceType))
+    const DatForm form = DeviceModelOf(deviceType).datForm;
+    switch (form) {
+    case DatForm::Lumivane:
         AppendLumivaneColumns(text, sample, deviceType, includeBeta);
-    else if (deviceType == DeviceACorvo || deviceType == DeviceCCorvo)
-        AppendCorvoColumns(text, sample, deviceType, includeBeta);
-    else if (IsFathraOrNerio(deviceType))
+        break;
+    case DatForm::CorvoAbsorption:
+    case DatForm::CorvoAttenuation:
+        AppendCorvoColumns(text, sample, form, includeBeta);
+        break;
+    case DatForm::Attenuation:
         AppendNerioColumns(text, sample, deviceType);
+        break;
+    case DatForm::None:
+        break;
+    }
     text.LineEnd();
 }
 
-bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, int32_t deviceType)
+bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, DeviceType deviceType)
 {
     if (!file)
         return true;

@@ -3,6 +3,8 @@
 // its columns chosen by the sensor model. The live log and the raw-file
 // conversions write the same lines.
 
+#include "util/InstUtils.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -18,9 +20,9 @@ class QIODevice;
 //   by ",", then the internal temperature;
 // - x-Corvo and unknown models: Time and Depth, each followed by ",".
 // Time is written as a double, every other value as a single.
-void AppendDatLine(QByteArray& text, const CalibratedSample& sample, int32_t deviceType, bool includeBeta);
+void AppendDatLine(QByteArray& text, const CalibratedSample& sample, DeviceType deviceType, bool includeBeta);
 
 // Writes one data line to an open file, with beta columns when
 // CurrentBbPrefs.IncludeBetaInDatFiles is set; nothing when file is null.
 // False when the file refused the line.
-bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, int32_t deviceType);
+bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, DeviceType deviceType);

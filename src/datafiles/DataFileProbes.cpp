@@ -65,11 +65,11 @@ bool ReadFileInstrumentInfo(const QString& path, QString& fileType, InstrumentId
     return found || identity.DeviceType != DeviceUnknown;
 }
 
-int32_t ProbeFileType(const QString& path, QString& fileType, QString& serial)
+DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial)
 {
     fileType.clear();
     serial.clear();
-    int32_t result = DeviceUnknown;
+    DeviceType result = DeviceUnknown;
     const bool opened = ScanFileHead(
         path, [&](const QString& line, const QString& key, const QString& value, const QString&) {
             if (key == QLatin1String("Serial")) {
@@ -94,7 +94,7 @@ int32_t ProbeFileType(const QString& path, QString& fileType, QString& serial)
     return result;
 }
 
-bool DeviceTypesMatch(int32_t dataType, int32_t calibrationType)
+bool DeviceTypesMatch(DeviceType dataType, DeviceType calibrationType)
 {
     if (dataType == DeviceUnknown || calibrationType == DeviceUnknown || dataType == calibrationType)
         return true;
@@ -102,6 +102,6 @@ bool DeviceTypesMatch(int32_t dataType, int32_t calibrationType)
         return true;
     if (calibrationType == DeviceXCorvo && IsCorvo(dataType))
         return true;
-    auto fathraPair = [](int32_t a, int32_t b) { return a == DeviceFathra2 && b == DeviceNerio2; };
+    auto fathraPair = [](DeviceType a, DeviceType b) { return a == DeviceFathra2 && b == DeviceNerio2; };
     return fathraPair(dataType, calibrationType) || fathraPair(calibrationType, dataType);
 }

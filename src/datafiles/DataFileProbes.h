@@ -23,9 +23,9 @@ bool ReadFileInstrumentInfo(const QString& path, QString& fileType, InstrumentId
 // "FileType" key overrides it. Stops as soon as type, file type and serial are
 // known; a missing serial gives "unknown". DeviceUnknown with empty texts when
 // the file cannot be opened.
-int32_t ProbeFileType(const QString& path, QString& fileType, QString& serial);
+DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial);
 
 // Whether data of one model can be calibrated with a calibration of another:
 // either unknown, the same model, the x-Corvo with any Corvo, or the Fathra-2
 // with the Nerio-2.
-bool DeviceTypesMatch(int32_t dataType, int32_t calibrationType);
+bool DeviceTypesMatch(DeviceType dataType, DeviceType calibrationType);

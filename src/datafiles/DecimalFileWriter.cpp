@@ -106,19 +106,25 @@ bool StartsWith(QStringView line, const char* prefix)
 
 } // namespace
 
-void WriteDecimalHeader(QByteArray& text, int32_t deviceType, bool housekeeping)
+void WriteDecimalHeader(QByteArray& text, DeviceType deviceType, bool housekeeping)
 {
     text.append("Time,");
-    if (IsLumivane(deviceType)) {
+    switch (FamilyOf(deviceType)) {
+    case DeviceFamily::Lumivane:
         WriteLumivaneHeading(text, NumChannels(deviceType), housekeeping);
-    } else if (IsCorvo(deviceType)) {
+        break;
+    case DeviceFamily::Corvo:
         text.append("Beta,Gain,Trans,Pressure,");
         text.append(housekeeping ? "Temp,Voltage,LEDDrive,BBgnd,TBgnd,Temp2,Temp3" : "Temp");
         AppendLineEnd(text);
+        break;
+    case DeviceFamily::FathraNerio: // a decimal file of these has its time heading only
+    case DeviceFamily::None:
+        break;
     }
 }
 
-void WriteDecimalLine(QStringView line, QByteArray& text, int32_t deviceType, bool housekeeping,
+void WriteDecimalLine(QStringView line, QByteArray& text, DeviceType deviceType, bool housekeeping,
                       DecimalDecoderState& state)
 {
     if (StartsWith(line, "*D") || StartsWith(line, "*T")) {

@@ -24,11 +24,11 @@ struct DecimalDecoderState {
 // backgrounds), Temp, (the supply monitors), Error. Corvo: Time, Beta, Gain,
 // Trans, Pressure, Temp (with housekeeping also the auxiliary values). Other
 // models: "Time," alone, without a line end.
-void WriteDecimalHeader(QByteArray& text, int32_t deviceType, bool housekeeping);
+void WriteDecimalHeader(QByteArray& text, DeviceType deviceType, bool housekeeping);
 
 // Appends the decimal line of one raw line, or nothing: "*D" and "*T" records
 // give a Lumivane line, "*A" and "*C" records a Corvo line; "*H", "*I" and
 // decimal Corvo records only update the state; every other line, and every
 // record with a wrong checksum, is ignored.
-void WriteDecimalLine(QStringView line, QByteArray& text, int32_t deviceType, bool housekeeping,
+void WriteDecimalLine(QStringView line, QByteArray& text, DeviceType deviceType, bool housekeeping,
                       DecimalDecoderState& state);

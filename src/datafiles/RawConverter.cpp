@@ -3,12 +3,12 @@
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/DatFileHeader.h"
 #include "datafiles/DatFileWriter.h"
+#include "datafiles/DataFileProbes.h"
 #include "datafiles/DecimalFileWriter.h"
 #include "datafiles/RawFileReader.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "processing/SampleCalibration.h"
-#include "datafiles/DataFileProbes.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
@@ -136,7 +136,7 @@ int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
     Conversion conversion(rawPath, datPath);
     if (const int16_t error = conversion.Open(calibration.SourceFile()))
         return error;
-    const int32_t deviceType = calibration.DeviceType;
+    const DeviceType deviceType = calibration.DeviceType;
     const bool includeBeta = CurrentBbPrefs.IncludeBetaInDatFiles;
     WriteDatHeader(calibration, rawPath, conversion.OutputFile());
 
@@ -176,7 +176,7 @@ int16_t ConvertRawToDecimal(const QString& rawPath, const QString& decPath, bool
 {
     QString fileType;
     QString serial;
-    const int32_t deviceType = ProbeFileType(rawPath, fileType, serial);
+    const DeviceType deviceType = ProbeFileType(rawPath, fileType, serial);
     Conversion conversion(rawPath, decPath);
     if (const int16_t error = conversion.Open(QString()))
         return error;

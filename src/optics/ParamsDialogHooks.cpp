@@ -20,7 +20,7 @@ std::vector<MainWindowInfo> WindowsInUse()
     return installed.windowsInUse ? installed.windowsInUse() : std::vector<MainWindowInfo>{};
 }
 
-int32_t ActiveWindowCalDeviceType()
+DeviceType ActiveWindowCalDeviceType()
 {
     return installed.activeWindowCalDeviceType ? installed.activeWindowCalDeviceType() : DeviceUnknown;
 }

@@ -14,7 +14,7 @@
 struct MainWindowInfo {
     int slot = 0;
     QString caption;
-    int32_t deviceType = DeviceUnknown; // the type of the data the window shows
+    DeviceType deviceType = DeviceUnknown; // the type of the data the window shows
 };
 
 // How far a window's calibration follows new sigma parameters: all derived
@@ -26,7 +26,7 @@ struct ParamsDialogHooks {
     std::function<std::vector<MainWindowInfo>()> windowsInUse;
     // The device type of the calibration of the main window activated last;
     // the window gets an empty calibration when it has none.
-    std::function<int32_t()> activeWindowCalDeviceType;
+    std::function<DeviceType()> activeWindowCalDeviceType;
     // Brings a window's calibration up to the sigma parameters in force; the
     // window gets an empty calibration when it has none.
     std::function<void(int slot, SigmaCalUpdate update)> updateWindowCalibration;
@@ -43,7 +43,7 @@ ParamsDialogHooks InstallParamsDialogHooks(ParamsDialogHooks hooks);
 // The hooks as the dialogs call them.
 namespace WindowHooks {
 std::vector<MainWindowInfo> WindowsInUse();
-int32_t ActiveWindowCalDeviceType();
+DeviceType ActiveWindowCalDeviceType();
 void UpdateWindowCalibration(int slot, SigmaCalUpdate update);
 void RecalculateWindow(int slot);
 void OpenDataFile();

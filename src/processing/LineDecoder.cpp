@@ -40,7 +40,7 @@ void DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
 
 // The highest channel at or below `from` with a non-zero value tells how many
 // channels the sensor has.
-template <typename Array> int32_t ModelFromChannelCount(const Array& values, int from)
+template <typename Array> DeviceType ModelFromChannelCount(const Array& values, int from)
 {
     int channel = from;
     while (channel >= 0 && values[channel] == 0)
@@ -73,8 +73,8 @@ bool AllZeros(QStringView line, qsizetype firstColumn, qsizetype lastColumn)
 // A "*D" or "*T" line tells the model by which of its digits are zero: when
 // the whole first range is, the normalised counts decide; else a zero second
 // range means two channels and a zero third range four.
-int32_t ModelFromStarLine(QStringView line, const RawSample& sample, qsizetype firstFrom, qsizetype firstTo,
-                          qsizetype twoChannelsFrom, qsizetype fourChannelsFrom)
+DeviceType ModelFromStarLine(QStringView line, const RawSample& sample, qsizetype firstFrom,
+                             qsizetype firstTo, qsizetype twoChannelsFrom, qsizetype fourChannelsFrom)
 {
     if (AllZeros(line, firstFrom, firstTo))
         return ModelFromChannelCount(sample.Snorm, 5);
@@ -85,7 +85,7 @@ int32_t ModelFromStarLine(QStringView line, const RawSample& sample, qsizetype f
     return DeviceLumivane6;
 }
 
-int32_t ModelFromReference(QStringView line)
+DeviceType ModelFromReference(QStringView line)
 {
     RawSample sample{};
     DecodeDataLine(line, DeviceUnknown, sample);
@@ -94,7 +94,7 @@ int32_t ModelFromReference(QStringView line)
 
 } // namespace
 
-bool DecodeDataLine(QStringView line, int32_t deviceType, RawSample& sample)
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample)
 {
     sample.DeviceType = deviceType;
     const LineType type = GetLineType(line);
@@ -141,7 +141,7 @@ bool DecodeDataLine(QStringView line, int32_t deviceType, RawSample& sample)
     }
 }
 
-int32_t IdentifyInstrumentFromLine(QStringView line)
+DeviceType IdentifyInstrumentFromLine(QStringView line)
 {
     const LineType type = GetLineType(line);
     switch (type) {

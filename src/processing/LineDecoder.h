@@ -14,7 +14,7 @@
 // a record too short for its layout, a decimal line of another length unless
 // the device is a Corvo) and for "*I" lines, whose values are still written
 // into the sample to accompany the next one.
-bool DecodeDataLine(QStringView line, int32_t deviceType, RawSample& sample);
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample);
 
 // The device type that one line suggests; DeviceUnknown when it tells nothing.
-int32_t IdentifyInstrumentFromLine(QStringView line);
+DeviceType IdentifyInstrumentFromLine(QStringView line);

@@ -172,8 +172,14 @@ void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration, 
     for (int chan = 0; chan < channels; ++chan)
         CalibrateChannel(raw, calibration, out, chan);
 
-    if (calibration.DeviceType == DeviceLumivane2)
+    switch (DeviceModelOf(calibration.DeviceType).fluorescence) {
+    case FluorescenceLayout::SharedPath:
         CorrectLumivane2Fluorescence(out);
-    else if (calibration.DeviceType == DeviceLumivane6)
+        break;
+    case FluorescenceLayout::LinkedChannels:
         CorrectLumivane6Fluorescence(calibration, out);
+        break;
+    case FluorescenceLayout::None:
+        break;
+    }
 }

@@ -65,7 +65,7 @@ void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
 
 } // namespace
 
-void DecodeNerioDecimalLine(QStringView line, RawSample& sample, int32_t deviceType)
+void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType)
 {
     const int channels = std::clamp(NumNerioChannels(deviceType), 0, RawChannelCount);
     DecimalFields timeField(line);

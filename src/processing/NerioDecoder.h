@@ -11,4 +11,4 @@
 // The channel count comes from the device type of the window or file, not from
 // the line. Never fails: decoding stops at the line's last field, and a field
 // whose value does not fit leaves the sample's value as it was.
-void DecodeNerioDecimalLine(QStringView line, RawSample& sample, int32_t deviceType);
+void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType);

@@ -8,6 +8,8 @@
 // line's voltage stays until the next line that carries a voltage. A
 // value-initialised record (every field zero) is the clean state.
 
+#include "util/InstUtils.h"
+
 #include <array>
 #include <cstdint>
 
@@ -18,7 +20,7 @@ constexpr int RawChannelCount = 13;
 struct RawSample {
     // Device type code for which the line was decoded; "*A" sets a-Corvo,
     // "*C" c-Corvo.
-    int32_t DeviceType = 0;
+    ::DeviceType DeviceType = DeviceLumivane6;
     // Sensor time stamp in seconds since the sensor's epoch (the calibration
     // applies the epoch); a Fathra/Nerio decimal line may carry a fraction.
     double Time = 0;

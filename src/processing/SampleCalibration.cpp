@@ -6,19 +6,24 @@
 
 bool CalibrateSample(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out)
 {
-    if (IsLumivane(raw.DeviceType))
+    switch (FamilyOf(raw.DeviceType)) {
+    case DeviceFamily::Lumivane:
         CalibrateLVSample(raw, calibration, out);
-    else if (IsCorvo(raw.DeviceType))
+        return true;
+    case DeviceFamily::Corvo:
         CalibrateCorvoSample(raw, calibration, out);
-    else if (IsFathraOrNerio(raw.DeviceType))
+        return true;
+    case DeviceFamily::FathraNerio:
         CalibrateNerioSample(raw, calibration, out);
-    else
-        return false;
-    return true;
+        return true;
+    case DeviceFamily::None:
+        break;
+    }
+    return false;
 }
 
 bool DecodeAndCalibrateLine(QStringView line, const CalibrationDataClass& calibration, CalibratedSample& out,
-                            int32_t deviceType)
+                            DeviceType deviceType)
 {
     RawSample sample{};
     if (!DecodeDataLine(line, deviceType, sample))

@@ -34,7 +34,7 @@ bool CalibrateSample(RawSample& raw, const CalibrationDataClass& calibration, Ca
 // Decodes a data line into a fresh raw sample and calibrates it; true only when
 // the line carried a sample and it was calibrated.
 bool DecodeAndCalibrateLine(QStringView line, const CalibrationDataClass& calibration, CalibratedSample& out,
-                            int32_t deviceType);
+                            DeviceType deviceType);
 
 // Lumivane-2, -4 and -6: depth, temperature, time, and per channel beta, bb,
 // the sigma factor and the sigma-corrected values, then the fluorescence

@@ -90,7 +90,7 @@ int32_t DateToYearSeconds(double date, int year)
     return RoundToInt32((date - DateSerial(year, 1, 1)) * SecondsPerDay);
 }
 
-double ParseInstrumentDateTime(const QString& text, int32_t deviceType)
+double ParseInstrumentDateTime(const QString& text, DeviceType deviceType)
 {
     // Positions are 1-based as the sensors' texts are described; 0 = absent.
     const qsizetype p1 = text.indexOf(u'/') + 1;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+enum class DeviceType : int32_t;
+
 constexpr double DayNumber1970 = 25569.0;
 constexpr double DayNumber1980 = 29221.0;
 constexpr double SecondsPerDay = 86400.0;
@@ -29,4 +31,4 @@ int32_t DateToYearSeconds(double date, int year);
 // A sensor's date text ("12/31/15 23:59:59", "1/2/99 3:04") or a bare count of
 // seconds from 1970-01-01 (Lumivane types) or 1980-01-01 (every other type).
 // Never fails: a part that cannot be read keeps its value, 0 at worst.
-double ParseInstrumentDateTime(const QString& text, int32_t deviceType);
+double ParseInstrumentDateTime(const QString& text, DeviceType deviceType);

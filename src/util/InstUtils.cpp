@@ -7,36 +7,42 @@
 
 namespace {
 
-struct ModelEntry {
-    const char* name;
-    int32_t channels;
-    int32_t primaryChannels;
-    int32_t nerioChannels;
-    float muCalConstant;
-};
+using enum DeviceFamily;
+using enum CastDeletion;
 
-// Indexed by device type code 0..11; code 12 and anything else behave like 11.
-constexpr std::array<ModelEntry, 12> Catalogue{{
-    {"Lumivane-6", 8, 6, 0, 4.81f},
-    {"Lumivane-4", 4, 4, 0, 3.64f},
-    {"Lumivane-2", 3, 2, 0, 4.81f},
-    {"a-Corvo", 1, 1, 1, 4.83f},
-    {"c-Corvo", 1, 1, 1, 4.83f},
-    {"x-Corvo", 1, 1, 1, 4.83f},
-    {"Fathra-2", 0, 0, 2, -1.0f},
-    {"Nerio-2", 0, 0, 2, -1.0f},
-    {"Nerio-4", 0, 0, 4, -1.0f},
-    {"Nerio-6", 0, 0, 6, -1.0f},
-    {"Nerio-8", 0, 0, 8, -1.0f},
-    {"unknown", -1, -1, 0, -1.0f},
+// The model table, one row per model in the order of their codes; the last
+// row stands for every type without a model. Older Fathra/Nerio firmware
+// loses characters sent faster than one a tick; a Fathra-2's serial code is
+// its Nerio-2 twin's.
+using FL = FluorescenceLayout;
+// clang-format off
+constexpr std::array<DeviceModel, 12> Catalogue{{
+//   type             name          family       chan prim att fluorescence        mu      serial codes  image name     chars/tick  shutter cast deletion   data file form             header
+//                                                                                                              old new above
+    {DeviceLumivane6, "Lumivane-6", Lumivane,    8,   6,   0,  FL::LinkedChannels, 4.81f,  {"LV"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         8},
+    {DeviceLumivane4, "Lumivane-4", Lumivane,    4,   4,   0,  FL::None,           3.64f,  {"L4"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         4},
+    {DeviceLumivane2, "Lumivane-2", Lumivane,    3,   2,   0,  FL::SharedPath,     4.81f,  {"L2"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         3},
+    {DeviceACorvo,    "a-Corvo",    Corvo,       1,   1,   1,  FL::None,           4.83f,  {"AV"},       0xA,  "a",     1,  0,  0,    false,  Never,          DatForm::CorvoAbsorption,  3},
+    {DeviceCCorvo,    "c-Corvo",    Corvo,       1,   1,   1,  FL::None,           4.83f,  {"CV"},       0xC,  "c",     1,  0,  0,    false,  Never,          DatForm::CorvoAttenuation, 2},
+    {DeviceXCorvo,    "x-Corvo",    Corvo,       1,   1,   1,  FL::None,           4.83f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0},
+    {DeviceFathra2,   "Fathra-2",   FathraNerio, 0,   0,   2,  FL::None,           -1.0f,  {},           0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2},
+    {DeviceNerio2,    "Nerio-2",    FathraNerio, 0,   0,   2,  FL::None,           -1.0f,  {"F2", "N2"}, 0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2},
+    {DeviceNerio4,    "Nerio-4",    FathraNerio, 0,   0,   4,  FL::None,           -1.0f,  {"N4"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      4},
+    {DeviceNerio6,    "Nerio-6",    FathraNerio, 0,   0,   6,  FL::None,           -1.0f,  {"N6"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      6},
+    {DeviceNerio8,    "Nerio-8",    FathraNerio, 0,   0,   8,  FL::None,           -1.0f,  {"N8"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      8},
+    {DeviceUnknown,   "unknown",    None,        -1,  -1,  0,  FL::None,           -1.0f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0},
 }};
+// clang-format on
 
-const ModelEntry& Entry(int32_t code)
+constexpr bool RowsInCodeOrder()
 {
-    if (code < 0 || code >= static_cast<int32_t>(Catalogue.size()))
-        return Catalogue[DeviceUnknown];
-    return Catalogue[code];
+    for (std::size_t i = 0; i < Catalogue.size(); ++i) {
+        if (static_cast<std::size_t>(Catalogue[i].type) != i)
+            return false;
+    }
+    return true;
 }
+static_assert(RowsInCodeOrder(), "the model table is indexed by the type's code");
 
 // The unit number of a serial: from the 7th character of a long serial (the
 // 3rd to 6th are a year and month part), else from the 3rd. Returned as the
@@ -47,9 +53,7 @@ QString UnitNumberText(const QString& serial)
     QString digits;
     bool integral = true;
     qsizetype pos = 0;
-    auto blank = [&](qsizetype p) {
-        return part[p] == u' ' || part[p] == u'\t' || part[p] == u'\n';
-    };
+    auto blank = [&](qsizetype p) { return part[p] == u' ' || part[p] == u'\t' || part[p] == u'\n'; };
     while (pos < part.size() && blank(pos))
         ++pos;
     QString sign;
@@ -84,78 +88,130 @@ QString UnitNumberText(const QString& serial)
 
 } // namespace
 
-QString DeviceTypeName(int32_t code)
+const DeviceModel& DeviceModelOf(DeviceType type)
 {
-    return QString::fromLatin1(Entry(code).name);
+    const auto code = static_cast<std::size_t>(DeviceTypeCode(type));
+    return code < Catalogue.size() ? Catalogue[code] : Catalogue[static_cast<std::size_t>(DeviceUnknown)];
 }
 
-int32_t DeviceTypeFromName(const QString& name)
+DeviceFamily FamilyOf(DeviceType type)
 {
-    for (int32_t code = 0; code < static_cast<int32_t>(Catalogue.size()); ++code) {
-        if (name.compare(QLatin1String(Catalogue[code].name), Qt::CaseInsensitive) == 0)
-            return code;
+    return DeviceModelOf(type).family;
+}
+
+QString DeviceTypeName(DeviceType type)
+{
+    return QString::fromLatin1(DeviceModelOf(type).name);
+}
+
+DeviceType DeviceTypeFromName(const QString& name)
+{
+    for (const DeviceModel& model : Catalogue) {
+        if (name.compare(QLatin1String(model.name), Qt::CaseInsensitive) == 0)
+            return model.type;
     }
     return DeviceUnmatched;
 }
 
-bool IsLumivane(int32_t code)
+bool IsLumivane(DeviceType type)
 {
-    return code >= DeviceLumivane6 && code <= DeviceLumivane2;
+    return FamilyOf(type) == DeviceFamily::Lumivane;
 }
 
-bool IsCorvo(int32_t code)
+bool IsCorvo(DeviceType type)
 {
-    return code >= DeviceACorvo && code <= DeviceXCorvo;
+    return FamilyOf(type) == DeviceFamily::Corvo;
 }
 
-bool IsFathraOrNerio(int32_t code)
+bool IsFathraOrNerio(DeviceType type)
 {
-    return code >= DeviceFathra2 && code <= DeviceNerio8;
+    return FamilyOf(type) == DeviceFamily::FathraNerio;
 }
 
-int32_t NumChannels(int32_t code)
+int32_t NumChannels(DeviceType type)
 {
-    return Entry(code).channels;
+    return DeviceModelOf(type).channels;
 }
 
-int32_t NumPrimaryChannels(int32_t code)
+int32_t NumPrimaryChannels(DeviceType type)
 {
-    return Entry(code).primaryChannels;
+    return DeviceModelOf(type).primaryChannels;
 }
 
-int32_t NumNerioChannels(int32_t code)
+int32_t NumNerioChannels(DeviceType type)
 {
-    return Entry(code).nerioChannels;
+    return DeviceModelOf(type).nerioChannels;
 }
 
-float MuCalConstant(int32_t code)
+float MuCalConstant(DeviceType type)
 {
-    return Entry(code).muCalConstant;
+    return DeviceModelOf(type).muCalConstant;
 }
 
 bool HasShutter(const InstrumentIdentity& identity)
 {
-    return IsLumivane(identity.DeviceType) && identity.Config.contains(u'T') &&
+    return DeviceModelOf(identity.DeviceType).shutterInConfig && identity.Config.contains(u'T') &&
            !identity.Config.contains(QLatin1String("T0"));
 }
 
 bool CanDeleteCasts(const InstrumentIdentity& identity)
 {
-    if (IsFathraOrNerio(identity.DeviceType))
+    switch (DeviceModelOf(identity.DeviceType).castDeletion) {
+    case Always:
         return true;
-    return IsLumivane(identity.DeviceType) && identity.Config.contains(u'F');
+    case WhenConfigHasF:
+        return identity.Config.contains(u'F');
+    case Never:
+        break;
+    }
+    return false;
 }
 
 int OutputCharsPerTick(const InstrumentIdentity& identity)
 {
-    if (IsLumivane(identity.DeviceType))
-        return 10;
-    // Older Fathra/Nerio firmware loses characters sent faster than one a tick.
-    // The version is written with "." whatever the locale; a firmware text that
-    // is empty or no number (a port opened without identification) reads as 0.
-    if (IsFathraOrNerio(identity.DeviceType) && LeadingNumber(identity.Firmware) > 1.01)
-        return 20;
-    return 1;
+    const DeviceModel& model = DeviceModelOf(identity.DeviceType);
+    // The version is written with "." whatever the locale; a firmware text
+    // that is empty or no number (a port opened without identification) reads
+    // as 0.
+    if (model.newFirmwareCharsPerTick > 0 && LeadingNumber(identity.Firmware) > model.newFirmwareAbove)
+        return model.newFirmwareCharsPerTick;
+    return model.charsPerTick;
+}
+
+DeviceType DeviceTypeFromSerialCodes(const QString& serial, DeviceType current)
+{
+    for (const DeviceModel& model : Catalogue) {
+        for (const char* code : model.serialCodes) {
+            if (code && serial.contains(QLatin1String(code)))
+                current = model.type;
+        }
+    }
+    return current;
+}
+
+std::optional<DeviceType> DeviceTypeFromSerialPrefix(const QString& serial)
+{
+    for (const DeviceModel& model : Catalogue) {
+        for (const char* code : model.serialCodes) {
+            if (code && serial.startsWith(QLatin1String(code)))
+                return model.type;
+        }
+    }
+    return std::nullopt;
+}
+
+DeviceType DeviceTypeFromImageModel(int imageModel)
+{
+    for (const DeviceModel& model : Catalogue) {
+        if (model.imageModel != 0 && model.imageModel == imageModel)
+            return model.type;
+    }
+    return DeviceUnknown;
+}
+
+int ImageModelOf(DeviceType type)
+{
+    return DeviceModelOf(type).imageModel;
 }
 
 bool SerialNumbersMatch(const QString& first, const QString& second)

@@ -133,7 +133,7 @@ TEST(CalFileFamilies, FathraAndNerioFilesLoadOneSectionPerWavelength)
     const int waves[] = {412, 440, 488, 510, 532, 555, 650, 715};
     const struct {
         const char* file;
-        int32_t type;
+        DeviceType type;
         int channels;
         float maxDepth;
     } cases[] = {

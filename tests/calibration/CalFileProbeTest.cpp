@@ -4,6 +4,7 @@
 #include "CalFileTestSupport.h"
 
 #include "calibration/CalFileReader.h"
+#include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ QByteArray Image(uint8_t byte0, uint8_t byte1, uint8_t byte3)
 class CalFileProbe : public ::testing::Test {
 protected:
     struct Result {
-        int32_t type;
+        DeviceType type;
         QString serial;
     };
 
@@ -34,7 +35,7 @@ protected:
     {
         const QString path = m_dir.filePath(QStringLiteral("probe.cal"));
         EXPECT_TRUE(WriteFileBytes(path, bytes));
-        Result result{0, QStringLiteral("stale")};
+        Result result{DeviceLumivane6, QStringLiteral("stale")};
         result.type = GetCalFileDeviceType(path, result.serial);
         return result;
     }
@@ -56,7 +57,7 @@ TEST_F(CalFileProbe, RecognisesCorvoImagesByTheirFirstByte)
     // Not a Corvo image: scanned as text, which names no type here; the
     // serial formed from the bytes stays.
     r = Probe(Image(0x53, 7, 0)); // unit number 3 x 256 + 7
-    EXPECT_EQ(r.type, 0);
+    EXPECT_EQ(r.type, DeviceLumivane6);
     EXPECT_EQ(r.serial, QStringLiteral("5V9812775"));
 }
 
@@ -73,11 +74,11 @@ TEST_F(CalFileProbe, TextFilesGiveTheirTypeKeyOrFirstSerialCode)
 {
     const struct {
         QByteArray text;
-        int32_t type;
+        DeviceType type;
         const char* serial;
     } cases[] = {
         {"[General]\r\nDeviceType=c-Corvo\r\nSerial=XY1\r\n", DeviceCCorvo, "XY1"},
-        {"[General]\r\nLabel=x\r\n", 0, ""},
+        {"[General]\r\nLabel=x\r\n", DeviceLumivane6, ""},
         {"DeviceType=Nerio-4\r\nDeviceType=Nerio-6\r\n", DeviceNerio6, ""},
         {"Serial=LV0412\r\nDeviceType=Nerio-6\r\n", DeviceLumivane6, "LV0412"}, // the scan ends at the code
         {"DeviceType=Nerio-6\r\nSerial=xLV1\r\n", DeviceNerio6, "xLV1"}, // only the first two characters
@@ -105,7 +106,7 @@ TEST_F(CalFileProbe, FixturesOfEveryFamilyGiveTheirType)
 {
     const struct {
         const char* file;
-        int32_t type;
+        DeviceType type;
     } cases[] = {
         {"lumivane6.cal", DeviceLumivane6}, {"lumivane4.cal", DeviceLumivane4},
         {"lumivane2.cal", DeviceLumivane2}, {"acorvo.cal", DeviceACorvo},

@@ -136,7 +136,7 @@ TEST(ParseLineIntoCalClass, SerialCodesSetTheTypeAndTheLastCodeWins)
 {
     const struct {
         QStringList lines;
-        int32_t type;
+        DeviceType type;
     } cases[] = {
         {{"DeviceType=Nerio-4", "Serial=LV120345"}, DeviceLumivane6},
         {{"DeviceType=Nerio-4", "Serial=XY99"}, DeviceNerio4},

@@ -6,6 +6,7 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalFileValueText.h"
+#include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
 #include "util/DateUtils.h"
 
@@ -29,7 +30,7 @@ qsizetype CountStartingWith(const QStringList& lines, const QString& start)
     return count;
 }
 
-CalibrationDataClass OfType(int32_t type)
+CalibrationDataClass OfType(DeviceType type)
 {
     CalibrationDataClass cal;
     cal.DeviceType = type;
@@ -77,7 +78,7 @@ TEST(CalFileLayouts, ACalibrationOfNoKnownTypeWritesOnlyTheEnd)
 
 TEST(CalFileLayouts, OptionalGeneralLinesDependOnTheLayout)
 {
-    for (int32_t type : {DeviceLumivane6, DeviceCCorvo, DeviceNerio2}) {
+    for (DeviceType type : {DeviceLumivane6, DeviceCCorvo, DeviceNerio2}) {
         SCOPED_TRACE(type);
         CalibrationDataClass cal = OfType(type);
         const bool fathraNerio = type == DeviceNerio2;

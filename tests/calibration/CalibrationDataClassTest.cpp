@@ -310,7 +310,7 @@ TEST_F(CalibrationProperties, UpdateSigmasUsesPureWaterAsTheParametersSay)
 
 TEST_F(CalibrationProperties, UpdateSigmasLeavesSensorsWithoutOpticalChannelsAlone)
 {
-    for (const int type : {int(DeviceNerio4), int(DeviceUnknown)}) {
+    for (const DeviceType type : {DeviceNerio4, DeviceUnknown}) {
         CalibrationDataClass other;
         other.DeviceType = type;
         other.Setlambda(0, 525);

@@ -226,7 +226,7 @@ namespace {
 
 struct CompareCase {
     const char* what;
-    int32_t deviceType;
+    DeviceType deviceType;
     int32_t parts;
     std::function<void(CalibrationDataClass&, CalibrationDataClass&)> change;
     int32_t expected;

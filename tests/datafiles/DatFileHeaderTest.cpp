@@ -40,7 +40,7 @@ protected:
         CurrentBbPrefs = m_prefs;
     }
 
-    static CalibrationDataClass Calibration(int32_t type, const QStringList& names)
+    static CalibrationDataClass Calibration(DeviceType type, const QStringList& names)
     {
         CalibrationDataClass calibration;
         calibration.DeviceType = type;
@@ -125,10 +125,11 @@ TEST_F(DatFileHeaderTest, SigmaSectionByModel)
     EXPECT_EQ(withLumivaneMethod.size(), 9);
     EXPECT_FALSE(withLumivaneMethod.join('\n').contains("p="));
 
-    for (int32_t type : {DeviceACorvo, DeviceXCorvo, DeviceNerio6, DeviceUnknown}) {
+    for (DeviceType type : {DeviceACorvo, DeviceXCorvo, DeviceNerio6, DeviceUnknown}) {
         const QStringList lines = Lines(Calibration(type, {}));
-        EXPECT_FALSE(lines.contains("[SigmaParams]")) << type;
-        EXPECT_EQ(lines[lines.indexOf("Config=T") + 1], "ExponentialFit=False") << type;
+        EXPECT_FALSE(lines.contains("[SigmaParams]")) << DeviceTypeName(type).toStdString();
+        EXPECT_EQ(lines[lines.indexOf("Config=T") + 1], "ExponentialFit=False")
+            << DeviceTypeName(type).toStdString();
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(DatFileHeaderTest, BackscatteringSectionOnlyForModelsWithBbChannels)
 TEST_F(DatFileHeaderTest, ChannelsAndColumnHeadingsByModel)
 {
     struct Case {
-        int32_t type;
+        DeviceType type;
         QStringList names;
         QStringList channels;
         QString headings;
@@ -175,7 +176,7 @@ TEST_F(DatFileHeaderTest, ChannelsAndColumnHeadingsByModel)
     for (const Case& c : cases) {
         const QStringList lines = Lines(Calibration(c.type, c.names));
         EXPECT_EQ(Section(lines, "[Channels]", "[ColumnHeadings]"), QStringList{"[Channels]"} + c.channels);
-        EXPECT_EQ(lines[lines.size() - 2], c.headings) << c.type;
+        EXPECT_EQ(lines[lines.size() - 2], c.headings) << DeviceTypeName(c.type).toStdString();
         EXPECT_EQ(lines.last(), "[Data]");
     }
     CurrentBbPrefs.IncludeBetaInDatFiles = false;

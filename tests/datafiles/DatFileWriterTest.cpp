@@ -29,7 +29,7 @@ CalibratedSample DistinctSample()
     return s;
 }
 
-QByteArray Line(int32_t deviceType, bool includeBeta, const CalibratedSample& sample = DistinctSample())
+QByteArray Line(DeviceType deviceType, bool includeBeta, const CalibratedSample& sample = DistinctSample())
 {
     QByteArray text;
     AppendDatLine(text, sample, deviceType, includeBeta);
@@ -39,7 +39,7 @@ QByteArray Line(int32_t deviceType, bool includeBeta, const CalibratedSample& sa
 TEST(DatFileWriter, ColumnsFollowTheModel)
 {
     struct Case {
-        int32_t type;
+        DeviceType type;
         bool beta;
         const char* line;
     };

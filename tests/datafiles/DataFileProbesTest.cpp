@@ -1,4 +1,5 @@
 #include "datafiles/DataFileProbes.h"
+#include "support/DeviceTypePrinting.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -179,8 +180,8 @@ TEST_F(DataFileProbesTest, MissingFilesGiveEmptyAnswers)
 TEST(DeviceTypesMatch, WhichDataFitWhichCalibration)
 {
     struct Case {
-        int32_t data;
-        int32_t calibration;
+        DeviceType data;
+        DeviceType calibration;
         bool match;
     };
     const Case cases[] = {

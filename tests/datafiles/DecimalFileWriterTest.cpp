@@ -1,18 +1,19 @@
 #include "datafiles/DecimalFileWriter.h"
+#include "support/DeviceTypePrinting.h"
 #include "util/InstUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Heading(int32_t type, bool housekeeping)
+QByteArray Heading(DeviceType type, bool housekeeping)
 {
     QByteArray text;
     WriteDecimalHeader(text, type, housekeeping);
     return text;
 }
 
-QByteArray Lines(std::initializer_list<const char16_t*> lines, int32_t type, bool housekeeping,
+QByteArray Lines(std::initializer_list<const char16_t*> lines, DeviceType type, bool housekeeping,
                  DecimalDecoderState& state)
 {
     QByteArray text;
@@ -32,7 +33,7 @@ TEST(DecimalFileWriter, HeadingByModel)
     EXPECT_EQ(Heading(DeviceXCorvo, false), "Time,Beta,Gain,Trans,Pressure,Temp\r\n");
     EXPECT_EQ(Heading(DeviceACorvo, true),
               "Time,Beta,Gain,Trans,Pressure,Temp,Voltage,LEDDrive,BBgnd,TBgnd,Temp2,Temp3\r\n");
-    for (int32_t type : {DeviceFathra2, DeviceNerio8, DeviceUnknown})
+    for (DeviceType type : {DeviceFathra2, DeviceNerio8, DeviceUnknown})
         EXPECT_EQ(Heading(type, true), "Time,") << type;
 }
 

@@ -18,9 +18,9 @@ constexpr qint64 SomeTimeMs = 1561986245370; // 2019-07-01 13:04:05.37 UTC
 constexpr qint64 SecondsFrom1970To1980 = 315532800;
 
 struct FamilyCase {
-    int32_t deviceType;
+    DeviceType deviceType;
     LineType lineType;
-    int32_t identified; // what one line tells of the model
+    DeviceType identified; // what one line tells of the model
 };
 
 const FamilyCase Families[] = {
@@ -51,7 +51,7 @@ TEST(SimulatedSensorLinesTest, DataLinesAreThoseOfTheirFamily)
 
 TEST(SimulatedSensorLinesTest, WrongChecksumsAreRefused)
 {
-    for (const int32_t type : {DeviceLumivane6, DeviceACorvo, DeviceCCorvo}) {
+    for (const DeviceType type : {DeviceLumivane6, DeviceACorvo, DeviceCCorvo}) {
         const QString line = SensorLines::DataLine(type, 5, SomeTimeMs, true);
         EXPECT_EQ(GetLineType(line), LineNotData) << line.toStdString();
         RawSample sample;
@@ -117,7 +117,7 @@ protected:
 TEST_F(SimulatedSensorTest, IdentifiesItselfAsItsFamilyDoes)
 {
     struct Case {
-        int32_t deviceType;
+        DeviceType deviceType;
         QString serial;
         QStringList expected;
     };

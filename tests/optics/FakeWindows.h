@@ -28,7 +28,7 @@ public:
     FakeWindows& operator=(const FakeWindows&) = delete;
 
     std::vector<MainWindowInfo> windows;
-    int32_t activeCalType = DeviceUnknown;
+    DeviceType activeCalType = DeviceUnknown;
     QStringList calls;
 
 private:

@@ -105,7 +105,7 @@ TEST_F(SigmaParamsFormTest, BoxesShowTheParametersInForce)
 TEST_F(SigmaParamsFormTest, OpensOnTheTabOfTheActiveWindowsSensor)
 {
     const struct {
-        int32_t type;
+        DeviceType type;
         int newTab;
         int oldTab;
     } cases[] = {{DeviceLumivane4, 0, 0},

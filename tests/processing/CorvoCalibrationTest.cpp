@@ -64,7 +64,7 @@ void MakePlainCorvo(CalibrationDataClass& cal)
     cal.SetMu(0, 1, 1e-4);
 }
 
-RawSample CorvoSample(int32_t deviceType, int32_t trans, float pressure)
+RawSample CorvoSample(DeviceType deviceType, int32_t trans, float pressure)
 {
     RawSample raw{};
     raw.DeviceType = deviceType;

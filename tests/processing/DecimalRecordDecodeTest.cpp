@@ -5,6 +5,7 @@
 #include "processing/LineTypes.h"
 #include "processing/LumivaneDecoders.h"
 #include "processing/NerioDecoder.h"
+#include "support/DeviceTypePrinting.h"
 #include "support/TestEnvironment.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
@@ -116,7 +117,7 @@ TEST(DecimalRecordDecode, OtherCommaCountsAreCorvoRecordsOnlyForACorvoWindow)
     EXPECT_EQ(corvo.Voltage, 12.5f);
     EXPECT_EQ(corvo.LEDDrive, 6.0f);
 
-    for (int32_t device : {DeviceLumivane6, DeviceNerio4, DeviceUnknown}) {
+    for (DeviceType device : {DeviceLumivane6, DeviceNerio4, DeviceUnknown}) {
         RawSample other{};
         EXPECT_FALSE(DecodeDataLine(sevenCommas, device, other)) << device;
         EXPECT_EQ(other.Time, 0.0);

@@ -11,7 +11,7 @@ namespace {
 struct IdentifyCase {
     const char* what;
     QString line;
-    int32_t expected;
+    DeviceType expected;
 };
 
 } // namespace

@@ -18,7 +18,7 @@ using namespace testlines;
 
 namespace {
 
-const int32_t DeviceTypesToTry[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99};
+const int32_t DeviceCodesToTry[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99};
 
 // Runs every entry point on the line, as live acquisition, the loaders and the
 // terminal would.
@@ -27,13 +27,13 @@ void FeedEverywhere(QStringView line)
     const LineType type = GetLineType(line);
     EXPECT_GE(type, LineNotData);
     EXPECT_LE(type, LineNerioShort8);
-    const int32_t model = IdentifyInstrumentFromLine(line);
-    EXPECT_GE(model, 0);
-    EXPECT_LE(model, DeviceUnknown);
-    for (int32_t device : DeviceTypesToTry) {
+    const DeviceType model = IdentifyInstrumentFromLine(line);
+    EXPECT_GE(DeviceTypeCode(model), 0);
+    EXPECT_LE(DeviceTypeCode(model), DeviceTypeCode(DeviceUnknown));
+    for (int32_t code : DeviceCodesToTry) {
         RawSample sample{};
-        DecodeDataLine(line, device, sample);
-        DecodeNerioDecimalLine(line, sample, device);
+        DecodeDataLine(line, DeviceTypeFromCode(code), sample);
+        DecodeNerioDecimalLine(line, sample, DeviceTypeFromCode(code));
     }
     RawSample sample{};
     DecodeLumivaneLine(line, sample);

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "processing/SampleCalibration.h"
+#include "support/DeviceTypePrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
         cal.SetKPath(0, 0.25f);
     }
 
-    static RawSample Sample(int32_t deviceType)
+    static RawSample Sample(DeviceType deviceType)
     {
         RawSample raw{};
         raw.DeviceType = deviceType;
@@ -42,7 +43,7 @@ protected:
 TEST_F(SampleCalibrationDispatch, FamilyFollowsTheSample)
 {
     const struct {
-        int32_t type;
+        DeviceType type;
         const char* family;
     } rows[] = {
         {DeviceLumivane6, "Lumivane"}, {DeviceLumivane4, "Lumivane"}, {DeviceLumivane2, "Lumivane"},
@@ -67,8 +68,9 @@ TEST_F(SampleCalibrationDispatch, FamilyFollowsTheSample)
 
 TEST_F(SampleCalibrationDispatch, DeviceOfNoFamilyWritesNothing)
 {
-    for (const int32_t type : {int32_t(DeviceUnknown), int32_t(DeviceUnmatched), -1, 1000}) {
-        SCOPED_TRACE(type);
+    for (const DeviceType type :
+         {DeviceUnknown, DeviceUnmatched, DeviceTypeFromCode(-1), DeviceTypeFromCode(1000)}) {
+        SCOPED_TRACE(DeviceTypeCode(type));
         RawSample raw = Sample(type);
         const RawSample before = raw;
         CalibratedSample out = PrefilledSample();

@@ -30,7 +30,7 @@ void CloseFd(int& fd)
 
 } // namespace
 
-SimulatedSensor::SimulatedSensor(int32_t deviceType)
+SimulatedSensor::SimulatedSensor(::DeviceType deviceType)
     : m_deviceType(deviceType), m_serial(SensorLines::DefaultSerial(deviceType)),
       m_config(SensorLines::DefaultConfig(deviceType)), m_firmware(SensorLines::DefaultFirmware(deviceType))
 {

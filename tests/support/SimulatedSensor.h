@@ -12,6 +12,8 @@
 // ScopedPortTable ports({{1, sim.DevicePath()}}) makes port 1 that device.
 // Several port tables nest like scopes: end one before the next begins.
 
+#include "util/InstUtils.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -25,7 +27,7 @@
 
 class SimulatedSensor {
 public:
-    explicit SimulatedSensor(int32_t deviceType);
+    explicit SimulatedSensor(::DeviceType deviceType);
     ~SimulatedSensor();
     SimulatedSensor(const SimulatedSensor&) = delete;
     SimulatedSensor& operator=(const SimulatedSensor&) = delete;
@@ -35,7 +37,7 @@ public:
     bool Start();
     QString ErrorText() const { return m_error; }
     QString DevicePath() const { return m_devicePath; }
-    int32_t DeviceType() const { return m_deviceType; }
+    ::DeviceType DeviceType() const { return m_deviceType; }
 
     void SetSerial(const QString& serial);
     QString Serial() const;
@@ -102,7 +104,7 @@ private:
     void Wake();
     void StopThread();
 
-    const int32_t m_deviceType;
+    const ::DeviceType m_deviceType;
     QString m_devicePath;
     QString m_error;
     int m_master = -1;

@@ -28,7 +28,7 @@ int ChecksumOf(const QString& body)
     return sum % 256;
 }
 
-QString ModelText(int32_t deviceType)
+QString ModelText(DeviceType deviceType)
 {
     switch (deviceType) {
     case DeviceLumivane6:
@@ -50,7 +50,7 @@ QString ModelText(int32_t deviceType)
 
 // "*D": time, eight normalised signals, eight gain digits, pressure, the
 // temperature byte ((degrees + 10) x 5) and the error byte.
-QString LumivaneLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrong)
+QString LumivaneLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrong)
 {
     const qint64 unixSeconds = unixMs / 1000;
     const int channels = NumChannels(deviceType);
@@ -65,7 +65,7 @@ QString LumivaneLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrong
 
 // "*A" / "*C": time since 1980, hundredths, beta signal, gain digit, the
 // 24-bit transmission, pressure and the temperature ((degrees + 10) x 10).
-QString CorvoHexLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrong)
+QString CorvoHexLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrong)
 {
     QString body = deviceType == DeviceACorvo ? QStringLiteral("*A") : QStringLiteral("*C");
     body += Hex(unixMs / 1000 - SecondsFrom1970To1980, 8) + Hex(unixMs % 1000 / 10, 2);
@@ -89,7 +89,7 @@ QString CorvoDecimalLine(int sequence, qint64 unixMs)
 // Long Fathra/Nerio record: time with its fraction, n signals, n references,
 // pressure, three temperatures (hundredths), voltage (hundredths), the
 // transmission background and five fields the program does not read.
-QString NerioLine(int32_t deviceType, int sequence, qint64 unixMs)
+QString NerioLine(DeviceType deviceType, int sequence, qint64 unixMs)
 {
     const int channels = NumNerioChannels(deviceType);
     QStringList fields{
@@ -118,7 +118,7 @@ void PutWavelength(QByteArray& image, int offset, int lambda, int bandWidth)
 
 } // namespace
 
-QString DefaultSerial(int32_t deviceType)
+QString DefaultSerial(DeviceType deviceType)
 {
     if (IsLumivane(deviceType))
         return QStringLiteral("LV190342");
@@ -133,18 +133,18 @@ QString DefaultSerial(int32_t deviceType)
     return QStringLiteral("NR190342");
 }
 
-QString DefaultFirmware(int32_t deviceType)
+QString DefaultFirmware(DeviceType deviceType)
 {
     return IsLumivane(deviceType) ? QStringLiteral("2.10") : QStringLiteral("1.05");
 }
 
-QString DefaultConfig(int32_t deviceType)
+QString DefaultConfig(DeviceType deviceType)
 {
     // Lumivane: casts can be deleted, no shutter. Others: a plain number.
     return IsLumivane(deviceType) ? QStringLiteral("F") : QStringLiteral("1");
 }
 
-QStringList IdentificationReply(int32_t deviceType, const QString& serial, const QString& config,
+QStringList IdentificationReply(DeviceType deviceType, const QString& serial, const QString& config,
                                 const QString& firmware)
 {
     // An a- or c-Corvo answers with its bare serial number.
@@ -182,7 +182,7 @@ QString WithWrongChecksum(const QString& body)
     return body + Hex(wrong, 2);
 }
 
-QString DataLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrongChecksum)
+QString DataLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum)
 {
     if (IsLumivane(deviceType))
         return LumivaneLine(deviceType, sequence, unixMs, wrongChecksum);
@@ -193,7 +193,7 @@ QString DataLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrongChec
     return NerioLine(deviceType, sequence, unixMs);
 }
 
-QByteArray DefaultCorvoImage(int32_t deviceType, const QString& serial)
+QByteArray DefaultCorvoImage(DeviceType deviceType, const QString& serial)
 {
     QByteArray image(128, '\0');
     // Serial "PVYYMMNN": model code and unit number, months since December 1998.

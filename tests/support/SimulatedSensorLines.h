@@ -5,6 +5,8 @@
 // calibration image. Tests that need a sensor's text without a port use these
 // directly.
 
+#include "util/InstUtils.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,12 +16,12 @@ namespace SensorLines {
 
 // The serial number the simulator reports for a model unless told otherwise:
 // two letters, year and month of manufacture, unit number ("AV190342").
-QString DefaultSerial(int32_t deviceType);
-QString DefaultFirmware(int32_t deviceType);
-QString DefaultConfig(int32_t deviceType);
+QString DefaultSerial(DeviceType deviceType);
+QString DefaultFirmware(DeviceType deviceType);
+QString DefaultConfig(DeviceType deviceType);
 
 // The lines the sensor answers "ID" with (without line ends).
-QStringList IdentificationReply(int32_t deviceType, const QString& serial, const QString& config,
+QStringList IdentificationReply(DeviceType deviceType, const QString& serial, const QString& config,
                                 const QString& firmware);
 // The line the sensor answers "VER" with.
 QString VersionReply(const QString& firmware);
@@ -34,9 +36,9 @@ QString WithWrongChecksum(const QString& body);
 // unixMs (milliseconds since 1970-01-01 UTC). Lumivane: "*D"; a- and
 // c-Corvo: "*A" / "*C"; x-Corvo: long decimal record; Fathra/Nerio: long
 // decimal record of its channel count.
-QString DataLine(int32_t deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
+QString DataLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
 
 // A calibration image for a Corvo of that type and serial number (128 bytes).
-QByteArray DefaultCorvoImage(int32_t deviceType, const QString& serial);
+QByteArray DefaultCorvoImage(DeviceType deviceType, const QString& serial);
 
 } // namespace SensorLines

@@ -36,7 +36,7 @@ TEST(InstrumentDates, ParsesSensorTexts)
 {
     const struct {
         const char* text;
-        int32_t type;
+        DeviceType type;
         QDateTime expected;
     } cases[] = {
         {"12/31/15 23:59:59", DeviceLumivane6, Utc(2015, 12, 31, 23, 59, 59)},

@@ -343,7 +343,7 @@ QWidget* SigmaParamsForm::BuildButtons()
 
 void SigmaParamsForm::SelectTabForActiveWindow()
 {
-    const int32_t type = WindowHooks::ActiveWindowCalDeviceType();
+    const DeviceType type = WindowHooks::ActiveWindowCalDeviceType();
     int tab = LumivaneTab;
     if (type == DeviceCCorvo)
         tab = CCorvoTab;

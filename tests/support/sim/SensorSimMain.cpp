@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     AddOptions(parser);
     parser.process(app);
 
-    const int32_t model = DeviceTypeFromName(parser.value(QStringLiteral("model")));
+    const DeviceType model = DeviceTypeFromName(parser.value(QStringLiteral("model")));
     if (model < DeviceLumivane6 || model >= DeviceUnknown) {
         std::fprintf(stderr, "Unknown model \"%s\"; see --help.\n",
                      qPrintable(parser.value(QStringLiteral("model"))));
