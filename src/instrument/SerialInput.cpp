@@ -97,7 +97,7 @@ void UpdateInputBusy(WindowContext& window)
     }
 }
 
-void StoreReplyLine(InstrumentRecord& record, const QString& line)
+void KeepReplyLine(InstrumentRecord& record, const QString& line)
 {
     if (record.ReplyCount < 0 || record.ReplyCount >= MaxStoredReplyLines)
         return; // further lines of the same reply are dropped
@@ -117,7 +117,7 @@ void HandleLine(WindowContext& window, const QString& line)
     }
     DispatchInstrumentLine(window, line);
     if (!line.isEmpty() && !record.PendingCommand.isEmpty())
-        StoreReplyLine(record, line);
+        KeepReplyLine(record, line);
 }
 
 // The line still arriving may already say that a shutter moves or that the
