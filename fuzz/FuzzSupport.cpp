@@ -21,7 +21,7 @@ public:
         DialogAnswer = defaultAnswer;
         return defaultAnswer;
     }
-    void ShowProgress(const QString&, const QString&, int) override {}
+    void ShowProgress(const QString&, const QString&, int, const CancellationToken&) override {}
     void SetProgress(int, const QString&) override {}
     void HideProgress() override {}
     void ShellOpen(const QString&, QObject*) override {}

@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString rawPath = WriteFuzzFile(QStringLiteral("fuzz.raw"), data + 1, size - 1);
     const CalibrationDataClass& calibration = *calibrations[data[0] % calibrations.size()];
     CurrentBbPrefs.IncludeBetaInDatFiles = (data[0] & 0x40) != 0;
-    DialogAnswer = AnswerYes; // a stop request would end the conversion early
-    ConvertRawToDat(rawPath, datPath, calibration, false);
-    ConvertRawToDecimal(rawPath, decPath, false, (data[0] & 0x80) != 0);
+    ConvertRawToDat(rawPath, datPath, calibration, CancellationToken(), false);
+    ConvertRawToDecimal(rawPath, decPath, CancellationToken(), false, (data[0] & 0x80) != 0);
     return 0;
 }

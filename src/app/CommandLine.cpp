@@ -21,9 +21,10 @@ class CommandLineUserServices final : public ConsoleUserServices {
 public:
     explicit CommandLineUserServices(UserServices& progress) : m_progress(progress) {}
 
-    void ShowProgress(const QString& caption, const QString& message, int maximum) override
+    void ShowProgress(const QString& caption, const QString& message, int maximum,
+                      const CancellationToken& stop) override
     {
-        m_progress.ShowProgress(caption, message, maximum);
+        m_progress.ShowProgress(caption, message, maximum, stop);
     }
     void SetProgress(int value, const QString& message) override { m_progress.SetProgress(value, message); }
     void HideProgress() override { m_progress.HideProgress(); }
@@ -82,19 +83,20 @@ int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClas
 int Convert(const ConversionRequest& request, const CalibrationDataClass& calibration)
 {
     const QString output = CommandLineOutputFile(request.RawFile);
+    const CancellationToken stop;
     ShowProgress(QStringLiteral("Keldavine Processing"),
-                 request.RawFile + QStringLiteral("; ") + request.CalFile, ConversionProgressMaximum);
-    DialogAnswer = AnswerYes;
-    qint64 samples = 0;
-    const int16_t error = ConvertRawToDat(request.RawFile, output, calibration, true, &samples);
+                 request.RawFile + QStringLiteral("; ") + request.CalFile, ConversionProgressMaximum, stop);
+    const ConversionResult result = ConvertRawToDat(request.RawFile, output, calibration, stop, true);
     HideProgress();
-    if (error != ConversionOk)
+    if (!result.message.isEmpty())
+        ShowErrorMessage(result.message);
+    if (result.error != ConversionOk)
         return CommandLineFailed;
-    if (DialogAnswer == AnswerCancel) {
+    if (result.stopped) {
         return Fail(QStringLiteral("The conversion was stopped; ") + output +
                     QStringLiteral(" holds the lines converted so far."));
     }
-    if (samples == 0) {
+    if (result.samplesWritten == 0) {
         ShowErrorMessage(QStringLiteral("No data lines were found in ") + request.RawFile +
                          QStringLiteral("; ") + output + QStringLiteral(" holds the header only."));
     }

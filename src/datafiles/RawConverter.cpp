@@ -20,6 +20,14 @@
 namespace {
 
 constexpr int LinesPerYield = 300;
+
+ConversionResult Failure(int16_t error, const QString& message)
+{
+    ConversionResult result;
+    result.error = error;
+    result.message = message;
+    return result;
+}
 constexpr qsizetype FlushSize = 1 << 18;
 
 bool SameFile(const QString& first, const QString& second)
@@ -40,26 +48,26 @@ public:
     {
     }
 
-    int16_t Open(const QString& otherInput)
+    // The error and its message, or a result without error once both files are open.
+    ConversionResult Open(const QString& otherInput)
     {
         if (!m_raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            ShowErrorMessage(QStringLiteral("Error opening ") + m_rawPath + QStringLiteral(": ") +
-                             m_raw.errorString());
-            return m_raw.exists() ? ErrorPathAccess : ErrorFileNotFound;
+            return Failure(m_raw.exists() ? ErrorPathAccess : ErrorFileNotFound,
+                           QStringLiteral("Error opening ") + m_rawPath + QStringLiteral(": ") +
+                               m_raw.errorString());
         }
         if (SameFile(m_outPath, m_rawPath) || SameFile(m_outPath, otherInput)) {
-            ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath +
-                             QStringLiteral(": it is an input of the conversion and is left unchanged"));
-            return ErrorPathAccess;
+            return Failure(ErrorPathAccess,
+                           QStringLiteral("Error opening ") + m_outPath +
+                               QStringLiteral(": it is an input of the conversion and is left unchanged"));
         }
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            ShowErrorMessage(QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": ") +
-                             m_out.errorString());
-            return ErrorPathAccess;
+            return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +
+                                                QStringLiteral(": ") + m_out.errorString());
         }
         m_rawSize = m_raw.size();
         SetProgress(0);
-        return ConversionOk;
+        return {};
     }
 
     QByteArray& Output() { return m_pending; }
@@ -82,23 +90,21 @@ public:
 
     qint64 LineNumber() const { return m_lineCount; }
 
-    // Commits the output, or reports why it cannot be.
-    int16_t Finish()
+    // Commits the output, or tells why it cannot be.
+    ConversionResult Finish()
     {
         Flush();
         if (m_reader.HasError()) {
-            ShowErrorMessage(QStringLiteral("Error reading ") + m_rawPath + QStringLiteral(": ") +
-                             m_reader.ErrorString());
-            m_out.cancelWriting();
+            m_out.cancelWriting(); // the unfinished output is discarded, never committed
+            return Failure(ErrorDeviceIO, QStringLiteral("Error reading ") + m_rawPath +
+                                              QStringLiteral(": ") + m_reader.ErrorString());
         }
         if (!m_out.commit()) {
-            if (!m_reader.HasError())
-                ShowErrorMessage(QStringLiteral("Error writing ") + m_outPath + QStringLiteral(": ") +
-                                 m_out.errorString());
-            return ErrorDeviceIO;
+            return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
+                                              QStringLiteral(": ") + m_out.errorString());
         }
         SetProgress(ConversionProgressMaximum);
-        return ConversionOk;
+        return {};
     }
 
 private:
@@ -120,30 +126,25 @@ private:
     qint64 m_lineCount = 0;
 };
 
-bool StopRequested()
-{
-    return DialogAnswer == AnswerCancel;
-}
-
 } // namespace
 
-int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
-                        const CalibrationDataClass& calibration, bool yieldToEvents, qint64* samplesWritten)
+ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
+                                 const CalibrationDataClass& calibration, const CancellationToken& stop,
+                                 bool yieldToEvents)
 {
-    qint64 samples = 0;
-    if (samplesWritten)
-        *samplesWritten = 0;
     Conversion conversion(rawPath, datPath);
-    if (const int16_t error = conversion.Open(calibration.SourceFile()))
-        return error;
+    if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
+        return failure;
     const DeviceType deviceType = calibration.DeviceType;
     const bool includeBeta = CurrentBbPrefs.IncludeBetaInDatFiles;
     WriteDatHeader(calibration, rawPath, conversion.OutputFile());
 
     QString line;
     CalibratedSample sample;
+    qint64 samples = 0;
     qint64 failedLines = 0;
     qint64 firstFailedLine = 0;
+    bool stopped = false;
     while (conversion.NextLine(line, yieldToEvents)) {
         try {
             if (DecodeAndCalibrateLine(line, calibration, sample, deviceType)) {
@@ -154,40 +155,49 @@ int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
             if (failedLines++ == 0)
                 firstFailedLine = conversion.LineNumber();
         }
-        if (StopRequested())
+        if (stop.IsCancelled()) {
+            stopped = true;
             break;
+        }
     }
-    if (const int16_t error = conversion.Finish())
-        return error;
-    if (samplesWritten)
-        *samplesWritten = samples;
+    ConversionResult result = conversion.Finish();
+    if (result.error != ConversionOk)
+        return result;
+    result.samplesWritten = samples;
+    result.stopped = stopped;
     if (failedLines > 0) {
-        ShowErrorMessage(QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
+        result.error = ErrorLineNotConverted;
+        result.message = QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
                              .arg(failedLines)
                              .arg(rawPath)
-                             .arg(firstFailedLine));
-        return ErrorLineNotConverted;
+                             .arg(firstFailedLine);
     }
-    return ConversionOk;
+    return result;
 }
 
-int16_t ConvertRawToDecimal(const QString& rawPath, const QString& decPath, bool yieldToEvents,
-                            bool housekeeping)
+ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
+                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping)
 {
     QString fileType;
     QString serial;
     const DeviceType deviceType = ProbeFileType(rawPath, fileType, serial);
     Conversion conversion(rawPath, decPath);
-    if (const int16_t error = conversion.Open(QString()))
-        return error;
+    if (ConversionResult failure = conversion.Open(QString()); failure.error != ConversionOk)
+        return failure;
     WriteDecimalHeader(conversion.Output(), deviceType, housekeeping);
 
     QString line;
     DecimalDecoderState state;
+    bool stopped = false;
     while (conversion.NextLine(line, yieldToEvents)) {
         WriteDecimalLine(line, conversion.Output(), deviceType, housekeeping, state);
-        if (StopRequested())
+        if (stop.IsCancelled()) {
+            stopped = true;
             break;
+        }
     }
-    return conversion.Finish();
+    ConversionResult result = conversion.Finish();
+    if (result.error == ConversionOk)
+        result.stopped = stopped;
+    return result;
 }

@@ -3,13 +3,15 @@
 // file (".dec"). The file is read line by line and written as it is read, so
 // memory stays flat whatever its length.
 //
-// Both converters report their failures to the user themselves (the message
-// box, or standard error without windows) and return an error number: 0 on
-// success. The output is written beside its final name and takes that name
-// only once it is complete, so a failed conversion never leaves a half-written
-// file, nor destroys an earlier one. The Stop button of the progress window
-// (DialogAnswer = AnswerCancel) is no failure: the lines converted so far are
+// Both converters show nothing themselves: they return an error number (0 on
+// success) with the message their caller shows (the message box, or standard
+// error without windows). The output is written beside its final name and
+// takes that name only once it is complete, so a failed conversion never
+// leaves a half-written file, nor destroys an earlier one. A cancelled token
+// (the progress window's Stop) is no failure: the lines converted so far are
 // kept.
+
+#include "util/CancellationToken.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -30,17 +32,27 @@ enum ConversionErrorNumber : int16_t {
 // progress window with this maximum.
 inline constexpr int ConversionProgressMaximum = 1000;
 
+// What a conversion came to.
+struct ConversionResult {
+    int16_t error = ConversionOk; // a ConversionErrorNumber
+    // Why it failed, or which lines could not be converted; "" when there is
+    // nothing to tell.
+    QString message;
+    qint64 samplesWritten = 0; // data lines of a calibrated file written
+    bool stopped = false;      // ended early by its token; the lines converted so far are kept
+};
+
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
-// datPath. Lines that are no data records are passed over. With yieldToEvents,
-// pending window events run every 300 lines. samplesWritten, when given,
-// receives the number of data lines written.
-int16_t ConvertRawToDat(const QString& rawPath, const QString& datPath,
-                        const CalibrationDataClass& calibration, bool yieldToEvents,
-                        qint64* samplesWritten = nullptr);
+// datPath. Lines that are no data records are passed over. The conversion
+// ends early once stop is cancelled. With yieldToEvents, pending window events
+// run every 300 lines.
+ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
+                                 const CalibrationDataClass& calibration, const CancellationToken& stop,
+                                 bool yieldToEvents);
 
 // Writes the heading and the decoded values of every hexadecimal data record
 // of rawPath to decPath, with the model the raw file names or its data lines
 // show; with housekeeping, also the values of the "*H" and "*I" lines.
-int16_t ConvertRawToDecimal(const QString& rawPath, const QString& decPath, bool yieldToEvents,
-                            bool housekeeping);
+ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
+                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping);

@@ -35,7 +35,7 @@ void ReleaseLine(SerialLink& link, bool wasOpen)
 }
 
 // Holds the break until the time is up, Stop is pressed or the port closes.
-ResetOutcome HoldBreak(SerialLink& link, int seconds)
+ResetOutcome HoldBreak(SerialLink& link, int seconds, const CancellationToken& stop)
 {
     const qint64 limitMs = static_cast<qint64>(seconds) * 1000;
     QElapsedTimer clock;
@@ -44,15 +44,18 @@ ResetOutcome HoldBreak(SerialLink& link, int seconds)
         const qint64 elapsed = clock.elapsed();
         SetProgress(static_cast<int>(std::min<qint64>(elapsed / 1000, seconds)),
                     ResetRemainingText(seconds, elapsed));
-        if (DialogAnswer == AnswerCancel)
+        if (stop.IsCancelled())
             return ResetOutcome::Stopped;
         if (!link.PortOpen())
             return ResetOutcome::PortClosed;
         if (elapsed > limitMs)
             return ResetOutcome::Completed;
         const qint64 left = limitMs - elapsed + 1; // the time is up once it is exceeded
-        IdleFor(static_cast<int>(std::min<qint64>(StepMs, left)),
-                [&link] { return DialogAnswer == AnswerCancel || !link.PortOpen(); });
+        WaitLimits step;
+        step.timeoutMs = static_cast<int>(std::min<qint64>(StepMs, left));
+        step.cancel = stop;
+        step.busyCursor = false;
+        WaitUntil([&link] { return !link.PortOpen(); }, step);
     }
 }
 
@@ -112,8 +115,9 @@ ResetResult RunSerialReset(WindowContext& window, int16_t portWhenClosed, int se
         started();
 
     seconds = std::max(0, seconds);
+    const CancellationToken stop;
     ShowProgress(QStringLiteral("Resetting ") + DeviceTypeName(window.Record.Instrument.DeviceType),
-                 ResetRemainingText(seconds, 0), seconds);
+                 ResetRemainingText(seconds, 0), seconds, stop);
     try {
         link.SetBreak(true);
     } catch (const SerialPortError& error) {
@@ -122,8 +126,7 @@ ResetResult RunSerialReset(WindowContext& window, int16_t portWhenClosed, int se
         return {ResetOutcome::BreakRefused, QStringLiteral("Could not send the reset signal; ") +
                                                 error.description() + QStringLiteral(".")};
     }
-    DialogAnswer = AnswerYes;
-    const ResetOutcome outcome = HoldBreak(link, seconds);
+    const ResetOutcome outcome = HoldBreak(link, seconds, stop);
     HideProgress();
     ReleaseLine(link, wasOpen);
     if (outcome == ResetOutcome::PortClosed)

@@ -75,9 +75,9 @@ int AskYesNoCancel(const QString& text, const QString& firstCaption, const QStri
                                                 defaultAnswer, centreOnOwner, owner);
 }
 
-void ShowProgress(const QString& caption, const QString& message, int maximum)
+void ShowProgress(const QString& caption, const QString& message, int maximum, const CancellationToken& stop)
 {
-    CurrentUserServices().ShowProgress(caption, message, maximum);
+    CurrentUserServices().ShowProgress(caption, message, maximum, stop);
 }
 
 void SetProgress(int value, const QString& message)

@@ -5,6 +5,8 @@
 // (and in command-line mode) messages go to standard error, questions take
 // their default answer and choices are cancelled. Tests install a scripted fake.
 
+#include "util/CancellationToken.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QString>
@@ -14,12 +16,14 @@ class QObject;
 class QUrl;
 
 enum DialogAnswerValue : int {
-    AnswerYes = 1,     // first button; as a loop flag: running
+    AnswerYes = 1,     // first button
     AnswerNo = 0,      // second button
-    AnswerCancel = -1, // third button or box closed; as a loop flag: stop requested
+    AnswerCancel = -1, // third button or box closed
 };
 
-// The answer of the last question box, and the stop flag of long loops.
+// The answer of the last question box. Long operations do not look at it:
+// their Stop is a CancellationToken, so that a question asked meanwhile (and
+// answered Cancel, or by its default without windows) cannot stop them.
 extern int DialogAnswer;
 
 // What the colour chooser is asked to show. An invalid colour stands for
@@ -41,10 +45,11 @@ public:
                                const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                                QObject* owner) = 0;
 
-    // The progress window: shown without waiting, updated by its caller, which
-    // ends its loop when DialogAnswer becomes AnswerCancel (the Stop button).
-    // An empty message leaves the line shown before.
-    virtual void ShowProgress(const QString& caption, const QString& message, int maximum) = 0;
+    // The progress window: shown without waiting and updated by its caller.
+    // Its Stop button cancels the caller's token, which the caller's loop
+    // asks. An empty message leaves the line shown before.
+    virtual void ShowProgress(const QString& caption, const QString& message, int maximum,
+                              const CancellationToken& stop) = 0;
     virtual void SetProgress(int value, const QString& message = QString()) = 0;
     virtual void HideProgress() = 0;
 
@@ -72,7 +77,7 @@ public:
     int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                        const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                        QObject* owner) override;
-    void ShowProgress(const QString&, const QString&, int) override {}
+    void ShowProgress(const QString&, const QString&, int, const CancellationToken&) override {}
     void SetProgress(int, const QString&) override {}
     void HideProgress() override {}
 };
@@ -87,7 +92,7 @@ int AskYesNoCancel(const QString& text, const QString& firstCaption, const QStri
                    const QString& thirdCaption, int defaultAnswer = AnswerCancel, bool centreOnOwner = false,
                    QObject* owner = nullptr);
 
-void ShowProgress(const QString& caption, const QString& message, int maximum);
+void ShowProgress(const QString& caption, const QString& message, int maximum, const CancellationToken& stop);
 void SetProgress(int value, const QString& message = QString());
 void HideProgress();
 

@@ -69,7 +69,7 @@ private:
             return WaitResult::Condition;
         if (m_limits.timeoutMs != NoTimeLimit && m_clock.elapsed() >= m_limits.timeoutMs)
             return WaitResult::TimedOut;
-        if (m_limits.abort && m_limits.abort())
+        if (m_limits.cancel.IsCancelled())
             return WaitResult::Aborted;
         return std::nullopt;
     }
@@ -110,11 +110,11 @@ WaitResult WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return WaitUntil(condition, limits);
 }
 
-WaitResult IdleFor(int milliseconds, const std::function<bool()>& abort)
+WaitResult IdleFor(int milliseconds, const CancellationToken& cancel)
 {
     WaitLimits limits;
     limits.timeoutMs = std::max(0, milliseconds);
-    limits.abort = abort;
+    limits.cancel = cancel;
     limits.busyCursor = false;
     return WaitUntil({}, limits);
 }

@@ -5,6 +5,8 @@
 // as elapsed time from the start of the wait, never as time of day, so a wait
 // across midnight or a clock change lasts as long as any other.
 
+#include "util/CancellationToken.h"
+
 #include <functional>
 
 enum class WaitResult { Condition, TimedOut, Aborted };
@@ -13,13 +15,13 @@ inline constexpr int NoTimeLimit = -1;
 
 struct WaitLimits {
     int timeoutMs = NoTimeLimit;
-    // Checked with the condition; true ends the wait as Aborted (a Stop
-    // button, a closed window).
-    std::function<bool()> abort;
+    // Checked with the condition; once cancelled it ends the wait as Aborted
+    // (a Stop button, a dialog's Cancel, a closing window).
+    CancellationToken cancel;
     bool busyCursor = true;
 };
 
-// Waits until the condition holds, the time is up or the abort test is true,
+// Waits until the condition holds, the time is up or the token is cancelled,
 // in that order of precedence. An exception thrown by a test leaves the event
 // loop first and is then rethrown to the caller. The wait also ends, as
 // Aborted, when the program quits meanwhile.
@@ -27,5 +29,5 @@ WaitResult WaitUntil(const std::function<bool()>& condition, const WaitLimits& l
 WaitResult WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 
 // Lets the given time pass while the windows keep running; TimedOut when it
-// passed, Aborted when the abort test ended it early.
-WaitResult IdleFor(int milliseconds, const std::function<bool()>& abort = {});
+// passed, Aborted when the token was cancelled first.
+WaitResult IdleFor(int milliseconds, const CancellationToken& cancel = CancellationToken());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -60,9 +61,24 @@ protected:
         CurrentSigmaParams = m_sigma;
         CurrentBbPrefs = m_prefs;
         DialogAnswer = AnswerYes;
+        // The converters tell their caller what went wrong; they show nothing.
+        EXPECT_EQ(m_user.messages(), QStringList());
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    ConversionResult ToDat(const QString& raw, const QString& dat, const CalibrationDataClass& calibration)
+    {
+        return ConvertRawToDat(raw, dat, calibration, m_stop, true);
+    }
+    ConversionResult ToDat(const QString& raw, const QString& dat)
+    {
+        return ToDat(raw, dat, LumivaneCalibration());
+    }
+    ConversionResult ToDecimal(const QString& raw, const QString& dec, bool housekeeping = true)
+    {
+        return ConvertRawToDecimal(raw, dec, m_stop, true, housekeeping);
+    }
 
     CalibrationDataClass LumivaneCalibration() const
     {
@@ -73,6 +89,7 @@ protected:
 
     QTemporaryDir m_dir;
     FakeUserServices m_user;
+    CancellationToken m_stop;
 
 private:
     SigmaParams m_sigma;
@@ -89,12 +106,13 @@ TEST_F(RawConverterTest, DecimalFilesMatchTheHandComputedValues)
     for (const Case& c : {Case{"lumivane6.raw", true, "lumivane6.dec.expected"},
                           Case{"lumivane6.raw", false, "lumivane6.nohk.dec.expected"},
                           Case{"acorvo.raw", true, "acorvo.dec.expected"}}) {
-        EXPECT_EQ(ConvertRawToDecimal(Fixture(c.raw), Path("out.dec"), true, c.housekeeping), ConversionOk);
+        EXPECT_EQ(ToDecimal(Fixture(c.raw), Path("out.dec"), c.housekeeping).error, ConversionOk);
         EXPECT_EQ(ReadBytes(Path("out.dec")), ReadBytes(Fixture(c.expected))) << c.expected;
     }
-    EXPECT_EQ(ConvertRawToDecimal(Fixture("nerio2.raw"), Path("nerio.dec"), true, true), ConversionOk);
+    const ConversionResult nerio = ToDecimal(Fixture("nerio2.raw"), Path("nerio.dec"));
+    EXPECT_EQ(nerio.error, ConversionOk);
+    EXPECT_EQ(nerio.message, "");
     EXPECT_EQ(ReadBytes(Path("nerio.dec")), "Time,");
-    EXPECT_TRUE(m_user.messages().isEmpty());
 }
 
 TEST_F(RawConverterTest, DecimalConversionTakesTheModelFromTheDataLinesWithoutHeader)
@@ -105,7 +123,7 @@ TEST_F(RawConverterTest, DecimalConversionTakesTheModelFromTheDataLinesWithoutHe
             raw += line.trimmed() + '\r';
     }
     WriteBytes(Path("bare.raw"), raw);
-    EXPECT_EQ(ConvertRawToDecimal(Path("bare.raw"), Path("bare.dec"), true, true), ConversionOk);
+    EXPECT_EQ(ToDecimal(Path("bare.raw"), Path("bare.dec")).error, ConversionOk);
     EXPECT_EQ(ReadBytes(Path("bare.dec")), ReadBytes(Fixture("lumivane6.dec.expected")));
 }
 
@@ -113,9 +131,9 @@ TEST_F(RawConverterTest, DecimalConversionTakesTheModelFromTheDataLinesWithoutHe
 // converted before it.
 TEST_F(RawConverterTest, EachDecimalConversionStartsWithFreshHousekeeping)
 {
-    ASSERT_EQ(ConvertRawToDecimal(Fixture("lumivane6.raw"), Path("first.dec"), true, true), ConversionOk);
+    ASSERT_EQ(ToDecimal(Fixture("lumivane6.raw"), Path("first.dec")).error, ConversionOk);
     WriteBytes(Path("plain.raw"), LumivaneRecord() + '\r');
-    ASSERT_EQ(ConvertRawToDecimal(Path("plain.raw"), Path("plain.dec"), true, true), ConversionOk);
+    ASSERT_EQ(ToDecimal(Path("plain.raw"), Path("plain.dec")).error, ConversionOk);
     const QList<QByteArray> fields = ReadBytes(Path("plain.dec")).split('\n').at(1).split(',');
     ASSERT_EQ(fields.size(), 2 + 8 * 4 + 8 + 8 + 1 + 4 + 1);
     EXPECT_EQ(fields[3], "0");                 // SigOff1
@@ -126,21 +144,41 @@ TEST_F(RawConverterTest, EachDecimalConversionStartsWithFreshHousekeeping)
 TEST_F(RawConverterTest, StopKeepsTheHeaderAndTheLinesConvertedSoFar)
 {
     WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(1000));
+    ShowProgress("Keldavine Processing", "long.raw", ConversionProgressMaximum, m_stop);
     m_user.PressStopAtProgressStep(2); // the first move of the bar comes after 300 lines
-    qint64 samples = 0;
-    EXPECT_EQ(ConvertRawToDat(Path("long.raw"), Path("long.dat"), LumivaneCalibration(), true, &samples),
-              ConversionOk);
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
-    EXPECT_EQ(samples, 300);
+    const ConversionResult result = ToDat(Path("long.raw"), Path("long.dat"));
+    EXPECT_EQ(result.error, ConversionOk);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.samplesWritten, 300);
+    EXPECT_EQ(DialogAnswer, AnswerYes); // Stop answers no question
     const QByteArray dat = ReadBytes(Path("long.dat"));
     EXPECT_TRUE(dat.startsWith("[Header]\r\n"));
     EXPECT_EQ(dat.mid(dat.indexOf("[Data]\r\n") + 8).count("\r\n"), 300);
 }
 
+// Another window's tick may ask something while a conversion runs; without
+// windows the question takes its default, here Cancel. That answer is no Stop.
+TEST_F(RawConverterTest, AQuestionAnsweredCancelMeanwhileDoesNotStopTheConversion)
+{
+    WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(1000));
+    UserServices* fake = InstallUserServices(nullptr);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        AskYesNoCancel("Save changes to unit.cal?", "Save As...", "Don't Save", "Cancel", AnswerCancel);
+        asked = true;
+    });
+    const ConversionResult result = ToDat(Path("long.raw"), Path("long.dat"));
+    InstallUserServices(fake);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.samplesWritten, 1000);
+}
+
 TEST_F(RawConverterTest, ProgressRunsFromZeroToTheMaximum)
 {
     WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(1000));
-    EXPECT_EQ(ConvertRawToDat(Path("long.raw"), Path("long.dat"), LumivaneCalibration(), true), ConversionOk);
+    EXPECT_EQ(ToDat(Path("long.raw"), Path("long.dat")).error, ConversionOk);
     QList<int> values;
     for (const FakeUserServices::ProgressCall& call : m_user.progressCalls())
         values << call.value;
@@ -152,20 +190,20 @@ TEST_F(RawConverterTest, ProgressRunsFromZeroToTheMaximum)
 
 TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
 {
-    EXPECT_EQ(ConvertRawToDat(Path("none.raw"), Path("none.dat"), LumivaneCalibration(), true),
-              ErrorFileNotFound);
-    EXPECT_EQ(ConvertRawToDecimal(Path("none.raw"), Path("none.dec"), true, false), ErrorFileNotFound);
-    ASSERT_EQ(m_user.messages().size(), 2);
-    EXPECT_TRUE(m_user.messages()[0].startsWith("Error opening " + Path("none.raw") + ": "));
+    const ConversionResult dat = ToDat(Path("none.raw"), Path("none.dat"));
+    EXPECT_EQ(dat.error, ErrorFileNotFound);
+    EXPECT_TRUE(dat.message.startsWith("Error opening " + Path("none.raw") + ": "))
+        << dat.message.toStdString();
+    const ConversionResult dec = ToDecimal(Path("none.raw"), Path("none.dec"), false);
+    EXPECT_EQ(dec.error, ErrorFileNotFound);
+    EXPECT_EQ(dec.message, dat.message);
     EXPECT_FALSE(QFile::exists(Path("none.dat")));
     EXPECT_FALSE(QFile::exists(Path("none.dec")));
 
-    m_user.ClearRecords();
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
-    EXPECT_EQ(ConvertRawToDat(Fixture("lumivane6.raw"), Path("taken.dat"), LumivaneCalibration(), true),
-              ErrorPathAccess);
-    ASSERT_EQ(m_user.messages().size(), 1);
-    EXPECT_TRUE(m_user.messages()[0].startsWith("Error opening " + Path("taken.dat") + ": "));
+    const ConversionResult taken = ToDat(Fixture("lumivane6.raw"), Path("taken.dat"));
+    EXPECT_EQ(taken.error, ErrorPathAccess);
+    EXPECT_TRUE(taken.message.startsWith("Error opening " + Path("taken.dat") + ": "));
 }
 
 TEST_F(RawConverterTest, TheOutputNeverReplacesAnInput)
@@ -173,20 +211,20 @@ TEST_F(RawConverterTest, TheOutputNeverReplacesAnInput)
     const QByteArray raw = ReadBytes(Fixture("lumivane6.raw"));
     WriteBytes(Path("cast.raw"), raw);
     ASSERT_TRUE(QFile::link(Path("cast.raw"), Path("link.dat")));
-    EXPECT_EQ(ConvertRawToDat(Path("cast.raw"), Path("cast.raw"), LumivaneCalibration(), true),
-              ErrorPathAccess);
-    EXPECT_EQ(ConvertRawToDat(Path("cast.raw"), Path("link.dat"), LumivaneCalibration(), true),
-              ErrorPathAccess);
-    EXPECT_EQ(ConvertRawToDecimal(Path("cast.raw"), Path("cast.raw"), true, true), ErrorPathAccess);
+    for (const ConversionResult& result :
+         {ToDat(Path("cast.raw"), Path("cast.raw")), ToDat(Path("cast.raw"), Path("link.dat")),
+          ToDecimal(Path("cast.raw"), Path("cast.raw"))}) {
+        EXPECT_EQ(result.error, ErrorPathAccess);
+        EXPECT_TRUE(result.message.endsWith(": it is an input of the conversion and is left unchanged"));
+    }
     EXPECT_EQ(ReadBytes(Path("cast.raw")), raw);
 
     const QByteArray cal = ReadBytes(Fixture("lumivane6.cal"));
     WriteBytes(Path("unit.cal"), cal);
     CalibrationDataClass calibration;
     calibration.SetSourceFile(Path("unit.cal"));
-    EXPECT_EQ(ConvertRawToDat(Path("cast.raw"), Path("unit.cal"), calibration, true), ErrorPathAccess);
+    EXPECT_EQ(ToDat(Path("cast.raw"), Path("unit.cal"), calibration).error, ErrorPathAccess);
     EXPECT_EQ(ReadBytes(Path("unit.cal")), cal);
-    EXPECT_EQ(m_user.messages().size(), 4);
 }
 
 // A conversion that fails leaves an earlier output as it was.
@@ -194,10 +232,10 @@ TEST_F(RawConverterTest, AFailedReadKeepsTheEarlierOutput)
 {
     WriteBytes(Path("cast.dat"), "earlier");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.raw"));
-    EXPECT_NE(ConvertRawToDat(Path("folder.raw"), Path("cast.dat"), LumivaneCalibration(), true),
-              ConversionOk);
+    const ConversionResult result = ToDat(Path("folder.raw"), Path("cast.dat"));
+    EXPECT_NE(result.error, ConversionOk);
+    EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(ReadBytes(Path("cast.dat")), "earlier");
-    EXPECT_EQ(m_user.messages().size(), 1);
 }
 
 } // namespace

@@ -72,18 +72,20 @@ int FakeUserServices::AskYesNoCancel(const QString& text, const QString& firstCa
     return answer;
 }
 
-void FakeUserServices::ShowProgress(const QString& caption, const QString& message, int maximum)
+void FakeUserServices::ShowProgress(const QString& caption, const QString& message, int maximum,
+                                    const CancellationToken& stop)
 {
     m_progress.push_back({ProgressCall::Show, caption, message, maximum});
     m_progressVisible = true;
     m_stepsSinceShow = 0;
+    m_stop = stop;
 }
 
 void FakeUserServices::SetProgress(int value, const QString& message)
 {
     m_progress.push_back({ProgressCall::Set, QString(), message, value});
     if (++m_stepsSinceShow == m_stopAtStep)
-        DialogAnswer = AnswerCancel;
+        m_stop.Cancel();
 }
 
 void FakeUserServices::HideProgress()

@@ -58,8 +58,8 @@ public:
     void QueueColors(std::initializer_list<std::optional<QColor>> colors);
     // Files the open-file dialog returns, in order; "" or none left = cancelled.
     void QueueFilesToOpen(const QStringList& files);
-    // Presses Stop (DialogAnswer := AnswerCancel) during the given SetProgress
-    // call, counted from 1 since the last ShowProgress; 0 never.
+    // Presses Stop (cancels the token of the last ShowProgress) during the
+    // given SetProgress call, counted from 1 since that ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
 
     const QStringList& messages() const { return m_messages; }
@@ -78,7 +78,8 @@ public:
     int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                        const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                        QObject* owner) override;
-    void ShowProgress(const QString& caption, const QString& message, int maximum) override;
+    void ShowProgress(const QString& caption, const QString& message, int maximum,
+                      const CancellationToken& stop) override;
     void SetProgress(int value, const QString& message) override;
     void HideProgress() override;
     void ShellOpen(const QString& target, QObject* owner) override;
@@ -96,6 +97,7 @@ private:
     QQueue<QString> m_files;
     int m_stopAtStep = 0;
     int m_stepsSinceShow = 0;
+    CancellationToken m_stop;
     bool m_progressVisible = false;
 
     QStringList m_messages;

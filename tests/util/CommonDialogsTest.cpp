@@ -90,10 +90,11 @@ TEST_F(CommonDialogsTest, LongMessageMakesTheBoxTaller)
     ShowErrorMessage(QString("The sensor did not answer the command. ").repeated(30));
 }
 
-TEST_F(CommonDialogsTest, ProgressStopOnlyRaisesTheStopFlag)
+TEST_F(CommonDialogsTest, ProgressStopOnlyCancelsTheLoopsToken)
 {
     DialogAnswer = AnswerYes;
-    ShowProgress("Loading Data", "cast01.raw", 10);
+    const CancellationToken token;
+    ShowProgress("Loading Data", "cast01.raw", 10, token);
     ProgressForm* form = m_services.progressForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -104,14 +105,14 @@ TEST_F(CommonDialogsTest, ProgressStopOnlyRaisesTheStopFlag)
     EXPECT_EQ(bar->maximum(), 10);
 
     int done = 0;
-    for (int i = 1; i <= 10 && DialogAnswer != AnswerCancel; ++i, ++done) {
+    for (int i = 1; i <= 10 && !token.IsCancelled(); ++i, ++done) {
         SetProgress(i, QString("cast%1.raw").arg(i));
         if (i == 4)
             QTimer::singleShot(0, stop, &QPushButton::click);
     }
     EXPECT_EQ(done, 5);
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
-    EXPECT_TRUE(form->isVisible()); // until the loop hides it
+    EXPECT_EQ(DialogAnswer, AnswerYes); // Stop answers no question
+    EXPECT_TRUE(form->isVisible());     // until the loop hides it
     EXPECT_EQ(form->findChild<QLabel*>("msgText")->text(), "cast5.raw");
 
     QTest::keyClick(form, Qt::Key_Escape);

@@ -35,10 +35,10 @@ TEST(FakeUserServicesTest, StopPressedDuringALoop)
 {
     FakeUserServices user;
     user.PressStopAtProgressStep(3);
-    DialogAnswer = AnswerYes;
-    ShowProgress("Loading Data", "cast01.raw", 10);
+    const CancellationToken stop;
+    ShowProgress("Loading Data", "cast01.raw", 10, stop);
     int done = 0;
-    for (int i = 1; i <= 10 && DialogAnswer != AnswerCancel; ++i, ++done)
+    for (int i = 1; i <= 10 && !stop.IsCancelled(); ++i, ++done)
         SetProgress(i);
     HideProgress();
     EXPECT_EQ(done, 3);

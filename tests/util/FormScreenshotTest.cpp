@@ -57,8 +57,9 @@ const FormCase Forms[] = {
      }},
     {"ProgressForm",
      [] {
-         return Shown<ProgressForm>(
-             [](ProgressForm& form) { form.Start("Saving Calibrated Data", "/data/casts/cast01.raw", 10); });
+         return Shown<ProgressForm>([](ProgressForm& form) {
+             form.Start("Saving Calibrated Data", "/data/casts/cast01.raw", 10, CancellationToken());
+         });
      }},
     {"ColorSelectForm",
      [] {

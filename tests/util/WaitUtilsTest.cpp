@@ -46,22 +46,21 @@ TEST(WaitUtilsTest, TimesOutOnElapsedTimeWhileTicksRun)
     EXPECT_GE(tick.count, 1);
 }
 
-TEST(WaitUtilsTest, AbortEndsAWaitWithoutLimit)
+TEST(WaitUtilsTest, CancellingEndsAWaitWithoutLimit)
 {
     Tick tick;
-    bool stopPressed = false;
-    QTimer::singleShot(50, [&] { stopPressed = true; });
     WaitLimits limits;
-    limits.abort = [&] { return stopPressed; };
+    const CancellationToken stop = limits.cancel; // the Stop button's copy
+    QTimer::singleShot(50, [stop] { stop.Cancel(); });
     EXPECT_EQ(WaitUntil([] { return false; }, limits), WaitResult::Aborted);
     EXPECT_GE(tick.count, 1);
 }
 
-TEST(WaitUtilsTest, ConditionWinsOverTimeOutAndAbort)
+TEST(WaitUtilsTest, ConditionWinsOverTimeOutAndCancelling)
 {
     WaitLimits limits;
     limits.timeoutMs = 0;
-    limits.abort = [] { return true; };
+    limits.cancel.Cancel();
     EXPECT_EQ(WaitUntil([] { return true; }, limits), WaitResult::Condition);
     EXPECT_EQ(WaitUntil([] { return false; }, limits), WaitResult::TimedOut);
 }
@@ -75,10 +74,10 @@ TEST(WaitUtilsTest, IdleLetsTheWholeTimePassUnlessStopped)
     EXPECT_GE(clock.elapsed(), 80);
     EXPECT_GE(tick.count, 1);
 
-    bool stop = false;
-    QTimer::singleShot(20, [&] { stop = true; });
+    CancellationToken stop;
+    QTimer::singleShot(20, [stop] { stop.Cancel(); });
     clock.restart();
-    EXPECT_EQ(IdleFor(5000, [&] { return stop; }), WaitResult::Aborted);
+    EXPECT_EQ(IdleFor(5000, stop), WaitResult::Aborted);
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
@@ -88,11 +87,13 @@ TEST(WaitUtilsTest, ShowsTheBusyPointerOnlyWhileWaiting)
     // not depend on how quickly a loaded machine gets round to the timer.
     bool idleProbed = false;
     bool cursorWhileIdling = false;
+    const CancellationToken idleDone;
     QTimer::singleShot(0, [&] {
         idleProbed = true;
         cursorWhileIdling = QGuiApplication::overrideCursor() != nullptr;
+        idleDone.Cancel();
     });
-    IdleFor(5000, [&] { return idleProbed; });
+    IdleFor(5000, idleDone);
     EXPECT_TRUE(idleProbed);
     EXPECT_FALSE(cursorWhileIdling);
 

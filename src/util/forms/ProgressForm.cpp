@@ -1,6 +1,5 @@
 #include "util/forms/ProgressForm.h"
 
-#include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QApplication>
@@ -39,7 +38,7 @@ ProgressForm::ProgressForm(QWidget* parent)
 
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
     m_stop->setObjectName(QStringLiteral("Cancel_Button"));
-    connect(m_stop, &QPushButton::clicked, this, [] { DialogAnswer = AnswerCancel; });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_stopToken.Cancel(); });
 
     auto* barRow = new QHBoxLayout;
     barRow->addWidget(m_bar, 1);
@@ -50,8 +49,10 @@ ProgressForm::ProgressForm(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ProgressForm::Start(const QString& caption, const QString& message, int maximum)
+void ProgressForm::Start(const QString& caption, const QString& message, int maximum,
+                         const CancellationToken& stop)
 {
+    m_stopToken = stop;
     setWindowTitle(caption);
     m_text->setText(message);
     m_bar->setRange(0, std::max(0, maximum));

@@ -45,11 +45,12 @@ int QtUserServices::AskYesNoCancel(const QString& text, const QString& firstCapt
                     ownerWindow);
 }
 
-void QtUserServices::ShowProgress(const QString& caption, const QString& message, int maximum)
+void QtUserServices::ShowProgress(const QString& caption, const QString& message, int maximum,
+                                  const CancellationToken& stop)
 {
     if (!m_progressForm)
         m_progressForm = std::make_unique<ProgressForm>();
-    m_progressForm->Start(caption, message, maximum);
+    m_progressForm->Start(caption, message, maximum, stop);
 }
 
 void QtUserServices::SetProgress(int value, const QString& message)
