@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/forms/MainForm.h"
+#include "util/forms/GuardedApplication.h"
 #include "util/forms/QtUserServices.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ int main(int argc, char* argv[])
     if (!commandLine.isEmpty())
         AllowHeadlessFallback();
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     NameApplication();
 
     // Messages and questions of every part go to the windows from here on.

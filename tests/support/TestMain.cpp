@@ -2,6 +2,8 @@
 // creates the application object that Qt widgets and QSettings need. When
 // CMake only lists the tests no application is created.
 
+#include "util/forms/GuardedApplication.h"
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -30,7 +32,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The program's own application object, so that the tests meet what a
+    // failing handler meets in the program.
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keldavine"));
     QApplication::setOrganizationName(QStringLiteral("Keldavine"));
     return RUN_ALL_TESTS();
