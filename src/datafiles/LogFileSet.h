@@ -19,6 +19,9 @@ struct LogFileSet {
     QString RawFileName;    // raw file the window logs to
     QString LoadedDatFile;  // calibrated file the window shows
     QString DatFileName;    // calibrated file the window logs to
+    // No final names have been chosen for the open logs yet; Save then asks
+    // for them, and the window's title calls them "untitled".
+    bool Untitled = false;
     // The sensor named in the file the window shows, as the file's head says.
     InstrumentIdentity LoadedInstrument;
     // The open logs behind RawFileNum and DatFileNum; empty exactly while

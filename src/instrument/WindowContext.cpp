@@ -66,6 +66,7 @@ void WindowContext::ResetForNewWindow()
     fresh.State = StateNoConnection;
     Record = std::move(fresh);
     OutgoingText.clear();
+    CurrentCalFile.clear();
     Queue.SetMaxSize(WindowQueueSize);
     TerminalQueue.SetMaxSize(WindowQueueSize);
     InputCounters = {};

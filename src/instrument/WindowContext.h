@@ -57,10 +57,10 @@ public:
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;
 
-    // Room for what later work adds to a window: its calibration file
-    // (CurrentCalFile) and its plot bookkeeping (PointIndex, PlotStartTime,
-    // the running extremes of the plotted values). The log files are in
-    // Record.Files.
+    // The calibration file last chosen for the window ("" when none). The
+    // log files are in Record.Files; the plot variables of the window are
+    // its PlotState (chart/PlotState.h).
+    QString CurrentCalFile;
 
     // The window's serial link, made through the link factory (SerialLink.h)
     // at first use. A link made by a factory that has since been replaced

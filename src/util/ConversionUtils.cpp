@@ -253,6 +253,12 @@ QString DoubleToInvariantText(double value)
     return text;
 }
 
+QString LeadingBlankNumberText(double value)
+{
+    const QString text = DoubleToInvariantText(value);
+    return text.startsWith(u'-') ? text : QStringLiteral(" ") + text;
+}
+
 QString NormalizeNumberText(const QString& text)
 {
     return DoubleToInvariantText(TextToDouble(text));

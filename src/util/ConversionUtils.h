@@ -55,6 +55,10 @@ QString SingleToRegionalText(float value);
 // significant digits, and no zero before the point below 1 (0.5 -> ".5").
 QString DoubleToInvariantText(double value);
 QString NormalizeNumberText(const QString& text);
+// The program's number form for settings, titles, menu keys and some
+// messages: the invariant form with a blank before a number that is zero or
+// positive (" 4", " .02", "-500").
+QString LeadingBlankNumberText(double value);
 
 double RoundToSignificant(double value, int count);
 

@@ -1,0 +1,99 @@
+#pragma once
+// The plot variables of one main window: what its chart shows against what,
+// the ranges of the two plot modes with the copies Previous Zoom restores,
+// which bounds autoscale may move, and the bookkeeping of the live points.
+// There is one per window slot (0 to 5), beside the window's WindowContext,
+// so the tick, the file loaders and the graph dialogs reach them without the
+// window itself. A window that loads into a slot starts from a fresh one.
+
+#include <cstdint>
+
+// The most points a chart series holds, and the group size of file display:
+// "App"/"MaxGraphPoints", 1000 to 100000 (default 50000).
+extern int32_t MaxGraphPoints;
+constexpr int32_t SmallestMaxGraphPoints = 1000;
+constexpr int32_t LargestMaxGraphPoints = 100000;
+constexpr int32_t DefaultMaxGraphPoints = 50000;
+int32_t ClampMaxGraphPoints(double points);
+
+// A running extreme that no value has reached yet: the tick starts every
+// maximum at the low one and every minimum at the high one, so an axis that
+// received no value keeps its bounds.
+constexpr double NoMaximumYet = -1E+300;
+constexpr double NoMinimumYet = 1E+300;
+
+struct PlotState {
+    // What the chart's axes show (the plot data type codes).
+    int32_t XDataType = 0;
+    int32_t Y1DataType = 0;
+    int32_t Y2DataType = 0;
+
+    // The X ranges of the depth and time modes (depth in the window's unit,
+    // time in minutes) and the ranges Previous Zoom goes back to.
+    double DepthMin = 0;
+    double DepthMax = 0;
+    double TimeMin = 0;
+    double TimeMax = 0;
+    double LastDepthMin = 0;
+    double LastDepthMax = 0;
+    double LastTimeMin = 0;
+    double LastTimeMax = 0;
+    double LastDataMin = 0;
+    double LastDataMax = 0;
+    double LastDataMin2 = 0;
+    double LastDataMax2 = 0;
+
+    // Which bounds autoscale recomputes from the data.
+    bool AutoDataMax = true;
+    bool AutoDataMin = true;
+    bool AutoDataMax2 = true;
+    bool AutoDataMin2 = true;
+    bool AutoDepthMax = true;
+    bool AutoDepthMin = true;
+    bool AutoTimeMax = true;
+    bool AutoTimeMin = true;
+
+    // Last press and release over the chart, in the chart's event units.
+    int16_t MouseDownX = 0;
+    int16_t MouseDownY = 0;
+    int16_t MouseUpX = 0;
+    int16_t MouseUpY = 0;
+
+    bool DepthInMeters = true; // depth in metres, else in feet
+
+    // The plot mode, shown as the check marks of the Graph menu: against
+    // depth (a new window), against elapsed time, or the visibility profile
+    // (plotted against depth; it counts only while its menu item is shown).
+    bool VsDepth = true;
+    bool VsTime = false;
+    bool TuroView = false;
+    bool TuroViewAvailable = false;
+
+    // The legend panel's sigma choice: "No Sigma" selected (uncorrected bb
+    // plotted), else "Sigma Correct" (the choice of a new window).
+    bool NoSigma = false;
+
+    // The mu-step distance of the calibration procedure, in cm.
+    float CalRange = 0;
+
+    // Live points: the index (from 1) of the next point to write, and the
+    // time of the first plotted sample (0: take the next one; -1 after a
+    // reset of the plot).
+    int32_t PointIndex = 1;
+    double PlotStartTime = -1;
+
+    // The largest and smallest values plotted in the current tick on the Y
+    // and Y2 axes; the tick starts them afresh (StartTickExtremes).
+    double YMax = NoMaximumYet;
+    double YMin = NoMinimumYet;
+    double Y2Max = NoMaximumYet;
+    double Y2Min = NoMinimumYet;
+
+    void StartTickExtremes();
+};
+
+// The plot variables of the window in a slot; any slot outside 0..5 throws
+// std::out_of_range.
+PlotState& WindowPlot(int slot);
+// A window loads into the slot: its plot variables start afresh.
+void ResetPlotForNewWindow(int slot);
