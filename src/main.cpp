@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
-#include "app/forms/MainForm.h"
+#include "app/Startup.h"
+#include "app/forms/MainWindowRegistry.h"
+#include "app/forms/ProgramHooks.h"
+#include "app/forms/ProgramStart.h"
 #include "util/forms/GuardedApplication.h"
 #include "util/forms/QtUserServices.h"
 
@@ -37,6 +40,20 @@ void AllowHeadlessFallback()
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb;offscreen" : "wayland;xcb;offscreen");
 }
 
+// The main windows until the program ends: the last window closing, or the
+// Exit command, ends it once the settings are saved.
+int RunWindows()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    MainWindowRegistry windows;
+    InstanceRegistration instance;
+    InstallProgramWindowHooks();
+    StartProgram(instance);
+    const int result = QApplication::exec();
+    DiscardMainWindows();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,14 +75,7 @@ int main(int argc, char* argv[])
     QtUserServices userServices;
     InstallUserServices(&userServices);
 
-    int result = 0;
-    if (!commandLine.isEmpty()) {
-        result = RunCommandLineConversion(commandLine);
-    } else {
-        MainForm window;
-        window.show();
-        result = QApplication::exec();
-    }
+    const int result = commandLine.isEmpty() ? RunWindows() : RunCommandLineConversion(commandLine);
     InstallUserServices(nullptr);
     return result;
 }

@@ -2,3 +2,4 @@
 
 int InstanceNumber = 1;
 bool TuroEnabled = false;
+int DebugMode = 0;

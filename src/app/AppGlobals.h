@@ -7,3 +7,6 @@ extern int InstanceNumber;
 
 // The preference that switches the visibility (Turo) view on; "App"/"TURO".
 extern bool TuroEnabled;
+
+// The debug display switch; off (0) unless the about box turns it on.
+extern int DebugMode;

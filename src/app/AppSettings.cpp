@@ -1,17 +1,26 @@
 #include "app/AppSettings.h"
 
 #include "app/AppGlobals.h"
+#include "calibration/CalFile.h"
+#include "chart/PlotState.h"
+#include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
+#include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
+#include "util/ProgramVersion.h"
+#include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
+#include "windows/MainWindowServices.h"
+#include "windows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 const QString AppSection = QStringLiteral("App");
+const QString GraphDefaultsSection = QStringLiteral("GraphDefaults");
 
 void NoteFirstRun()
 {
@@ -23,12 +32,46 @@ void NoteFirstRun()
     SaveSetting(AppSection, QStringLiteral("Path"), AddBackslash(QCoreApplication::applicationDirPath()));
 }
 
+void LoadMaxGraphPoints()
+{
+    const QString text = GetSetting(AppSection, QStringLiteral("MaxGraphPoints"), QStringLiteral("50000"));
+    MaxGraphPoints = ClampMaxGraphPoints(LeadingNumber(text));
+}
+
+// What a new window starts with, taken from the window the user worked in
+// last.
+void SaveActiveWindowGraphDefaults()
+{
+    const int active = ActiveMainFormIndex();
+    if (active == NoWindowSlot)
+        return;
+    const PlotState& plot = WindowPlot(active);
+    SaveSetting(GraphDefaultsSection, QStringLiteral("Sigma"), SettingFlagText(plot.NoSigma));
+    SaveSetting(GraphDefaultsSection, QStringLiteral("VsTime"), SettingFlagText(plot.VsTime));
+}
+
+void SaveWindowPositions()
+{
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        if (WindowInUse(slot))
+            StoreMainWindowPosition(slot);
+    }
+}
+
 } // namespace
+
+QString SettingFlagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 bool LoadAppSettings()
 {
     NoteFirstRun();
+    LoadRememberedFolders();
+    CalFile = GetSetting(AppSection, QStringLiteral("CalFile"));
     LoadTuroSettings(CurrentTuroSettings, TuroEnabled);
+    LoadMaxGraphPoints();
     const bool sigmaFilesMissing = LoadSigmaParams(CurrentSigmaParams);
     LoadBbPrefs(CurrentBbPrefs);
     return sigmaFilesMissing;
@@ -36,6 +79,11 @@ bool LoadAppSettings()
 
 void SaveAppSettings()
 {
+    SaveWindowPositions();
+    SaveActiveWindowGraphDefaults();
+    SaveSetting(AppSection, QStringLiteral("Version"), QString::fromLatin1(ProgramVersionText));
+    SaveRememberedFolders();
+    SaveSetting(AppSection, QStringLiteral("CalFile"), CalFile);
     SaveTuroSettings(CurrentTuroSettings, TuroEnabled);
     SaveSigmaParams(CurrentSigmaParams);
 }

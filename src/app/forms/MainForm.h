@@ -1,11 +1,104 @@
 #pragma once
+// A main window: a row of tool buttons, the chart in its graph frame with the
+// channel legend panel beside it, the status bar, and the menus File,
+// Instrument, Processing, Graph, Window and Help. Every control and menu item
+// has its program name as objectName (a control array's element i is
+// "Name_i"), by which the commands of the other folders and the tests find
+// it.
+//
+// The window is thin: it makes its controls and wires them to commands that
+// live with their subsystem. Its files divide it by concern:
+//   MainForm.cpp             construction, events, finding controls
+//   MainFormControls.cpp     tool buttons, graph frame, legend panel, status bar
+//   MainFormMenus.cpp        the menu table: captions, shortcuts, first state
+//   MainFormLifecycle.cpp    load, activation, closing and unload
+//   MainFormWindowMenu.cpp   titles, the Window menu, arranging windows
+//   MainFormWindowCommands.cpp  New Window, Close Window, Exit
+// A command of another folder gets its own MainForm<Concern>Commands.cpp that
+// connects the menu items to it and enables them.
 
 #include <QMainWindow>
+#include <functional>
 
-// The main window. For now an empty window; the menus, the chart and the
-// acquisition tick are added to it as they are built.
+class AcquisitionTimer;
+class QAction;
+class QFrame;
+class QMenu;
+
+// The property that holds whether an item is enabled when the window is made
+// (once it has its command).
+inline constexpr char DesignEnabledProperty[] = "designEnabled";
+
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainForm(QWidget* parent = nullptr);
+    // A window for a slot, made by AllocateWindow; it loads before it first
+    // shows.
+    explicit MainForm(int slot, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    int FormIndex() const { return m_slot; }
+    bool IsLoaded() const { return m_loaded; }
+    void LoadIfNeeded();
+
+    // The menu item or control of that name; nullptr when there is none.
+    QAction* MenuItem(const QString& name) const;
+    QWidget* Control(const QString& name) const;
+
+    // Connects the menu item or button of that name to its command. An item
+    // without a command stays disabled whatever asks to enable it, so the
+    // items of commands not built yet are shown but cannot be chosen.
+    void WireCommand(const QString& name, const std::function<void()>& command);
+    // Enables or disables an item that has its command.
+    void SetCommandEnabled(const QString& name, bool enabled);
+    bool HasCommand(const QString& name) const;
+
+    // Closing: the closing guard (-1 keeps the window open), and the Exit
+    // command, which prepares every window and ends the program.
+    int PrepToCloseForm();
+    void ExitCommand();
+
+    // The chart and its commands are off until there is data to show.
+    void EnableGraphCommands(bool enabled);
+    // Shows or hides the channel legend panel; the chart takes the room.
+    void OpenChannelView();
+    void CloseChannelView();
+
+    // Titles and the Window menu.
+    void ShowTitles();
+    void BuildWindowMenu();
+    void SelectWindowFromWindowsMenu(int index);
+
+    // Stores the window's position and size under its slot.
+    void StorePosition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildToolRow(class QBoxLayout* layout);
+    QFrame* BuildGraphFrame();
+    QFrame* BuildChannelFrame();
+    void BuildStatusBar();
+    void BuildMenus();
+    void WireWindowCommands();
+    void Load();
+    void ApplyStoredPlotChoices();
+    void Unload();
+    void Activated();
+    void NewWindowCommand();
+
+    const int m_slot;
+    bool m_loaded = false;
+    bool m_closing = false;
+    AcquisitionTimer* m_timer = nullptr;
+    QFrame* m_channelFrame = nullptr;
+    QMenu* m_windowMenu = nullptr;
 };
+
+// The main window of a slot; nullptr when the slot holds none (or is no
+// slot).
+MainForm* MainFormOf(int slot);

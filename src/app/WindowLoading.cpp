@@ -1,0 +1,35 @@
+#include "app/WindowLoading.h"
+
+#include "app/WindowHooks.h"
+#include "calibration/CalFile.h"
+#include "calibration/CalibrationDataClass.h"
+#include "chart/PlotState.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/PathUtils.h"
+#include "util/SettingsStore.h"
+
+void ResetWindowForLoad(int slot)
+{
+    Window(slot).ResetForNewWindow();
+    ResetPlotForNewWindow(slot);
+}
+
+void RecallLastCalibration(int slot)
+{
+    WindowContext& window = Window(slot);
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    window.CurrentCalFile = CalFile;
+    const bool recall = LeadingNumber(GetSetting(QStringLiteral("App"), QStringLiteral("RecallLastCal"),
+                                                 QStringLiteral("1"))) == 1;
+    if (recall && FileExists(window.CurrentCalFile)) {
+        if (hooks.loadCalFileForWindow)
+            hooks.loadCalFileForWindow(window.CurrentCalFile, slot, true);
+        return;
+    }
+    EnsureCalibration(window.Record).Clear();
+    if (hooks.setUpChartForInstrument)
+        hooks.setUpChartForInstrument(slot);
+    window.CurrentCalFile.clear();
+    window.Record.CalLoaded = false;
+}

@@ -1,0 +1,159 @@
+#include "app/WindowTick.h"
+
+#include "app/WindowHooks.h"
+#include "calibration/CalibrationDataClass.h"
+#include "chart/PlotState.h"
+#include "datafiles/DatFileWriter.h"
+#include "instrument/WindowContext.h"
+#include "processing/SampleCalibration.h"
+#include "util/DateUtils.h"
+#include "util/InstUtils.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <array>
+#include <exception>
+
+namespace {
+
+std::array<bool, MainWindowSlotCount> running{};
+
+// A step that fails is abandoned; the first failure of a kind is noted on the
+// debug output so it can be found, but never shown to the user.
+template <typename Step> void Guarded(const char* name, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        static bool noted = false;
+        if (!noted)
+            qWarning("The tick's step '%s' failed: %s", name, error.what());
+        noted = true;
+    } catch (...) {
+        static bool noted = false;
+        if (!noted)
+            qWarning("The tick's step '%s' failed", name);
+        noted = true;
+    }
+}
+
+// A condition whose test fails counts as met.
+template <typename Test> bool GuardedTest(const char* name, Test&& test)
+{
+    bool met = true;
+    Guarded(name, [&] { met = test(); });
+    return met;
+}
+
+template <typename Hook, typename... Args> void CallHook(const Hook& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+void SerialSteps(WindowContext& window)
+{
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    const int slot = window.Slot();
+    Guarded("ProcessSerialInput", [&] { CallHook(hooks.processSerialInput, slot); });
+    Guarded("ProcessCommandReply", [&] { CallHook(hooks.processCommandReply, slot); });
+    Guarded("UpdateTerminal", [&] { CallHook(hooks.updateTerminal, slot); });
+    Guarded("output pacing", [&] { SendOutgoingText(window); });
+}
+
+bool ShowsFile(const WindowContext& window)
+{
+    const LogFileSet& files = window.Record.Files;
+    return !files.LoadedDatFile.isEmpty() || !files.LoadedRawFile.isEmpty();
+}
+
+void TickSteps(WindowContext& window)
+{
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    const int slot = window.Slot();
+    if (GuardedTest("port test", [&] { return window.Link().PortOpen(); }))
+        SerialSteps(window);
+    Guarded("extremes", [&] { WindowPlot(slot).StartTickExtremes(); });
+    Guarded("UpdateInstrumentStatus", [&] { CallHook(hooks.updateInstrumentStatus, slot, false); });
+    if (GuardedTest("file test", [&] { return ShowsFile(window); }))
+        return;
+    if (GuardedTest("download test", [&] { return window.Record.Downloading; })) {
+        Guarded("download logging", [&] { LogDownloadedLines(window); });
+        return;
+    }
+    // Lines stay queued while no calibration is loaded; the queue keeps the
+    // newest and drops the oldest.
+    if (!GuardedTest("live test", [&] { return window.Record.CalLoaded && window.Queue.size() > 0; }))
+        return;
+    Guarded("live lines", [&] { CallHook(hooks.liveLines, slot); });
+}
+
+} // namespace
+
+void RunWindowTick(int slot)
+{
+    WindowContext& window = Window(slot);
+    bool& busy = running[static_cast<size_t>(slot)];
+    if (busy)
+        return;
+    busy = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy};
+    TickSteps(window);
+}
+
+bool IsWindowTickRunning(int slot)
+{
+    Window(slot); // refuses a slot outside 0..5
+    return running[static_cast<size_t>(slot)];
+}
+
+void SendOutgoingText(WindowContext& window)
+{
+    QString& text = window.OutgoingText;
+    if (text.isEmpty())
+        return;
+    qsizetype count = OutputCharsPerTick(window.Record.Instrument);
+    if (count > text.size())
+        count = text.size();
+    if (window.Record.State == StateSleeping)
+        count = 1;
+    if (count < 1)
+        return; // no count this tick: nothing is sent
+    window.Link().Output(text.left(count));
+    // Only what the link took leaves the text.
+    text.remove(0, count);
+    if (text.isEmpty())
+        window.Record.LastCommandTime = DateTimeToDayNumber(QDateTime::currentDateTime());
+}
+
+void LogDownloadedLines(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    const int count = window.Queue.size(); // lines arriving later wait for the next tick
+    if (record.Files.DatFileNum == 0) {
+        window.Queue.Clear();
+        return;
+    }
+    const auto& calibratedLog = InstalledWindowHooks().calibratedLog;
+    for (int i = 0; i < count; ++i) {
+        const QString line = window.Queue.GetNext();
+        Guarded("download line", [&] {
+            const CalibrationDataClass& calibration = EnsureCalibration(record);
+            if (!DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,
+                                        record.Instrument.DeviceType))
+                return; // a line that cannot be decoded or calibrated is dropped
+            QIODevice* log = calibratedLog ? calibratedLog(window.Slot()) : nullptr;
+            WriteDatLine(log, record.LastCalibrated, record.Instrument.DeviceType);
+        });
+    }
+}
+
+AcquisitionTimer::AcquisitionTimer(int slot, QObject* parent) : QTimer(parent)
+{
+    setObjectName(QStringLiteral("ProcessSerialInputTimer"));
+    setInterval(TickIntervalMs);
+    connect(this, &QTimer::timeout, this, [slot] { RunWindowTick(slot); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The acquisition tick of a main window, every 50 ms, connected or not,
+// showing live data or a file. While the port is open it reads the sensor's
+// input, parses the replies to the pending command, refreshes the terminal
+// and sends the next few characters of the text waiting for the sensor; then
+// it refreshes the state display. A window that shows a file stops there; in
+// download mode the queued lines are calibrated into the calibrated log;
+// otherwise, with a calibration loaded, the live-line stage takes the queued
+// lines and plots them.
+//
+// Every step is guarded on its own: a step that fails is abandoned and the
+// next one runs; a condition whose test fails counts as met. The tick never
+// tells the user and never stops.
+//
+// A tick never runs inside itself: when a step waits (a question, a modal
+// dialog, a wait for the sensor), the program keeps running and the other
+// windows' ticks with it, but this window's next tick only begins once the
+// step has returned.
+
+#include <QObject>
+#include <QTimer>
+
+class WindowContext;
+
+constexpr int TickIntervalMs = 50;
+
+// One tick of the window in a slot; returns at once while a tick of that
+// window is running.
+void RunWindowTick(int slot);
+bool IsWindowTickRunning(int slot);
+
+// Sends the head of the window's waiting text: as many characters as the
+// sensor takes per tick (one while it sleeps), and stamps LastCommandTime
+// when the text runs out. What the link refuses stays waiting.
+void SendOutgoingText(WindowContext& window);
+
+// Download mode: every line queued when it starts is decoded and calibrated
+// with the window's calibration (an empty one when it has none) and appended
+// to the calibrated log; without an open calibrated log the queue is emptied.
+void LogDownloadedLines(WindowContext& window);
+
+// A main window's 50 ms timer ("ProcessSerialInputTimer"). It starts when
+// the window has loaded and stops when the window goes.
+class AcquisitionTimer : public QTimer {
+    Q_OBJECT
+public:
+    AcquisitionTimer(int slot, QObject* parent);
+};

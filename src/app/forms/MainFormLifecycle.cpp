@@ -1,0 +1,148 @@
+// A main window's life: its load before it first shows, its activation, the
+// closing guard, and its unload, after which its slot is free again.
+
+#include "app/forms/MainForm.h"
+
+#include "app/AppSettings.h"
+#include "app/ProgramEnd.h"
+#include "app/WindowClosing.h"
+#include "app/WindowHooks.h"
+#include "app/WindowLoading.h"
+#include "app/WindowTick.h"
+#include "app/forms/MainWindowGeometry.h"
+#include "chart/PlotState.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/SettingsStore.h"
+#include "windows/MainWindowServices.h"
+#include "windows/MainWindowSlots.h"
+#include "windows/WindowTitles.h"
+
+#include <QAction>
+#include <QRadioButton>
+
+namespace {
+
+// A stored flag: "True"/"False" in any letter case or a number; any other
+// text keeps the default.
+bool StoredFlag(const QString& section, const QString& key, bool defaultValue)
+{
+    const QString text = GetSetting(section, key).trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (StartsWithNumber(text))
+        return LeadingNumber(text) != 0;
+    return defaultValue;
+}
+
+bool StoredIsOne(const QString& key)
+{
+    const QString text = GetSetting(QStringLiteral("App"), key);
+    return StartsWithNumber(text) && LeadingNumber(text) == 1;
+}
+
+} // namespace
+
+void MainForm::LoadIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Load();
+}
+
+void MainForm::Load()
+{
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    const QWidget* base = MainFormOf(ActiveMainFormIndex());
+    // A clean record and plot for the slot; the window's terminal comes with
+    // the terminal window's own code.
+    ResetWindowForLoad(m_slot);
+    MarkWindowLoaded(m_slot);
+    SetActiveMainForm(m_slot);
+    RestoreMainWindowGeometry(this, m_slot, base != this && base && base->isVisible() ? base : nullptr);
+    MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
+    EnableGraphCommands(false);
+    RecallLastCalibration(m_slot);
+    if (hooks.applyGraphDefaults)
+        hooks.applyGraphDefaults(m_slot);
+    if (StoredIsOne(QStringLiteral("ChannelViewOpen")))
+        OpenChannelView();
+    else
+        CloseChannelView();
+    ApplyStoredPlotChoices();
+    if (hooks.loadChannelColors)
+        hooks.loadChannelColors(m_slot);
+    m_timer->start();
+    UpdateWindowTitles(m_slot);
+}
+
+// The sigma choice and plot mode a new window takes over from the window the
+// user worked in last (stored at exit).
+void MainForm::ApplyStoredPlotChoices()
+{
+    const QString section = QStringLiteral("GraphDefaults");
+    PlotState& plot = WindowPlot(m_slot);
+    if (StoredFlag(section, QStringLiteral("Sigma"), true)) {
+        findChild<QRadioButton*>(QStringLiteral("SigmaOption_0"))->setChecked(true);
+        plot.NoSigma = true;
+        MenuItem(QStringLiteral("SigmaOffItem"))->setChecked(true);
+        MenuItem(QStringLiteral("SigmaOnItem"))->setChecked(false);
+    }
+    if (StoredFlag(section, QStringLiteral("VsTime"), false)) {
+        const MainWindowHooks& hooks = InstalledWindowHooks();
+        if (hooks.vsTimeCommand) {
+            hooks.vsTimeCommand(m_slot);
+        } else {
+            plot.VsDepth = false;
+            plot.VsTime = true;
+        }
+        MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
+        MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
+    }
+}
+
+void MainForm::Activated()
+{
+    SetActiveMainForm(m_slot);
+    CurrentWindowIndex = m_slot;
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    if (hooks.updateConnectionMenus)
+        hooks.updateConnectionMenus(m_slot);
+    else
+        UpdateWindowTitles(m_slot);
+}
+
+int MainForm::PrepToCloseForm()
+{
+    m_closing = true;
+    const int answer = ::PrepToCloseForm(m_slot);
+    m_closing = false;
+    return answer;
+}
+
+void MainForm::StorePosition() const
+{
+    StoreMainWindowGeometry(this, m_slot);
+}
+
+void MainForm::Unload()
+{
+    m_timer->stop();
+    if (!m_loaded) {
+        MarkWindowUnloaded(m_slot); // made but never shown
+        return;
+    }
+    // The window's link goes with it; its port closes.
+    Window(m_slot).ReleaseLink();
+    MarkWindowUnloaded(m_slot);
+    StorePosition();
+    if (CountOpenWindows() > 0) {
+        RebuildWindowMenus();
+        return;
+    }
+    SaveAppSettings();
+    EndProgram();
+}

@@ -1,0 +1,50 @@
+// The window commands of the main window: New Window, Close Window, Exit and
+// the arrange items of the Window menu.
+
+#include "app/forms/MainForm.h"
+
+#include "app/AppSettings.h"
+#include "app/ProgramEnd.h"
+#include "app/WindowHooks.h"
+#include "instrument/WindowContext.h"
+#include "util/UserServices.h"
+#include "windows/MainWindowServices.h"
+#include "windows/MainWindowSlots.h"
+
+void MainForm::WireWindowCommands()
+{
+    WireCommand(QStringLiteral("NewWindow_Menu"), [this] { NewWindowCommand(); });
+    WireCommand(QStringLiteral("CloseWindowMenu"), [this] { close(); });
+    WireCommand(QStringLiteral("Exit_Menu"), [this] { ExitCommand(); });
+    for (int mode = 0; mode < 4; ++mode)
+        WireCommand(QStringLiteral("Arrange_menu_%1").arg(mode), [mode] { ArrangeWindows(mode); });
+}
+
+void MainForm::NewWindowCommand()
+{
+    const int slot = AllocateWindow();
+    if (slot == NoWindowSlot) {
+        ShowErrorMessage(QStringLiteral("Can not open more data windows."));
+        return;
+    }
+    ShowMainWindow(slot);
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    if (hooks.copyGraphSettings)
+        hooks.copyGraphSettings(m_slot, slot);
+}
+
+void MainForm::ExitCommand()
+{
+    if (PrepToCloseForm() == AnswerCancel)
+        return;
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        if (slot == m_slot || !WindowInUse(slot))
+            continue;
+        ShowMainWindow(slot);
+        MainForm* other = MainFormOf(slot);
+        if (other && other->PrepToCloseForm() == AnswerCancel)
+            return; // the windows prepared so far stay open, their files closed
+    }
+    SaveAppSettings();
+    EndProgram();
+}

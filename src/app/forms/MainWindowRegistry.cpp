@@ -1,0 +1,108 @@
+#include "app/forms/MainWindowRegistry.h"
+
+#include "app/WindowHooks.h"
+#include "app/forms/MainForm.h"
+#include "instrument/WindowContext.h"
+#include "windows/MainWindowSlots.h"
+#include "windows/WindowArrangement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+MainWindowRegistry::MainWindowRegistry()
+{
+    m_previous = InstallMainWindowServices(this);
+}
+
+MainWindowRegistry::~MainWindowRegistry()
+{
+    InstallMainWindowServices(m_previous);
+}
+
+int MainWindowRegistry::AllocateWindow()
+{
+    const int slot = FirstFreeWindowSlot();
+    if (slot == NoWindowSlot)
+        return NoWindowSlot;
+    RegisterMainWindow(slot, new MainForm(slot));
+    return slot;
+}
+
+void MainWindowRegistry::ShowMainWindow(int slot)
+{
+    MainForm* form = MainFormOf(slot);
+    if (!form)
+        return;
+    form->LoadIfNeeded(); // placed before it first appears
+    if (form->isMinimized())
+        form->showNormal();
+    else
+        form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void MainWindowRegistry::ShowWindowTitles(int slot)
+{
+    if (MainForm* form = MainFormOf(slot))
+        form->ShowTitles();
+}
+
+void MainWindowRegistry::RebuildWindowMenus()
+{
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        if (MainForm* form = MainFormOf(slot); form && WindowInUse(slot))
+            form->BuildWindowMenu();
+    }
+}
+
+bool MainWindowRegistry::IsTerminalVisible(int)
+{
+    return false; // no terminal window yet
+}
+
+namespace {
+
+// Places a window's frame at a rectangle of the screen.
+void PlaceWindow(QWidget* window, const QRect& place)
+{
+    window->showNormal();
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    window->resize(place.size() - frameExtra);
+    window->move(place.topLeft());
+}
+
+} // namespace
+
+void MainWindowRegistry::ArrangeWindows(int mode)
+{
+    const std::vector<ArrangedWindow> order = ArrangementOrder();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (order.empty() || !screen)
+        return;
+    const std::vector<QRect> places = ArrangementPlaces(mode, int(order.size()), screen->availableGeometry());
+    const MainWindowHooks& hooks = InstalledWindowHooks();
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (!order[k].Spectrum) {
+            if (MainForm* form = MainFormOf(order[k].Slot))
+                PlaceWindow(form, places[k]);
+        } else if (hooks.placeSpectrumWindow) {
+            hooks.placeSpectrumWindow(order[k].Slot, places[k]);
+        }
+    }
+}
+
+void MainWindowRegistry::StoreWindowPosition(int slot)
+{
+    if (MainForm* form = MainFormOf(slot))
+        form->StorePosition();
+}
+
+void DiscardMainWindows()
+{
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        MainForm* form = MainFormOf(slot);
+        MarkWindowUnloaded(slot);
+        delete form;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The main windows as the rest of the program asks for them
+// (windows/MainWindowServices.h): made by AllocateWindow, brought forward,
+// given their titles and Window menus, arranged, their positions stored.
+// Installed at start-up for as long as it lives.
+
+#include "windows/MainWindowServices.h"
+
+class MainWindowRegistry final : public MainWindowServices {
+public:
+    MainWindowRegistry();
+    ~MainWindowRegistry() override;
+    MainWindowRegistry(const MainWindowRegistry&) = delete;
+    MainWindowRegistry& operator=(const MainWindowRegistry&) = delete;
+
+    int AllocateWindow() override;
+    void ShowMainWindow(int slot) override;
+    void ShowWindowTitles(int slot) override;
+    void RebuildWindowMenus() override;
+    bool IsTerminalVisible(int slot) override;
+    void ArrangeWindows(int mode) override;
+    void StoreWindowPosition(int slot) override;
+
+private:
+    MainWindowServices* m_previous = nullptr;
+};
+
+// Deletes every main window without closing it (no questions, nothing
+// stored): what is left when the program ends.
+void DiscardMainWindows();

@@ -1,0 +1,85 @@
+#pragma once
+// Main windows as the program makes them, offscreen: the window registry,
+// a scripted user, fake serial links, settings of their own (not a first
+// run), and the program's end recorded instead of ending the test.
+
+#include "app/AppGlobals.h"
+#include "app/ProgramEnd.h"
+#include "app/WindowHooks.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/MainWindowRegistry.h"
+#include "chart/PlotState.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeSerialLink.h"
+#include "support/FakeUserServices.h"
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+#include "windows/MainWindowServices.h"
+#include "windows/MainWindowSlots.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearAllSettings();
+        SaveSetting("App", "Path", QCoreApplication::applicationDirPath() + "/");
+        SaveSetting("App", "TempPath", temp.path() + "/");
+        m_previousEnd = InstallProgramEnd([this] { ++programEnds; });
+        m_previousHooks = InstallMainWindowHooks({});
+        registry = std::make_unique<MainWindowRegistry>();
+    }
+    void TearDown() override
+    {
+        DiscardMainWindows();
+        registry.reset();
+        InstallMainWindowHooks(m_previousHooks);
+        InstallProgramEnd(m_previousEnd);
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+            Window(slot).ResetForNewWindow();
+            ResetPlotForNewWindow(slot);
+        }
+        CurrentWindowIndex = 0;
+    }
+
+    // A new main window, shown; its slot.
+    int OpenWindow()
+    {
+        const int slot = AllocateWindow();
+        if (slot != NoWindowSlot)
+            ShowMainWindow(slot);
+        QApplication::processEvents();
+        return slot;
+    }
+
+    static MainForm& Form(int slot)
+    {
+        MainForm* form = MainFormOf(slot);
+        if (!form)
+            throw std::runtime_error("no window in the slot");
+        return *form;
+    }
+
+    static void Choose(int slot, const char* item)
+    {
+        QAction* action = Form(slot).MenuItem(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir temp;
+    ScopedFakeSerialLinks links{{1, 2, 3, 4, 5, 6}};
+    FakeUserServices user;
+    std::unique_ptr<MainWindowRegistry> registry;
+    int programEnds = 0;
+
+private:
+    std::function<void()> m_previousEnd;
+    MainWindowHooks m_previousHooks;
+};

@@ -1,0 +1,134 @@
+// The program's start with windows: the first-run notice and the
+// release-notes question once, the first window, the connection the
+// preferences ask for, and which running copy the program is.
+
+#include "app/forms/ProgramStart.h"
+#include "MainWindowFixture.h"
+#include "app/Startup.h"
+
+#include <QLockFile>
+
+namespace {
+
+class ProgramStartTest : public MainWindowFixture {
+protected:
+    // One start of the program and its end, as a user runs it.
+    void StartAndEnd()
+    {
+        InstanceRegistration instance;
+        const int slot = StartProgram(instance);
+        ASSERT_EQ(slot, 0);
+        EXPECT_TRUE(WindowInUse(0));
+        EXPECT_TRUE(Form(0).isVisible());
+        ASSERT_TRUE(Form(0).close());
+    }
+};
+
+TEST_F(ProgramStartTest, TheFirstStartTellsAndAsksOnceAndTheSecondNeither)
+{
+    DeleteSetting("App", "Path"); // this user has never run the program
+    SaveSetting("Sigma", "aStar", "0.05");
+    user.QueueAnswers({AnswerNo});
+    StartAndEnd();
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(
+        user.messages()[0].startsWith("The current user profile does not yet have Keldavine preferences."));
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_EQ(
+        user.questions()[0].text,
+        "This appears to be the first time you have run Keldavine version 2.95 on this computer.  Would you "
+        "like to view the release notes (will open a browser window)?");
+    EXPECT_EQ(user.questions()[0].captions, (QStringList{"Yes", "No", ""}));
+    EXPECT_EQ(user.questions()[0].defaultAnswer, AnswerYes);
+    EXPECT_TRUE(user.openedTargets().isEmpty()) << "No opens no release notes";
+    EXPECT_EQ(GetSetting("App", "2.95"), "TRUE");
+    EXPECT_EQ(GetSetting("App", "Version"), "2.95");
+    EXPECT_FALSE(GetSetting("App", "Path").isEmpty());
+
+    user.ClearRecords();
+    StartAndEnd();
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_TRUE(user.questions().empty());
+}
+
+TEST_F(ProgramStartTest, TheConnectionThePreferencesAskForRunsOnceTheWindowIsThere)
+{
+    QList<int> modes;
+    MainWindowHooks hooks;
+    hooks.connectOnStartup = [&](int mode) {
+        EXPECT_TRUE(WindowInUse(0));
+        modes << mode;
+    };
+    InstallMainWindowHooks(hooks);
+    SaveSetting("App", "2.95", "True");
+    for (const char* stored : {" 1", " 2", "-1", " 0", "", "none"}) {
+        SCOPED_TRACE(stored);
+        SaveSetting("App", "ConnectOnStartup", stored);
+        StartAndEnd();
+    }
+    EXPECT_EQ(modes, (QList<int>{1, 2, -1}));
+    DeleteSetting("App", "ConnectOnStartup");
+    EXPECT_EQ(ConnectOnStartupSetting(), 0);
+}
+
+TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
+{
+    int dialogs = 0;
+    MainWindowHooks hooks;
+    hooks.showSigmaParamsDialog = [&] {
+        EXPECT_EQ(CountOpenWindows(), 0) << "before the first window";
+        ++dialogs;
+    };
+    InstallMainWindowHooks(hooks);
+    SaveSetting("App", "2.95", "True");
+    SaveSetting("Sigma", "aStar", temp.filePath("gone.csv"));
+    SaveSetting("App", "Path", temp.path() + "/"); // no shipped table there either
+    StartAndEnd();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(user.messages(),
+              QStringList{
+                  "Files needed for sigma correction were not found.  Please check the parameter settings."});
+}
+
+TEST(InstanceNumberTest, ACopyStartedWhileAnotherRunsTakesTheNextNumber)
+{
+    struct Case {
+        bool another;
+        const char* stored;
+        int number;
+    };
+    const Case cases[] = {
+        {false, "3", 1}, {true, "3", 4}, {true, " 3", 4}, {true, "", 2}, {true, "abc", 2}, {true, "0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(NextInstanceNumber(c.another, QString::fromLatin1(c.stored)), c.number);
+    }
+}
+
+TEST(InstanceNumberTest, TwoRunningCopiesNeverShareANumber)
+{
+    QTemporaryDir temp;
+    SaveSetting("App", "TempPath", temp.path() + "/");
+    SaveSetting("App", "Instance", "7");
+    {
+        InstanceRegistration alone;
+        EXPECT_EQ(alone.Register(), 1);
+        EXPECT_FALSE(alone.AnotherCopyRunning());
+        EXPECT_EQ(GetSetting("App", "Instance"), "1");
+
+        // The stored number says 1 was started last, but 2 still runs.
+        QLockFile two(temp.filePath("instance-2.lock"));
+        two.setStaleLockTime(0);
+        ASSERT_TRUE(two.tryLock(0));
+        InstanceRegistration second;
+        EXPECT_EQ(second.Register(), 3);
+        EXPECT_TRUE(second.AnotherCopyRunning());
+        EXPECT_EQ(GetSetting("App", "Instance"), "3");
+    }
+    InstanceRegistration afterwards;
+    EXPECT_EQ(afterwards.Register(), 1) << "the others have ended";
+    DeleteSetting("App", "TempPath");
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The acquisition tick of a window: its steps and their order, the pacing of
+// the text waiting for the sensor, download mode, and a step that fails.
+
+#include "app/WindowTick.h"
+
+#include "TickFixture.h"
+#include "calibration/CalibrationDataClass.h"
+#include "support/SimulatedSensorLines.h"
+#include "support/TestEnvironment.h"
+#include "util/DateUtils.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <stdexcept>
+
+namespace {
+
+using WindowTickTest = TickFixture;
+
+TEST_F(WindowTickTest, WithThePortOpenEveryStepRunsInOrder)
+{
+    OpenWindow(2, DeviceLumivane6);
+    Window(2).Record.CalLoaded = true;
+    Window(2).Queue.Add("*D0001");
+    RunWindowTick(2);
+    EXPECT_EQ(steps, (QStringList{"input 2", "reply 2", "terminal 2", "status 2", "live 2"}));
+}
+
+TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
+{
+    WindowContext& window = Window(1);
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.OutgoingText = "STOP\r";
+    window.Record.CalLoaded = true;
+    window.Queue.Add("*D0001");
+    RunWindowTick(1);
+    EXPECT_EQ(steps, (QStringList{"status 1", "live 1"}));
+    EXPECT_EQ(window.OutgoingText, "STOP\r");
+}
+
+TEST_F(WindowTickTest, WithoutACalibrationLinesWaitInTheQueue)
+{
+    OpenWindow(0, DeviceLumivane6);
+    Window(0).Queue.Add("*D0001");
+    RunWindowTick(0);
+    EXPECT_FALSE(steps.contains("live 0"));
+    EXPECT_EQ(Window(0).Queue.size(), 1);
+    Window(0).Record.CalLoaded = true;
+    Window(0).Queue.GetNext();
+    RunWindowTick(0);
+    EXPECT_FALSE(steps.contains("live 0")) << "an empty queue has nothing to plot";
+}
+
+TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
+{
+    for (const char* shown : {"LoadedRawFile", "LoadedDatFile"}) {
+        SCOPED_TRACE(shown);
+        steps.clear();
+        OpenWindow(3, DeviceLumivane6);
+        WindowContext& window = Window(3);
+        (QLatin1String(shown) == QLatin1String("LoadedRawFile") ? window.Record.Files.LoadedRawFile
+                                                                : window.Record.Files.LoadedDatFile) =
+            "/data/cast1.raw";
+        window.Record.CalLoaded = true;
+        window.Record.Downloading = true;
+        window.Queue.Add("*D0001");
+        RunWindowTick(3);
+        EXPECT_EQ(steps, (QStringList{"input 3", "reply 3", "terminal 3", "status 3"}));
+        EXPECT_EQ(window.Queue.size(), 1);
+        window.ResetForNewWindow();
+    }
+}
+
+TEST_F(WindowTickTest, EveryTickStartsTheExtremesAfresh)
+{
+    PlotState& plot = WindowPlot(4);
+    plot.YMax = 5;
+    plot.YMin = -5;
+    plot.Y2Max = 7;
+    plot.Y2Min = 1;
+    RunWindowTick(4);
+    EXPECT_EQ(plot.YMax, -1E+300);
+    EXPECT_EQ(plot.Y2Max, -1E+300);
+    EXPECT_EQ(plot.YMin, 1E+300);
+    EXPECT_EQ(plot.Y2Min, 1E+300);
+}
+
+TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRuns)
+{
+    ChangeHooks([this](MainWindowHooks& hooks) {
+        hooks.processSerialInput = [](int) { throw std::runtime_error("the device went away"); };
+        hooks.processCommandReply = [](int slot) {
+            InstInfo(slot).ReplyLines[ReplyLineCount];
+        }; // out of range
+    });
+    FakeSerialLink& sensor = OpenWindow(0, DeviceLumivane6);
+    Window(0).OutgoingText = "ID\r";
+    Window(0).Record.CalLoaded = true;
+    Window(0).Queue.Add("*D0001");
+    RunWindowTick(0);
+    EXPECT_EQ(steps, (QStringList{"terminal 0", "status 0", "live 0"}));
+    EXPECT_EQ(sensor.TakeWritten(), "ID\r");
+    EXPECT_FALSE(IsWindowTickRunning(0));
+}
+
+// How many characters each tick sends of a 25-character command.
+struct PacingCase {
+    const char* name;
+    DeviceType deviceType;
+    const char* firmware;
+    InstState state;
+    QList<int> perTick;
+};
+
+const PacingCase Pacing[] = {
+    {"Lumivane", DeviceLumivane6, "", StateStopped, {10, 10, 5}},
+    {"Lumivane asleep", DeviceLumivane2, "", StateSleeping, QList<int>(25, 1)},
+    {"Nerio, firmware above 1.01", DeviceNerio4, "1.02", StateStopped, {20, 5}},
+    {"Nerio asleep", DeviceNerio4, "1.02", StateSleeping, QList<int>(25, 1)},
+    {"Fathra, older firmware", DeviceFathra2, "1.01", StateStopped, QList<int>(25, 1)},
+    {"Fathra, firmware no number", DeviceFathra2, "abc", StateStopped, QList<int>(25, 1)},
+    {"c-Corvo", DeviceCCorvo, "", StateSampling, QList<int>(25, 1)},
+    {"unknown sensor", DeviceUnknown, "", StateNoConnection, QList<int>(25, 1)},
+};
+
+TEST_F(WindowTickTest, ACommandLeavesAtTheSensorsPaceAndStampsTheTimeWhenDone)
+{
+    const QString command = QStringLiteral("SET,INTERVAL,00000000015\r"); // 25 characters
+    ASSERT_EQ(command.size(), 25);
+    for (const PacingCase& c : Pacing) {
+        SCOPED_TRACE(c.name);
+        FakeSerialLink& sensor = OpenWindow(5, c.deviceType);
+        WindowContext& window = Window(5);
+        window.Record.Instrument.Firmware = c.firmware;
+        window.Record.State = c.state;
+        window.Record.LastCommandTime = 1.0;
+        window.OutgoingText = command;
+        QByteArray received;
+        for (int tick = 0; tick < c.perTick.size(); ++tick) {
+            const double before = DateTimeToDayNumber(QDateTime::currentDateTime());
+            RunWindowTick(5);
+            const QByteArray sent = sensor.TakeWritten();
+            EXPECT_EQ(sent.size(), c.perTick[tick]) << "tick " << tick;
+            received += sent;
+            if (tick + 1 < c.perTick.size())
+                EXPECT_EQ(window.Record.LastCommandTime, 1.0) << "stamped early, tick " << tick;
+            else
+                EXPECT_GE(window.Record.LastCommandTime, before);
+        }
+        EXPECT_EQ(QString::fromLatin1(received), command);
+        RunWindowTick(5);
+        EXPECT_TRUE(sensor.TakeWritten().isEmpty());
+        window.ResetForNewWindow();
+    }
+}
+
+TEST_F(WindowTickTest, NothingWaitingSendsNothingAndKeepsTheTime)
+{
+    FakeSerialLink& sensor = OpenWindow(0, DeviceLumivane6);
+    Window(0).Record.LastCommandTime = 42.5;
+    RunWindowTick(0);
+    EXPECT_TRUE(sensor.Written().isEmpty());
+    EXPECT_EQ(Window(0).Record.LastCommandTime, 42.5);
+}
+
+TEST_F(WindowTickTest, TextTheLinkRefusesStaysWaiting)
+{
+    WindowContext& window = Window(0);
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.OutgoingText = "START\r";
+    window.Record.LastCommandTime = 3;
+    EXPECT_THROW(SendOutgoingText(window), SerialPortError); // the port is closed
+    EXPECT_EQ(window.OutgoingText, "START\r");
+    EXPECT_EQ(window.Record.LastCommandTime, 3);
+}
+
+class DownloadTickTest : public TickFixture {
+protected:
+    void SetUp() override
+    {
+        TickFixture::SetUp();
+        ChangeHooks([this](MainWindowHooks& hooks) {
+            hooks.calibratedLog = [this](int) -> QIODevice* { return &log; };
+        });
+        log.open(QIODevice::WriteOnly);
+        OpenWindow(1, DeviceCCorvo);
+        Window(1).Record.Downloading = true;
+    }
+
+    void QueueCast()
+    {
+        const qint64 start = 1700000000000;
+        Window(1).Queue.Add(SensorLines::DataLine(DeviceCCorvo, 1, start));
+        Window(1).Queue.Add(QStringLiteral("no data here"));
+        Window(1).Queue.Add(SensorLines::DataLine(DeviceCCorvo, 2, start + 1000));
+    }
+
+    QBuffer log;
+};
+
+TEST_F(DownloadTickTest, QueuedLinesAreCalibratedIntoTheLogWithoutPlotting)
+{
+    InstrumentRecord& record = Window(1).Record;
+    record.Files.DatFileNum = 2;
+    EnsureCalibration(record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
+    record.CalLoaded = false; // download mode does not ask for a loaded calibration
+    QueueCast();
+    RunWindowTick(1);
+    EXPECT_EQ(Window(1).Queue.size(), 0);
+    EXPECT_EQ(log.data().count("\r\n"), 2) << log.data().toStdString();
+    EXPECT_FALSE(steps.contains("live 1"));
+}
+
+TEST_F(DownloadTickTest, WithoutACalibrationTheWindowGetsAnEmptyOne)
+{
+    InstrumentRecord& record = Window(1).Record;
+    record.Calibration.reset();
+    record.Files.DatFileNum = 2;
+    QueueCast();
+    RunWindowTick(1);
+    ASSERT_TRUE(record.Calibration);
+    EXPECT_EQ(Window(1).Queue.size(), 0);
+}
+
+TEST_F(DownloadTickTest, WithoutACalibratedLogTheQueueIsEmptied)
+{
+    QueueCast();
+    RunWindowTick(1);
+    EXPECT_EQ(Window(1).Queue.size(), 0);
+    EXPECT_TRUE(log.data().isEmpty());
+}
+
+} // namespace
