@@ -20,7 +20,7 @@ void CloseThePort(int slot)
 int PrepToCloseForm(int slot)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (MainWindowInfo(slot).hasCalWindow && hooks.closeCalWindow &&
+    if (MainWindowSlotInfo(slot).hasCalWindow && hooks.closeCalWindow &&
         hooks.closeCalWindow(slot) == AnswerCancel)
         return AnswerCancel;
     if (hooks.closeDataFiles && hooks.closeDataFiles(slot, false) == AnswerCancel)

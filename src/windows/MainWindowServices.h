@@ -16,7 +16,7 @@ public:
     // Shows the window of a slot and brings it forward (its first show
     // loads it).
     virtual void ShowMainWindow(int slot) = 0;
-    // Puts the titles stored for the slot (MainWindowInfo) on the window and
+    // Puts the titles stored for the slot (MainWindowSlotInfo) on the window and
     // on its terminal.
     virtual void ShowWindowTitles(int slot) = 0;
     // Rebuilds the Window menu of every main window and of its terminal.

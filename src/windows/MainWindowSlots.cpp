@@ -19,7 +19,7 @@ int activeSlot = NoWindowSlot;
 
 } // namespace
 
-MainWindowSlot& MainWindowInfo(int slot)
+MainWindowSlot& MainWindowSlotInfo(int slot)
 {
     if (slot < 0 || slot >= MainWindowSlotCount)
         throw std::out_of_range("window slot outside 0..5");
@@ -28,12 +28,12 @@ MainWindowSlot& MainWindowInfo(int slot)
 
 QObject* MainWindows(int slot)
 {
-    return MainWindowInfo(slot).Form;
+    return MainWindowSlotInfo(slot).Form;
 }
 
 bool WindowInUse(int slot)
 {
-    return slot >= 0 && slot < MainWindowSlotCount && MainWindowInfo(slot).InUse;
+    return slot >= 0 && slot < MainWindowSlotCount && MainWindowSlotInfo(slot).InUse;
 }
 
 int FirstFreeWindowSlot()
@@ -41,7 +41,7 @@ int FirstFreeWindowSlot()
     // A window made but not yet loaded holds its slot too, so two windows
     // made one after the other never share one.
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        const MainWindowSlot& info = MainWindowInfo(slot);
+        const MainWindowSlot& info = MainWindowSlotInfo(slot);
         if (!info.InUse && !info.Form)
             return slot;
     }
@@ -61,26 +61,26 @@ int CountGraphWindows()
     int count = 0;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         if (WindowInUse(slot))
-            count += MainWindowInfo(slot).hasSpectrumWindow ? 2 : 1;
+            count += MainWindowSlotInfo(slot).hasSpectrumWindow ? 2 : 1;
     }
     return count;
 }
 
 void RegisterMainWindow(int slot, QObject* form)
 {
-    MainWindowSlot& info = MainWindowInfo(slot);
+    MainWindowSlot& info = MainWindowSlotInfo(slot);
     info = MainWindowSlot{};
     info.Form = form;
 }
 
 void MarkWindowLoaded(int slot)
 {
-    MainWindowInfo(slot).InUse = true;
+    MainWindowSlotInfo(slot).InUse = true;
 }
 
 void MarkWindowUnloaded(int slot)
 {
-    MainWindowInfo(slot) = MainWindowSlot{};
+    MainWindowSlotInfo(slot) = MainWindowSlot{};
     // Until the window system activates another window, the lowest one left
     // stands in. The last window stays the active one: the settings saved as
     // the program ends come from its plot variables.
@@ -106,6 +106,6 @@ QObject* ActiveMainForm()
 
 void SetActiveMainForm(int slot)
 {
-    MainWindowInfo(slot); // refuses a slot outside 0..5
+    MainWindowSlotInfo(slot); // refuses a slot outside 0..5
     activeSlot = slot;
 }

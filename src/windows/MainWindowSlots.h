@@ -28,7 +28,7 @@ struct MainWindowSlot {
 };
 
 // The slot's state; any slot outside 0..5 throws std::out_of_range.
-MainWindowSlot& MainWindowInfo(int slot);
+MainWindowSlot& MainWindowSlotInfo(int slot);
 
 // The window of a slot (nullptr when none has been made or it is gone).
 QObject* MainWindows(int slot);

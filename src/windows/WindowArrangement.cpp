@@ -73,7 +73,7 @@ std::vector<ArrangedWindow> ArrangementOrder()
         if (!WindowInUse(slot))
             continue;
         order.push_back({slot, false});
-        if (MainWindowInfo(slot).hasSpectrumWindow)
+        if (MainWindowSlotInfo(slot).hasSpectrumWindow)
             order.push_back({slot, true});
     }
     return order;

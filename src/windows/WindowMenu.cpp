@@ -12,7 +12,7 @@ std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot)
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         if (!WindowInUse(slot))
             continue;
-        const MainWindowSlot& info = MainWindowInfo(slot);
+        const MainWindowSlot& info = MainWindowSlotInfo(slot);
         const QString key = LeadingBlankNumberText(slot);
         entries.push_back({TitleWithoutProgramName(info.Caption), key, slot == ownSlot});
         if (info.hasCalWindow)
@@ -33,7 +33,7 @@ WindowMenuChoice WindowMenuChoiceForKey(const QString& key)
     choice.Slot = IntegerFromText(key);
     if (!WindowInUse(choice.Slot))
         return choice;
-    const MainWindowSlot& info = MainWindowInfo(choice.Slot);
+    const MainWindowSlot& info = MainWindowSlotInfo(choice.Slot);
     if (key.contains(QLatin1String("Cal"))) {
         if (info.hasCalWindow)
             choice.Target = WindowMenuTarget::CalibrationDialog;

@@ -18,7 +18,7 @@ inline const QString ProgramTitleSuffix = QStringLiteral(" - Keldavine");
 QString MainWindowTitleText(int slot);
 QString TerminalTitleText(int slot);
 
-// Computes both titles of the slot, stores them (MainWindowInfo), puts them
+// Computes both titles of the slot, stores them (MainWindowSlotInfo), puts them
 // on the windows and rebuilds every Window menu, so a new name shows at once
 // in every window's list.
 void UpdateWindowTitles(int slot);

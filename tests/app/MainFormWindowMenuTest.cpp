@@ -86,17 +86,17 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
         EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
     }
     for (const char* waiting :
-         {"New_File_Menu",      "Open_File_menu",      "CloseFile_menu",   "SaveFileItem",
-          "SaveAsItem",         "FileHeaderMenu",      "Preferences_menu", "Connect_menu",
-          "Baud_menu",          "Disconnect_menu",     "Reset_menu",       "Start_Stop_menu",
-          "Sleep_menu",         "SamplingOptionsMenu", "Date_Time_menu",   "Transfer_menu",
-          "Terminal_menu",      "DoCalMenu",           "Inst_Status_menu", "ViewCalItem",
-          "SelectCalItem",      "SaveCalFileItem",     "CompareCalItem",   "SigmaParamsItem",
-          "bbParamsItem",       "ProcessFilesItem",    "Vs_Depth_menu",    "Vs_Time_menu",
-          "Vs_Channel_menu",    "SigmaOffItem",        "SigmaOnItem",      "View_All_menu",
-          "Zoom_In_menu",       "Zoom_Out_menu",       "Previous_menu",    "Graph_Prefs_menu",
-          "ApplyDefaults_menu", "Print_menu",          "ExportGraph_menu", "QuickStart_menu",
-          "ReleaseNotesMenu",   "UsersManualItem",     "VarkonWebItem",    "About_menu"}) {
+         {"New_File_Menu",    "Open_File_menu",      "CloseFile_menu",     "SaveFileItem",
+          "SaveAsItem",       "FileHeaderMenu",      "Preferences_menu",   "Connect_menu",
+          "Baud_menu",        "Disconnect_menu",     "Reset_menu",         "Start_Stop_menu",
+          "Sleep_menu",       "SamplingOptionsMenu", "Date_Time_menu",     "Transfer_menu",
+          "Terminal_menu",    "DoCalMenu",           "Inst_Status_menu",   "ViewCalItem",
+          "SelectCalItem",    "SaveCalFileItem",     "CompareCalItem",     "ProcessFilesItem",
+          "Vs_Depth_menu",    "Vs_Time_menu",        "Vs_Channel_menu",    "SigmaOffItem",
+          "SigmaOnItem",      "View_All_menu",       "Zoom_In_menu",       "Zoom_Out_menu",
+          "Previous_menu",    "Graph_Prefs_menu",    "ApplyDefaults_menu", "Print_menu",
+          "ExportGraph_menu", "QuickStart_menu",     "ReleaseNotesMenu",   "UsersManualItem",
+          "VarkonWebItem",    "About_menu"}) {
         ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
         EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;
         EXPECT_TRUE(form.MenuItem(waiting)->isVisible()) << waiting;

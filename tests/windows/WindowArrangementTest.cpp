@@ -80,7 +80,7 @@ TEST(WindowArrangementTest, ASpectrumWindowTakesThePlaceAfterItsMainWindow)
     windows.Open(0);
     windows.Open(1);
     windows.Open(4);
-    MainWindowInfo(1).hasSpectrumWindow = true;
+    MainWindowSlotInfo(1).hasSpectrumWindow = true;
     const std::vector<ArrangedWindow> order = ArrangementOrder();
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0].Slot, 0);

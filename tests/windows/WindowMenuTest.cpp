@@ -35,7 +35,7 @@ protected:
 
 TEST_F(WindowMenuTest, ListsEveryWindowWithItsCompanionsAndMarksItsOwn)
 {
-    MainWindowInfo(2).hasCalWindow = true;
+    MainWindowSlotInfo(2).hasCalWindow = true;
     windows.visibleTerminals = {2};
     for (const int own : {0, 2}) {
         SCOPED_TRACE(own);
@@ -52,14 +52,14 @@ TEST_F(WindowMenuTest, ListsEveryWindowWithItsCompanionsAndMarksItsOwn)
 
 TEST_F(WindowMenuTest, ASpectrumWindowFollowsItsMainWindow)
 {
-    MainWindowInfo(0).hasSpectrumWindow = true;
+    MainWindowSlotInfo(0).hasSpectrumWindow = true;
     EXPECT_EQ(Keys(WindowMenuEntries(0)), (QStringList{" 0", " 0Spec", " 2"}));
     EXPECT_EQ(WindowMenuEntries(0)[1].Caption, "   Spectrum");
 }
 
 TEST_F(WindowMenuTest, AKeyBringsForwardWhatItNamesWhileItIsOpen)
 {
-    MainWindowInfo(2).hasCalWindow = true;
+    MainWindowSlotInfo(2).hasCalWindow = true;
     struct Case {
         const char* key;
         int slot;
@@ -79,7 +79,7 @@ TEST_F(WindowMenuTest, AKeyBringsForwardWhatItNamesWhileItIsOpen)
         EXPECT_EQ(choice.Slot, c.slot);
         EXPECT_EQ(choice.Target, c.target);
     }
-    MainWindowInfo(0).hasSpectrumWindow = true;
+    MainWindowSlotInfo(0).hasSpectrumWindow = true;
     EXPECT_EQ(WindowMenuChoiceForKey(" 0Spec").Target, WindowMenuTarget::SpectrumWindow);
 }
 

@@ -21,6 +21,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     BuildMenus();
     WireWindowCommands();
+    WireProcessingCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -14,6 +14,7 @@
 //   MainFormLifecycle.cpp    load, activation, closing and unload
 //   MainFormWindowMenu.cpp   titles, the Window menu, arranging windows
 //   MainFormWindowCommands.cpp  New Window, Close Window, Exit
+//   MainFormProcessingCommands.cpp  the processing-parameter dialogs
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -85,6 +86,7 @@ private:
     void BuildStatusBar();
     void BuildMenus();
     void WireWindowCommands();
+    void WireProcessingCommands();
     void Load();
     void ApplyStoredPlotChoices();
     void Unload();

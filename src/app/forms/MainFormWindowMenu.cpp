@@ -13,7 +13,7 @@
 
 void MainForm::ShowTitles()
 {
-    setWindowTitle(MainWindowInfo(m_slot).Caption);
+    setWindowTitle(MainWindowSlotInfo(m_slot).Caption);
 }
 
 void MainForm::BuildWindowMenu()

@@ -1,0 +1,16 @@
+// The processing-parameter commands of the main window: the sigma,
+// backscattering and visibility parameter dialogs.
+
+#include "app/forms/MainForm.h"
+
+#include "optics/forms/SigmaParamsForm.h"
+#include "optics/forms/TuroParamsForm.h"
+#include "optics/forms/bbParamsForm.h"
+
+void MainForm::WireProcessingCommands()
+{
+    WireCommand(QStringLiteral("SigmaParamsItem"), [this] { ShowSigmaParamsDialog(this); });
+    WireCommand(QStringLiteral("bbParamsItem"), [this] { ShowBbParamsDialog(this); });
+    WireCommand(QStringLiteral("TuroParamsButton"), [this] { ShowTuroParamsDialog(this, true); });
+    WireCommand(QStringLiteral("OpenTuromenu"), [this] { ShowTuroParamsDialog(this, false); });
+}
