@@ -3,6 +3,7 @@
 #include "app/forms/MainWindowRegistry.h"
 #include "app/forms/ProgramHooks.h"
 #include "app/forms/ProgramStart.h"
+#include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "util/forms/GuardedApplication.h"
 #include "util/forms/QtUserServices.h"
 
@@ -46,11 +47,14 @@ int RunWindows()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     MainWindowRegistry windows;
+    InstrumentMessageWindow instrumentMessages;
+    InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
     InstanceRegistration instance;
     InstallProgramWindowHooks();
     StartProgram(instance);
     const int result = QApplication::exec();
     DiscardMainWindows();
+    InstallInstrumentMessageSink(consoleMessages);
     return result;
 }
 

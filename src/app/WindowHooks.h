@@ -10,13 +10,10 @@
 #include <QString>
 #include <functional>
 
-class QIODevice;
-
 struct MainWindowHooks {
-    // The tick (WindowTick.h), in its order. The input side reads the port
-    // and queues the window's lines; the reply parser handles the pending
-    // command. Default: nothing arrives, nothing is parsed.
-    std::function<void(int slot)> processSerialInput;
+    // The tick (WindowTick.h), in its order, after the input side has read
+    // the port and queued the window's lines. The reply parser handles the
+    // pending command; default: nothing is parsed.
     std::function<void(int slot)> processCommandReply;
     // The terminal window's refresh. Default: nothing (no terminal).
     std::function<void(int slot)> updateTerminal;
@@ -26,8 +23,6 @@ struct MainWindowHooks {
     // The live-line stage: takes queued lines, calibrates, logs and plots
     // them. Default: nothing, so the lines wait in the window's queue.
     std::function<void(int slot)> liveLines;
-    // The window's open calibrated log; nullptr when none (default).
-    std::function<QIODevice*(int slot)> calibratedLog;
 
     // Closing a window (PrepToCloseForm), each returning -1 to keep it open.
     // The calibration dialog working for the window may close (it has asked

@@ -3,7 +3,8 @@
 #include "app/WindowHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotState.h"
-#include "datafiles/DatFileWriter.h"
+#include "instrument/RawLog.h"
+#include "instrument/SerialInput.h"
 #include "instrument/WindowContext.h"
 #include "processing/SampleCalibration.h"
 #include "util/DateUtils.h"
@@ -55,7 +56,7 @@ void SerialSteps(WindowContext& window)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
-    Guarded("ProcessSerialInput", [&] { CallHook(hooks.processSerialInput, slot); });
+    Guarded("ProcessSerialInput", [&] { ProcessSerialInput(window); });
     Guarded("ProcessCommandReply", [&] { CallHook(hooks.processCommandReply, slot); });
     Guarded("UpdateTerminal", [&] { CallHook(hooks.updateTerminal, slot); });
     Guarded("output pacing", [&] { SendOutgoingText(window); });
@@ -137,16 +138,14 @@ void LogDownloadedLines(WindowContext& window)
         window.Queue.Clear();
         return;
     }
-    const auto& calibratedLog = InstalledWindowHooks().calibratedLog;
     for (int i = 0; i < count; ++i) {
         const QString line = window.Queue.GetNext();
         Guarded("download line", [&] {
             const CalibrationDataClass& calibration = EnsureCalibration(record);
-            if (!DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,
-                                        record.Instrument.DeviceType))
-                return; // a line that cannot be decoded or calibrated is dropped
-            QIODevice* log = calibratedLog ? calibratedLog(window.Slot()) : nullptr;
-            WriteDatLine(log, record.LastCalibrated, record.Instrument.DeviceType);
+            // A line that cannot be decoded or calibrated is dropped.
+            if (DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,
+                                       record.Instrument.DeviceType))
+                WriteToCalibratedLog(window, record.LastCalibrated);
         });
     }
 }

@@ -37,6 +37,7 @@ void SendOutgoingText(WindowContext& window);
 // Download mode: every line queued when it starts is decoded and calibrated
 // with the window's calibration (an empty one when it has none) and appended
 // to the calibrated log; without an open calibrated log the queue is emptied.
+// A line that cannot be decoded or calibrated is dropped.
 void LogDownloadedLines(WindowContext& window);
 
 // A main window's 50 ms timer ("ProcessSerialInputTimer"). It starts when

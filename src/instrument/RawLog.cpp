@@ -1,7 +1,10 @@
 #include "instrument/RawLog.h"
 
+#include "datafiles/DatFileWriter.h"
 #include "datafiles/LogFile.h"
 #include "instrument/WindowContext.h"
+#include "optics/ProcessingParams.h"
+#include "processing/CalibratedSample.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
@@ -31,6 +34,22 @@ void WriteToRawLog(WindowContext& window, const QString& received)
         return;
     log.FailureReported = true;
     ReportWithoutWaiting(QStringLiteral("Error writing %1: %2. The raw log keeps what was received before; "
+                                        "nothing more is written to it.")
+                             .arg(log.FileName(), log.ErrorText()));
+}
+
+void WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample)
+{
+    LogFileSet& files = window.Record.Files;
+    if (files.DatFileNum == 0 || !files.DatLog)
+        return;
+    LogFile& log = *files.DatLog;
+    QByteArray line;
+    AppendDatLine(line, sample, window.Record.Instrument.DeviceType, CurrentBbPrefs.IncludeBetaInDatFiles);
+    if (log.Write(QString::fromLatin1(line)) || log.FailureReported)
+        return;
+    log.FailureReported = true;
+    ReportWithoutWaiting(QStringLiteral("Error writing %1: %2. The calibrated log keeps what was written before; "
                                         "nothing more is written to it.")
                              .arg(log.FileName(), log.ErrorText()));
 }

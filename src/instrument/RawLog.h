@@ -8,5 +8,11 @@
 #include <QString>
 
 class WindowContext;
+struct CalibratedSample;
 
 void WriteToRawLog(WindowContext& window, const QString& received);
+
+// The same for the window's calibrated log and one calibrated sample of the
+// window's sensor, as a data line (with beta columns when the
+// backscattering preferences ask for them).
+void WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample);

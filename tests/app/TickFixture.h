@@ -16,7 +16,6 @@ protected:
     {
         ResetWindows();
         MainWindowHooks hooks;
-        hooks.processSerialInput = [this](int slot) { Note("input", slot); };
         hooks.processCommandReply = [this](int slot) { Note("reply", slot); };
         hooks.updateTerminal = [this](int slot) { Note("terminal", slot); };
         hooks.updateInstrumentStatus = [this](int slot, bool) { Note("status", slot); };

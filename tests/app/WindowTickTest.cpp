@@ -5,13 +5,16 @@
 
 #include "TickFixture.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/LogFile.h"
+#include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 #include "util/DateUtils.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace {
@@ -20,16 +23,25 @@ using WindowTickTest = TickFixture;
 
 TEST_F(WindowTickTest, WithThePortOpenEveryStepRunsInOrder)
 {
-    OpenWindow(2, DeviceLumivane6);
+    FakeSerialLink& sensor = OpenWindow(2, DeviceLumivane6);
     Window(2).Record.CalLoaded = true;
-    Window(2).Queue.Add("*D0001");
+    const QString line = SensorLines::DataLine(DeviceLumivane6, 1, 1700000000000);
+    sensor.Receive(line.toLatin1() + "\r");
+    ChangeHooks([this](MainWindowHooks& hooks) {
+        hooks.processCommandReply = [this](int slot) {
+            // The reply parser sees what the input side read in the same tick.
+            Note(Window(slot).Queue.size() == 1 ? "reply after input" : "reply before input", slot);
+        };
+    });
     RunWindowTick(2);
-    EXPECT_EQ(steps, (QStringList{"input 2", "reply 2", "terminal 2", "status 2", "live 2"}));
+    EXPECT_EQ(steps, (QStringList{"reply after input 2", "terminal 2", "status 2", "live 2"}));
+    EXPECT_EQ(Window(2).Queue.GetNext(), line);
 }
 
 TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
 {
     WindowContext& window = Window(1);
+    window.Link().SetCommPort(2); // a port, closed: nothing is read from it
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.OutgoingText = "STOP\r";
     window.Record.CalLoaded = true;
@@ -66,7 +78,7 @@ TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
         window.Record.Downloading = true;
         window.Queue.Add("*D0001");
         RunWindowTick(3);
-        EXPECT_EQ(steps, (QStringList{"input 3", "reply 3", "terminal 3", "status 3"}));
+        EXPECT_EQ(steps, (QStringList{"reply 3", "terminal 3", "status 3"}));
         EXPECT_EQ(window.Queue.size(), 1);
         window.ResetForNewWindow();
     }
@@ -88,18 +100,16 @@ TEST_F(WindowTickTest, EveryTickStartsTheExtremesAfresh)
 
 TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRuns)
 {
-    ChangeHooks([this](MainWindowHooks& hooks) {
-        hooks.processSerialInput = [](int) { throw std::runtime_error("the device went away"); };
-        hooks.processCommandReply = [](int slot) {
-            InstInfo(slot).ReplyLines[ReplyLineCount];
-        }; // out of range
+    ChangeHooks([](MainWindowHooks& hooks) {
+        hooks.processCommandReply = [](int) { throw std::runtime_error("a reply that cannot be read"); };
+        hooks.updateTerminal = [](int slot) { InstInfo(slot).ReplyLines[ReplyLineCount]; }; // out of range
     });
     FakeSerialLink& sensor = OpenWindow(0, DeviceLumivane6);
     Window(0).OutgoingText = "ID\r";
     Window(0).Record.CalLoaded = true;
     Window(0).Queue.Add("*D0001");
     RunWindowTick(0);
-    EXPECT_EQ(steps, (QStringList{"terminal 0", "status 0", "live 0"}));
+    EXPECT_EQ(steps, (QStringList{"status 0", "live 0"}));
     EXPECT_EQ(sensor.TakeWritten(), "ID\r");
     EXPECT_FALSE(IsWindowTickRunning(0));
 }
@@ -180,12 +190,22 @@ protected:
     void SetUp() override
     {
         TickFixture::SetUp();
-        ChangeHooks([this](MainWindowHooks& hooks) {
-            hooks.calibratedLog = [this](int) -> QIODevice* { return &log; };
-        });
-        log.open(QIODevice::WriteOnly);
         OpenWindow(1, DeviceCCorvo);
         Window(1).Record.Downloading = true;
+    }
+
+    // The window's calibrated log, open in a folder of the test.
+    void OpenCalibratedLog()
+    {
+        auto log = std::make_shared<LogFile>(folder.filePath("cast.dat"));
+        ASSERT_TRUE(log->Open(QIODevice::Truncate));
+        AttachDatLog(Window(1).Record.Files, log);
+    }
+
+    QByteArray Logged() const
+    {
+        QFile file(folder.filePath("cast.dat"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void QueueCast()
@@ -196,19 +216,19 @@ protected:
         Window(1).Queue.Add(SensorLines::DataLine(DeviceCCorvo, 2, start + 1000));
     }
 
-    QBuffer log;
+    QTemporaryDir folder;
 };
 
 TEST_F(DownloadTickTest, QueuedLinesAreCalibratedIntoTheLogWithoutPlotting)
 {
     InstrumentRecord& record = Window(1).Record;
-    record.Files.DatFileNum = 2;
+    OpenCalibratedLog();
     EnsureCalibration(record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
     record.CalLoaded = false; // download mode does not ask for a loaded calibration
     QueueCast();
     RunWindowTick(1);
     EXPECT_EQ(Window(1).Queue.size(), 0);
-    EXPECT_EQ(log.data().count("\r\n"), 2) << log.data().toStdString();
+    EXPECT_EQ(Logged().count("\r\n"), 2) << Logged().toStdString();
     EXPECT_FALSE(steps.contains("live 1"));
 }
 
@@ -216,10 +236,31 @@ TEST_F(DownloadTickTest, WithoutACalibrationTheWindowGetsAnEmptyOne)
 {
     InstrumentRecord& record = Window(1).Record;
     record.Calibration.reset();
-    record.Files.DatFileNum = 2;
+    OpenCalibratedLog();
     QueueCast();
     RunWindowTick(1);
     ASSERT_TRUE(record.Calibration);
+    EXPECT_EQ(Window(1).Queue.size(), 0);
+}
+
+TEST_F(DownloadTickTest, AFullDiskIsToldOnceWithoutHoldingUpTheTick)
+{
+    FakeUserServices user;
+    auto full = std::make_shared<LogFile>(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full->Open(QIODevice::Append));
+    AttachDatLog(Window(1).Record.Files, full);
+    EnsureCalibration(Window(1).Record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
+    QueueCast();
+    RunWindowTick(1);
+    QueueCast();
+    RunWindowTick(1);
+    EXPECT_TRUE(user.messages().isEmpty()) << "the tick does not wait for the message";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.messages()[0],
+              "Error writing /dev/full: " + full->ErrorText() +
+                  ". The calibrated log keeps what was written before; nothing more is written "
+                  "to it.");
     EXPECT_EQ(Window(1).Queue.size(), 0);
 }
 
@@ -228,7 +269,7 @@ TEST_F(DownloadTickTest, WithoutACalibratedLogTheQueueIsEmptied)
     QueueCast();
     RunWindowTick(1);
     EXPECT_EQ(Window(1).Queue.size(), 0);
-    EXPECT_TRUE(log.data().isEmpty());
+    EXPECT_TRUE(Logged().isEmpty());
 }
 
 } // namespace

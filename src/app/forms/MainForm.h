@@ -70,6 +70,9 @@ public:
     void BuildWindowMenu();
     void SelectWindowFromWindowsMenu(int index);
 
+    // Runs the window's 50 ms tick (it runs from the window's load on).
+    void EnableTick();
+
     // Stores the window's position and size under its slot.
     void StorePosition() const;
 

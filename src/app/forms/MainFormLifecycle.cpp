@@ -123,6 +123,12 @@ int MainForm::PrepToCloseForm()
     return answer;
 }
 
+void MainForm::EnableTick()
+{
+    if (m_loaded && !m_timer->isActive())
+        m_timer->start();
+}
+
 void MainForm::StorePosition() const
 {
     StoreMainWindowGeometry(this, m_slot);

@@ -3,6 +3,7 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/StartLogging.h"
 #include "instrument/WindowContext.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
@@ -44,9 +45,13 @@ void InstallParamsDialogWindows()
 void InstallProgramWindowHooks()
 {
     InstallParamsDialogWindows();
+    InstallEnableWindowTick([](WindowContext& window) {
+        if (MainForm* form = MainFormOf(window.Slot()))
+            form->EnableTick();
+    });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
-    // Still to come: the serial input, the reply parser, the state display,
+    // Still to come: the reply parser, the state display,
     // the terminal, the live lines, the log files, the connection and the
     // calibration of a window each add their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
