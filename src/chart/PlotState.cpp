@@ -1,5 +1,7 @@
 #include "chart/PlotState.h"
 
+#include "chartcontrol/ChartControl.h"
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -43,5 +45,13 @@ PlotState& WindowPlot(int slot)
 
 void ResetPlotForNewWindow(int slot)
 {
-    WindowPlot(slot) = PlotState{};
+    PlotState& plot = WindowPlot(slot);
+    const QPointer<ChartControl> chart = plot.Chart;
+    plot = PlotState{};
+    plot.Chart = chart;
+}
+
+ChartControl* WindowChart(int slot)
+{
+    return WindowPlot(slot).Chart;
 }

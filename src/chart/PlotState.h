@@ -6,7 +6,10 @@
 // so the tick, the file loaders and the graph dialogs reach them without the
 // window itself. A window that loads into a slot starts from a fresh one.
 
+#include <QPointer>
 #include <cstdint>
+
+class ChartControl;
 
 // The most points a chart series holds, and the group size of file display:
 // "App"/"MaxGraphPoints", 1000 to 100000 (default 50000).
@@ -23,6 +26,10 @@ constexpr double NoMaximumYet = -1E+300;
 constexpr double NoMinimumYet = 1E+300;
 
 struct PlotState {
+    // The window's chart (its model); it lives as long as the window, which
+    // makes it.
+    QPointer<ChartControl> Chart;
+
     // What the chart's axes show (the plot data type codes).
     int32_t XDataType = 0;
     int32_t Y1DataType = 0;
@@ -95,5 +102,8 @@ struct PlotState {
 // The plot variables of the window in a slot; any slot outside 0..5 throws
 // std::out_of_range.
 PlotState& WindowPlot(int slot);
-// A window loads into the slot: its plot variables start afresh.
+// A window loads into the slot: its plot variables start afresh (its chart
+// stays the window's).
 void ResetPlotForNewWindow(int slot);
+// The chart of the window in a slot; nullptr while no window has one.
+ChartControl* WindowChart(int slot);

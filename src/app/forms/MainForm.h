@@ -91,6 +91,7 @@ private:
     void WireWindowCommands();
     void WireProcessingCommands();
     void Load();
+    void PrepareChart();
     void ApplyStoredPlotChoices();
     void Unload();
     void Activated();

@@ -5,6 +5,9 @@
 #include "app/forms/MainForm.h"
 
 #include "app/forms/ToolIcons.h"
+#include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QBoxLayout>
@@ -161,13 +164,11 @@ QFrame* MainForm::BuildGraphFrame()
     open->setToolTip(QStringLiteral("Show Channel Legend"));
     header->addWidget(open);
     layout->addLayout(header);
-    // The chart control takes the rest of the frame.
-    auto* chart = Named(new QFrame(frame), QStringLiteral("Chart2D1"));
-    chart->setFrameShape(QFrame::StyledPanel);
-    chart->setAutoFillBackground(true);
-    QPalette chartPalette = chart->palette();
-    chartPalette.setColor(QPalette::Window, Qt::white);
-    chart->setPalette(chartPalette);
+    // The chart takes the rest of the frame; its model is the window's
+    // (WindowChart), where the plot code reaches it.
+    auto* model = new ChartControl(this);
+    WindowPlot(m_slot).Chart = model;
+    auto* chart = Named(new ChartView(*model, frame), QStringLiteral("Chart2D1"));
     layout->addWidget(chart, 1);
     // Keeps the header at the top while the chart is hidden; it takes no room
     // while the chart is shown.

@@ -11,6 +11,7 @@
 #include "app/WindowTick.h"
 #include "app/forms/MainWindowGeometry.h"
 #include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
@@ -65,6 +66,7 @@ void MainForm::Load()
     RestoreMainWindowGeometry(this, m_slot, base != this && base && base->isVisible() ? base : nullptr);
     MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
     EnableGraphCommands(false);
+    PrepareChart();
     RecallLastCalibration(m_slot);
     if (hooks.applyGraphDefaults)
         hooks.applyGraphDefaults(m_slot);
@@ -73,10 +75,22 @@ void MainForm::Load()
     else
         CloseChannelView();
     ApplyStoredPlotChoices();
+    WindowChart(m_slot)->SetIsBatched(false);
     if (hooks.loadChannelColors)
         hooks.loadChannelColors(m_slot);
     m_timer->start();
     UpdateWindowTitles(m_slot);
+}
+
+// The chart zooms with the mouse as the program's charts do, and the legend
+// panel stands in for its own legend.
+void MainForm::PrepareChart()
+{
+    ChartControl* chart = WindowChart(m_slot);
+    chart->ClearActions();
+    for (const ChartActionEntry& entry : ChartControl::StandardZoomActions())
+        chart->AddAction(entry.message, entry.modifier, entry.key, entry.action);
+    chart->SetLegendShown(false);
 }
 
 // The sigma choice and plot mode a new window takes over from the window the
