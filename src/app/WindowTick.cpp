@@ -8,41 +8,21 @@
 #include "instrument/WindowContext.h"
 #include "processing/SampleCalibration.h"
 #include "util/DateUtils.h"
+#include "util/Guarded.h"
 #include "util/InstUtils.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <array>
-#include <exception>
 
 namespace {
 
 std::array<bool, MainWindowSlotCount> running{};
 
-// A step that fails is abandoned; the first failure of a kind is noted on the
-// debug output so it can be found, but never shown to the user.
-template <typename Step> void Guarded(const char* name, Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& error) {
-        static bool noted = false;
-        if (!noted)
-            qWarning("The tick's step '%s' failed: %s", name, error.what());
-        noted = true;
-    } catch (...) {
-        static bool noted = false;
-        if (!noted)
-            qWarning("The tick's step '%s' failed", name);
-        noted = true;
-    }
-}
-
 // A condition whose test fails counts as met.
 template <typename Test> bool GuardedTest(const char* name, Test&& test)
 {
     bool met = true;
-    Guarded(name, [&] { met = test(); });
+    RunGuarded(name, [&] { met = test(); });
     return met;
 }
 
@@ -56,10 +36,10 @@ void SerialSteps(WindowContext& window)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
-    Guarded("ProcessSerialInput", [&] { ProcessSerialInput(window); });
-    Guarded("ProcessCommandReply", [&] { CallHook(hooks.processCommandReply, slot); });
-    Guarded("UpdateTerminal", [&] { CallHook(hooks.updateTerminal, slot); });
-    Guarded("output pacing", [&] { SendOutgoingText(window); });
+    RunGuarded("reading the sensor's input", [&] { ProcessSerialInput(window); });
+    RunGuarded("handling the sensor's reply", [&] { CallHook(hooks.processCommandReply, slot); });
+    RunGuarded("refreshing the terminal", [&] { CallHook(hooks.updateTerminal, slot); });
+    RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
 }
 
 bool ShowsFile(const WindowContext& window)
@@ -72,21 +52,22 @@ void TickSteps(WindowContext& window)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
-    if (GuardedTest("port test", [&] { return window.Link().PortOpen(); }))
+    if (GuardedTest("the tick's port test", [&] { return window.Link().PortOpen(); }))
         SerialSteps(window);
-    Guarded("extremes", [&] { WindowPlot(slot).StartTickExtremes(); });
-    Guarded("UpdateInstrumentStatus", [&] { CallHook(hooks.updateInstrumentStatus, slot, false); });
-    if (GuardedTest("file test", [&] { return ShowsFile(window); }))
+    RunGuarded("the tick's extremes", [&] { WindowPlot(slot).StartTickExtremes(); });
+    RunGuarded("the instrument status display", [&] { CallHook(hooks.updateInstrumentStatus, slot, false); });
+    if (GuardedTest("the tick's file test", [&] { return ShowsFile(window); }))
         return;
-    if (GuardedTest("download test", [&] { return window.Record.Downloading; })) {
-        Guarded("download logging", [&] { LogDownloadedLines(window); });
+    if (GuardedTest("the tick's download test", [&] { return window.Record.Downloading; })) {
+        RunGuarded("logging downloaded lines", [&] { LogDownloadedLines(window); });
         return;
     }
     // Lines stay queued while no calibration is loaded; the queue keeps the
     // newest and drops the oldest.
-    if (!GuardedTest("live test", [&] { return window.Record.CalLoaded && window.Queue.size() > 0; }))
+    if (!GuardedTest("the tick's live-line test",
+                     [&] { return window.Record.CalLoaded && window.Queue.size() > 0; }))
         return;
-    Guarded("live lines", [&] { CallHook(hooks.liveLines, slot); });
+    RunGuarded("plotting live lines", [&] { CallHook(hooks.liveLines, slot); });
 }
 
 } // namespace
@@ -140,7 +121,7 @@ void LogDownloadedLines(WindowContext& window)
     }
     for (int i = 0; i < count; ++i) {
         const QString line = window.Queue.GetNext();
-        Guarded("download line", [&] {
+        RunGuarded("logging a downloaded line", [&] {
             const CalibrationDataClass& calibration = EnsureCalibration(record);
             // A line that cannot be decoded or calibrated is dropped.
             if (DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,

@@ -8,9 +8,10 @@
 // otherwise, with a calibration loaded, the live-line stage takes the queued
 // lines and plots them.
 //
-// Every step is guarded on its own: a step that fails is abandoned and the
-// next one runs; a condition whose test fails counts as met. The tick never
-// tells the user and never stops.
+// Every step is guarded on its own (RunGuarded): a step that fails is
+// abandoned and the next one runs; a condition whose test fails counts as
+// met. The tick never stops; a failure is told once (the same failure again
+// is not shown every 50 ms), after the tick, never from inside it.
 //
 // A tick never runs inside itself: when a step waits (a question, a modal
 // dialog, a wait for the sensor), the program keeps running and the other

@@ -98,8 +98,9 @@ TEST_F(WindowTickTest, EveryTickStartsTheExtremesAfresh)
     EXPECT_EQ(plot.Y2Min, 1E+300);
 }
 
-TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRuns)
+TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRunsAndIsToldOnce)
 {
+    FakeUserServices user;
     ChangeHooks([](MainWindowHooks& hooks) {
         hooks.processCommandReply = [](int) { throw std::runtime_error("a reply that cannot be read"); };
         hooks.updateTerminal = [](int slot) { InstInfo(slot).ReplyLines[ReplyLineCount]; }; // out of range
@@ -109,9 +110,15 @@ TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRuns)
     Window(0).Record.CalLoaded = true;
     Window(0).Queue.Add("*D0001");
     RunWindowTick(0);
-    EXPECT_EQ(steps, (QStringList{"status 0", "live 0"}));
+    RunWindowTick(0);
+    EXPECT_EQ(steps, (QStringList{"status 0", "live 0", "status 0", "live 0"}));
     EXPECT_EQ(sensor.TakeWritten(), "ID\r");
     EXPECT_FALSE(IsWindowTickRunning(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(user.messages().size(), 2) << user.messages().join("\n").toStdString();
+    EXPECT_EQ(user.messages()[0], "An unexpected error occurred in handling the sensor's reply: a reply that "
+                                  "cannot be read. Keldavine goes on running.");
+    EXPECT_TRUE(user.messages()[1].startsWith("An unexpected error occurred in refreshing the terminal: "));
 }
 
 // How many characters each tick sends of a 25-character command.
