@@ -143,8 +143,15 @@ TEST_F(SimulatedSensorTest, IdentifiesItselfAsItsFamilyDoes)
         Connect(sim);
         port.Output("\r\rID\r");
         const QString expected = c.expected.join("\r\n") + "\r\n";
-        EXPECT_EQ(ReadUntil(port, [&](const QString& text) { return text.size() >= expected.size(); }),
-                  expected);
+        const QString text = ReadUntil(port, [&](const QString& text) { return text.endsWith(expected); });
+        EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
+        // A Corvo answers each lone CR with a sample; the others ignore it.
+        const QStringList before = text.chopped(expected.size()).split("\r\n", Qt::SkipEmptyParts);
+        EXPECT_EQ(before.size(), IsCorvo(c.deviceType) ? 2 : 0) << text.toStdString();
+        for (const QString& line : before) {
+            RawSample sample;
+            EXPECT_TRUE(DecodeDataLine(line, c.deviceType, sample)) << line.toStdString();
+        }
         port.SetPortOpen(false);
     }
 }

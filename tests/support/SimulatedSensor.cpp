@@ -31,8 +31,7 @@ void CloseFd(int& fd)
 } // namespace
 
 SimulatedSensor::SimulatedSensor(::DeviceType deviceType)
-    : m_deviceType(deviceType), m_serial(SensorLines::DefaultSerial(deviceType)),
-      m_config(SensorLines::DefaultConfig(deviceType)), m_firmware(SensorLines::DefaultFirmware(deviceType))
+    : m_deviceType(deviceType), m_conversation(deviceType)
 {
 }
 
@@ -130,7 +129,7 @@ int SimulatedSensor::NextWaitMs(Clock::time_point now) const
     int wait = MaxIdleWaitMs;
     if (m_xmState != XmSend::Idle)
         wait = std::min(wait, until(m_xmDeadline));
-    else if (!m_silent && (m_sampling || m_garbage))
+    else if (!m_silent && (m_conversation.Sampling() || m_garbage))
         wait = std::min(wait, until(m_nextData));
     return wait;
 }
@@ -180,6 +179,10 @@ void SimulatedSensor::HandleBytes(const QByteArray& bytes)
     for (const char byte : bytes) {
         if (m_xmState != XmSend::Idle) {
             HandleXModemByte(byte);
+        } else if (m_conversation.Sleeping()) {
+            // Asleep, the sensor hears nothing but the CR that wakes it.
+            if (byte == '\r')
+                Write(m_conversation.WakeUp());
         } else if (byte == '\r') {
             const QString line = m_line;
             m_line.clear();
@@ -193,29 +196,23 @@ void SimulatedSensor::HandleBytes(const QByteArray& bytes)
 void SimulatedSensor::HandleLine(const QString& line)
 {
     const QString text = line.trimmed();
-    if (text.isEmpty())
-        return;
-    m_commands << text;
+    if (!text.isEmpty())
+        m_commands << text;
     if (m_garbage) {
-        Write(Noise(24));
+        if (!text.isEmpty())
+            Write(Noise(24));
         return;
     }
     const QString name = text.section(u',', 0, 0).trimmed().toUpper();
-    if (m_replies.contains(name)) {
+    if (!text.isEmpty() && m_replies.contains(name)) {
         WriteLines(m_replies.value(name));
-    } else if (name == QLatin1String("ID")) {
-        WriteLines(SensorLines::IdentificationReply(m_deviceType, m_serial, m_config, m_firmware));
-    } else if (name == QLatin1String("VER")) {
-        WriteLines({SensorLines::VersionReply(m_firmware)});
-    } else if (name == QLatin1String("STOP")) {
-        m_sampling = false;
-        WriteLines({QStringLiteral("Stopped")});
-    } else if (name == QLatin1String("START")) {
-        m_sampling = true;
+        return;
+    }
+    const bool wasSampling = m_conversation.Sampling();
+    Write(m_conversation.Answer(line));
+    if (m_conversation.Sampling() && !wasSampling)
         m_nextData = Clock::now();
-    } else if (name == QLatin1String("DUMPCFG") && IsCorvo(m_deviceType)) {
-        // The sensor echoes the command, then waits for the receiver's "C".
-        WriteLines({text});
+    if (m_conversation.TakeImageDumpRequest()) {
         m_xmState = XmSend::WaitCrcRequest;
         m_xmAttempts = 0;
         m_xmDeadline = Clock::now() + XModemWait;
@@ -263,7 +260,7 @@ void SimulatedSensor::HandleXModemByte(char byte)
 void SimulatedSensor::SendBlock()
 {
     if (m_image.size() != XModemDataSize)
-        m_image = SensorLines::DefaultCorvoImage(m_deviceType, m_serial);
+        m_image = SensorLines::DefaultCorvoImage(m_deviceType, m_conversation.Serial());
     const int32_t crc = XModemCrc16(m_image);
     QByteArray frame;
     frame.append(XmSoh).append(char(1)).append(char(254)).append(m_image);
@@ -293,13 +290,13 @@ void SimulatedSensor::SendDue(Clock::time_point now)
             m_xmState = XmSend::Idle; // the receiver went away
         return;
     }
-    if (m_silent || !(m_sampling || m_garbage) || now < m_nextData)
+    if (m_silent || !(m_conversation.Sampling() || m_garbage) || now < m_nextData)
         return;
     if (m_garbage) {
         Write(Noise(40));
     } else {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        WriteLines({SensorLines::DataLine(m_deviceType, m_dataLines, now, m_wrongChecksums)});
+        WriteLines({m_conversation.DataLine(m_dataLines, now, m_wrongChecksums)});
         ++m_dataLines;
     }
     m_nextData += m_interval;
@@ -341,25 +338,31 @@ QByteArray SimulatedSensor::Noise(int length)
 void SimulatedSensor::SetSerial(const QString& serial)
 {
     std::lock_guard lock(m_mutex);
-    m_serial = serial;
+    m_conversation.SetSerial(serial);
 }
 
 QString SimulatedSensor::Serial() const
 {
     std::lock_guard lock(m_mutex);
-    return m_serial;
+    return m_conversation.Serial();
 }
 
 void SimulatedSensor::SetConfig(const QString& config)
 {
     std::lock_guard lock(m_mutex);
-    m_config = config;
+    m_conversation.SetConfig(config);
 }
 
 void SimulatedSensor::SetFirmware(const QString& firmware)
 {
     std::lock_guard lock(m_mutex);
-    m_firmware = firmware;
+    m_conversation.SetFirmware(firmware);
+}
+
+void SimulatedSensor::WithConversation(const std::function<void(SensorConversation&)>& use)
+{
+    std::lock_guard lock(m_mutex);
+    use(m_conversation);
 }
 
 void SimulatedSensor::SetDataInterval(std::chrono::milliseconds interval)
@@ -376,7 +379,7 @@ void SimulatedSensor::SetSampling(bool sampling)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_sampling = sampling;
+        m_conversation.SetSampling(sampling);
         m_nextData = Clock::now();
     }
     Wake();
@@ -385,7 +388,7 @@ void SimulatedSensor::SetSampling(bool sampling)
 bool SimulatedSensor::IsSampling() const
 {
     std::lock_guard lock(m_mutex);
-    return m_sampling;
+    return m_conversation.Sampling();
 }
 
 void SimulatedSensor::SetCalibrationImage(const QByteArray& image)

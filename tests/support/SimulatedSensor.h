@@ -1,18 +1,20 @@
 #pragma once
 // A sensor on a pseudo-terminal, for tests and for trying the program without
 // hardware. It serves the slave side of a pty (DevicePath) from its own
-// thread, so it answers while the test or the program waits. It identifies
-// itself as a chosen model and serial number the way that family answers
-// "ID", answers "VER", "STOP" and "START", streams data lines of its family
-// at a chosen rate, sends its 128-byte calibration image by XMODEM-CRC when a
-// Corvo is asked with "dumpcfg", and misbehaves on request: silence, noise,
-// wrong checksums, a hang-up, bad or cut-off XMODEM blocks.
+// thread, so it answers while the test or the program waits. It answers the
+// program's commands as a sensor of the chosen model does
+// (SimulatedSensorConversation.h: identification, sampling settings, clock,
+// gains, samples, memory directory, downloads, deletion and erasing with
+// their prompts, calibration listings and dumps), streams data lines of its
+// family at a chosen rate, sends its 128-byte calibration image by XMODEM-CRC
+// when a Corvo is asked with "dumpcfg", and misbehaves on request: silence,
+// noise, wrong checksums, a hang-up, bad or cut-off XMODEM blocks.
 //
 // Typical use: SimulatedSensor sim(DeviceLumivane6); sim.Start(); then
 // ScopedPortTable ports({{1, sim.DevicePath()}}) makes port 1 that device.
 // Several port tables nest like scopes: end one before the next begins.
 
-#include "util/InstUtils.h"
+#include "support/SimulatedSensorConversation.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -53,6 +55,9 @@ public:
     // A fixed answer to a command (matched on its name before the first ",",
     // ignoring case), in place of the built-in one; lines without line ends.
     void SetReply(const QString& command, const QStringList& lines);
+    // Looks at or changes what the sensor holds (its settings, gains, casts,
+    // calibration), under the simulator's lock.
+    void WithConversation(const std::function<void(SensorConversation&)>& use);
 
     // Misbehaviour.
     void SetSilent(bool silent);        // answers nothing, sends nothing
@@ -116,11 +121,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stopping = false;
-    QString m_serial;
-    QString m_config;
-    QString m_firmware;
+    SensorConversation m_conversation;
     std::chrono::milliseconds m_interval{1000};
-    bool m_sampling = false;
     Clock::time_point m_nextData;
     QByteArray m_image;
     QMap<QString, QStringList> m_replies;

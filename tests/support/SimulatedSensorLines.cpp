@@ -28,29 +28,10 @@ int ChecksumOf(const QString& body)
     return sum % 256;
 }
 
-QString ModelText(DeviceType deviceType)
-{
-    switch (deviceType) {
-    case DeviceLumivane6:
-        return QStringLiteral("LV6");
-    case DeviceLumivane4:
-        return QStringLiteral("LV4");
-    case DeviceLumivane2:
-        return QStringLiteral("LV2");
-    case DeviceACorvo:
-        return QStringLiteral("A-Corvo");
-    case DeviceCCorvo:
-        return QStringLiteral("C-Corvo");
-    case DeviceXCorvo:
-        return QStringLiteral("X-Corvo");
-    default:
-        return DeviceTypeName(deviceType).toUpper();
-    }
-}
-
 // "*D": time, eight normalised signals, eight gain digits, pressure, the
 // temperature byte ((degrees + 10) x 5) and the error byte.
-QString LumivaneLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrong)
+QString LumivaneLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrong,
+                     const std::array<int, 8>& gains)
 {
     const qint64 unixSeconds = unixMs / 1000;
     const int channels = NumChannels(deviceType);
@@ -58,30 +39,31 @@ QString LumivaneLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wr
     for (int channel = 0; channel < 8; ++channel)
         body += Hex(channel < channels ? 1200 + 100 * channel + sequence % 40 : 0, 4);
     for (int channel = 0; channel < 8; ++channel)
-        body += channel < channels ? QStringLiteral("3") : QStringLiteral("0");
+        body += QString::number(channel < channels ? gains[channel] % 10 : 0);
     body += Hex(400 + sequence % 100, 4) + Hex((20 + 10) * 5, 2) + QStringLiteral("00");
     return wrong ? WithWrongChecksum(body) : WithChecksum(body);
 }
 
 // "*A" / "*C": time since 1980, hundredths, beta signal, gain digit, the
 // 24-bit transmission, pressure and the temperature ((degrees + 10) x 10).
-QString CorvoHexLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrong)
+QString CorvoHexLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrong, int gain)
 {
     QString body = deviceType == DeviceACorvo ? QStringLiteral("*A") : QStringLiteral("*C");
     body += Hex(unixMs / 1000 - SecondsFrom1970To1980, 8) + Hex(unixMs % 1000 / 10, 2);
-    body += Hex(1500 + sequence % 60, 4) + QStringLiteral("2");
+    body += Hex(1500 + sequence % 60, 4) + QString::number(gain % 10);
     body += Hex(900000 + 10 * (sequence % 50), 6) + Hex(300 + sequence % 20, 4) + Hex(300, 3);
     return wrong ? WithWrongChecksum(body) : WithChecksum(body);
 }
 
 // Long decimal record: time, ratio, gain, transmission, pressure,
 // temperature, voltage, light drive, two backgrounds, two temperatures.
-QString CorvoDecimalLine(int sequence, qint64 unixMs)
+QString CorvoDecimalLine(int sequence, qint64 unixMs, int gain)
 {
-    return QStringLiteral("%1.%2,%3,2,%4,%5,20.0,12.1,1.02,3,4,19.5,19.8")
+    return QStringLiteral("%1.%2,%3,%4,%5,%6,20.0,12.1,1.02,3,4,19.5,19.8")
         .arg(unixMs / 1000 - SecondsFrom1970To1980)
         .arg(unixMs % 1000 / 10, 2, 10, QLatin1Char('0'))
         .arg(1500 + sequence % 60)
+        .arg(gain)
         .arg(900000 + 10 * (sequence % 50))
         .arg(300 + sequence % 20);
 }
@@ -89,7 +71,7 @@ QString CorvoDecimalLine(int sequence, qint64 unixMs)
 // Long Fathra/Nerio record: time with its fraction, n signals, n references,
 // pressure, three temperatures (hundredths), voltage (hundredths), the
 // transmission background and five fields the program does not read.
-QString NerioLine(DeviceType deviceType, int sequence, qint64 unixMs)
+QString NerioLine(::DeviceType deviceType, int sequence, qint64 unixMs)
 {
     const int channels = NumNerioChannels(deviceType);
     QStringList fields{
@@ -118,33 +100,61 @@ void PutWavelength(QByteArray& image, int offset, int lambda, int bandWidth)
 
 } // namespace
 
-QString DefaultSerial(DeviceType deviceType)
+QString ModelText(::DeviceType deviceType)
 {
-    if (IsLumivane(deviceType))
-        return QStringLiteral("LV190342");
-    if (deviceType == DeviceACorvo)
-        return QStringLiteral("AV190342");
-    if (deviceType == DeviceCCorvo)
-        return QStringLiteral("CV190342");
-    if (deviceType == DeviceXCorvo)
-        return QStringLiteral("XV190342");
-    if (deviceType == DeviceFathra2)
-        return QStringLiteral("FA190342");
-    return QStringLiteral("NR190342");
+    switch (deviceType) {
+    case DeviceLumivane6:
+        return QStringLiteral("LV6");
+    case DeviceLumivane4:
+        return QStringLiteral("LV4");
+    case DeviceLumivane2:
+        return QStringLiteral("LV2");
+    case DeviceACorvo:
+        return QStringLiteral("A-Corvo");
+    case DeviceCCorvo:
+        return QStringLiteral("C-Corvo");
+    case DeviceXCorvo:
+        return QStringLiteral("X-Corvo");
+    default:
+        return DeviceTypeName(deviceType).toUpper();
+    }
 }
 
-QString DefaultFirmware(DeviceType deviceType)
+std::array<int, 8> DefaultGains(::DeviceType deviceType)
+{
+    std::array<int, 8> gains{};
+    if (IsLumivane(deviceType))
+        gains.fill(3);
+    else if (IsCorvo(deviceType))
+        gains.fill(2);
+    return gains;
+}
+
+QString DefaultSerial(::DeviceType deviceType)
+{
+    // The model table's letters where the model has them, so that a
+    // calibration file written with this serial number reads back as this model.
+    const char* code = DeviceModelOf(deviceType).serialCodes[0];
+    QString letters = code ? QLatin1String(code) : QLatin1String("NR");
+    if (deviceType == DeviceXCorvo)
+        letters = QStringLiteral("XV");
+    else if (deviceType == DeviceFathra2)
+        letters = QStringLiteral("FA");
+    return letters + QStringLiteral("190342");
+}
+
+QString DefaultFirmware(::DeviceType deviceType)
 {
     return IsLumivane(deviceType) ? QStringLiteral("2.10") : QStringLiteral("1.05");
 }
 
-QString DefaultConfig(DeviceType deviceType)
+QString DefaultConfig(::DeviceType deviceType)
 {
     // Lumivane: casts can be deleted, no shutter. Others: a plain number.
     return IsLumivane(deviceType) ? QStringLiteral("F") : QStringLiteral("1");
 }
 
-QStringList IdentificationReply(DeviceType deviceType, const QString& serial, const QString& config,
+QStringList IdentificationReply(::DeviceType deviceType, const QString& serial, const QString& config,
                                 const QString& firmware)
 {
     // An a- or c-Corvo answers with its bare serial number.
@@ -182,18 +192,24 @@ QString WithWrongChecksum(const QString& body)
     return body + Hex(wrong, 2);
 }
 
-QString DataLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum)
+QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum,
+                 const std::array<int, 8>& gains)
 {
     if (IsLumivane(deviceType))
-        return LumivaneLine(deviceType, sequence, unixMs, wrongChecksum);
+        return LumivaneLine(deviceType, sequence, unixMs, wrongChecksum, gains);
     if (deviceType == DeviceACorvo || deviceType == DeviceCCorvo)
-        return CorvoHexLine(deviceType, sequence, unixMs, wrongChecksum);
+        return CorvoHexLine(deviceType, sequence, unixMs, wrongChecksum, gains[0]);
     if (deviceType == DeviceXCorvo)
-        return CorvoDecimalLine(sequence, unixMs);
+        return CorvoDecimalLine(sequence, unixMs, gains[0]);
     return NerioLine(deviceType, sequence, unixMs);
 }
 
-QByteArray DefaultCorvoImage(DeviceType deviceType, const QString& serial)
+QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum)
+{
+    return DataLine(deviceType, sequence, unixMs, wrongChecksum, DefaultGains(deviceType));
+}
+
+QByteArray DefaultCorvoImage(::DeviceType deviceType, const QString& serial)
 {
     QByteArray image(128, '\0');
     // Serial "PVYYMMNN": model code and unit number, months since December 1998.

@@ -10,18 +10,20 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 namespace SensorLines {
 
 // The serial number the simulator reports for a model unless told otherwise:
-// two letters, year and month of manufacture, unit number ("AV190342").
-QString DefaultSerial(DeviceType deviceType);
-QString DefaultFirmware(DeviceType deviceType);
-QString DefaultConfig(DeviceType deviceType);
+// the model's two letters, year and month of manufacture, unit number
+// ("AV190342", "N4190342").
+QString DefaultSerial(::DeviceType deviceType);
+QString DefaultFirmware(::DeviceType deviceType);
+QString DefaultConfig(::DeviceType deviceType);
 
 // The lines the sensor answers "ID" with (without line ends).
-QStringList IdentificationReply(DeviceType deviceType, const QString& serial, const QString& config,
+QStringList IdentificationReply(::DeviceType deviceType, const QString& serial, const QString& config,
                                 const QString& firmware);
 // The line the sensor answers "VER" with.
 QString VersionReply(const QString& firmware);
@@ -32,13 +34,23 @@ QString WithChecksum(const QString& body);
 // The same record with a checksum that neither checksum form accepts.
 QString WithWrongChecksum(const QString& body);
 
+// The gain settings a simulated sensor starts with, per channel: 3 on a
+// Lumivane, 2 on a Corvo; a Fathra/Nerio has none.
+std::array<int, 8> DefaultGains(::DeviceType deviceType);
+
 // Data line number `sequence` of a sensor of that type, time-stamped with
-// unixMs (milliseconds since 1970-01-01 UTC). Lumivane: "*D"; a- and
-// c-Corvo: "*A" / "*C"; x-Corvo: long decimal record; Fathra/Nerio: long
-// decimal record of its channel count.
-QString DataLine(DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
+// unixMs (milliseconds since 1970-01-01 UTC), carrying the channels' gain
+// settings (channel 0 for a Corvo). Lumivane: "*D"; a- and c-Corvo: "*A" /
+// "*C"; x-Corvo: long decimal record; Fathra/Nerio: long decimal record of
+// its channel count.
+QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum,
+                 const std::array<int, 8>& gains);
+QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
+
+// The model text a sensor gives in its identification ("LV6", "NERIO-4").
+QString ModelText(::DeviceType deviceType);
 
 // A calibration image for a Corvo of that type and serial number (128 bytes).
-QByteArray DefaultCorvoImage(DeviceType deviceType, const QString& serial);
+QByteArray DefaultCorvoImage(::DeviceType deviceType, const QString& serial);
 
 } // namespace SensorLines

@@ -1,0 +1,511 @@
+#include "support/SimulatedSensorConversation.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "support/SimulatedSensorLines.h"
+#include "util/InstUtils.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr qint64 SomeCastStartMs = 1561986000000; // 2019-07-01 13:00 UTC
+
+QByteArray Lines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QByteArray Line(const QString& line)
+{
+    return Lines({line});
+}
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString Flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+double NumberArgument(const QStringList& arguments, int index, double fallback)
+{
+    bool ok = false;
+    const double value = arguments.value(index).trimmed().toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+bool FlagArgument(const QStringList& arguments, int index, bool fallback)
+{
+    return NumberArgument(arguments, index, fallback ? 1 : 0) != 0;
+}
+
+} // namespace
+
+SensorConversation::SensorConversation(::DeviceType deviceType)
+    : m_deviceType(deviceType), m_serial(SensorLines::DefaultSerial(deviceType)),
+      m_config(SensorLines::DefaultConfig(deviceType)), m_firmware(SensorLines::DefaultFirmware(deviceType)),
+      m_gains(SensorLines::DefaultGains(deviceType)), m_casts{{1, 5}, {2, 3}},
+      m_calibration(deviceType, m_serial)
+{
+    m_settings.hexFormat = deviceType != DeviceXCorvo; // the x-Corvo sends decimal records
+}
+
+void SensorConversation::SetSerial(const QString& serial)
+{
+    m_serial = serial;
+    m_calibration.SetSerial(serial);
+}
+
+bool SensorConversation::TakeImageDumpRequest()
+{
+    return std::exchange(m_imageDumpRequested, false);
+}
+
+QByteArray SensorConversation::WakeUp()
+{
+    m_sleeping = false;
+    return Line(QStringLiteral("Ready"));
+}
+
+QString SensorConversation::DataLine(int sequence, qint64 unixMs, bool wrongChecksum) const
+{
+    return SensorLines::DataLine(m_deviceType, sequence, unixMs, wrongChecksum, m_gains);
+}
+
+QByteArray SensorConversation::Answer(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (m_prompt != Prompt::None)
+        return AnswerPendingPrompt(text);
+    if (text.isEmpty()) {
+        // A Corvo sends one sample on a lone CR; the others ignore it.
+        return IsCorvo(m_deviceType) && !m_sampling ? Sample(text, {}) : QByteArray();
+    }
+    QStringList arguments = text.split(u',');
+    const QString name = arguments.takeFirst().trimmed().toUpper();
+    const Handler handler = FindHandler(name);
+    return handler ? (this->*handler)(text, arguments) : QByteArray();
+}
+
+SensorConversation::Handler SensorConversation::FindHandler(const QString& name) const
+{
+    struct Entry {
+        const char* name;
+        Handler handler;
+    };
+    static const Entry Entries[] = {
+        {"ID", &SensorConversation::Identify},
+        {"VER", &SensorConversation::Version},
+        {"START", &SensorConversation::Start},
+        {"STOP", &SensorConversation::Stop},
+        {"SLEEP", &SensorConversation::Sleep},
+        {"TIME", &SensorConversation::Time},
+        {"BAUD", &SensorConversation::Baud},
+        {"LOG", &SensorConversation::Log},
+        {"SHUTTER", &SensorConversation::Shutter},
+        {"STORELOG", &SensorConversation::Store},
+        {"STOREFL", &SensorConversation::Store},
+        {"STORECCL", &SensorConversation::Store},
+        {"STOREGCF", &SensorConversation::Store},
+        {"FL", &SensorConversation::Fluorescence},
+        {"GAIN", &SensorConversation::SetGain},
+        {"C", &SensorConversation::Sample},
+        {"X", &SensorConversation::Quiet},
+        {"AGAIN", &SensorConversation::Quiet},
+        {"AM", &SensorConversation::Quiet},
+        {"MODE", &SensorConversation::Quiet},
+        {"POWER", &SensorConversation::Quiet},
+        {"POWER1", &SensorConversation::Quiet},
+        {"ECHOOFF", &SensorConversation::Quiet},
+        {"ECHOON", &SensorConversation::Quiet},
+        {"DATAFORMAT", &SensorConversation::CorvoSetting},
+        {"PERIOD", &SensorConversation::CorvoSetting},
+        {"STARTDELAY", &SensorConversation::CorvoSetting},
+        {"BURST", &SensorConversation::CorvoSetting},
+        {"BURSTLENGTH", &SensorConversation::CorvoSetting},
+        {"BURSTCYCLE", &SensorConversation::CorvoSetting},
+        {"DIR", &SensorConversation::Directory},
+        {"DOWNLOAD", &SensorConversation::Download},
+        {"DELCAST", &SensorConversation::DeleteCast},
+        {"CLEARLOG", &SensorConversation::ClearLog},
+        {"GCF", &SensorConversation::GlobalCal},
+        {"CCL", &SensorConversation::ChannelCal},
+        {"CCF", &SensorConversation::ChannelConfig},
+        {"SENDCAL", &SensorConversation::TextDump},
+        {"MAKEINI", &SensorConversation::TextDump},
+        {"DUMPCFG", &SensorConversation::DumpImage},
+    };
+    for (const Entry& entry : Entries) {
+        if (name == QLatin1String(entry.name))
+            return entry.handler;
+    }
+    // A Corvo's gain command carries its gain in the name ("gain3"), a
+    // fluorescence mode its channel's wavelength ("fl470").
+    static const QRegularExpression corvoGain(QStringLiteral("^GAIN\\d+$"));
+    static const QRegularExpression flMode(QStringLiteral("^FL\\d+$"));
+    if (IsCorvo(m_deviceType) && corvoGain.match(name).hasMatch())
+        return &SensorConversation::SetGain;
+    if (flMode.match(name).hasMatch())
+        return &SensorConversation::Fluorescence;
+    return nullptr;
+}
+
+QByteArray SensorConversation::AnswerPendingPrompt(const QString& line)
+{
+    const Prompt prompt = std::exchange(m_prompt, Prompt::None);
+    const QString answer = line.toUpper();
+    const bool yes =
+        answer == QLatin1String("YES") || (answer == QLatin1String("Y") && !IsLumivane(m_deviceType));
+    if (!yes)
+        return Line(QStringLiteral("Cancelled"));
+    if (prompt == Prompt::Erase) {
+        m_casts.clear();
+        return Line(QStringLiteral("All data erased"));
+    }
+    m_casts.removeIf([this](const SimulatedCast& cast) { return cast.number == m_castToDelete; });
+    return Line(QStringLiteral("Cast %1 deleted").arg(m_castToDelete));
+}
+
+QByteArray SensorConversation::Identify(const QString&, const QStringList&)
+{
+    return Lines(SensorLines::IdentificationReply(m_deviceType, m_serial, m_config, m_firmware));
+}
+
+QByteArray SensorConversation::Version(const QString&, const QStringList&)
+{
+    return Line(SensorLines::VersionReply(m_firmware));
+}
+
+QByteArray SensorConversation::Start(const QString&, const QStringList&)
+{
+    m_sampling = true;
+    return QByteArray();
+}
+
+QByteArray SensorConversation::Stop(const QString&, const QStringList&)
+{
+    m_sampling = false;
+    return Line(QStringLiteral("Stopped"));
+}
+
+QByteArray SensorConversation::Sleep(const QString&, const QStringList&)
+{
+    m_sampling = false;
+    m_sleeping = true;
+    return Line(QStringLiteral("Sleeping"));
+}
+
+QString SensorConversation::ClockText() const
+{
+    const QDateTime now = QDateTime::currentDateTime().addMSecs(m_clockOffsetMs);
+    return now.toString(QStringLiteral("MM/dd/yy HH:mm:ss"));
+}
+
+// "TIME" reports the clock; "TIME,mm/dd/yy hh:mm:ss" sets it first. The
+// sensor reads the date month first, whatever the PC's regional order.
+QByteArray SensorConversation::Time(const QString&, const QStringList& arguments)
+{
+    if (!arguments.isEmpty()) {
+        QDateTime set =
+            QDateTime::fromString(arguments.first().trimmed(), QStringLiteral("MM/dd/yy HH:mm:ss"));
+        if (!set.isValid())
+            return Line(QStringLiteral("Invalid time"));
+        if (set.date().year() < 1970)
+            set = set.addYears(100);
+        m_clockOffsetMs = QDateTime::currentDateTime().msecsTo(set);
+    }
+    return Line(ClockText());
+}
+
+QByteArray SensorConversation::Baud(const QString&, const QStringList& arguments)
+{
+    m_baudRate = static_cast<int>(NumberArgument(arguments, 0, m_baudRate));
+    return QByteArray();
+}
+
+QStringList SensorConversation::LogListing() const
+{
+    const SimulatedSampling& s = m_settings;
+    QStringList lines{QStringLiteral("Sample period: ") + Number(s.period),
+                      QStringLiteral("Start delay: %1").arg(s.startDelay)};
+    if (IsLumivane(m_deviceType))
+        lines << QStringLiteral("Sleep when memory full: ") + Flag(s.sleepWhenMemoryFills);
+    lines << QStringLiteral("Start on power up: ") + Flag(s.startOnPowerUp)
+          << QStringLiteral("Burst mode: ") + (s.burstMode ? QStringLiteral("on") : QStringLiteral("off"))
+          << QStringLiteral("Warmup time: %1").arg(s.warmup)
+          << QStringLiteral("Burst length: %1").arg(s.burstLength)
+          << QStringLiteral("Burst cycle: ") + Number(s.burstInterval);
+    if (!IsLumivane(m_deviceType))
+        return lines;
+    lines << QStringLiteral("Total duration: ") + Number(s.totalDuration);
+    InstrumentIdentity identity;
+    identity.DeviceType = m_deviceType;
+    identity.Config = m_config;
+    if (HasShutter(identity)) {
+        lines << QStringLiteral("Shutter state: closed")
+              << QStringLiteral("Shutter enabled: ") + Flag(s.shutterEnabled)
+              << QStringLiteral("Close time: ") + Number(s.shutterTime)
+              << QStringLiteral("Automatic open: ") + Flag(s.shutterAutomatic)
+              << QStringLiteral("Shutter direction: ") +
+                     (s.clockwise ? QStringLiteral("CW") : QStringLiteral("CCW"));
+    }
+    return lines;
+}
+
+// "LOG" lists the settings; "LOG,..." sets them: period, delay, [memory
+// full,] power-up, burst, warm-up, burst length, interval[, total].
+QByteArray SensorConversation::Log(const QString&, const QStringList& arguments)
+{
+    if (IsCorvo(m_deviceType))
+        return QByteArray();
+    if (arguments.isEmpty())
+        return Lines(LogListing());
+    SimulatedSampling& s = m_settings;
+    const bool lumivane = IsLumivane(m_deviceType);
+    int i = 0;
+    s.period = NumberArgument(arguments, i++, s.period);
+    s.startDelay = static_cast<int>(NumberArgument(arguments, i++, s.startDelay));
+    if (lumivane)
+        s.sleepWhenMemoryFills = FlagArgument(arguments, i++, s.sleepWhenMemoryFills);
+    s.startOnPowerUp = FlagArgument(arguments, i++, s.startOnPowerUp);
+    s.burstMode = FlagArgument(arguments, i++, s.burstMode);
+    s.warmup = static_cast<int>(NumberArgument(arguments, i++, s.warmup));
+    s.burstLength = static_cast<int>(NumberArgument(arguments, i++, s.burstLength));
+    s.burstInterval = NumberArgument(arguments, i++, s.burstInterval);
+    if (lumivane)
+        s.totalDuration = NumberArgument(arguments, i++, s.totalDuration);
+    return QByteArray();
+}
+
+// "shutter,enabled,automatic,time,CW" (firmware 1.81 on) or
+// "shutter,automatic,time," (older).
+QByteArray SensorConversation::Shutter(const QString&, const QStringList& arguments)
+{
+    SimulatedSampling& s = m_settings;
+    if (arguments.size() >= 4) {
+        s.shutterEnabled = FlagArgument(arguments, 0, s.shutterEnabled);
+        s.shutterAutomatic = FlagArgument(arguments, 1, s.shutterAutomatic);
+        s.shutterTime = NumberArgument(arguments, 2, s.shutterTime);
+        s.clockwise = arguments[3].trimmed().compare(QLatin1String("CCW"), Qt::CaseInsensitive) != 0;
+    } else {
+        s.shutterAutomatic = FlagArgument(arguments, 0, s.shutterAutomatic);
+        s.shutterTime = NumberArgument(arguments, 1, s.shutterTime);
+    }
+    return QByteArray();
+}
+
+QByteArray SensorConversation::Store(const QString&, const QStringList&)
+{
+    if (!IsLumivane(m_deviceType) && !IsFathraOrNerio(m_deviceType))
+        return QByteArray();
+    m_settingsStored = true;
+    return Line(QStringLiteral("..OK"));
+}
+
+// "FL" lists the two fluorescence channels' modes (no digit before the mode,
+// which the program takes as the line's first number); "fl,0" and "fl,1"
+// switch the fluorescence off and on; "fl<wavelength>,<mode>" sets the mode
+// of the channel with that wavelength.
+QByteArray SensorConversation::Fluorescence(const QString& line, const QStringList& arguments)
+{
+    if (m_deviceType != DeviceLumivane6)
+        return QByteArray();
+    const QString name = line.section(u',', 0, 0).trimmed();
+    if (name.size() == 2) {
+        if (arguments.isEmpty()) {
+            return Lines({QStringLiteral("Fluorescence channel A status: %1").arg(m_flModes[0]),
+                          QStringLiteral("Fluorescence channel B status: %1").arg(m_flModes[1])});
+        }
+        m_fluorescenceOn = FlagArgument(arguments, 0, m_fluorescenceOn);
+        return QByteArray();
+    }
+    const int wavelength = name.mid(2).toInt();
+    const int mode = static_cast<int>(NumberArgument(arguments, 0, -1));
+    for (int i = 0; i < 2; ++i) {
+        if (m_calibration.Calibration().lambda(6 + i) == wavelength && mode >= 0 && mode <= 2)
+            m_flModes[i] = mode;
+    }
+    return QByteArray();
+}
+
+// Lumivane: "gain,<channel>,<gain>", channel 0 for all; Corvo: "gain<gain>".
+QByteArray SensorConversation::SetGain(const QString& line, const QStringList& arguments)
+{
+    if (IsCorvo(m_deviceType)) {
+        m_gains[0] = line.mid(4).section(u',', 0, 0).toInt();
+        return QByteArray();
+    }
+    if (!IsLumivane(m_deviceType) || arguments.size() < 2)
+        return QByteArray();
+    const int channel = arguments[0].trimmed().toInt();
+    const int gain = arguments[1].trimmed().toInt();
+    for (int c = 0; c < NumChannels(m_deviceType); ++c) {
+        if (channel == 0 || channel == c + 1)
+            m_gains[c] = gain;
+    }
+    return QByteArray();
+}
+
+QByteArray SensorConversation::Sample(const QString&, const QStringList&)
+{
+    if (IsFathraOrNerio(m_deviceType))
+        return QByteArray();
+    return Line(DataLine(0, QDateTime::currentMSecsSinceEpoch(), false));
+}
+
+QByteArray SensorConversation::Quiet(const QString&, const QStringList&)
+{
+    return QByteArray();
+}
+
+// A Corvo reports one setting per command, or sets it when given a value.
+QByteArray SensorConversation::CorvoSetting(const QString& line, const QStringList& arguments)
+{
+    if (!IsCorvo(m_deviceType))
+        return QByteArray();
+    SimulatedSampling& s = m_settings;
+    const QString name = line.section(u',', 0, 0).trimmed().toUpper();
+    if (!arguments.isEmpty()) {
+        if (name == QLatin1String("DATAFORMAT"))
+            s.hexFormat = arguments[0].trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        else if (name == QLatin1String("PERIOD"))
+            s.period = NumberArgument(arguments, 0, s.period);
+        else if (name == QLatin1String("STARTDELAY"))
+            s.startDelay = static_cast<int>(NumberArgument(arguments, 0, s.startDelay));
+        else if (name == QLatin1String("BURST"))
+            s.burstMode = FlagArgument(arguments, 0, s.burstMode);
+        else if (name == QLatin1String("BURSTLENGTH"))
+            s.burstLength = static_cast<int>(NumberArgument(arguments, 0, s.burstLength));
+        else if (name == QLatin1String("BURSTCYCLE"))
+            s.burstInterval = NumberArgument(arguments, 0, s.burstInterval);
+        return QByteArray();
+    }
+    if (name == QLatin1String("DATAFORMAT"))
+        return Line(QStringLiteral("Data format: ") +
+                    (s.hexFormat ? QStringLiteral("hex") : QStringLiteral("decimal")));
+    if (name == QLatin1String("PERIOD"))
+        return Line(QStringLiteral("Sample period: ") + Number(s.period));
+    if (name == QLatin1String("STARTDELAY"))
+        return Line(QStringLiteral("Start delay: %1").arg(s.startDelay));
+    if (name == QLatin1String("BURST")) {
+        return Lines(
+            {QStringLiteral("Burst mode: ") + (s.burstMode ? QStringLiteral("on") : QStringLiteral("off")),
+             QStringLiteral("Burst length: %1").arg(s.burstLength),
+             QStringLiteral("Burst cycle: ") + Number(s.burstInterval)});
+    }
+    return QByteArray();
+}
+
+// The memory directory: a heading, one line per cast (number, start,
+// duration in seconds, data lines), and the free memory.
+QByteArray SensorConversation::Directory(const QString&, const QStringList&)
+{
+    QStringList lines{QStringLiteral("Cast  Start             Duration  Lines")};
+    for (const SimulatedCast& cast : m_casts) {
+        const QDateTime start =
+            QDateTime::fromMSecsSinceEpoch(SomeCastStartMs + cast.number * 3600000LL, Qt::UTC);
+        lines << QStringLiteral("%1  %2  %3  %4")
+                     .arg(cast.number, 4)
+                     .arg(start.toString(QStringLiteral("MM/dd/yy HH:mm:ss")))
+                     .arg(cast.lines, 8)
+                     .arg(cast.lines, 5);
+    }
+    lines << QStringLiteral("Free memory: %1 bytes").arg(8000000 - 100 * m_casts.size());
+    return Lines(lines);
+}
+
+QByteArray SensorConversation::Download(const QString&, const QStringList& arguments)
+{
+    const int number = arguments.value(0).trimmed().toInt();
+    for (const SimulatedCast& cast : m_casts) {
+        if (cast.number != number)
+            continue;
+        QStringList lines;
+        for (int i = 0; i < cast.lines; ++i)
+            lines << DataLine(i, SomeCastStartMs + number * 3600000LL + i * 1000LL, false);
+        lines << QStringLiteral("End of cast");
+        return Lines(lines);
+    }
+    return Line(QStringLiteral("No cast %1").arg(number));
+}
+
+// A Lumivane asks before it deletes a cast; a Fathra/Nerio deletes at once; a
+// Corvo cannot delete single casts.
+QByteArray SensorConversation::DeleteCast(const QString&, const QStringList& arguments)
+{
+    if (IsCorvo(m_deviceType))
+        return QByteArray();
+    const int number = arguments.value(0).trimmed().toInt();
+    const bool exists = std::any_of(m_casts.begin(), m_casts.end(),
+                                    [number](const SimulatedCast& c) { return c.number == number; });
+    if (!exists)
+        return Line(QStringLiteral("No cast %1").arg(number));
+    if (IsLumivane(m_deviceType)) {
+        m_prompt = Prompt::DeleteCast;
+        m_castToDelete = number;
+        return Line(QStringLiteral("Type yes to delete cast %1").arg(number));
+    }
+    m_casts.removeIf([number](const SimulatedCast& c) { return c.number == number; });
+    return Line(QStringLiteral("Cast %1 deleted").arg(number));
+}
+
+// The erase prompt waits on its line for the answer, without a line end.
+QByteArray SensorConversation::ClearLog(const QString&, const QStringList&)
+{
+    if (IsCorvo(m_deviceType))
+        return QByteArray();
+    m_prompt = Prompt::Erase;
+    return IsLumivane(m_deviceType) ? QByteArray("Type yes to erase all data: ")
+                                    : QByteArray("Erase all data (Y/N)? ");
+}
+
+// "gcf" lists the global calibration; "GCF,,<rate>" also makes a baud rate
+// permanent, and lists it the same way.
+QByteArray SensorConversation::GlobalCal(const QString&, const QStringList& arguments)
+{
+    if (!IsLumivane(m_deviceType))
+        return QByteArray();
+    if (arguments.size() >= 2 && arguments.last().trimmed().toInt() > 0)
+        m_baudRate = arguments.last().trimmed().toInt();
+    return Lines(m_calibration.GlobalReply(SensorLines::ModelText(m_deviceType), m_config, m_firmware));
+}
+
+QByteArray SensorConversation::ChannelCal(const QString&, const QStringList& arguments)
+{
+    if (!IsLumivane(m_deviceType) || arguments.isEmpty())
+        return QByteArray();
+    return Lines(m_calibration.ChannelReply(arguments[0].trimmed().toInt()));
+}
+
+QByteArray SensorConversation::ChannelConfig(const QString&, const QStringList& arguments)
+{
+    if (m_deviceType != DeviceLumivane6 || arguments.isEmpty())
+        return QByteArray();
+    return Lines(m_calibration.ChannelConfigReply(arguments[0].trimmed().toInt()));
+}
+
+QByteArray SensorConversation::TextDump(const QString& line, const QStringList&)
+{
+    const bool sendcal = line.trimmed().compare(QLatin1String("sendcal"), Qt::CaseInsensitive) == 0;
+    if (sendcal ? !IsFathraOrNerio(m_deviceType) : !IsLumivane(m_deviceType))
+        return QByteArray();
+    return Lines(m_calibration.TextDump());
+}
+
+// The sensor echoes the command, then waits for the receiver's "C".
+QByteArray SensorConversation::DumpImage(const QString& line, const QStringList&)
+{
+    if (!IsCorvo(m_deviceType))
+        return QByteArray();
+    m_imageDumpRequested = true;
+    return Line(line.trimmed());
+}

@@ -1,0 +1,134 @@
+#pragma once
+// What a simulated sensor holds and how it answers each command line, apart
+// from the pseudo-terminal that carries the bytes (SimulatedSensor.h). Every
+// family answers the program's commands as its sensors do: identification,
+// version, start, stop, sleep and wake-up, the clock, the sampling settings
+// and fluorescence modes, per-channel gains, samples on request (a Corvo's on
+// a lone CR), the memory directory, downloads, deleting casts and erasing the
+// memory with their prompts, a baud change, and the calibration listings and
+// dumps. Not thread-safe: SimulatedSensor guards it with its lock.
+
+#include "support/SimulatedSensorCalibration.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+struct SimulatedSampling {
+    double period = 1; // seconds
+    int startDelay = 0;
+    bool sleepWhenMemoryFills = false;
+    bool startOnPowerUp = false;
+    bool burstMode = false;
+    int warmup = 0;
+    int burstLength = 0;
+    double burstInterval = 0;
+    double totalDuration = 0;
+    bool shutterEnabled = true;
+    bool shutterAutomatic = true;
+    double shutterTime = 6;
+    bool clockwise = true;
+    bool hexFormat = true;
+};
+
+struct SimulatedCast {
+    int number = 0;
+    int lines = 0;
+
+    bool operator==(const SimulatedCast&) const = default;
+};
+
+class SensorConversation {
+public:
+    explicit SensorConversation(::DeviceType deviceType);
+
+    ::DeviceType DeviceType() const { return m_deviceType; }
+    QString Serial() const { return m_serial; }
+    void SetSerial(const QString& serial);
+    QString Config() const { return m_config; }
+    void SetConfig(const QString& config) { m_config = config; }
+    QString Firmware() const { return m_firmware; }
+    void SetFirmware(const QString& firmware) { m_firmware = firmware; }
+
+    // The answer to one command line (without its CR; "" is a lone CR), as
+    // the bytes the sensor sends. Lines end with CR LF; a prompt that waits
+    // for an answer has no line end.
+    QByteArray Answer(const QString& line);
+    // True after "dumpcfg" to a Corvo: the XMODEM send of the image begins.
+    bool TakeImageDumpRequest();
+
+    bool Sampling() const { return m_sampling; }
+    void SetSampling(bool sampling) { m_sampling = sampling; }
+    bool Sleeping() const { return m_sleeping; }
+    // A sleeping sensor ignores what it gets until a CR wakes it.
+    QByteArray WakeUp();
+
+    // The next data line (sequence counts from 0), with the gains set now.
+    QString DataLine(int sequence, qint64 unixMs, bool wrongChecksum) const;
+
+    int Gain(int channel) const { return m_gains.at(channel); } // channel from 0
+    const SimulatedSampling& Settings() const { return m_settings; }
+    std::array<int, 2> FluorescenceModes() const { return m_flModes; }
+    bool FluorescenceOn() const { return m_fluorescenceOn; }
+    bool SettingsStored() const { return m_settingsStored; }
+    double ClockOffsetSeconds() const { return m_clockOffsetMs / 1000.0; }
+    int BaudRate() const { return m_baudRate; }
+    QList<SimulatedCast> Casts() const { return m_casts; }
+    SimulatedCalibration& Calibration() { return m_calibration; }
+
+private:
+    using Handler = QByteArray (SensorConversation::*)(const QString& line, const QStringList& arguments);
+
+    Handler FindHandler(const QString& name) const;
+    QByteArray AnswerPendingPrompt(const QString& line);
+
+    QByteArray Identify(const QString&, const QStringList&);
+    QByteArray Version(const QString&, const QStringList&);
+    QByteArray Start(const QString&, const QStringList&);
+    QByteArray Stop(const QString&, const QStringList&);
+    QByteArray Sleep(const QString&, const QStringList&);
+    QByteArray Time(const QString&, const QStringList&);
+    QByteArray Baud(const QString&, const QStringList&);
+    QByteArray Log(const QString&, const QStringList&);
+    QByteArray Shutter(const QString&, const QStringList&);
+    QByteArray Store(const QString&, const QStringList&);
+    QByteArray Fluorescence(const QString&, const QStringList&);
+    QByteArray SetGain(const QString&, const QStringList&);
+    QByteArray Sample(const QString&, const QStringList&);
+    QByteArray Quiet(const QString&, const QStringList&);
+    QByteArray CorvoSetting(const QString&, const QStringList&);
+    QByteArray Directory(const QString&, const QStringList&);
+    QByteArray Download(const QString&, const QStringList&);
+    QByteArray DeleteCast(const QString&, const QStringList&);
+    QByteArray ClearLog(const QString&, const QStringList&);
+    QByteArray GlobalCal(const QString&, const QStringList&);
+    QByteArray ChannelCal(const QString&, const QStringList&);
+    QByteArray ChannelConfig(const QString&, const QStringList&);
+    QByteArray TextDump(const QString&, const QStringList&);
+    QByteArray DumpImage(const QString&, const QStringList&);
+
+    QStringList LogListing() const;
+    QString ClockText() const;
+
+    const ::DeviceType m_deviceType;
+    QString m_serial;
+    QString m_config;
+    QString m_firmware;
+    bool m_sampling = false;
+    bool m_sleeping = false;
+    bool m_imageDumpRequested = false;
+    std::array<int, 8> m_gains{};
+    SimulatedSampling m_settings;
+    std::array<int, 2> m_flModes{0, 0};
+    bool m_fluorescenceOn = true;
+    bool m_settingsStored = false;
+    qint64 m_clockOffsetMs = 0;
+    int m_baudRate = 19200;
+    QList<SimulatedCast> m_casts;
+    enum class Prompt { None, DeleteCast, Erase } m_prompt = Prompt::None;
+    int m_castToDelete = 0;
+    SimulatedCalibration m_calibration;
+};
