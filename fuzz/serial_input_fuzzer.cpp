@@ -82,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto& link = static_cast<FuzzLink&>(window.Link());
     InstrumentRecord& record = window.Record;
     record.Downloading = (data[1] & 1) != 0;
-    record.PendingCommand = (data[1] & 2) != 0 ? QStringLiteral("VER") : QString();
+    // A pending command keeps its reply lines; a Fathra/Nerio calibration
+    // dump keeps more of them than any other.
+    if ((data[1] & 2) != 0)
+        record.PendingCommand = (data[1] & 4) != 0 ? QStringLiteral("PLUREXCAL") : QStringLiteral("VER");
 
     const QString stream = Latin1Text(data + 2, size - 2);
     QStringList lines;
@@ -92,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (window.TerminalQueue.size() > 0)
             lines << window.TerminalQueue.GetNext();
         Check(record.InputBuffer.size() <= ReceivedTextCap && record.ResponseText.size() <= ReceivedTextCap);
-        Check(record.ReplyCount >= 0 && record.ReplyCount <= MaxStoredReplyLines);
+        Check(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(record.PendingCommand));
     }
     if (stream.size() < ReceivedTextCap) {
         QString rest;

@@ -3,11 +3,34 @@
 #include "calibration/CalibrationDataClass.h"
 #include "util/StringQueue.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DirQueueSize = 200;
 
 } // namespace
+
+int ReplyLineLimit(const QString& pendingCommand)
+{
+    return pendingCommand.compare(QLatin1String("PLUREXCAL"), Qt::CaseInsensitive) == 0
+               ? MaxStoredCalDumpLines
+               : MaxStoredReplyLines;
+}
+
+bool StoreReplyLine(InstrumentRecord& record, const QString& line)
+{
+    if (record.ReplyCount < 0 || record.ReplyCount >= ReplyLineLimit(record.PendingCommand))
+        return false;
+    record.ReplyLines[record.ReplyCount] = line;
+    ++record.ReplyCount;
+    return true;
+}
+
+int StoredReplyCount(const InstrumentRecord& record)
+{
+    return std::clamp<int>(record.ReplyCount, 0, ReplyLineCount);
+}
 
 CalibrationDataClass& EnsureCalibration(InstrumentRecord& record)
 {

@@ -38,9 +38,13 @@ enum ConnectStateCode : int32_t {
     ConnectIdle = 22,
 };
 
-// Reply lines kept per command: the input side stores at most 200 (0..199).
-constexpr int ReplyLineCount = 201;
+// Reply lines kept per command: at most 200 (0..199), except for the
+// calibration text of a Fathra/Nerio ("PLUREXCAL"): a Nerio-6 or Nerio-8 sends
+// well over 200 lines before its "[End]", and a dump cut at 200 would never
+// complete.
 constexpr int MaxStoredReplyLines = 200;
+constexpr int MaxStoredCalDumpLines = 2000;
+constexpr int ReplyLineCount = MaxStoredCalDumpLines + 1;
 
 struct InstrumentRecord {
     bool UnsavedData = false; // input arrived since the log files were last opened, saved or closed
@@ -88,6 +92,15 @@ struct InstrumentRecord {
     SampleParams Sampling;
     bool SampleParamsReceived = false;
 };
+
+// The number of reply lines kept for the pending command.
+int ReplyLineLimit(const QString& pendingCommand);
+// Stores a line of the reply to the pending command (the input side calls it
+// for every non-empty line while a command is pending); a line beyond the
+// command's limit is dropped and false returned.
+bool StoreReplyLine(InstrumentRecord& record, const QString& line);
+// ReplyCount within the bounds of ReplyLines, for code that reads the lines.
+int StoredReplyCount(const InstrumentRecord& record);
 
 // The record's calibration, created empty when absent.
 CalibrationDataClass& EnsureCalibration(InstrumentRecord& record);

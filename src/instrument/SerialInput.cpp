@@ -97,14 +97,6 @@ void UpdateInputBusy(WindowContext& window)
     }
 }
 
-void KeepReplyLine(InstrumentRecord& record, const QString& line)
-{
-    if (record.ReplyCount < 0 || record.ReplyCount >= MaxStoredReplyLines)
-        return; // further lines of the same reply are dropped
-    record.ReplyLines[record.ReplyCount] = line;
-    ++record.ReplyCount;
-}
-
 void HandleLine(WindowContext& window, const QString& line)
 {
     InstrumentRecord& record = window.Record;
@@ -116,8 +108,9 @@ void HandleLine(WindowContext& window, const QString& line)
         ApplyStatusMessage(record, lowerLine);
     }
     DispatchInstrumentLine(window, line);
+    // Lines beyond the command's limit (InstrumentRecord.h) are dropped.
     if (!line.isEmpty() && !record.PendingCommand.isEmpty())
-        KeepReplyLine(record, line);
+        StoreReplyLine(record, line);
 }
 
 // The line still arriving may already say that a shutter moves or that the

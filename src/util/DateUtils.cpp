@@ -46,6 +46,54 @@ int CenturyRule(int year)
     return year;
 }
 
+// The parts of "a/b/c" or "a:b[:c]": digits only, each at most four.
+std::optional<QList<int>> NumberParts(QStringView token, QChar separator, int minParts, int maxParts)
+{
+    const QList<QStringView> parts = token.split(separator);
+    if (parts.size() < minParts || parts.size() > maxParts)
+        return std::nullopt;
+    QList<int> numbers;
+    for (const QStringView part : parts) {
+        if (part.isEmpty() || part.size() > 4)
+            return std::nullopt;
+        int value = 0;
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        numbers << value;
+    }
+    return numbers;
+}
+
+std::optional<double> ClockDate(QStringView token)
+{
+    const auto parts = NumberParts(token, u'/', 3, 3);
+    if (!parts)
+        return std::nullopt;
+    const int month = (*parts)[0];
+    const int day = (*parts)[1];
+    const int year = token.split(u'/').last().size() <= 2 ? CenturyRule((*parts)[2]) : (*parts)[2];
+    const QDate date(year, month, day);
+    if (!date.isValid() || year < 100)
+        return std::nullopt;
+    return DateSerial(year, month, day);
+}
+
+std::optional<double> ClockTime(QStringView token)
+{
+    const auto parts = NumberParts(token, u':', 2, 3);
+    if (!parts)
+        return std::nullopt;
+    const int hour = (*parts)[0];
+    const int minute = (*parts)[1];
+    const int second = parts->size() > 2 ? (*parts)[2] : 0;
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return TimeSerial(hour, minute, second);
+}
+
 } // namespace
 
 double DateSerial(int year, int month, int day)
@@ -128,4 +176,23 @@ double ParseInstrumentDateTime(const QString& text, DeviceType deviceType)
     const double seconds = LeadingNumber(TextFromFirstDigit(text));
     const double epoch = IsLumivane(deviceType) ? DayNumber1970 : DayNumber1980;
     return seconds / SecondsPerDay + epoch;
+}
+
+double NowDayNumber()
+{
+    return DateTimeToDayNumber(QDateTime::currentDateTime());
+}
+
+bool ParseSensorClockText(const QString& text, double& dayNumber)
+{
+    const QList<QStringView> tokens = QStringView(text).trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (tokens.size() != 2)
+        return false;
+    const bool dateFirst = tokens[0].contains(u'/');
+    const auto date = ClockDate(dateFirst ? tokens[0] : tokens[1]);
+    const auto time = ClockTime(dateFirst ? tokens[1] : tokens[0]);
+    if (!date || !time)
+        return false;
+    dayNumber = *date + *time;
+    return true;
 }

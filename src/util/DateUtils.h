@@ -32,3 +32,13 @@ int32_t DateToYearSeconds(double date, int year);
 // seconds from 1970-01-01 (Lumivane types) or 1980-01-01 (every other type).
 // Never fails: a part that cannot be read keeps its value, 0 at worst.
 double ParseInstrumentDateTime(const QString& text, DeviceType deviceType);
+
+// The present local date and time as a day number.
+double NowDayNumber();
+
+// A sensor's clock, as it answers a clock query: "06/15/05 10:20:30". The
+// sensors write month/day/year whatever the regional date order of the PC,
+// the year with two digits (or four), the time in 24 hours, the seconds
+// possibly left out; date and time may come in either order. False, with the
+// day number unchanged, when the text is not exactly a valid date and time.
+bool ParseSensorClockText(const QString& text, double& dayNumber);

@@ -37,6 +37,11 @@ void AddOptions(QCommandLineParser& parser)
         {QStringLiteral("sampling"), QStringLiteral("Stream data from the start, as after START.")},
         {QStringLiteral("image"), QStringLiteral("128-byte calibration image a Corvo sends on dumpcfg."),
          QStringLiteral("file")},
+        {QStringLiteral("calibration"),
+         QStringLiteral(
+             "Calibration file (.cal) the sensor keeps, in place of the test calibration of its "
+             "model; a Lumivane lists it on gcf, ccl and ccf, a Fathra/Nerio sends it on sendcal."),
+         QStringLiteral("file")},
         {QStringLiteral("silent"), QStringLiteral("Answer nothing and send nothing.")},
         {QStringLiteral("garbage"), QStringLiteral("Answer and stream noise, as at a wrong baud rate.")},
         {QStringLiteral("wrong-checksums"), QStringLiteral("Send \"*\" records whose checksum is wrong.")},
@@ -67,6 +72,15 @@ bool Configure(const QCommandLineParser& parser, SimulatedSensor& sim, QString& 
             return false;
         }
         sim.SetCalibrationImage(file.readAll());
+    }
+    if (parser.isSet(QStringLiteral("calibration"))) {
+        QFile file(parser.value(QStringLiteral("calibration")));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            error = QStringLiteral("--calibration needs a readable calibration file");
+            return false;
+        }
+        const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
+        sim.WithConversation([&](SensorConversation& sensor) { sensor.Calibration().SetText(lines); });
     }
     sim.SetSampling(parser.isSet(QStringLiteral("sampling")));
     sim.SetSilent(parser.isSet(QStringLiteral("silent")));

@@ -1,0 +1,57 @@
+#pragma once
+// Main-window slots talking to simulated sensors over pseudo-terminals, for
+// the tests of commands and replies. Until the window's tick exists, TestTick
+// stands in for it: the serial input, the reply dispatcher, and the outgoing
+// text sent whole.
+
+#include "support/SimulatedSensor.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+// A fresh record and no outgoing text in the slot, and a closed port.
+void ResetWindow(int window);
+
+// The record of a window connected to a sensor of that type.
+void MarkConnected(int window, DeviceType deviceType);
+
+// Makes the lines the window's stored reply, as the input side would have
+// stored them while the command was pending.
+void StoreReply(int window, const QStringList& lines);
+
+// One tick of the window (see above).
+void TestTick(int window);
+
+// Ticks the windows until `done` holds or the time is up.
+bool TickUntil(std::initializer_list<int> windows, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// One simulated sensor per model; window i is connected to sensor i.
+class SensorWindows {
+public:
+    explicit SensorWindows(std::initializer_list<DeviceType> models);
+    ~SensorWindows();
+    SensorWindows(const SensorWindows&) = delete;
+    SensorWindows& operator=(const SensorWindows&) = delete;
+
+    bool Started() const { return m_started; }
+    QString Error() const { return m_error; }
+    SimulatedSensor& Sim(int window) { return *m_sims.at(window); }
+
+    // The bytes the window's sensor received since the last call.
+    QByteArray TakeReceived(int window);
+    // Waits until the window's sensor received at least `size` new bytes.
+    bool WaitForReceived(int window, qsizetype size);
+
+private:
+    std::vector<std::unique_ptr<SimulatedSensor>> m_sims;
+    std::vector<qsizetype> m_seen;
+    std::unique_ptr<ScopedPortTable> m_ports;
+    bool m_started = false;
+    QString m_error;
+};
