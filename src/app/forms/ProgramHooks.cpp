@@ -3,6 +3,7 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/ReplyDispatcher.h"
 #include "instrument/StartLogging.h"
 #include "instrument/WindowContext.h"
 #include "optics/ParamsDialogHooks.h"
@@ -51,7 +52,8 @@ void InstallProgramWindowHooks()
     });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
-    // Still to come: the reply parser, the state display,
+    hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };
+    // Still to come: the state display,
     // the terminal, the live lines, the log files, the connection and the
     // calibration of a window each add their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
