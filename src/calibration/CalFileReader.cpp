@@ -59,19 +59,21 @@ void CalibrationDataClass::ParseLineIntoCalClass(const QString& line, QString& h
 
 namespace {
 
-// A text holds a calibration when it names a device type, carries a serial
-// number with a model code, or has a channel section. Anything else (an empty
-// file, a file picked by mistake) must not replace the calibration in memory.
+// A text holds a calibration when at least one of its channel sections (a
+// heading that addresses one of the 13 records) gives a value. The head of a
+// raw or calibrated data file names a device type and a serial number too,
+// and a calibration file cut after its general section still does; loading
+// either would leave every channel at 0 and convert every value to 0.
 bool HoldsCalibration(QIODevice& device)
 {
     CalTextLineReader reader(device);
     QString line, key, value, heading;
     while (reader.ReadLine(line)) {
         ParseKeyValueLine(line, key, value, heading);
-        if (key == QLatin1String("DeviceType") || IsChannelHeading(heading))
-            return true;
-        if (key == QLatin1String("Serial") &&
-            DeviceTypeFromSerialCodes(value, DeviceUnmatched) != DeviceUnmatched)
+        if (key.isEmpty() || !IsCalFileKey(key) || !IsChannelHeading(heading))
+            continue;
+        const int record = SectionOfHeading(heading).record;
+        if (record >= 0 && record < CalibrationDataClass::NumCalChannels)
             return true;
     }
     return false;

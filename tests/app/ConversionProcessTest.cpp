@@ -260,6 +260,22 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     }
 }
 
+// A data file named as the calibration names a model and a serial number in
+// its head but holds no channel calibration: converting with it would write
+// 0 for every value.
+TEST_F(ConversionProcessTest, ADataFileNamedAsCalibrationIsRefused)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
+    ASSERT_TRUE(QFile::copy(Path("acorvo.dat.expected"), Path("out/acorvo.dat")));
+    for (const QString calibration : {"acorvo.raw", "out/acorvo.dat"}) {
+        const RunResult result = Run({"acorvo.raw;" + calibration});
+        EXPECT_EQ(result.status, 1) << calibration.toStdString();
+        EXPECT_TRUE(result.errors.contains("No calibration data found in file: " + calibration))
+            << result.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("acorvo.dat"))) << calibration.toStdString();
+    }
+}
+
 TEST_F(ConversionProcessTest, InputFilesAreNeverOverwritten)
 {
     // cast.dat is a raw file whose calibrated file would be cast.dat itself;

@@ -205,20 +205,37 @@ TEST_F(CalFileLoading, AMissingFileChangesNothingAndSaysNothing)
     EXPECT_TRUE(m_user.messages().isEmpty());
 }
 
-TEST_F(CalFileLoading, ATextWithoutCalibrationIsRefusedAndKeepsTheCalibration)
+// Only a channel section with a value makes a calibration: the head of a raw
+// or calibrated data file names a type and a serial number as well, and would
+// otherwise load as a calibration whose every value is 0.
+TEST_F(CalFileLoading, ATextWithoutChannelCalibrationIsRefusedAndKeepsTheCalibration)
 {
-    const QByteArray texts[] = {"", "[End]\r\n", "[General]\r\nLabel=not a calibration\r\nSerial=XY1\r\n"};
+    const QByteArray lumivane = FileBytes(CalFixture(QStringLiteral("lumivane6.cal")));
+    ASSERT_GT(lumivane.indexOf("[Channel 1]"), 0);
+    const QByteArray texts[] = {
+        "",
+        "[End]\r\n",
+        "[General]\r\nLabel=not a calibration\r\nSerial=XY1\r\n",
+        "[General]\r\nDeviceType=Nerio-2\r\nSerial=N20918\r\n[Channel 1]\r\n[End]\r\n",
+        "DeviceType=Lumivane-6\r\n[Channel A]\r\nName=bb(470)\r\n[Channels]\r\nMu=1\r\n",
+        "[Channel 1]\r\nNot a key=1\r\n",
+        lumivane.left(lumivane.indexOf("[Channel 1]")),
+        FileBytes(TestDataPath(QStringLiteral("conversion/acorvo.raw"))),
+        FileBytes(TestDataPath(QStringLiteral("conversion/lumivane6.dat.expected"))),
+    };
     for (const QByteArray& text : texts) {
         const QString path = WriteText(QStringLiteral("none.cal"), text);
         CalibrationDataClass cal;
         cal.Label = QStringLiteral("kept");
         m_user.ClearRecords();
         cal.SetSourceFile(path);
-        EXPECT_EQ(cal.Label, QStringLiteral("kept")) << text.toStdString();
+        EXPECT_EQ(cal.Label, QStringLiteral("kept")) << text.left(80).toStdString();
         EXPECT_EQ(cal.SourceFile(), QString());
         EXPECT_EQ(CalFile, QStringLiteral("previous.cal"));
         EXPECT_EQ(m_user.messages(), QStringList{"No calibration data found in file: " + path});
     }
+    // One value in a channel section is enough.
+    EXPECT_TRUE(LoadCalibration(WriteText(QStringLiteral("one.cal"), "[Channel 3]\r\nMu=.5\r\n")));
 }
 
 TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
@@ -293,7 +310,8 @@ TEST_F(CalFileLoading, EveryLoadStartsFromAClearedCalibration)
 TEST_F(CalFileLoading, TextIsReadAsWindows1252)
 {
     const auto cal = LoadCalibration(WriteText(QStringLiteral("label.cal"), "DeviceType=Nerio-2\r\n"
-                                                                            "Label=Caf\xE9 \x80 5\r\n"));
+                                                                            "Label=Caf\xE9 \x80 5\r\n"
+                                                                            "[Attenuation 1]\r\nL=1\r\n"));
     ASSERT_TRUE(cal);
     EXPECT_EQ(cal->Label, QStringLiteral("Caf\u00E9 \u20AC 5"));
 }
