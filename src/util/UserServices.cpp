@@ -51,6 +51,12 @@ QString UserServices::ChooseFileToOpen(const QString&, const QString&, const QSt
     return QString();
 }
 
+QString UserServices::ChooseFileToSave(const QString&, const QString&, const QString&, const QStringList&,
+                                       QObject*)
+{
+    return QString();
+}
+
 UserServices* InstallUserServices(UserServices* services)
 {
     UserServices* previous = installed;
@@ -119,6 +125,12 @@ QString ChooseFileToOpen(const QString& title, const QString& startFolder, const
                          const QStringList& filters, QObject* owner)
 {
     return CurrentUserServices().ChooseFileToOpen(title, startFolder, proposedName, filters, owner);
+}
+
+QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
+                         const QStringList& filters, QObject* owner)
+{
+    return CurrentUserServices().ChooseFileToSave(title, startFolder, proposedName, filters, owner);
 }
 
 QUrl ShellTargetUrl(const QString& target)

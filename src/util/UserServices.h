@@ -67,6 +67,10 @@ public:
     // chosen file's full path, or "" when the user cancels.
     virtual QString ChooseFileToOpen(const QString& title, const QString& startFolder,
                                      const QString& proposedName, const QStringList& filters, QObject* owner);
+    // The save-file dialog, the same way round; it asks before an existing
+    // file is replaced. The chosen path, or "" when the user cancels.
+    virtual QString ChooseFileToSave(const QString& title, const QString& startFolder,
+                                     const QString& proposedName, const QStringList& filters, QObject* owner);
 };
 
 // Without windows: messages go to standard error, questions answer their
@@ -103,6 +107,8 @@ QString BrowseForFolder(const QString& startFolder, QObject* owner = nullptr);
 bool SelectColor(const ColorRequest& request, QColor& chosen);
 void Beep();
 QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
+                         const QStringList& filters, QObject* owner = nullptr);
+QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
                          const QStringList& filters, QObject* owner = nullptr);
 
 // The address the shell gets for a target: a web or mail address as it is,

@@ -31,6 +31,12 @@ void FakeUserServices::QueueFilesToOpen(const QStringList& files)
         m_files.enqueue(file);
 }
 
+void FakeUserServices::QueueFilesToSave(const QStringList& files)
+{
+    for (const QString& file : files)
+        m_filesToSave.enqueue(file);
+}
+
 void FakeUserServices::PressStopAtProgressStep(int step)
 {
     m_stopAtStep = step;
@@ -53,6 +59,7 @@ void FakeUserServices::ClearRecords()
     m_folderStarts.clear();
     m_colorRequests.clear();
     m_fileRequests.clear();
+    m_saveRequests.clear();
     m_beeps = 0;
 }
 
@@ -122,4 +129,11 @@ QString FakeUserServices::ChooseFileToOpen(const QString& title, const QString& 
 {
     m_fileRequests.push_back({title, startFolder, proposedName, filters});
     return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+QString FakeUserServices::ChooseFileToSave(const QString& title, const QString& startFolder,
+                                           const QString& proposedName, const QStringList& filters, QObject*)
+{
+    m_saveRequests.push_back({title, startFolder, proposedName, filters});
+    return m_filesToSave.isEmpty() ? QString() : m_filesToSave.dequeue();
 }

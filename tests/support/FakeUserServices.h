@@ -58,6 +58,8 @@ public:
     void QueueColors(std::initializer_list<std::optional<QColor>> colors);
     // Files the open-file dialog returns, in order; "" or none left = cancelled.
     void QueueFilesToOpen(const QStringList& files);
+    // Files the save-file dialog returns, in order; "" or none left = cancelled.
+    void QueueFilesToSave(const QStringList& files);
     // Presses Stop (cancels the token of the last ShowProgress) during the
     // given SetProgress call, counted from 1 since that ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
@@ -71,6 +73,7 @@ public:
     const QStringList& folderStarts() const { return m_folderStarts; }
     const std::vector<ColorRequest>& colorRequests() const { return m_colorRequests; }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
+    const std::vector<FileRequest>& saveRequests() const { return m_saveRequests; }
     int beeps() const { return m_beeps; }
     void ClearRecords();
 
@@ -88,6 +91,8 @@ public:
     void Beep() override { ++m_beeps; }
     QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
                              const QStringList& filters, QObject* owner) override;
+    QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
+                             const QStringList& filters, QObject* owner) override;
 
 private:
     UserServices* m_previous = nullptr;
@@ -95,6 +100,7 @@ private:
     QQueue<QString> m_folders;
     QQueue<std::optional<QColor>> m_colors;
     QQueue<QString> m_files;
+    QQueue<QString> m_filesToSave;
     int m_stopAtStep = 0;
     int m_stepsSinceShow = 0;
     CancellationToken m_stop;
@@ -107,5 +113,6 @@ private:
     QStringList m_folderStarts;
     std::vector<ColorRequest> m_colorRequests;
     std::vector<FileRequest> m_fileRequests;
+    std::vector<FileRequest> m_saveRequests;
     int m_beeps = 0;
 };

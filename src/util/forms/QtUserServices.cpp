@@ -106,3 +106,18 @@ QString QtUserServices::ChooseFileToOpen(const QString& title, const QString& st
         return QString();
     return dialog.selectedFiles().constFirst();
 }
+
+QString QtUserServices::ChooseFileToSave(const QString& title, const QString& startFolder,
+                                         const QString& proposedName, const QStringList& filters,
+                                         QObject* owner)
+{
+    QFileDialog dialog(OwnerWindow(owner), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

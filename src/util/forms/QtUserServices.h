@@ -30,6 +30,8 @@ public:
     void Beep() override;
     QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& proposedName,
                              const QStringList& filters, QObject* owner) override;
+    QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
+                             const QStringList& filters, QObject* owner) override;
 
     // The loaded windows, for tests; nullptr until first used.
     ErrorForm* errorForm() const { return m_errorForm.get(); }

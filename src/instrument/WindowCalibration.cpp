@@ -1,0 +1,105 @@
+#include "instrument/WindowCalibration.h"
+
+#include "calibration/CalFile.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/ConnectionHooks.h"
+#include "instrument/WindowContext.h"
+#include "util/PathUtils.h"
+#include "util/RememberedFolders.h"
+#include "util/UserServices.h"
+
+namespace {
+
+// The folder and file name the save dialog proposes for a calibration.
+void ProposedSaveName(const CalibrationDataClass& calibration, QString& folder, QString& name)
+{
+    const QString source = calibration.SourceFile();
+    folder = GetFolder(source);
+    if (folder.isEmpty())
+        folder = DirExists(SavePath) ? SavePath : QString();
+    name = FileExists(source) ? GetFileName(source) : calibration.SerialNum + QStringLiteral(".cal");
+}
+
+// The path the user chose, always with the extension "cal"; "" when the user
+// cancelled. A name typed with another extension is changed, so the file it
+// then names is replaced only when the user agrees.
+QString ChooseCalibrationFileToSave(const QString& folder, const QString& name, QObject* owner)
+{
+    const QString chosen = ChooseFileToSave(QStringLiteral("Save As"), folder, name,
+                                            {QStringLiteral("Calibration File (*.cal)")}, owner);
+    if (chosen.isEmpty())
+        return QString();
+    SavePath = GetFolder(chosen);
+    const QString path = ChangeExtension(chosen, QStringLiteral("cal"));
+    if (path != chosen && FileExists(path) &&
+        AskYesNoCancel(path + QStringLiteral(" already exists.  Do you want to replace it?"),
+                       QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo, true,
+                       owner) != AnswerYes)
+        return QString();
+    return path;
+}
+
+} // namespace
+
+bool LoadCalFileForWindow(const QString& path, int slot, bool setType)
+{
+    InstrumentRecord& record = InstInfo(slot);
+    if (!FileExists(path)) {
+        record.Instrument.DeviceType = DeviceUnknown;
+        SetUpChartForInstrument(slot);
+        return false;
+    }
+    // Read into an object of its own first: a file that cannot be read or
+    // holds no calibration must not leave the window's calibration cleared.
+    CalibrationDataClass loaded;
+    loaded.SetSourceFile(path);
+    if (loaded.SourceFile() != path)
+        return false;
+    CalibrationDataClass& calibration = EnsureCalibration(record);
+    calibration.Copy(loaded);
+    calibration.Changed = 0; // Copy keeps the holder's change bits; a load has none
+    CalFile = path;
+    if (setType) {
+        record.Instrument.DeviceType = calibration.DeviceType;
+        record.CalLoaded = true;
+        SetUpChartForInstrument(slot);
+    }
+    EnableCalibrationItems(slot, true);
+    UpdateCalSourceBox(slot);
+    return true;
+}
+
+int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
+{
+    QString folder, name;
+    ProposedSaveName(calibration, folder, name);
+    const QString path = ChooseCalibrationFileToSave(folder, name, MainWindowObject(slot));
+    if (path.isEmpty() || !calibration.SaveAsFile(path))
+        return AnswerCancel;
+    UpdateCalSourceBox(slot);
+    return AnswerYes;
+}
+
+int SaveWindowCalibration(int slot)
+{
+    InstrumentRecord& record = InstInfo(slot);
+    if (!record.CalLoaded) {
+        ShowErrorMessage(QStringLiteral("No Calibration Data Available"));
+        return AnswerCancel;
+    }
+    return SaveCalFileAs(slot, EnsureCalibration(record));
+}
+
+int PromptSaveCalChanges(int slot)
+{
+    if (EnsureCalibration(InstInfo(slot)).Changed == 0)
+        return AnswerNo;
+    const int answer = AskYesNoCancel(QStringLiteral("The current calibration data have changed. "
+                                                     "Save changes to the file before closing?"),
+                                      QStringLiteral("Save As..."), QStringLiteral("Don't Save"),
+                                      QStringLiteral("Cancel"), AnswerYes, true, MainWindowObject(slot));
+    if (answer != AnswerYes)
+        return answer;
+    // Only a calibration that reached its file may be dropped by the caller.
+    return SaveWindowCalibration(slot) == AnswerYes ? AnswerYes : AnswerCancel;
+}
