@@ -1,7 +1,54 @@
 #include "instrument/SerialPorts.h"
 
+#include "instrument/ConnectionHooks.h"
+#include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
+#include "util/SerialPortTable.h"
+#include "util/UserServices.h"
+
+QString PortSettingsText(int32_t baud)
+{
+    return QString::number(baud) + QStringLiteral(",N,8,1");
+}
+
+int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& errorText)
+{
+    SerialLink& link = window.Link();
+    try {
+        if (link.PortOpen())
+            link.SetPortOpen(false);
+        link.SetCommPort(port);
+        link.SetSettings(PortSettingsText(baud));
+        link.SetPortOpen(true);
+        link.ClearInput();
+    } catch (const SerialPortError& error) {
+        errorText = error.description();
+        return static_cast<int16_t>(error.number());
+    }
+    return 0;
+}
+
+void ClosePort(WindowContext& window)
+{
+    try {
+        SerialLink& link = window.Link();
+        if (link.PortOpen())
+            link.SetPortOpen(false);
+    } catch (const SerialPortError& error) {
+        ShowErrorMessage(QStringLiteral("Error while closing port: ") + error.description());
+    }
+    InstrumentRecord& record = window.Record;
+    record.CommPort = 0;
+    record.Connected = false;
+    record.State = StateNoConnection;
+    UpdateConnectionMenus(window.Slot());
+}
+
+void ClosePort(int slot)
+{
+    ClosePort(Window(slot));
+}
 
 bool IsPortAvailable(int16_t port)
 {
@@ -22,7 +69,9 @@ bool IsPortAvailable(int16_t port)
 
 QString PortName(int16_t port)
 {
-    return QStringLiteral("Com ") + QString::number(port);
+    const QString name = QStringLiteral("Com ") + QString::number(port);
+    const QString device = SerialPortDevice(port);
+    return device.isEmpty() ? name : name + QStringLiteral(" (") + device + u')';
 }
 
 int16_t PortNumberFromName(const QString& name)

@@ -4,13 +4,32 @@
 #include <QString>
 #include <cstdint>
 
+class WindowContext;
+
+// The settings text of an open port: the baud rate, no parity, 8 data bits,
+// 1 stop bit ("19200,N,8,1").
+QString PortSettingsText(int32_t baud);
+
+// Opens the window's port at the baud rate, closing it first when it is open,
+// with its input emptied. Returns 0, or the link's error number with its
+// description in errorText.
+int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& errorText);
+
+// Closes the window's port and leaves the window unconnected: no port number,
+// not connected, state "No Connection"; then its connection menus follow. A
+// port that refuses to close is reported ("Error while closing port: ...").
+void ClosePort(WindowContext& window);
+void ClosePort(int slot);
+
 // Whether a sensor could be reached on the port: a short-lived link of its
 // own opens it and closes it again. A port that is open already, in a window
 // of this program or elsewhere, counts as present; any other failure (no
 // device, no permission) as absent.
 bool IsPortAvailable(int16_t port);
 
-// "Com " and the port number, as port lists show a port.
+// "Com " and the port number, as port lists show a port, followed by the
+// device it stands for in parentheses when the port table knows one:
+// "Com 1 (/dev/ttyUSB0)".
 QString PortName(int16_t port);
 // The port number of such a name: the text from its first digit, as an
 // integer; 0 when it has none.

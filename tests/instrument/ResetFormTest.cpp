@@ -70,14 +70,14 @@ TEST_F(ResetFormTest, AClosedWindowOffersItsPortsStartingAtTheStoredOne)
 {
     links.SetPortPresent(2, false);
     window.Link().SetCommPort(7); // the window's port has no device now
-    SaveSetting("Connection", "Port", "Com 3");
+    SaveSetting("Connection", "Port", "Com 3 (/dev/fake3)");
     const auto form = Open();
     QComboBox* ports = Control<QComboBox>(*form, "CommPort_Box");
     QStringList items;
     for (int i = 0; i < ports->count(); ++i)
         items << ports->itemText(i);
-    EXPECT_EQ(items, (QStringList{"Com 1", "Com 3", "Com 4"}));
-    EXPECT_EQ(ports->currentText(), "Com 3");
+    EXPECT_EQ(items, (QStringList{"Com 1 (/dev/fake1)", "Com 3 (/dev/fake3)", "Com 4 (/dev/fake4)"}));
+    EXPECT_EQ(ports->currentText(), "Com 3 (/dev/fake3)");
     EXPECT_TRUE(ports->isEnabled());
     EXPECT_EQ(Control<QLabel>(*form, "PortLabel")->text(), "Port to Reset:");
     EXPECT_EQ(Control<QLineEdit>(*form, "TimeBox")->text(), " 90");
@@ -86,12 +86,12 @@ TEST_F(ResetFormTest, AClosedWindowOffersItsPortsStartingAtTheStoredOne)
 
 TEST_F(ResetFormTest, AnOpenWindowPortIsShownAndCannotBeChanged)
 {
-    SaveSetting("Connection", "Port", "Com 1");
+    SaveSetting("Connection", "Port", "Com 1 (/dev/fake1)");
     window.Link().SetCommPort(4);
     window.Link().SetPortOpen(true);
     const auto form = Open();
     QComboBox* ports = Control<QComboBox>(*form, "CommPort_Box");
-    EXPECT_EQ(ports->currentText(), "Com 4");
+    EXPECT_EQ(ports->currentText(), "Com 4 (/dev/fake4)");
     EXPECT_FALSE(ports->isEnabled());
     EXPECT_EQ(Control<QLabel>(*form, "PortLabel")->text(), "Open Port:");
 }
@@ -100,7 +100,7 @@ TEST_F(ResetFormTest, AFullResetOnTheChosenPortOffersToConnect)
 {
     window.Link().SetCommPort(7);
     const auto form = Open();
-    Control<QComboBox>(*form, "CommPort_Box")->setCurrentText("Com 2");
+    Control<QComboBox>(*form, "CommPort_Box")->setCurrentText("Com 2 (/dev/fake2)");
     user.QueueAnswers({AnswerYes});
     Press(*form, "0");
     EXPECT_EQ(Link().CommPort(), 2);
@@ -143,7 +143,7 @@ TEST_F(ResetFormTest, StopSkipsTheQuestion)
 TEST_F(ResetFormTest, APortThatCannotBeOpenedIsReportedAndTheDialogStays)
 {
     const auto form = Open();
-    Control<QComboBox>(*form, "CommPort_Box")->setCurrentText("Com 3");
+    Control<QComboBox>(*form, "CommPort_Box")->setCurrentText("Com 3 (/dev/fake3)");
     AsFake(window.Link()).FailNextOpen(SerialErrorHardwareUnavailable, "Permission denied");
     Press(*form, "0");
     EXPECT_EQ(user.messages(), QStringList{"Could not open port; Permission denied."});

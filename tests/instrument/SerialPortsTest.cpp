@@ -1,5 +1,7 @@
 // Whether a port can be opened: the connect dialog lists the ports that pass.
 
+#include "RecordedConnectionHooks.h"
+
 #include "instrument/SerialPorts.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
@@ -65,6 +67,69 @@ TEST(SerialPortsTest, ThePortOfASimulatedSensorIsAvailable)
     EXPECT_NO_THROW(link.SetPortOpen(true));
     EXPECT_TRUE(IsPortAvailable(2));
     ResetInstrumentRecordForWindow(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SerialPortsTest, PortNamesShowTheDeviceBesideTheNumber)
+{
+    ScopedFakeSerialLinks links({1, 3});
+    EXPECT_EQ(PortName(1), "Com 1 (/dev/fake1)");
+    EXPECT_EQ(PortName(2), "Com 2");
+    for (const QString& name : {PortName(3), QStringLiteral("Com 3"), QStringLiteral("Com3")})
+        EXPECT_EQ(PortNumberFromName(name), 3) << name.toStdString();
+    EXPECT_EQ(PortNumberFromName("Com 12 (/dev/ttyUSB3)"), 12);
+    EXPECT_EQ(PortNumberFromName("Com"), 0);
+}
+
+TEST(SerialPortsTest, OpenPortOpensAtTheBaudRateOrSaysWhyNot)
+{
+    ScopedFakeSerialLinks links({1, 2, 3});
+    links.SetPortInUseElsewhere(2, true);
+    WindowContext& window = Window(1);
+    window.ResetForNewWindow();
+    QString error;
+    ASSERT_EQ(OpenPort(window, 1, 19200, error), 0) << error.toStdString();
+    FakeSerialLink& link = AsFake(window.Link());
+    link.Receive("stale");
+    // Opening again moves the open port to another one, with its input emptied.
+    ASSERT_EQ(OpenPort(window, 3, 4800, error), 0);
+    EXPECT_EQ(window.Link().CommPort(), 3);
+    EXPECT_EQ(link.AppliedSettings(), (QStringList{"19200,N,8,1", "4800,N,8,1"}));
+    EXPECT_FALSE(links.IsPortOpen(1));
+    EXPECT_EQ(window.Link().InBufferCount(), 0);
+
+    EXPECT_EQ(OpenPort(window, 2, 9600, error), SerialErrorPortAlreadyOpen);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_EQ(OpenPort(window, 9, 9600, error), SerialErrorInvalidPort);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(window.Link().PortOpen());
+    window.ResetForNewWindow();
+}
+
+TEST(SerialPortsTest, ClosePortLeavesTheWindowUnconnected)
+{
+    ScopedFakeSerialLinks links({1});
+    RecordedConnectionHooks hooks;
+    WindowContext& window = Window(2);
+    window.ResetForNewWindow();
+    QString error;
+    ASSERT_EQ(OpenPort(window, 1, 9600, error), 0);
+    window.Record.CommPort = 1;
+    window.Record.Connected = true;
+    window.Record.State = StateSampling;
+    ClosePort(2);
+    EXPECT_FALSE(window.Link().PortOpen());
+    EXPECT_EQ(window.Record.CommPort, 0);
+    EXPECT_FALSE(window.Record.Connected);
+    EXPECT_EQ(window.Record.State, StateNoConnection);
+    EXPECT_EQ(hooks.calls, QStringList{"menus 2"});
+    // A closed port closes quietly.
+    ClosePort(window);
+    EXPECT_EQ(hooks.calls.size(), 2);
 }
 
 } // namespace

@@ -54,7 +54,8 @@ TEST(SerialResetRulesTest, OnlyPortsOneToSixteenThatCanBeOpenedAreOffered)
 {
     ScopedFakeSerialLinks links({2, 5, 16, 17});
     links.SetPortInUseElsewhere(5, true); // open in another program: still there
-    EXPECT_EQ(ResetPortNames(), (QStringList{"Com 2", "Com 5", "Com 16"}));
+    EXPECT_EQ(ResetPortNames(),
+              (QStringList{"Com 2 (/dev/fake2)", "Com 5 (/dev/fake5)", "Com 16 (/dev/fake16)"}));
 }
 
 class SerialResetTest : public ::testing::Test {

@@ -189,11 +189,26 @@ ScopedFakeSerialLinks::ScopedFakeSerialLinks(const QList<int>& ports)
         ++ports->linksMade;
         return std::make_unique<FakeSerialLink>(ports);
     });
+    m_hadPortTable = qEnvironmentVariableIsSet("KELDAVINE_PORTS");
+    m_previousPortTable = qgetenv("KELDAVINE_PORTS");
+    PublishPortTable();
 }
 
 ScopedFakeSerialLinks::~ScopedFakeSerialLinks()
 {
     InstallSerialLinkFactory(std::move(m_previous));
+    if (m_hadPortTable)
+        qputenv("KELDAVINE_PORTS", m_previousPortTable);
+    else
+        qunsetenv("KELDAVINE_PORTS");
+}
+
+void ScopedFakeSerialLinks::PublishPortTable() const
+{
+    QStringList items;
+    for (auto it = m_ports->devices.cbegin(); it != m_ports->devices.cend(); ++it)
+        items << QString::number(it.key()) + u'=' + it.value();
+    qputenv("KELDAVINE_PORTS", items.join(u',').toLocal8Bit());
 }
 
 void ScopedFakeSerialLinks::SetPortPresent(int port, bool present)
@@ -202,6 +217,7 @@ void ScopedFakeSerialLinks::SetPortPresent(int port, bool present)
         m_ports->devices.insert(port, QStringLiteral("/dev/fake%1").arg(port));
     else
         m_ports->devices.remove(port);
+    PublishPortTable();
 }
 
 void ScopedFakeSerialLinks::SetPortInUseElsewhere(int port, bool inUse)

@@ -123,6 +123,8 @@ FakeSerialLink& AsFake(SerialLink& link);
 
 // While it lives, every link made through the link factory is a fake link on
 // one shared set of ports; then the factory made before comes back.
+// It also points the port table (KELDAVINE_PORTS) at the fake devices, so
+// port names read "Com 1 (/dev/fake1)" whatever devices the machine has.
 class ScopedFakeSerialLinks {
 public:
     explicit ScopedFakeSerialLinks(const QList<int>& ports = {1, 2, 3, 4});
@@ -138,6 +140,10 @@ public:
     const std::shared_ptr<FakeSerialPortSet>& Ports() const { return m_ports; }
 
 private:
+    void PublishPortTable() const;
+
     std::shared_ptr<FakeSerialPortSet> m_ports;
     SerialLinkFactory m_previous;
+    bool m_hadPortTable = false;
+    QByteArray m_previousPortTable;
 };
