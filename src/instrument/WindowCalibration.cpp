@@ -103,3 +103,17 @@ int PromptSaveCalChanges(int slot)
     // Only a calibration that reached its file may be dropped by the caller.
     return SaveWindowCalibration(slot) == AnswerYes ? AnswerYes : AnswerCancel;
 }
+
+int SelectCalCommand(int slot, bool setType)
+{
+    DialogAnswer = AnswerCancel;
+    if (PromptSaveCalChanges(slot) == AnswerCancel)
+        return DialogAnswer;
+    const QString path =
+        ChooseFileToOpen(QStringLiteral("Select Calibration File"), GetFolder(CalFile), QString(),
+                         {QStringLiteral("Calibration File (*.cal)")}, MainWindowObject(slot));
+    if (path.isEmpty() || !LoadCalFileForWindow(path, slot, setType))
+        return DialogAnswer;
+    DialogAnswer = AnswerYes;
+    return DialogAnswer;
+}

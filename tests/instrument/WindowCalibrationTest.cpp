@@ -286,3 +286,38 @@ TEST_F(WindowCalibrationTest, TheSaveChangesAnswersDoWhatTheySay)
             << c.what;
     }
 }
+
+// Choosing another calibration: the changed one is offered for saving first,
+// and only a file that loads replaces it.
+TEST_F(WindowCalibrationTest, SelectingACalibrationLoadsOnlyWhatTheUserChose)
+{
+    struct Case {
+        const char* what;
+        int saveAnswer; // the save-changes question; none asked when unchanged
+        const char* chosen;
+        int result;
+        const char* serial;
+    };
+    const Case cases[] = {
+        {"unchanged, a calibration chosen", -2, "cal/lumivane6.cal", AnswerYes, "LV120345"},
+        {"changes dropped, a calibration chosen", AnswerNo, "cal/lumivane6.cal", AnswerYes, "LV120345"},
+        {"save-changes cancelled", AnswerCancel, "cal/lumivane6.cal", AnswerCancel, "N20918"},
+        {"file dialog cancelled", -2, "", AnswerCancel, "N20918"},
+        {"a data file chosen", -2, "conversion/acorvo.raw", AnswerCancel, "N20918"},
+    };
+    for (const Case& c : cases) {
+        LoadNerio();
+        if (c.saveAnswer != -2) {
+            Calibration().Changed = CalPartMu;
+            user.QueueAnswers({c.saveAnswer});
+        }
+        const bool asksForFile = c.saveAnswer != AnswerCancel;
+        if (asksForFile)
+            user.QueueFilesToOpen({*c.chosen ? Copy(c.chosen, QStringLiteral("chosen")) : QString()});
+        EXPECT_EQ(SelectCalCommand(Slot), c.result) << c.what;
+        EXPECT_EQ(user.fileRequests().size(), asksForFile ? 1u : 0u) << c.what;
+        EXPECT_EQ(DialogAnswer, c.result) << c.what;
+        EXPECT_EQ(Calibration().SerialNum, c.serial) << c.what;
+        QFile::remove(Path("chosen"));
+    }
+}

@@ -22,6 +22,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     BuildMenus();
     WireWindowCommands();
     WireProcessingCommands();
+    WireCalibrationCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

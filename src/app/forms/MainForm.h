@@ -15,6 +15,7 @@
 //   MainFormWindowMenu.cpp   titles, the Window menu, arranging windows
 //   MainFormWindowCommands.cpp  New Window, Close Window, Exit
 //   MainFormProcessingCommands.cpp  the processing-parameter dialogs
+//   MainFormCalibrationCommands.cpp  select and save the window's calibration
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -65,6 +66,11 @@ public:
     void OpenChannelView();
     void CloseChannelView();
 
+    // The items that need a calibration (view, compare, save), and the box
+    // that shows where the window's calibration came from.
+    void EnableCalibrationItems(bool enabled);
+    void UpdateCalSourceBox();
+
     // Titles and the Window menu.
     void ShowTitles();
     void BuildWindowMenu();
@@ -90,6 +96,7 @@ private:
     void BuildMenus();
     void WireWindowCommands();
     void WireProcessingCommands();
+    void WireCalibrationCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

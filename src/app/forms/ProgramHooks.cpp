@@ -3,8 +3,10 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/ConnectionHooks.h"
 #include "instrument/ReplyDispatcher.h"
 #include "instrument/StartLogging.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
@@ -41,11 +43,33 @@ void InstallParamsDialogWindows()
     InstallParamsDialogHooks(std::move(hooks));
 }
 
+// What connecting a sensor and binding a calibration ask of the windows.
+void InstallConnectionWindows()
+{
+    ConnectionHooks hooks;
+    hooks.mainWindow = [](int slot) -> QObject* { return MainFormOf(slot); };
+    hooks.enableCalibrationItems = [](int slot, bool enabled) {
+        if (MainForm* form = MainFormOf(slot))
+            form->EnableCalibrationItems(enabled);
+    };
+    hooks.updateCalSourceBox = [](int slot) {
+        if (MainForm* form = MainFormOf(slot))
+            form->UpdateCalSourceBox();
+    };
+    hooks.setUpChartForInstrument = [](int slot) {
+        if (const auto setUp = InstalledWindowHooks().setUpChartForInstrument)
+            setUp(slot);
+    };
+    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
+    InstallConnectionHooks(std::move(hooks));
+}
+
 } // namespace
 
 void InstallProgramWindowHooks()
 {
     InstallParamsDialogWindows();
+    InstallConnectionWindows();
     InstallEnableWindowTick([](WindowContext& window) {
         if (MainForm* form = MainFormOf(window.Slot()))
             form->EnableTick();
@@ -53,8 +77,12 @@ void InstallProgramWindowHooks()
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
     hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };
+    hooks.loadCalFileForWindow = [](const QString& path, int slot, bool setType) {
+        LoadCalFileForWindow(path, slot, setType);
+    };
+    hooks.promptSaveCalChanges = PromptSaveCalChanges;
     // Still to come: the state display,
-    // the terminal, the live lines, the log files, the connection and the
-    // calibration of a window each add their hooks here as they arrive.
+    // the terminal, the live lines, the log files and the connection each
+    // add their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
 }
