@@ -20,6 +20,9 @@ constexpr int MaxLineLength = 4096;
 constexpr int MaxXModemAttempts = 10;
 constexpr auto XModemWait = std::chrono::seconds(10);
 constexpr int TruncatedBlockLength = 100;
+constexpr auto CrcRequestInterval = std::chrono::seconds(1);
+constexpr char Can = 24;
+constexpr char Etx = 3;
 
 void CloseFd(int& fd)
 {
@@ -177,7 +180,11 @@ void SimulatedSensor::HandleBytes(const QByteArray& bytes)
         return;
     }
     for (const char byte : bytes) {
-        if (m_xmState != XmSend::Idle) {
+        if (m_loadState != XmReceive::Idle) {
+            HandleImageLoadByte(byte);
+        } else if (m_conversation.Capturing()) {
+            HandleCaptureByte(byte);
+        } else if (m_xmState != XmSend::Idle) {
             HandleXModemByte(byte);
         } else if (m_conversation.Sleeping()) {
             // Asleep, the sensor hears nothing but the CR that wakes it.
@@ -212,6 +219,8 @@ void SimulatedSensor::HandleLine(const QString& line)
     Write(m_conversation.Answer(line));
     if (m_conversation.Sampling() && !wasSampling)
         m_nextData = Clock::now();
+    if (m_conversation.TakeImageLoadRequest())
+        StartImageLoad();
     if (m_conversation.TakeImageDumpRequest()) {
         m_xmState = XmSend::WaitCrcRequest;
         m_xmAttempts = 0;
@@ -283,8 +292,91 @@ void SimulatedSensor::SendBlock()
     Write(frame);
 }
 
+// Text typed into a file goes there line by line; an ETX ends the file,
+// and whatever follows it on the line is a command again.
+void SimulatedSensor::HandleCaptureByte(char byte)
+{
+    if (byte == Etx) {
+        if (!m_line.isEmpty())
+            m_conversation.CaptureLine(m_line);
+        m_line.clear();
+        m_conversation.EndCapture();
+    } else if (byte == '\r') {
+        m_conversation.CaptureLine(m_line);
+        m_line.clear();
+    } else if (byte != '\n' && m_line.size() < MaxLineLength) {
+        m_line += QChar(static_cast<char16_t>(static_cast<uint8_t>(byte)));
+    }
+}
+
+void SimulatedSensor::StartImageLoad()
+{
+    m_loadState = XmReceive::WaitBlock;
+    m_loadBuffer.clear();
+    m_blockSeen = false;
+    Write(QByteArray(1, XmCrcRequest));
+    m_nextCrcRequest = Clock::now() + CrcRequestInterval;
+    m_loadDeadline = Clock::now() + XModemWait;
+}
+
+void SimulatedSensor::HandleImageLoadByte(char byte)
+{
+    m_loadDeadline = Clock::now() + XModemWait;
+    if (m_loadState == XmReceive::WaitEot) {
+        if (byte == XmEot) {
+            Write(QByteArray(1, XmAck));
+            if (m_notSaved) {
+                WriteLines({QStringLiteral("Data not saved")});
+            } else {
+                m_image = m_loadedImage;
+                ++m_savedImages;
+                WriteLines({QStringLiteral("Data saved")});
+            }
+            m_loadState = XmReceive::Idle;
+        } else if (byte == Can) {
+            m_loadState = XmReceive::Idle;
+        }
+        return;
+    }
+    if (m_loadBuffer.isEmpty() && byte == Can) {
+        m_loadState = XmReceive::Idle;
+        return;
+    }
+    m_loadBuffer.append(byte);
+    if (m_loadBuffer.size() == XModemFrameSize)
+        HandleBlock();
+}
+
+void SimulatedSensor::HandleBlock()
+{
+    m_blockSeen = true;
+    const QByteArray frame = std::exchange(m_loadBuffer, QByteArray());
+    const QByteArray data = frame.mid(3, XModemDataSize);
+    const int32_t crc = (static_cast<uint8_t>(frame[131]) << 8) | static_cast<uint8_t>(frame[132]);
+    const bool good = frame[0] == XmSoh && frame[1] == 1 && static_cast<uint8_t>(frame[2]) == 254 &&
+                      XModemCrc16(data) == crc;
+    if (!good || m_nakBlocksLeft > 0) {
+        if (good)
+            --m_nakBlocksLeft;
+        Write(QByteArray(1, XmNak));
+        return;
+    }
+    m_loadedImage = data;
+    Write(QByteArray(1, XmAck));
+    m_loadState = XmReceive::WaitEot;
+}
+
 void SimulatedSensor::SendDue(Clock::time_point now)
 {
+    if (m_loadState != XmReceive::Idle) {
+        if (now >= m_loadDeadline) {
+            m_loadState = XmReceive::Idle; // the sender went away
+        } else if (!m_blockSeen && m_loadBuffer.isEmpty() && now >= m_nextCrcRequest) {
+            Write(QByteArray(1, XmCrcRequest));
+            m_nextCrcRequest = now + CrcRequestInterval;
+        }
+        return;
+    }
     if (m_xmState != XmSend::Idle) {
         if (now >= m_xmDeadline)
             m_xmState = XmSend::Idle; // the receiver went away
@@ -395,6 +487,27 @@ void SimulatedSensor::SetCalibrationImage(const QByteArray& image)
 {
     std::lock_guard lock(m_mutex);
     m_image = image.left(XModemDataSize).leftJustified(XModemDataSize, '\0');
+}
+
+QByteArray SimulatedSensor::CalibrationImage() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_image.size() != XModemDataSize)
+        return SensorLines::DefaultCorvoImage(m_deviceType, m_conversation.Serial());
+    return m_image;
+}
+
+int SimulatedSensor::SavedImages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_savedImages;
+}
+
+void SimulatedSensor::SetImageLoadFaults(int nakBlocks, bool notSaved)
+{
+    std::lock_guard lock(m_mutex);
+    m_nakBlocksLeft = nakBlocks;
+    m_notSaved = notSaved;
 }
 
 void SimulatedSensor::SetReply(const QString& command, const QStringList& lines)

@@ -50,8 +50,12 @@ public:
     // Streams as after "START" (true) or stays quiet as after "STOP".
     void SetSampling(bool sampling);
     bool IsSampling() const;
-    // The image a Corvo sends on "dumpcfg"; 128 bytes.
+    // The image a Corvo sends on "dumpcfg"; 128 bytes. A Corvo that was sent
+    // an image ("LOADCFG", one XMODEM-CRC block, EOT) and said "Data saved"
+    // sends that image from then on.
     void SetCalibrationImage(const QByteArray& image);
+    QByteArray CalibrationImage() const;
+    int SavedImages() const;
     // A fixed answer to a command (matched on its name before the first ",",
     // ignoring case), in place of the built-in one; lines without line ends.
     void SetReply(const QString& command, const QStringList& lines);
@@ -66,6 +70,10 @@ public:
     // The next `badCrc` sends of the image block carry a wrong CRC, and the
     // `truncated` sends after them stop short, so the receiver must time out.
     void SetXModemFaults(int badCrc, int truncated);
+    // While receiving an image: the next `nakBlocks` blocks are answered NAK
+    // however good they are; with `notSaved` the sensor answers the end of
+    // the transfer with "Data not saved" and keeps its image.
+    void SetImageLoadFaults(int nakBlocks, bool notSaved);
     // Drops the line as a sensor's cable would: the pty closes under the
     // program, and the simulator stops serving.
     void HangUp();
@@ -95,6 +103,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     enum class XmSend { Idle, WaitCrcRequest, WaitBlockAck, WaitEotAck };
+    enum class XmReceive { Idle, WaitBlock, WaitEot };
 
     void Serve();
     int NextWaitMs(Clock::time_point now) const;
@@ -102,6 +111,10 @@ private:
     void HandleLine(const QString& line);
     void HandleXModemByte(char byte);
     void SendBlock();
+    void StartImageLoad();
+    void HandleImageLoadByte(char byte);
+    void HandleBlock();
+    void HandleCaptureByte(char byte);
     void SendDue(Clock::time_point now);
     void Write(const QByteArray& bytes);
     void WriteLines(const QStringList& lines);
@@ -141,6 +154,15 @@ private:
     Clock::time_point m_xmDeadline;
     int m_blockSends = 0;
     int m_completedDumps = 0;
+    XmReceive m_loadState = XmReceive::Idle;
+    QByteArray m_loadBuffer;
+    QByteArray m_loadedImage;
+    bool m_blockSeen = false;
+    Clock::time_point m_loadDeadline;
+    Clock::time_point m_nextCrcRequest;
+    int m_nakBlocksLeft = 0;
+    bool m_notSaved = false;
+    int m_savedImages = 0;
     uint32_t m_noiseSeed = 12345;
 };
 

@@ -6,6 +6,7 @@
 #include "util/InstUtils.h"
 
 #include <QFile>
+#include <vector>
 
 namespace {
 
@@ -75,7 +76,8 @@ QStringList DefaultCalibrationText(::DeviceType deviceType)
 }
 
 SimulatedCalibration::SimulatedCalibration(::DeviceType deviceType, const QString& serial)
-    : m_deviceType(deviceType), m_cal(std::make_unique<CalibrationDataClass>())
+    : m_deviceType(deviceType), m_cal(std::make_unique<CalibrationDataClass>()),
+      m_stored(std::make_unique<CalibrationDataClass>())
 {
     SetText(DefaultCalibrationText(deviceType));
     SetSerial(serial);
@@ -92,11 +94,91 @@ void SimulatedCalibration::SetText(const QStringList& lines)
     cal->DeviceType = m_deviceType;
     cal->SerialNum = m_cal->SerialNum;
     m_cal = std::move(cal);
+    Store();
 }
 
 void SimulatedCalibration::SetSerial(const QString& serial)
 {
     m_cal->SerialNum = serial;
+    m_stored->SerialNum = serial;
+}
+
+void SimulatedCalibration::Store()
+{
+    *m_stored = *m_cal;
+}
+
+namespace {
+
+bool ReadNumbers(const QStringList& fields, int first, int count, std::vector<double>& values)
+{
+    values.clear();
+    for (int i = first; i < first + count; ++i) {
+        bool ok = false;
+        values.push_back(fields.value(i).trimmed().toDouble(&ok));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The sensor keeps each value as it comes; the calibration splits the two
+// packed fields the way the program reads them back.
+bool SimulatedCalibration::SetChannel(const QStringList& fields)
+{
+    std::vector<double> v;
+    if (!ReadNumbers(fields, 1, 15, v))
+        return false;
+    const int c = static_cast<int>(v[0]) - 1;
+    if (!ValidChannel(m_deviceType, c + 1))
+        return false;
+    CalibrationDataClass& cal = *m_cal;
+    cal.SetMu(c, 0, v[1]);
+    cal.SetRNominal(c, v[2]);
+    cal.SetSigmaExp(c, 0);
+    cal.SetROutOff(c, v[3]);
+    cal.Setbeta2bb(c, v[4]);
+    cal.SetMuRho(c, 0);
+    cal.Setbb2c(c, v[5]);
+    for (int i = 0; i <= 2; ++i)
+        cal.SetSigma(c, i, v[6 + i]);
+    cal.SetbTempCoeff(c, v[9]);
+    for (int g = 1; g <= 5; ++g)
+        cal.Setgain(c, g, v[9 + g]);
+    return true;
+}
+
+bool SimulatedCalibration::SetOffsets(const QStringList& fields)
+{
+    const bool withFluorescence = m_deviceType == DeviceLumivane6;
+    std::vector<double> v;
+    if (!ReadNumbers(fields, 1, withFluorescence ? 16 : 11, v))
+        return false;
+    const int c = static_cast<int>(v[0]) - 1;
+    if (!ValidChannel(m_deviceType, c + 1))
+        return false;
+    for (int g = 1; g <= 5; ++g) {
+        m_cal->SetDarkOffset(c, g, static_cast<int16_t>(v[g]));
+        m_cal->SetNomOffset(c, g, static_cast<int16_t>(v[5 + g]));
+        if (withFluorescence)
+            m_cal->SetFlOffset(c, g, static_cast<int16_t>(v[10 + g]));
+    }
+    return true;
+}
+
+// The calibration is stamped with the sensor's clock as the line arrives.
+bool SimulatedCalibration::SetGlobal(const QStringList& fields, double now)
+{
+    std::vector<double> v;
+    if (fields.value(1).trimmed() != QLatin1String("*") || !ReadNumbers(fields, 6, 3, v))
+        return false;
+    m_cal->bCalTemp = static_cast<float>(v[0]);
+    m_cal->DepthOff = static_cast<float>(v[1]);
+    m_cal->DepthCal = static_cast<float>(v[2]);
+    m_cal->CalTime = now;
+    return true;
 }
 
 QStringList SimulatedCalibration::GlobalReply(const QString& modelText, const QString& config,
@@ -124,13 +206,16 @@ QStringList SimulatedCalibration::ChannelReply(int channelNumber) const
         return {QStringLiteral("Invalid channel")};
     const CalibrationDataClass& cal = *m_cal;
     const int c = channelNumber - 1;
-    // Like the program's "ccl" line, "Roo" carries the sigma exponent and
-    // "kc" a tenth of muRho in their fractions.
+    // As the program's "ccl" line brought them: "Roo" carries the sigma
+    // exponent and "kc" a tenth of muRho in their fractions, a fraction on
+    // the side away from zero of a negative "Roo".
     QStringList lines{ChannelHeader(cal, channelNumber),
                       QStringLiteral("' mu: ") + Number(cal.Mu(c)),
                       QStringLiteral("' muRho: ") + Number(cal.MuRho(c)),
                       QStringLiteral("' Rnom: ") + Number(cal.RNominal(c)),
-                      QStringLiteral("' Roo: ") + Number(cal.ROutOff(c) + cal.SigmaExp(c)),
+                      QStringLiteral("' Roo: ") + Number(cal.ROutOff(c) < 0
+                                                             ? cal.ROutOff(c) - cal.SigmaExp(c)
+                                                             : cal.ROutOff(c) + cal.SigmaExp(c)),
                       QStringLiteral("' kbb: ") + Number(cal.beta2bb(c)),
                       QStringLiteral("' kc: ") + Number(cal.bb2c(c) + cal.MuRho(c) / 10),
                       QStringLiteral("' kSigmaExp: ") + Number(cal.SigmaExp(c)),

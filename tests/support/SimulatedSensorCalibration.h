@@ -5,6 +5,11 @@
 // sends on "sendcal" (and a Lumivane on "makeini"). Each model starts from
 // the test calibration of its model (tests/data/cal), carried in the
 // program's resources so the simulator program needs no files.
+//
+// A Lumivane takes new coefficients into its working calibration ("ccl,<n>,
+// ...", "cof,<n>,...", "gcf,*,...") and keeps them over a reset only once it
+// stored them ("storeccl", "storegcf"): Stored() is what it would wake up
+// with.
 
 #include "util/InstUtils.h"
 
@@ -26,6 +31,16 @@ public:
     void SetText(const QStringList& lines);
     void SetSerial(const QString& serial);
     const CalibrationDataClass& Calibration() const { return *m_cal; }
+    const CalibrationDataClass& Stored() const { return *m_stored; }
+    // Keeps the working calibration over a reset.
+    void Store();
+
+    // A Lumivane's coefficient lines, split at ","; false when the line is
+    // not one the sensor takes (it then changes nothing).
+    bool SetChannel(const QStringList& fields); // "ccl", channel, 15 values
+    bool SetOffsets(const QStringList& fields); // "cof", channel, 10 or 15 offsets
+    bool SetGlobal(const QStringList& fields,
+                   double now); // "gcf", "*", ..., temperature, offset, coefficient
 
     // The sensor's listings, without line ends. A channel outside the model's
     // channels gives "Invalid channel".
@@ -37,6 +52,7 @@ public:
 private:
     ::DeviceType m_deviceType;
     std::unique_ptr<CalibrationDataClass> m_cal;
+    std::unique_ptr<CalibrationDataClass> m_stored;
 };
 
 // The test calibration of a model as text lines ("" lines for a model

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "support/SimulatedSensorLines.h"
+#include "util/DateUtils.h"
 #include "util/InstUtils.h"
 
 #include <QDateTime>
@@ -57,6 +58,8 @@ SensorConversation::SensorConversation(::DeviceType deviceType)
       m_calibration(deviceType, m_serial)
 {
     m_settings.hexFormat = deviceType != DeviceXCorvo; // the x-Corvo sends decimal records
+    if (IsFathraOrNerio(deviceType))
+        m_files.insert(QStringLiteral("cal.cal"), m_calibration.TextDump());
 }
 
 void SensorConversation::SetSerial(const QString& serial)
@@ -68,6 +71,23 @@ void SensorConversation::SetSerial(const QString& serial)
 bool SensorConversation::TakeImageDumpRequest()
 {
     return std::exchange(m_imageDumpRequested, false);
+}
+
+bool SensorConversation::TakeImageLoadRequest()
+{
+    return std::exchange(m_imageLoadRequested, false);
+}
+
+void SensorConversation::CaptureLine(const QString& line)
+{
+    m_captured << line;
+}
+
+void SensorConversation::EndCapture()
+{
+    m_files.insert(m_captureFile, m_captured);
+    m_captureFile.clear();
+    m_captured.clear();
 }
 
 QByteArray SensorConversation::WakeUp()
@@ -90,6 +110,10 @@ QByteArray SensorConversation::Answer(const QString& line)
         // A Corvo sends one sample on a lone CR; the others ignore it.
         return IsCorvo(m_deviceType) && !m_sampling ? Sample(text, {}) : QByteArray();
     }
+    if (text.startsWith(u'\\'))
+        return FileCommand(text, text.mid(1).simplified().split(u' '));
+    if (text.section(u' ', 0, 0).compare(QLatin1String("capture"), Qt::CaseInsensitive) == 0)
+        return Capture(text, {text.section(u' ', 1).trimmed()});
     QStringList arguments = text.split(u',');
     const QString name = arguments.takeFirst().trimmed().toUpper();
     const Handler handler = FindHandler(name);
@@ -114,8 +138,11 @@ SensorConversation::Handler SensorConversation::FindHandler(const QString& name)
         {"SHUTTER", &SensorConversation::Shutter},
         {"STORELOG", &SensorConversation::Store},
         {"STOREFL", &SensorConversation::Store},
-        {"STORECCL", &SensorConversation::Store},
-        {"STOREGCF", &SensorConversation::Store},
+        {"STORECCL", &SensorConversation::StoreCalibration},
+        {"STOREGCF", &SensorConversation::StoreCalibration},
+        {"COF", &SensorConversation::ChannelOffsets},
+        {"DATE", &SensorConversation::Date},
+        {"LOADCFG", &SensorConversation::LoadImage},
         {"FL", &SensorConversation::Fluorescence},
         {"GAIN", &SensorConversation::SetGain},
         {"C", &SensorConversation::Sample},
@@ -474,6 +501,10 @@ QByteArray SensorConversation::GlobalCal(const QString&, const QStringList& argu
 {
     if (!IsLumivane(m_deviceType))
         return QByteArray();
+    if (!arguments.isEmpty() && arguments.first().trimmed() == QLatin1String("*")) {
+        m_calibration.SetGlobal(QStringList{QStringLiteral("gcf")} + arguments, SensorNow());
+        return QByteArray();
+    }
     if (arguments.size() >= 2 && arguments.last().trimmed().toInt() > 0)
         m_baudRate = arguments.last().trimmed().toInt();
     return Lines(m_calibration.GlobalReply(SensorLines::ModelText(m_deviceType), m_config, m_firmware));
@@ -483,6 +514,10 @@ QByteArray SensorConversation::ChannelCal(const QString&, const QStringList& arg
 {
     if (!IsLumivane(m_deviceType) || arguments.isEmpty())
         return QByteArray();
+    if (arguments.size() > 1) {
+        m_calibration.SetChannel(QStringList{QStringLiteral("ccl")} + arguments);
+        return QByteArray();
+    }
     return Lines(m_calibration.ChannelReply(arguments[0].trimmed().toInt()));
 }
 
@@ -498,6 +533,11 @@ QByteArray SensorConversation::TextDump(const QString& line, const QStringList&)
     const bool sendcal = line.trimmed().compare(QLatin1String("sendcal"), Qt::CaseInsensitive) == 0;
     if (sendcal ? !IsFathraOrNerio(m_deviceType) : !IsLumivane(m_deviceType))
         return QByteArray();
+    if (sendcal) {
+        if (!HasFile(QStringLiteral("cal.cal")))
+            return Line(QStringLiteral("File not found"));
+        return Lines(File(QStringLiteral("cal.cal")));
+    }
     return Lines(m_calibration.TextDump());
 }
 
@@ -508,4 +548,74 @@ QByteArray SensorConversation::DumpImage(const QString& line, const QStringList&
         return QByteArray();
     m_imageDumpRequested = true;
     return Line(line.trimmed());
+}
+
+// The sensor echoes the command, then its receiver asks for the block.
+QByteArray SensorConversation::LoadImage(const QString& line, const QStringList&)
+{
+    if (!IsCorvo(m_deviceType))
+        return QByteArray();
+    m_imageLoadRequested = true;
+    return Line(line.trimmed());
+}
+
+QByteArray SensorConversation::StoreCalibration(const QString& line, const QStringList& arguments)
+{
+    if (IsLumivane(m_deviceType))
+        m_calibration.Store();
+    return Store(line, arguments);
+}
+
+QByteArray SensorConversation::ChannelOffsets(const QString&, const QStringList& arguments)
+{
+    if (IsLumivane(m_deviceType))
+        m_calibration.SetOffsets(QStringList{QStringLiteral("cof")} + arguments);
+    return QByteArray();
+}
+
+double SensorConversation::SensorNow() const
+{
+    return NowDayNumber() + m_clockOffsetMs / (SecondsPerDay * 1000);
+}
+
+// "date,mm/dd/yy hh:mm:ss" sets the clock like "TIME,".
+QByteArray SensorConversation::Date(const QString& line, const QStringList& arguments)
+{
+    if (!IsLumivane(m_deviceType) || arguments.isEmpty())
+        return QByteArray();
+    return Time(line, arguments);
+}
+
+QByteArray SensorConversation::Capture(const QString&, const QStringList& arguments)
+{
+    if (!IsFathraOrNerio(m_deviceType) || arguments.value(0).isEmpty())
+        return QByteArray();
+    m_captureFile = arguments[0].toLower();
+    m_captured.clear();
+    return QByteArray();
+}
+
+// "\ del <name>" and "\ ren <old> <new>"; renaming onto "cal.cal" makes the
+// file the sensor's calibration.
+QByteArray SensorConversation::FileCommand(const QString&, const QStringList& words)
+{
+    if (!IsFathraOrNerio(m_deviceType) || words.isEmpty())
+        return QByteArray();
+    const QString verb = words[0].toLower();
+    if (verb == QLatin1String("del") && words.size() == 2) {
+        if (m_files.remove(words[1].toLower()) == 0)
+            return Line(QStringLiteral("File not found"));
+        return QByteArray();
+    }
+    if (verb == QLatin1String("ren") && words.size() == 3) {
+        const QString from = words[1].toLower();
+        const QString to = words[2].toLower();
+        if (!m_files.contains(from) || m_files.contains(to))
+            return Line(QStringLiteral("Cannot rename"));
+        m_files.insert(to, m_files.take(from));
+        if (to == QLatin1String("cal.cal"))
+            m_calibration.SetText(m_files.value(to));
+        return QByteArray();
+    }
+    return Line(QStringLiteral("Bad command"));
 }

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -59,6 +60,18 @@ public:
     QByteArray Answer(const QString& line);
     // True after "dumpcfg" to a Corvo: the XMODEM send of the image begins.
     bool TakeImageDumpRequest();
+    // True after "LOADCFG" to a Corvo: the XMODEM receive of an image begins.
+    bool TakeImageLoadRequest();
+
+    // A Fathra/Nerio's files. "capture <name>" makes the following lines the
+    // file's text until an ETX; "\ del <name>" and "\ ren <old> <new>"
+    // delete and rename; "sendcal" sends "cal.cal", which is also the
+    // calibration it measures with.
+    bool Capturing() const { return !m_captureFile.isEmpty(); }
+    void CaptureLine(const QString& line);
+    void EndCapture();
+    QStringList File(const QString& name) const { return m_files.value(name.toLower()); }
+    bool HasFile(const QString& name) const { return m_files.contains(name.toLower()); }
 
     bool Sampling() const { return m_sampling; }
     void SetSampling(bool sampling) { m_sampling = sampling; }
@@ -109,6 +122,13 @@ private:
     QByteArray ChannelConfig(const QString&, const QStringList&);
     QByteArray TextDump(const QString&, const QStringList&);
     QByteArray DumpImage(const QString&, const QStringList&);
+    QByteArray LoadImage(const QString&, const QStringList&);
+    QByteArray StoreCalibration(const QString&, const QStringList&);
+    QByteArray ChannelOffsets(const QString&, const QStringList&);
+    QByteArray Date(const QString&, const QStringList&);
+    QByteArray Capture(const QString&, const QStringList&);
+    QByteArray FileCommand(const QString&, const QStringList&);
+    double SensorNow() const;
 
     QStringList LogListing() const;
     QString ClockText() const;
@@ -120,6 +140,10 @@ private:
     bool m_sampling = false;
     bool m_sleeping = false;
     bool m_imageDumpRequested = false;
+    bool m_imageLoadRequested = false;
+    QMap<QString, QStringList> m_files; // names in lower case
+    QString m_captureFile;
+    QStringList m_captured;
     std::array<int, 8> m_gains{};
     SimulatedSampling m_settings;
     std::array<int, 2> m_flModes{0, 0};
