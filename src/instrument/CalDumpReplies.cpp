@@ -6,7 +6,7 @@
 #include "instrument/WindowContext.h"
 #include "util/ProgramFolders.h"
 
-#include <QFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -77,23 +77,19 @@ void StartReceiving(InstrumentRecord& record)
     DumpPhase = 1;
 }
 
-bool WriteImageFile(const QString& path, const QString& block)
-{
-    QFile::remove(path); // never load the image of an earlier dump
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(block.toLatin1()) == block.size();
-}
-
-// The received block becomes the window's calibration. A block that cannot be
-// written to the temporary folder, or not read back, leaves CalDumpDone
-// false: the read-out then fails instead of keeping an empty calibration.
+// The received block becomes the window's calibration, through an image file
+// of this program's own in its temporary folder (two running copies never
+// share one). A block that cannot be written there, or not read back, leaves
+// CalDumpDone false: the read-out then fails instead of keeping an empty
+// calibration.
 void LoadReceivedImage(InstrumentRecord& record)
 {
-    const QString path = GetTempFolder() + QStringLiteral("temp.bin");
-    if (WriteImageFile(path, record.XModem.Block))
-        record.CalDumpDone = LoadBinaryCalFile(path, EnsureCalibration(record));
+    QTemporaryFile file(GetTempFolder() + QStringLiteral("temp-XXXXXX.bin"));
+    const QByteArray image = record.XModem.Block.toLatin1();
+    if (file.open() && file.write(image) == image.size() && file.flush()) {
+        file.close();
+        record.CalDumpDone = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
+    }
     record.XModem.BlockReady = false;
     DumpPhase = 2;
     record.XModemActive = false;

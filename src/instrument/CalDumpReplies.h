@@ -16,8 +16,8 @@ void ParseMakeIniReply(InstrumentRecord& record);
 void ParsePlurexCalReply(InstrumentRecord& record);
 
 // One tick of a Corvo's image dump: the sensor's echo of "DUMPCFG" starts the
-// window's XMODEM receiver; the received block is written to "temp.bin" in
-// the temporary folder and loaded into the window's calibration
-// (CalDumpDone); two ticks later the command ends. A receive that fails ends
+// window's XMODEM receiver; the received block is written to an image file of
+// the program's own in its temporary folder and loaded into the window's
+// calibration (CalDumpDone); two ticks later the command ends. A receive that fails ends
 // the dump at once, so a later dump can start.
 void StepImageDump(WindowContext& window);
