@@ -82,6 +82,8 @@ struct DeviceModel {
     CastDeletion castDeletion;
     DatForm datForm;
     int headerChannels; // channel names listed in a calibrated data file's header
+    // The fastest baud rate the program may switch the sensor to.
+    int32_t highestBaudRate;
 };
 
 // The model's row; DeviceUnknown's for DeviceUnmatched.

@@ -4,6 +4,7 @@
 
 #include "instrument/CalReminder.h"
 #include "instrument/WindowContext.h"
+#include "instrument/forms/BaudRateForm.h"
 #include "instrument/forms/CalReminderForm.h"
 #include "instrument/forms/ResetForm.h"
 #include "support/FakeSerialLink.h"
@@ -25,7 +26,17 @@ struct FormCase {
 
 const double Now = DateSerial(2024, 6, 15);
 
+// A window connected to a sensor of that type at that rate.
+std::unique_ptr<QWidget> BaudDialog(DeviceType deviceType, int32_t rate)
+{
+    Window(0).Record.Instrument.DeviceType = deviceType;
+    Window(0).Record.BaudRate = rate;
+    return std::make_unique<BaudRateForm>(0);
+}
+
 const FormCase Forms[] = {
+    {"BaudRateForm_Lumivane", [] { return BaudDialog(DeviceLumivane6, 19200); }},
+    {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
     {"CalReminderForm",
      [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
     {"ResetForm", [] { return std::make_unique<ResetForm>(0, [] {}); }},

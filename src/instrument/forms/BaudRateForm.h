@@ -1,0 +1,33 @@
+#pragma once
+// The baud dialog: the rates a window's sensor can be switched to, with the
+// one it talks at now selected, and for a Lumivane the choice to make the new
+// rate its start-up rate. OK changes the rate and closes the dialog; Cancel
+// closes it and sends nothing.
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+class BaudRateForm : public QDialog {
+    Q_OBJECT
+public:
+    // slot: the main window whose sensor and port the dialog changes.
+    explicit BaudRateForm(int slot, QWidget* parent = nullptr);
+
+    int Slot() const { return m_slot; }
+    // The rate of the selected option; 0 when none is selected (the window's
+    // rate is none of the options and the user chose none).
+    int32_t SelectedRate() const;
+
+private:
+    void ChangeRate();
+
+    int m_slot;
+    std::array<QRadioButton*, 6> m_options{};
+    QCheckBox* m_permanent;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
