@@ -23,6 +23,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireWindowCommands();
     WireProcessingCommands();
     WireCalibrationCommands();
+    WireInstrumentCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -16,6 +16,7 @@
 //   MainFormWindowCommands.cpp  New Window, Close Window, Exit
 //   MainFormProcessingCommands.cpp  the processing-parameter dialogs
 //   MainFormCalibrationCommands.cpp  select and save the window's calibration
+//   MainFormInstrumentCommands.cpp  the sensor's commands and dialogs
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -97,6 +98,7 @@ private:
     void WireWindowCommands();
     void WireProcessingCommands();
     void WireCalibrationCommands();
+    void WireInstrumentCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

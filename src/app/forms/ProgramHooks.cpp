@@ -3,11 +3,13 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/CalReminder.h"
 #include "instrument/ConnectionHooks.h"
 #include "instrument/ReplyDispatcher.h"
 #include "instrument/StartLogging.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/forms/CalReminderForm.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "windows/MainWindowSlots.h"
@@ -70,6 +72,7 @@ void InstallProgramWindowHooks()
 {
     InstallParamsDialogWindows();
     InstallConnectionWindows();
+    InstallCalReminderPresenter(ShowCalReminderForm);
     InstallEnableWindowTick([](WindowContext& window) {
         if (MainForm* form = MainFormOf(window.Slot()))
             form->EnableTick();
