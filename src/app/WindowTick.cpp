@@ -10,6 +10,7 @@
 #include "util/DateUtils.h"
 #include "util/Guarded.h"
 #include "util/InstUtils.h"
+#include "util/SteadyClock.h"
 
 #include <QDateTime>
 #include <array>
@@ -107,8 +108,10 @@ void SendOutgoingText(WindowContext& window)
     window.Link().Output(text.left(count));
     // Only what the link took leaves the text.
     text.remove(0, count);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         window.Record.LastCommandTime = DateTimeToDayNumber(QDateTime::currentDateTime());
+        window.Record.LastCommandClockMs = SteadyClockMs();
+    }
 }
 
 void LogDownloadedLines(WindowContext& window)

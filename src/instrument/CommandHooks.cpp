@@ -24,6 +24,11 @@ void ShowConnectDialogHook(int window)
         hook(window);
 }
 
+bool ConnectDialogInstalled()
+{
+    return static_cast<bool>(Installed().showConnectDialog);
+}
+
 void UpdateInstrumentStatusHook(int window, bool force)
 {
     if (const auto hook = Installed().updateInstrumentStatus)

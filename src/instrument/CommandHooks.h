@@ -20,4 +20,6 @@ struct CommandHooks {
 CommandHooks InstallCommandHooks(CommandHooks hooks);
 
 void ShowConnectDialogHook(int window);
+// Whether a connect dialog is installed (without one a window cannot connect).
+bool ConnectDialogInstalled();
 void UpdateInstrumentStatusHook(int window, bool force);

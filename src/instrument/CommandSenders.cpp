@@ -5,6 +5,7 @@
 #include "instrument/CommandTable.h"
 #include "instrument/WindowContext.h"
 #include "util/DateUtils.h"
+#include "util/SteadyClock.h"
 #include "util/UserServices.h"
 
 namespace {
@@ -26,6 +27,8 @@ void BeginCommand(InstrumentRecord& record, const QString& upperName)
     record.ResponseText.clear();
     record.LastActivityTime = NowDayNumber();
     record.LastCommandTime = record.LastActivityTime;
+    record.LastActivityClockMs = SteadyClockMs();
+    record.LastCommandClockMs = record.LastActivityClockMs;
 }
 
 bool Deliver(WindowContext& window, const WireCommand& wire)

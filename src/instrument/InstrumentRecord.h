@@ -80,6 +80,10 @@ struct InstrumentRecord {
     RawSample LastRaw;
     double LastActivityTime = 0; // day number of the last command or input
     double LastDataTime = 0;     // day number of the last data line
+    // The same two moments on the steady clock (SteadyClockMs), which the
+    // status display's time-outs are measured on.
+    int64_t LastCommandClockMs = 0;
+    int64_t LastActivityClockMs = 0;
     // Lines of the memory directory listing; created on first use (EnsureDirQueue).
     std::shared_ptr<StringQueue> DirQueue;
     LogFileSet Files;

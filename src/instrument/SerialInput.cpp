@@ -7,6 +7,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/WindowXModem.h"
 #include "util/DateUtils.h"
+#include "util/SteadyClock.h"
 
 #include <QDateTime>
 
@@ -46,6 +47,7 @@ void TakeChunk(WindowContext& window, const QString& chunk)
 {
     InstrumentRecord& record = window.Record;
     record.LastActivityTime = Now();
+    record.LastActivityClockMs = SteadyClockMs();
     AppendKeepingNewest(record.ResponseText, chunk);
     record.UnsavedData = true;
     WriteToRawLog(window, chunk);

@@ -72,6 +72,7 @@ void WindowContext::ResetForNewWindow()
     InputCounters = {};
     InputScan = {};
     fReportErrors = true;
+    StatusControls = {};
     ReleaseLink();
 }
 

@@ -12,6 +12,7 @@
 
 #include "instrument/InputScan.h"
 #include "instrument/InstrumentRecord.h"
+#include "instrument/InstrumentStatus.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
 
@@ -56,6 +57,8 @@ public:
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;
+    // What the instrument state display shows of the window (InstrumentStatus.h).
+    InstrumentStatusControls StatusControls;
 
     // The calibration file last chosen for the window ("" when none). The
     // log files are in Record.Files; the plot variables of the window are
@@ -74,9 +77,10 @@ public:
     // type unknown, state "No Connection", no log files, nothing left to send
     // or parse from a previous window (pending command, reply lines, flags,
     // input, queued lines) and a closed link of its own; sensor messages are
-    // reported. The calibration object and the directory queue stay the same
-    // objects, as every reference to them stays valid for the whole run; the
-    // window then loads or clears its calibration itself.
+    // reported and its state display starts afresh. The calibration object
+    // and the directory queue stay the same objects, as every reference to
+    // them stays valid for the whole run; the window then loads or clears its
+    // calibration itself.
     void ResetForNewWindow();
 
 private:
