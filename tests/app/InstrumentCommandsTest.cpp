@@ -1,17 +1,24 @@
-// The main window's instrument commands: the baud and reset dialogs open for
-// the window whose menu was chosen, and the calibration reminder shows once
-// the program has installed its hooks.
+// The main window's instrument commands: the state display on the window's
+// controls, the disconnect from the menu and on closing, the baud and reset
+// dialogs for the window whose menu was chosen, and the calibration reminder
+// once the program has installed its hooks.
 
 #include "MainWindowFixture.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/CalReminder.h"
+#include "instrument/InstrumentStatus.h"
 #include "instrument/forms/BaudRateForm.h"
 #include "instrument/forms/ResetForm.h"
 #include "support/ModalDriver.h"
+#include "util/SteadyClock.h"
+#include "util/WaitUtils.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -78,6 +85,114 @@ TEST_F(InstrumentCommandsTest, AnOldCalibrationShowsTheReminder)
     });
     EXPECT_TRUE(CheckCalReminder(calibration, now));
     EXPECT_EQ(shown, "CalReminderForm");
+}
+
+// A window connected to a sensor on its (fake) port.
+void ConnectWindow(int slot, DeviceType type, InstState state)
+{
+    WindowContext& window = Window(slot);
+    window.Link().SetCommPort(static_cast<int16_t>(slot + 1));
+    window.Link().SetPortOpen(true);
+    window.Record.CommPort = static_cast<int16_t>(slot + 1);
+    window.Record.Connected = true;
+    window.Record.Instrument.DeviceType = type;
+    window.Record.Instrument.Model = DeviceTypeName(type);
+    window.Record.State = state;
+    window.Record.LastActivityClockMs = SteadyClockMs();
+}
+
+bool Enabled(MainForm& form, const char* name)
+{
+    if (QAction* item = form.MenuItem(QString::fromLatin1(name)))
+        return item->isEnabled();
+    return form.Control(QString::fromLatin1(name))->isEnabled();
+}
+
+bool MenuEnabled(MainForm& form, const char* name)
+{
+    return form.findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->isEnabled();
+}
+
+TEST_F(InstrumentCommandsTest, TheStateShowsOnTheWindowsControls)
+{
+    const int slot = OpenWindow();
+    MainForm& form = Form(slot);
+    // The first tick shows an unconnected window.
+    UpdateInstrumentStatus(slot, false);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("Status_Box"))->text(), "No Connection");
+    EXPECT_FALSE(Enabled(form, "Baud_menu"));
+    EXPECT_FALSE(Enabled(form, "Disconnect_menu"));
+    EXPECT_FALSE(Enabled(form, "Start_Stop_menu"));
+
+    ConnectWindow(slot, DeviceLumivane6, StateSampling);
+    Window(slot).InputCounters.DroppedDataLines = 12;
+    UpdateInstrumentStatus(slot, false);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("Status_Box"))->text(), "Sampling");
+    EXPECT_EQ(form.findChild<QLabel*>("StatusPanel_1")->text(), "Sampling");
+    EXPECT_TRUE(form.Control("Stop_Button")->isVisibleTo(&form));
+    EXPECT_FALSE(form.Control("Start_Button")->isVisibleTo(&form));
+    EXPECT_TRUE(Enabled(form, "Stop_Button"));
+    EXPECT_EQ(form.MenuItem("Start_Stop_menu")->text(), "Stop");
+    for (const char* name : {"Start_Stop_menu", "Baud_menu", "Sleep_menu", "Disconnect_menu"})
+        EXPECT_TRUE(Enabled(form, name)) << name;
+    EXPECT_TRUE(form.findChild<QLabel*>("StatusPanel_2")->isEnabled());
+    EXPECT_EQ(form.findChild<QLabel*>("DroppedLinesPanel")->text(), "12 lines dropped");
+    EXPECT_TRUE(form.findChild<QLabel*>("DroppedLinesPanel")->isVisibleTo(&form));
+
+    Window(slot).Record.State = StateSleeping;
+    UpdateInstrumentStatus(slot, false);
+    EXPECT_EQ(form.MenuItem("Sleep_menu")->text(), "Wake");
+    EXPECT_FALSE(Enabled(form, "Baud_menu"));
+    EXPECT_FALSE(Enabled(form, "Start_Button"));
+
+    Window(slot).Record.State = StateDownloading;
+    UpdateInstrumentStatus(slot, false);
+    for (const char* name : {"File_menu", "Help_Menu", "Inst_menu", "Graph_menu"})
+        EXPECT_FALSE(MenuEnabled(form, name)) << name;
+    EXPECT_FALSE(Enabled(form, "Start_Button"));
+    Window(slot).Record.State = StateStopped;
+    UpdateInstrumentStatus(slot, false);
+    EXPECT_TRUE(MenuEnabled(form, "File_menu"));
+}
+
+TEST_F(InstrumentCommandsTest, TheTickRefreshesTheDisplay)
+{
+    const int slot = OpenWindow();
+    ConnectWindow(slot, DeviceCCorvo, StateStopped);
+    ASSERT_EQ(
+        WaitUntil(
+            [&] { return qobject_cast<QLineEdit*>(Form(slot).Control("Status_Box"))->text() == "Stopped"; },
+            2000),
+        WaitResult::Condition);
+    EXPECT_EQ(Form(slot).MenuItem("Start_Stop_menu")->text(), "Start");
+    EXPECT_TRUE(Form(slot).MenuItem("Start_Stop_menu")->isEnabled());
+}
+
+TEST_F(InstrumentCommandsTest, DisconnectFromTheMenuAndWhenTheWindowCloses)
+{
+    const int slot = OpenWindow();
+    ConnectWindow(slot, DeviceLumivane4, StateStopped);
+    UpdateInstrumentStatus(slot, true);
+    user.QueueAnswers({AnswerNo});
+    Choose(slot, "Disconnect_menu");
+    EXPECT_EQ(user.questionTexts(), QStringList{"Put the Lumivane-4 to sleep before disconnecting?"});
+    EXPECT_FALSE(Window(slot).Link().PortOpen());
+    // The next tick shows it.
+    EXPECT_EQ(WaitUntil(
+                  [&] {
+                      return qobject_cast<QLineEdit*>(Form(slot).Control("Status_Box"))->text() ==
+                             "No Connection";
+                  },
+                  2000),
+              WaitResult::Condition);
+    EXPECT_FALSE(Enabled(Form(slot), "Disconnect_menu"));
+
+    // Closing the window asks the same; Cancel keeps it open and connected.
+    ConnectWindow(slot, DeviceLumivane4, StateStopped);
+    user.QueueAnswers({AnswerCancel});
+    EXPECT_FALSE(Form(slot).close());
+    EXPECT_TRUE(MainFormOf(slot));
+    EXPECT_TRUE(Window(slot).Link().PortOpen());
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 //   MainFormWindowCommands.cpp  New Window, Close Window, Exit
 //   MainFormProcessingCommands.cpp  the processing-parameter dialogs
 //   MainFormCalibrationCommands.cpp  select and save the window's calibration
-//   MainFormInstrumentCommands.cpp  the sensor's commands and dialogs
+//   MainFormInstrumentCommands.cpp  the sensor's commands, dialogs and state display
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -24,6 +24,7 @@
 #include <functional>
 
 class AcquisitionTimer;
+struct InstrumentStatusControls;
 class QAction;
 class QFrame;
 class QMenu;
@@ -79,6 +80,12 @@ public:
 
     // Runs the window's 50 ms tick (it runs from the window's load on).
     void EnableTick();
+
+    // The instrument state display on the window's controls; redrawn false
+    // refreshes only the save item and the dropped-line count.
+    void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn);
+    // Whether the window shows its chart.
+    bool ChartShown() const;
 
     // Stores the window's position and size under its slot.
     void StorePosition() const;

@@ -249,6 +249,13 @@ void MainForm::BuildStatusBar()
         bar->addWidget(panel, index == 1 ? 2 : 1);
         ++index;
     }
+    // The data lines the window dropped because it fell behind the sensor,
+    // shown once there are any.
+    auto* dropped = Named(new QLabel(bar), QStringLiteral("DroppedLinesPanel"));
+    dropped->setFrameShape(QFrame::StyledPanel);
+    dropped->setFrameShadow(QFrame::Sunken);
+    dropped->hide();
+    bar->addPermanentWidget(dropped);
     bar->setSizeGripEnabled(true);
     setStatusBar(bar);
 }

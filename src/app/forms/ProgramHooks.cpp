@@ -5,6 +5,9 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/CalReminder.h"
 #include "instrument/ConnectionHooks.h"
+#include "instrument/CommandHooks.h"
+#include "instrument/InstrumentCommands.h"
+#include "instrument/InstrumentStatus.h"
 #include "instrument/ReplyDispatcher.h"
 #include "instrument/StartLogging.h"
 #include "instrument/WindowCalibration.h"
@@ -66,6 +69,29 @@ void InstallConnectionWindows()
     InstallConnectionHooks(std::move(hooks));
 }
 
+// The instrument state display on the main windows, refreshed by every tick
+// and by every command that changes the state.
+void InstallInstrumentStatusDisplay(MainWindowHooks& hooks)
+{
+    InstrumentStatusHooks status;
+    status.chartVisible = [](int slot) {
+        const MainForm* form = MainFormOf(slot);
+        return form && form->ChartShown();
+    };
+    status.show = [](int slot, const InstrumentStatusControls& shown, bool redrawn) {
+        if (MainForm* form = MainFormOf(slot))
+            form->ShowInstrumentStatus(shown, redrawn);
+    };
+    InstallInstrumentStatusHooks(std::move(status));
+    // The command senders' hooks are shared with the connection: only this
+    // one changes.
+    CommandHooks commandHooks = InstallCommandHooks({});
+    commandHooks.updateInstrumentStatus = [](int slot, bool force) { UpdateInstrumentStatus(slot, force); };
+    InstallCommandHooks(std::move(commandHooks));
+    hooks.updateInstrumentStatus = [](int slot, bool force) { UpdateInstrumentStatus(slot, force); };
+    hooks.disconnectCommand = [](int slot) { DisconnectCommand(Window(slot), MainFormOf(slot)); };
+}
+
 } // namespace
 
 void InstallProgramWindowHooks()
@@ -84,8 +110,8 @@ void InstallProgramWindowHooks()
         LoadCalFileForWindow(path, slot, setType);
     };
     hooks.promptSaveCalChanges = PromptSaveCalChanges;
-    // Still to come: the state display,
-    // the terminal, the live lines, the log files and the connection each
-    // add their hooks here as they arrive.
+    InstallInstrumentStatusDisplay(hooks);
+    // Still to come: the terminal, the live lines, the log files and the
+    // connection each add their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
 }
