@@ -3,6 +3,7 @@
 #include "instrument/CommandHooks.h"
 #include "instrument/CommandSenders.h"
 #include "instrument/InstrumentStatus.h"
+#include "instrument/SerialPorts.h"
 #include "instrument/WindowContext.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
@@ -73,7 +74,7 @@ void DisconnectCommand(WindowContext& window, QObject* owner)
                 owner))
             return;
     }
-    CloseWindowPort(window);
+    ClosePort(window);
 }
 
 void StartCommand(WindowContext& window)
@@ -105,20 +106,4 @@ void StartStopCommand(WindowContext& window)
 void SleepCommand(WindowContext& window)
 {
     SendInstrumentCommand(QStringLiteral("SETSLEEP"), window);
-}
-
-void CloseWindowPort(WindowContext& window)
-{
-    try {
-        SerialLink& link = window.Link();
-        if (link.PortOpen())
-            link.SetPortOpen(false);
-    } catch (const SerialPortError& error) {
-        ShowErrorMessage(QStringLiteral("Error while closing port: ") + error.description());
-    }
-    InstrumentRecord& record = window.Record;
-    record.CommPort = 0;
-    record.Connected = false;
-    record.State = StateNoConnection;
-    UpdateInstrumentStatus(window.Slot(), true);
 }

@@ -24,7 +24,3 @@ void StopCommand(WindowContext& window);
 // Start when the window offers Start, otherwise Stop.
 void StartStopCommand(WindowContext& window);
 void SleepCommand(WindowContext& window);
-
-// Closes the window's port and leaves it unconnected ("No Connection"), then
-// refreshes its display. A port that refuses to close is reported.
-void CloseWindowPort(WindowContext& window);
