@@ -1,13 +1,12 @@
 #include "app/WindowLoading.h"
 
+#include "app/Preferences.h"
 #include "app/WindowHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
-#include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
-#include "util/SettingsStore.h"
 
 void ResetWindowForLoad(int slot)
 {
@@ -20,8 +19,7 @@ void RecallLastCalibration(int slot)
     WindowContext& window = Window(slot);
     const MainWindowHooks& hooks = InstalledWindowHooks();
     window.CurrentCalFile = CalFile;
-    const bool recall = LeadingNumber(GetSetting(QStringLiteral("App"), QStringLiteral("RecallLastCal"),
-                                                 QStringLiteral("1"))) == 1;
+    const bool recall = PreferenceFlag(QStringLiteral("RecallLastCal"), true);
     if (recall && FileExists(window.CurrentCalFile)) {
         if (hooks.loadCalFileForWindow)
             hooks.loadCalFileForWindow(window.CurrentCalFile, slot, true);
