@@ -3,3 +3,4 @@
 int InstanceNumber = 1;
 bool TuroEnabled = false;
 int DebugMode = 0;
+bool PrevInstance = false;
