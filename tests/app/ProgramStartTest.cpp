@@ -5,6 +5,7 @@
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
+#include "app/forms/AboutVarkonLabs.h"
 
 #include <QLockFile>
 
@@ -88,6 +89,22 @@ TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
     EXPECT_EQ(user.messages(),
               QStringList{
                   "Files needed for sigma correction were not found.  Please check the parameter settings."});
+}
+
+TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
+{
+    QStringList seen;
+    MainWindowHooks hooks;
+    hooks.showSigmaParamsDialog = [&] { seen << (OpenAboutBox() ? "splash" : "none"); };
+    hooks.connectOnStartup = [&](int) { seen << (OpenAboutBox() ? "splash" : "none"); };
+    InstallMainWindowHooks(hooks);
+    SaveSetting("App", "2.95", "True");
+    SaveSetting("App", "ConnectOnStartup", " 1");
+    SaveSetting("Sigma", "aStar", temp.filePath("gone.csv"));
+    SaveSetting("App", "Path", temp.path() + "/");
+    StartAndEnd();
+    EXPECT_EQ(seen, (QStringList{"splash", "none"}));
+    EXPECT_EQ(OpenAboutBox(), nullptr);
 }
 
 TEST(InstanceNumberTest, ACopyStartedWhileAnotherRunsTakesTheNextNumber)

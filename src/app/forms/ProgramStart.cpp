@@ -4,9 +4,11 @@
 #include "app/AppSettings.h"
 #include "app/Startup.h"
 #include "app/WindowHooks.h"
+#include "app/forms/AboutVarkonLabs.h"
 #include "windows/MainWindowServices.h"
 #include "windows/MainWindowSlots.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -14,7 +16,11 @@ int StartProgram(InstanceRegistration& instance)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     DebugMode = 0;
+    // The about box stands as the splash while the program starts.
+    ShowAboutBox();
+    QCoreApplication::processEvents();
     InstanceNumber = instance.Register();
+    PrevInstance = instance.AnotherCopyRunning();
     if (LoadAppSettings() && hooks.showSigmaParamsDialog)
         hooks.showSigmaParamsDialog();
     const int slot = AllocateWindow();
@@ -23,8 +29,10 @@ int StartProgram(InstanceRegistration& instance)
     const int connectMode = ConnectOnStartupSetting();
     if (connectMode != 0 && hooks.connectOnStartup) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        UnloadAboutBox(); // the connect dialog is seen alone
         hooks.connectOnStartup(connectMode);
         QGuiApplication::restoreOverrideCursor();
     }
+    UnloadAboutBox();
     return slot;
 }
