@@ -28,6 +28,13 @@ EnableWindowTickFunction InstallEnableWindowTick(EnableWindowTickFunction enable
     return std::exchange(EnableWindowTick(), std::move(enable));
 }
 
+int16_t OpenDataFilesFor(WindowContext& window, const QString& rawFileType, bool withCalibratedLog)
+{
+    if (!OpenDataFiles())
+        return 0;
+    return OpenDataFiles()(window, rawFileType, withCalibratedLog);
+}
+
 int16_t PrepareStartLogging(WindowContext& window)
 {
     const LogFileSet& files = window.Record.Files;

@@ -27,6 +27,10 @@ using EnableWindowTickFunction = std::function<void(WindowContext& window)>;
 OpenDataFilesFunction InstallOpenDataFiles(OpenDataFilesFunction open);
 EnableWindowTickFunction InstallEnableWindowTick(EnableWindowTickFunction enable);
 
+// Starts new logs for the window through the installed function (the New
+// File command): returns its result, or 0 when none is installed.
+int16_t OpenDataFilesFor(WindowContext& window, const QString& rawFileType, bool withCalibratedLog);
+
 // Opens the window's raw and calibrated logs unless one of them is open
 // already, and switches its tick on. Returns 1 when the sensor may be
 // started, -1 when the user would not give up the window's previous data.

@@ -24,6 +24,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireProcessingCommands();
     WireCalibrationCommands();
     WireInstrumentCommands();
+    WireProgramCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

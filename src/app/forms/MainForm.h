@@ -17,6 +17,7 @@
 //   MainFormProcessingCommands.cpp  the processing-parameter dialogs
 //   MainFormCalibrationCommands.cpp  select and save the window's calibration
 //   MainFormInstrumentCommands.cpp  the sensor's commands, dialogs and state display
+//   MainFormProgramCommands.cpp  New File, Reset, preferences, help, about
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -56,6 +57,14 @@ public:
     // Enables or disables an item that has its command.
     void SetCommandEnabled(const QString& name, bool enabled);
     bool HasCommand(const QString& name) const;
+
+    // New File: asks to connect when the window's sensor is not connected,
+    // then starts new raw and calibrated logs (offering to save the data of
+    // the logs before). Also the terminal window's command.
+    void newFile();
+    // The reset dialog for the window's port, modally. Also the terminal
+    // window's command.
+    void ResetCommand();
 
     // Closing: the closing guard (-1 keeps the window open), and the Exit
     // command, which prepares every window and ends the program.
@@ -106,6 +115,7 @@ private:
     void WireProcessingCommands();
     void WireCalibrationCommands();
     void WireInstrumentCommands();
+    void WireProgramCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

@@ -9,7 +9,6 @@
 #include "instrument/InstrumentStatus.h"
 #include "instrument/WindowContext.h"
 #include "instrument/forms/BaudRateForm.h"
-#include "instrument/forms/ResetForm.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,12 +27,7 @@ void MainForm::WireInstrumentCommands()
         BaudRateForm form(m_slot, this);
         form.exec();
     });
-    WireCommand(QStringLiteral("Reset_menu"), [this] {
-        const int slot = m_slot;
-        ResetForm form(
-            slot, [slot] { ShowConnectDialogHook(slot); }, this);
-        form.exec();
-    });
+    WireCommand(QStringLiteral("Reset_menu"), [this] { ResetCommand(); });
 }
 
 bool MainForm::ChartShown() const

@@ -1,0 +1,178 @@
+// The main window's small commands: the help documents and the web site
+// through the shell, the preferences, reset and about dialogs, New File with
+// and without a connection, New Window handing its chart look on, and the
+// items whose dialogs are still to come shown but disabled.
+
+#include "MainWindowFixture.h"
+#include "app/AboutBoxTexts.h"
+#include "app/forms/AboutVarkonLabs.h"
+#include "instrument/CommandHooks.h"
+#include "instrument/StartLogging.h"
+#include "support/ModalDriver.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class ProgramCommandsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        m_previousCommandHooks = InstallCommandHooks({});
+        m_previousOpen = InstallOpenDataFiles([this](WindowContext& window, const QString& type, bool dat) {
+            opened << QStringLiteral("%1 %2 %3").arg(window.Slot()).arg(type).arg(dat);
+            return int16_t(1);
+        });
+    }
+    void TearDown() override
+    {
+        UnloadAboutBox();
+        InstallOpenDataFiles(m_previousOpen);
+        InstallCommandHooks(m_previousCommandHooks);
+        MainWindowFixture::TearDown();
+    }
+
+    // A program folder with the help documents named.
+    QString ProgramFolderWith(const QStringList& documents)
+    {
+        const QString folder = temp.path() + "/program/";
+        QDir().mkpath(folder + "Help Files");
+        for (const QString& name : documents) {
+            QFile file(folder + "Help Files/" + name);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        SaveSetting("App", "Path", folder);
+        return folder;
+    }
+
+    // The connect dialog as a person leaves it: connected or cancelled.
+    void ConnectDialogConnects(bool connects)
+    {
+        CommandHooks hooks;
+        hooks.showConnectDialog = [this, connects](int slot) {
+            connectDialogs << slot;
+            Window(slot).Record.Connected = connects;
+        };
+        InstallCommandHooks(hooks);
+    }
+
+    QStringList opened;
+    QList<int> connectDialogs;
+
+private:
+    CommandHooks m_previousCommandHooks;
+    OpenDataFilesFunction m_previousOpen;
+};
+
+TEST_F(ProgramCommandsTest, TheHelpItemsOpenTheirDocumentsAndTheWebSite)
+{
+    OpenWindow();
+    const QString folder = ProgramFolderWith({"quickstart.htm", "releasenotes.htm", "Manual.pdf"});
+    const struct {
+        const char* item;
+        QString target;
+    } cases[] = {
+        {"QuickStart_menu", folder + "Help Files/quickstart.htm"},
+        {"ReleaseNotesMenu", folder + "Help Files/releasenotes.htm"},
+        {"UsersManualItem", folder + "Help Files/Manual.pdf"},
+        {"VarkonWebItem", QString::fromUtf8(ProgramWebAddress)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        user.ClearRecords();
+        Choose(0, c.item);
+        EXPECT_EQ(user.openedTargets(), QStringList{c.target});
+        EXPECT_TRUE(user.messages().isEmpty());
+    }
+}
+
+TEST_F(ProgramCommandsTest, AMissingHelpDocumentIsTold)
+{
+    OpenWindow();
+    const QString folder = ProgramFolderWith({});
+    Choose(0, "QuickStart_menu");
+    Choose(0, "UsersManualItem");
+    EXPECT_TRUE(user.openedTargets().isEmpty());
+    EXPECT_EQ(user.messages(),
+              (QStringList{
+                  "Sorry, I can't find the file \"quickstart.htm\" in the folder " + folder + "Help Files/",
+                  "Sorry, I can't find the file \"Manual.pdf\" in the folder " + folder + "Help Files/"}));
+}
+
+TEST_F(ProgramCommandsTest, ItemsWhoseDialogsAreStillToComeAreDisabled)
+{
+    OpenWindow();
+    for (const char* item : {"Print_menu", "SamplingOptionsMenu", "Inst_Status_menu", "Graph_Prefs_menu"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(Form(0).MenuItem(item));
+        EXPECT_FALSE(Form(0).MenuItem(item)->isEnabled());
+    }
+    EXPECT_FALSE(Form(0).Control("Load_Button")->isEnabled());
+    EXPECT_FALSE(Form(0).MenuItem("OpenTuromenu")->isVisible());
+}
+
+TEST_F(ProgramCommandsTest, NewFileAsksToConnectFirstAndOpensLogsOnlyWhenConnected)
+{
+    OpenWindow();
+    OpenWindow();
+    ConnectDialogConnects(false);
+    Choose(1, "New_File_Menu");
+    EXPECT_EQ(connectDialogs, QList<int>{1});
+    EXPECT_TRUE(opened.isEmpty()) << "the connect dialog was cancelled";
+
+    ConnectDialogConnects(true);
+    Choose(1, "New_File_Menu");
+    EXPECT_EQ(connectDialogs, (QList<int>{1, 1}));
+    EXPECT_EQ(opened, QStringList{"1 raw 1"});
+
+    // A connected window starts new logs at once.
+    Form(1).newFile();
+    EXPECT_EQ(connectDialogs, (QList<int>{1, 1}));
+    EXPECT_EQ(opened, (QStringList{"1 raw 1", "1 raw 1"}));
+}
+
+TEST_F(ProgramCommandsTest, TheDialogItemsOpenTheirDialogs)
+{
+    OpenWindow();
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {{"Preferences_menu", "Preferences"}, {"Reset_menu", "ResetForm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QString seen;
+        OnNextModal([&](QDialog* dialog) {
+            seen = dialog->objectName();
+            dialog->reject();
+        });
+        Choose(0, c.item);
+        EXPECT_EQ(seen, c.dialog);
+    }
+
+    Choose(0, "About_menu");
+    ASSERT_TRUE(OpenAboutBox());
+    EXPECT_TRUE(OpenAboutBox()->isVisible());
+    EXPECT_FALSE(OpenAboutBox()->isModal());
+}
+
+TEST_F(ProgramCommandsTest, ANewWindowTakesOnTheChartLookOfItsWindowOnceShown)
+{
+    QList<QPair<int, int>> copies;
+    MainWindowHooks hooks;
+    hooks.copyGraphSettings = [&](int from, int to) {
+        EXPECT_TRUE(Form(to).isVisible());
+        copies << qMakePair(from, to);
+    };
+    InstallMainWindowHooks(hooks);
+    OpenWindow();
+    OpenWindow();
+    OpenWindow();
+    ASSERT_TRUE(Form(1).close());
+    Choose(2, "NewWindow_Menu");
+    EXPECT_EQ(copies, (QList<QPair<int, int>>{{2, 1}}));
+}
+
+} // namespace
