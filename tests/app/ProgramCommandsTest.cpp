@@ -89,6 +89,21 @@ TEST_F(ProgramCommandsTest, TheHelpItemsOpenTheirDocumentsAndTheWebSite)
     }
 }
 
+TEST_F(ProgramCommandsTest, TheHelpDocumentsShipBesideTheProgram)
+{
+    OpenWindow();
+    const QString programFolder = QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath() + "/";
+    ASSERT_TRUE(QFile::exists(programFolder + "keldavine"));
+    SaveSetting("App", "Path", programFolder);
+    for (const char* item : {"QuickStart_menu", "ReleaseNotesMenu", "UsersManualItem"})
+        Choose(0, item);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+    ASSERT_EQ(user.openedTargets().size(), 3);
+    QFile manual(user.openedTargets()[2]);
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.read(5) == "%PDF-");
+}
+
 TEST_F(ProgramCommandsTest, AMissingHelpDocumentIsTold)
 {
     OpenWindow();
