@@ -1,10 +1,10 @@
 #include "datafiles/DatFileHeader.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/UserHeader.h"
 #include "optics/ProcessingParams.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
-#include "util/SettingsStore.h"
 
 #include <QIODevice>
 #include <QLocale>
@@ -162,10 +162,7 @@ QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QStrin
 {
     const DeviceType type = calibration.DeviceType;
     const QString model = DeviceTypeName(type);
-    QStringList lines;
-    const QString userHeader = GetSetting(QStringLiteral("App"), QStringLiteral("UserHeader"));
-    if (!userHeader.isEmpty())
-        lines << QStringLiteral("[UserHeader]") << userHeader;
+    QStringList lines = UserHeaderLines();
     lines << QStringLiteral("[Header]") << QStringLiteral("KeldavineVersion=") + ProgramVersionText
           << QStringLiteral("CreationDate=") + CreationDateText(now) << QStringLiteral("FileType=dat")
           << QStringLiteral("DeviceType=") + model

@@ -1,6 +1,7 @@
 #include "datafiles/DataFileProbes.h"
 
 #include "datafiles/RawFileReader.h"
+#include "datafiles/UserHeader.h"
 #include "processing/LineDecoder.h"
 #include "processing/LineTypes.h"
 #include "util/KeyValueLine.h"
@@ -12,15 +13,19 @@ namespace {
 constexpr int MaxProbedLines = 301;
 
 // Calls handle(line, key, value, heading) for each of the first lines of the
-// file until it returns false. False when the file cannot be opened.
+// file, but the user's own header lines, until it returns false. False when
+// the file cannot be opened.
 template <typename Handler> bool ScanFileHead(const QString& path, Handler handle)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
     RawFileReader reader(file);
+    UserHeaderSection userHeader;
     QString line, key, value, heading;
     for (int count = 0; count < MaxProbedLines && reader.ReadLine(line); ++count) {
+        if (userHeader.Skip(line))
+            continue;
         ParseKeyValueLine(line, key, value, heading);
         if (!handle(line, key, value, heading))
             break;

@@ -6,6 +6,7 @@
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/DecimalFileWriter.h"
 #include "datafiles/RawFileReader.h"
+#include "datafiles/UserHeader.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "processing/SampleCalibration.h"
@@ -73,19 +74,15 @@ public:
     QByteArray& Output() { return m_pending; }
     QIODevice* OutputFile() { return &m_out; }
 
-    // The next raw line; every 300 lines also moves the progress bar and lets
-    // pending events run.
+    // The next raw line, past the user's own header lines; every 300 lines
+    // also moves the progress bar and lets pending events run.
     bool NextLine(QString& line, bool yieldToEvents)
     {
-        if (++m_lineCount % LinesPerYield == 0) {
-            SetProgress(
-                int(double(m_reader.Position()) * ConversionProgressMaximum / double(m_rawSize + 128)));
-            if (yieldToEvents && QCoreApplication::instance())
-                QCoreApplication::processEvents();
+        while (NextFileLine(line, yieldToEvents)) {
+            if (!m_userHeader.Skip(line))
+                return true;
         }
-        if (m_pending.size() >= FlushSize)
-            Flush();
-        return m_reader.ReadLine(line);
+        return false;
     }
 
     qint64 LineNumber() const { return m_lineCount; }
@@ -108,6 +105,19 @@ public:
     }
 
 private:
+    bool NextFileLine(QString& line, bool yieldToEvents)
+    {
+        if (++m_lineCount % LinesPerYield == 0) {
+            SetProgress(
+                int(double(m_reader.Position()) * ConversionProgressMaximum / double(m_rawSize + 128)));
+            if (yieldToEvents && QCoreApplication::instance())
+                QCoreApplication::processEvents();
+        }
+        if (m_pending.size() >= FlushSize)
+            Flush();
+        return m_reader.ReadLine(line);
+    }
+
     void Flush()
     {
         // A failed write is remembered by the file and refuses the commit.
@@ -121,6 +131,7 @@ private:
     QFile m_raw;
     QSaveFile m_out;
     RawFileReader m_reader;
+    UserHeaderSection m_userHeader;
     QByteArray m_pending;
     qint64 m_rawSize = 0;
     qint64 m_lineCount = 0;
