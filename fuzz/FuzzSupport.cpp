@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "FuzzFixtures.h"
 
 #include "util/UserServices.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -95,4 +98,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 QString FuzzFixturePath(const QString& relative)
 {
     return QStringLiteral(KELDAVINE_TEST_DATA "/") + relative;
+}
+
+std::vector<std::unique_ptr<CalibrationDataClass>> LoadFixtureCalibrations()
+{
+    std::vector<std::unique_ptr<CalibrationDataClass>> calibrations;
+    for (const char* name : {"lumivane6", "lumivane4", "lumivane2", "acorvo", "ccorvo", "xcorvo", "fathra2",
+                             "nerio2", "nerio4", "nerio6", "nerio8"}) {
+        auto cal = std::make_unique<CalibrationDataClass>();
+        const QString path = FuzzFixturePath(QStringLiteral("cal/%1.cal").arg(QLatin1String(name)));
+        cal->SetSourceFile(path);
+        if (cal->SourceFile() != path) {
+            std::fprintf(stderr, "cannot load the calibration fixture %s\n", qPrintable(path));
+            std::abort();
+        }
+        calibrations.push_back(std::move(cal));
+    }
+    return calibrations;
 }

@@ -7,6 +7,7 @@
 // Besides the sanitizers, the harness checks that the reply lines stay within
 // their limit, that the calibration keeps its model and serial number unless
 // the command reads them, and that a finished reply leaves no command pending.
+#include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/InstrumentMessages.h"
@@ -15,64 +16,19 @@
 #include "instrument/WindowContext.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
-class FuzzLink final : public SerialLink {
-public:
-    int16_t CommPort() const override { return 1; }
-    void SetCommPort(int16_t) override {}
-    QString Settings() const override { return settings; }
-    void SetSettings(const QString& value) override { settings = value; }
-    bool PortOpen() const override { return true; }
-    void SetPortOpen(bool) override {}
-    QString Input() override { return std::exchange(pending, QString()); }
-    int InBufferCount() override { return int(pending.size()); }
-    void ClearInput() override { pending.clear(); }
-    void Output(const QString&) override {}
-    int OutBufferCount() override { return 0; }
-    bool Break() const override { return false; }
-    void SetBreak(bool) override {}
-    QString DevicePath() const override { return QStringLiteral("fuzz"); }
-
-    QString pending;
-    QString settings = QStringLiteral("19200,N,8,1");
-};
-
-class QuietSink final : public InstrumentMessageSink {
-public:
-    bool MessageWindowShowing() const override { return false; }
-    bool TerminalInFront(int) const override { return false; }
-    void ShowInstrumentMessage(const QString&) override {}
-};
-
 // Every name the dispatcher parses a reply for, one it leaves pending, and
 // one it does not know.
 constexpr std::array<const char*, 22> Commands{
-    "PLUREXCAL", "DELCAST", "FL",     "WAKE",     "STORECCL",        "STOREGCF", "GETSAMPLEPARAMS", "ID",
-    "GCF",       "VER",     "CCL",    "CCF",      "MAKEINI",         "CLEARLOGCOMMAND", "DIR", "GETTIME",
-    "SETTIME",   "SETDATE", "BAUD",   "DUMPCFG",  "DOWNLOAD",        "NOSUCHCOMMAND"};
-
-std::vector<std::unique_ptr<CalibrationDataClass>> LoadCalibrations()
-{
-    std::vector<std::unique_ptr<CalibrationDataClass>> calibrations;
-    for (const char* name : {"lumivane6", "lumivane4", "lumivane2", "acorvo", "ccorvo", "xcorvo", "fathra2",
-                             "nerio2", "nerio4", "nerio6", "nerio8"}) {
-        auto cal = std::make_unique<CalibrationDataClass>();
-        const QString path = FuzzFixturePath(QStringLiteral("cal/%1.cal").arg(QLatin1String(name)));
-        cal->SetSourceFile(path);
-        if (cal->SourceFile() != path) {
-            std::fprintf(stderr, "cannot load the calibration fixture %s\n", qPrintable(path));
-            std::abort();
-        }
-        calibrations.push_back(std::move(cal));
-    }
-    return calibrations;
-}
+    "PLUREXCAL",    "DELCAST", "FL",      "WAKE",    "STORECCL", "STOREGCF", "GETSAMPLEPARAMS",
+    "ID",           "GCF",     "VER",     "CCL",     "CCF",      "MAKEINI",  "CLEARLOGCOMMAND",
+    "DIR",          "GETTIME", "SETTIME", "SETDATE", "BAUD",     "DUMPCFG",  "DOWNLOAD",
+    "NOSUCHCOMMAND"};
 
 // Commands whose reply may name the sensor's model or serial number.
 bool ReadsIdentity(const QString& command)
@@ -94,11 +50,11 @@ void Check(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietSink sink;
+    static QuietMessageSink sink;
     static const auto calibrations = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzLink>(); });
+        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
         InstallInstrumentMessageSink(&sink);
-        return LoadCalibrations();
+        return LoadFixtureCalibrations();
     }();
     if (size < 3)
         return 0;
@@ -111,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CcfChannel = 0;
     WindowContext& window = Window(0);
     window.ResetForNewWindow();
-    auto& link = static_cast<FuzzLink&>(window.Link());
+    auto& link = static_cast<FuzzSerialLink&>(window.Link());
     InstrumentRecord& record = window.Record;
     CalibrationDataClass& calibration = EnsureCalibration(record);
     calibration.Copy(fixture);

@@ -2,6 +2,7 @@
 // chooses, as ticks would read them: whatever arrives and however it is cut,
 // the lines that come out are those of the whole stream split at once, the
 // reply lines stay within their limit, and no text grows past its cap.
+#include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "instrument/InstrumentMessages.h"
 #include "instrument/SerialInput.h"
@@ -11,33 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-class FuzzLink final : public SerialLink {
-public:
-    int16_t CommPort() const override { return 1; }
-    void SetCommPort(int16_t) override {}
-    QString Settings() const override { return QStringLiteral("19200,N,8,1"); }
-    void SetSettings(const QString&) override {}
-    bool PortOpen() const override { return true; }
-    void SetPortOpen(bool) override {}
-    QString Input() override { return std::exchange(pending, QString()); }
-    int InBufferCount() override { return int(pending.size()); }
-    void ClearInput() override { pending.clear(); }
-    void Output(const QString&) override {}
-    int OutBufferCount() override { return 0; }
-    bool Break() const override { return false; }
-    void SetBreak(bool) override {}
-    QString DevicePath() const override { return QStringLiteral("fuzz"); }
-
-    QString pending;
-};
-
-class QuietSink final : public InstrumentMessageSink {
-public:
-    bool MessageWindowShowing() const override { return false; }
-    bool TerminalInFront(int) const override { return false; }
-    void ShowInstrumentMessage(const QString&) override {}
-};
 
 // The lines of the whole stream: split at CR, one LF dropped at the start of
 // each line; rest is the unfinished line.
@@ -67,9 +41,9 @@ void Check(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietSink sink;
+    static QuietMessageSink sink;
     static const bool prepared = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzLink>(); });
+        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
         InstallInstrumentMessageSink(&sink);
         return true;
     }();
@@ -79,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype pieceSize = 1 + data[0] % 64;
     WindowContext& window = Window(0);
     window.ResetForNewWindow();
-    auto& link = static_cast<FuzzLink&>(window.Link());
+    auto& link = static_cast<FuzzSerialLink&>(window.Link());
     InstrumentRecord& record = window.Record;
     record.Downloading = (data[1] & 1) != 0;
     // A pending command keeps its reply lines; a Fathra/Nerio calibration
