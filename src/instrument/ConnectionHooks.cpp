@@ -75,6 +75,24 @@ void ShowInstrumentIdentity(int slot, const InstrumentIdentity& sensor)
         hook(slot, sensor);
 }
 
+void SetCurrentWindow(int slot)
+{
+    if (const auto hook = Installed().setCurrentWindow)
+        hook(slot);
+}
+
+void ShowTerminal(int slot)
+{
+    if (const auto hook = Installed().showTerminal)
+        hook(slot);
+}
+
+bool TerminalDetecting(int slot)
+{
+    const auto hook = Installed().terminalDetecting;
+    return hook && hook(slot);
+}
+
 int CurrentInstanceNumber()
 {
     const auto hook = Installed().instanceNumber;

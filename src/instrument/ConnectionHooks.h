@@ -37,6 +37,12 @@ struct ConnectionHooks {
     std::function<void(int slot, const InstrumentIdentity& sensor)> showInstrumentIdentity;
     // The number of this running copy of the program (from 1).
     std::function<int()> instanceNumber;
+    // Makes the window the one the single dialogs act on (CurrentWindowIndex).
+    std::function<void(int slot)> setCurrentWindow;
+    // Shows the window's terminal, without waiting.
+    std::function<void(int slot)> showTerminal;
+    // Whether the window's terminal is detecting a sensor by itself.
+    std::function<bool(int slot)> terminalDetecting;
 };
 
 // Installs the hooks; an empty member keeps its default. Returns the hooks
@@ -54,3 +60,6 @@ void ShowConnectStatus(int slot, const QString& text);
 int SelectCalibrationForWindow(int slot);
 void ShowInstrumentIdentity(int slot, const InstrumentIdentity& sensor);
 int CurrentInstanceNumber();
+void SetCurrentWindow(int slot);
+void ShowTerminal(int slot);
+bool TerminalDetecting(int slot);

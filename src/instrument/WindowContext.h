@@ -89,6 +89,19 @@ private:
     int m_linkGeneration = 0;
 };
 
+// Keeps the window's sensor messages from being shown while it lives (a probe,
+// a connection being completed); they are shown again on every way out.
+class QuietSensorMessages {
+public:
+    explicit QuietSensorMessages(WindowContext& window) : m_window(window) { m_window.fReportErrors = false; }
+    ~QuietSensorMessages() { m_window.fReportErrors = true; }
+    QuietSensorMessages(const QuietSensorMessages&) = delete;
+    QuietSensorMessages& operator=(const QuietSensorMessages&) = delete;
+
+private:
+    WindowContext& m_window;
+};
+
 // The context of the main window in a slot; any slot outside 0..5 throws
 // std::out_of_range.
 WindowContext& Window(int slot);

@@ -173,7 +173,7 @@ void SimulatedSensor::Serve()
 void SimulatedSensor::HandleBytes(const QByteArray& bytes)
 {
     m_received += bytes;
-    if (m_silent)
+    if (m_silent || (m_onlyBaud != 0 && LineBaudRate() != m_onlyBaud))
         return;
     if (m_loopback) {
         Write(bytes);
@@ -523,6 +523,12 @@ void SimulatedSensor::SetSilent(bool silent)
         m_silent = silent;
     }
     Wake();
+}
+
+void SimulatedSensor::SetOnlyBaudRate(int baud)
+{
+    std::lock_guard lock(m_mutex);
+    m_onlyBaud = baud;
 }
 
 void SimulatedSensor::SetGarbage(bool garbage)

@@ -80,6 +80,9 @@ public:
 
     // Loopback: every received byte is sent straight back, uninterpreted.
     void SetLoopback(bool loopback);
+    // Understands the program only when the line is set to this baud rate
+    // (0: at any); at any other rate what arrives is noise it ignores.
+    void SetOnlyBaudRate(int baud);
     // Sends bytes as they are.
     void Send(const QByteArray& bytes);
 
@@ -143,6 +146,7 @@ private:
     bool m_garbage = false;
     bool m_wrongChecksums = false;
     bool m_loopback = false;
+    int m_onlyBaud = 0;
     int m_badCrcLeft = 0;
     int m_truncatedLeft = 0;
     QByteArray m_received;

@@ -1,0 +1,45 @@
+#pragma once
+// The connect dialog as the connection code sees it: the choices it reads
+// (port, baud rate, model, whether to read the calibration out of the
+// sensor) and what it writes back while it probes, searches and completes a
+// connection (the status line, the port, baud rate and model it is trying,
+// the refreshed state of the dialog). The dialog implements it; the members
+// here do nothing, so code that connects without a dialog, and tests, use
+// this class as it is or override what they look at.
+
+#include "util/InstUtils.h"
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class ConnectView {
+public:
+    virtual ~ConnectView() = default;
+
+    // The choices.
+    virtual QString PortText() const { return QString(); }
+    virtual QString BaudText() const { return QString(); }
+    virtual QString ModelText() const { return QString(); }
+    virtual bool LoadCalibrationChecked() const { return true; }
+    // The ports a search tries, in this order, as their names.
+    virtual QStringList ListedPorts() const { return {}; }
+    // Whether the dialog is on the screen (some failures are told only then).
+    virtual bool IsShown() const { return false; }
+
+    // What the connection code shows.
+    virtual void SetStatusText(const QString&) {}
+    virtual void ShowPort(const QString&) {}
+    virtual void ShowBaud(int32_t) {}
+    // Selects the model in the model list ("unknown" when it is not there).
+    virtual void ShowModel(DeviceType) {}
+    // Unticks "Load Calibration From Instrument".
+    virtual void ClearLoadCalibration() {}
+    // Shows the window's connection state and enables the controls that fit
+    // it (Update_Status).
+    virtual void UpdateStatus() {}
+    // Gives the Connect button the focus after a failed attempt.
+    virtual void FocusConnect() {}
+    // The attempt succeeded: the dialog goes.
+    virtual void CloseDialog() {}
+};

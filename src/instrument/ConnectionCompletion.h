@@ -1,0 +1,44 @@
+#pragma once
+// Completing a connection once a sensor has identified itself: the sensor is
+// stopped, a sensor with a shutter is given time to close it, and then either
+// the sensor's calibration is read out into the window or the window's own
+// calibration is checked against the sensor (model, then serial number, which
+// the user may answer by choosing another calibration or keeping this one).
+// A calibration read out is kept only when the whole read-out succeeded: the
+// window's calibration object is filled from it then, and otherwise holds
+// what it held before.
+
+#include <QString>
+#include <functional>
+
+class ConnectView;
+class WindowContext;
+
+enum class CompletionResult {
+    Completed,          // connected, with a calibration that fits the sensor
+    CalibrationNotRead, // the read-out failed; the window keeps its calibration
+    Refused,            // told to the user; the attempt ends (ConnectState idle)
+    Stopped,            // the attempt was stopped, or the user cancelled a question
+};
+
+// How long the shutter and the stop command may take before the connection
+// goes on without them.
+inline constexpr int ShutterWaitMs = 30000;
+inline constexpr int StopCommandWaitMs = 10000;
+
+// Reads the sensor's calibration into the window's calibration (Record.
+// Calibration); true when every reply arrived. The family procedures are
+// installed by the calibration transfer code; without them nothing is read.
+using CalibrationReadOut = std::function<bool(WindowContext& window)>;
+CalibrationReadOut InstallCalibrationReadOut(CalibrationReadOut readOut);
+
+// The identification text of a sensor as a calibration label: characters
+// that would end the label in a calibration file ("," "//" and control
+// characters) become blanks.
+QString CalibrationLabelFromId(const QString& id);
+
+// Completes the connection of a window whose sensor has just been identified,
+// reading the calibration out of the sensor when asked. Sensor messages are
+// not reported meanwhile. A refusal or a stop leaves the window unconnected
+// with ConnectState idle, for the caller to close its port.
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration);

@@ -1,0 +1,19 @@
+#pragma once
+// What a window's menus show about its connection: the Instrument menu is
+// named after the connected sensor's model, the calibration procedures need a
+// connection, and the sigma, backscattering and comparison items are for
+// sensors that measure backscattering (not a Fathra/Nerio). The main window
+// and its terminal apply it (UpdateConnectionMenus, ConnectionHooks.h).
+
+#include <QString>
+
+struct InstrumentRecord;
+
+struct ConnectionMenuState {
+    QString InstrumentMenuCaption;   // "&Lumivane-6", or "&Instrument" without a known connected model
+    bool CalibrateEnabled = false;   // DoCalMenu, in the main window and the terminal
+    bool SigmaParamsEnabled = false; // SigmaParamsItem and bbParamsItem
+    bool CompareCalEnabled = false;  // CompareCalItem
+};
+
+ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record);

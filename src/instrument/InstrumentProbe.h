@@ -1,0 +1,42 @@
+#pragma once
+// Finding a sensor: the probe opens a port at a baud rate and asks "ID"; the
+// search probes every listed port at each baud rate a sensor may use. Both
+// wait while the windows' ticks send the question and parse the answer, and
+// both end early when the attempt is stopped (the window's ConnectState
+// becomes ConnectIdle: the connect dialog's Stop button).
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class ConnectView;
+class WindowContext;
+
+// The baud rates a search tries on each port, in this order.
+inline constexpr std::array<int32_t, 5> SearchBaudRates{19200, 9600, 38400, 57600, 4800};
+
+// How long the probe waits: the first look for the identification, the whole
+// wait for it (again after one retry), and the wait for the firmware version.
+inline constexpr int ProbeFirstLookMs = 1000;
+inline constexpr int ProbeReplyMs = 3000;
+inline constexpr int ProbeVersionMs = 3000;
+
+// Whether the window's connection attempt was stopped.
+bool ConnectStopped(const WindowContext& window);
+
+// Opens the port at the baud rate and asks the sensor to identify itself. A
+// sensor that answers with something else (it is streaming data) is told to
+// stop and asked once more. Once identified the window is connected, its
+// device type is the model's, and the firmware version has been asked for
+// (a Lumivane is not asked; it gets the same time). Returns false when the
+// port could not be opened (with the reason in errorText), when nothing
+// identified itself, and when the attempt was stopped; the window is then not
+// connected and its port may be open. Sensor messages are not reported while
+// the probe runs.
+bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                     ConnectView& view);
+
+// Probes each port the view lists, at each of SearchBaudRates, until a sensor
+// identifies itself (true) or every port was tried or the attempt was
+// stopped (false). When nothing was found, the last port tried stays open.
+bool SearchForInstrument(WindowContext& window, ConnectView& view);
