@@ -134,6 +134,7 @@ ConnectOutcome ConnectToChosenPort(WindowContext& window, ConnectView& view, boo
         window.fReportErrors = true;
         return ConnectOutcome::Refused;
     }
+    DialogAnswer = AnswerYes; // the choices are kept once the dialog closes
     if (withoutIdentification) {
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
@@ -156,6 +157,5 @@ ConnectOutcome ConnectToChosenPort(WindowContext& window, ConnectView& view, boo
         ShowTerminal(window.Slot());
         return ConnectOutcome::PortOpened;
     }
-    DialogAnswer = AnswerYes;
     return DoConnect(window, view, false);
 }

@@ -3,13 +3,22 @@
 // question when the window closes.
 
 #include "MainWindowFixture.h"
+#include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/CommandSenders.h"
 #include "instrument/ConnectionHooks.h"
+#include "instrument/SerialPorts.h"
+#include "support/ClickButton.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -69,6 +78,48 @@ TEST_F(CalibrationWindowsTest, ClosingAWindowOffersToSaveItsChangedCalibration)
     EXPECT_EQ(user.questions().front().captions, (QStringList{"Save As...", "Don't Save", "Cancel"}));
     user.QueueAnswers({AnswerNo});
     EXPECT_TRUE(Form(slot).close());
+}
+
+// A port opened without identifying the sensor: the window counts as
+// connected to the chosen model, and a command to it is paced out by the
+// window's tick. Connect again then asks whether to replace the connection.
+TEST_F(CalibrationWindowsTest, APortOpenedWithoutIdentificationTakesCommands)
+{
+    const int slot = OpenWindow();
+    user.QueueFilesToOpen({CopyOf("cal/nerio2.cal")});
+    Choose(slot, "SelectCalItem");
+    OnNextModal([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("Instrument_Box")->setCurrentText("Nerio-2");
+        ClickButton(dialog->findChild<QCheckBox*>("NoQueryCheck"));
+        ClickButton(dialog->findChild<QPushButton*>("OK"));
+    });
+    Choose(slot, "Connect_menu");
+    ASSERT_TRUE(InstInfo(slot).Connected);
+    EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, DeviceNerio2);
+    EXPECT_EQ(Form(slot).findChild<QMenu*>("Inst_menu")->title(), "&Nerio-2");
+    EXPECT_EQ(GetSetting("Connection", "Port"), PortName(1));
+
+    InstInfo(slot).State = StateStopped;
+    ASSERT_TRUE(SendInstrumentCommand("STOP", slot));
+    FakeSerialLink& sensor = AsFake(Window(slot).Link());
+    RunWindowTick(slot);
+    EXPECT_LT(sensor.Written().size(), 5) << "paced, not sent at once";
+    for (int tick = 0; tick < 20 && !Window(slot).OutgoingText.isEmpty(); ++tick)
+        RunWindowTick(slot);
+    EXPECT_EQ(sensor.TakeWritten(), "STOP\r");
+
+    // Connect again: Cancel keeps everything; New Window opens one, no dialog.
+    user.QueueAnswers({AnswerCancel, AnswerNo});
+    auto* connect = qobject_cast<QAbstractButton*>(Form(slot).Control("Connect_Button"));
+    ClickButton(connect);
+    EXPECT_EQ(user.questions().size(), 1u);
+    EXPECT_TRUE(InstInfo(slot).Connected);
+    ClickButton(connect);
+    QApplication::processEvents();
+    EXPECT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(user.questions().back().captions, (QStringList{"This Window", "New Window", "Cancel"}));
+    EXPECT_TRUE(MainFormOf(slot + 1));
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 } // namespace

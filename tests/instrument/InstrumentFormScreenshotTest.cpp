@@ -6,6 +6,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/forms/BaudRateForm.h"
 #include "instrument/forms/CalReminderForm.h"
+#include "instrument/forms/ConnectForm.h"
 #include "instrument/forms/ResetForm.h"
 #include "support/FakeSerialLink.h"
 #include "support/FormCheck.h"
@@ -40,6 +41,15 @@ const FormCase Forms[] = {
     {"CalReminderForm",
      [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
     {"ResetForm", [] { return std::make_unique<ResetForm>(0, [] {}); }},
+    {"ConnectForm", [] { return std::make_unique<ConnectForm>(0); }},
+    {"ConnectForm_connected",
+     [] {
+         auto form = std::make_unique<ConnectForm>(0);
+         InstInfo(0).Connected = true;
+         InstInfo(0).Instrument.DeviceType = DeviceLumivane6;
+         form->UpdateStatus();
+         return form;
+     }},
     {"ResetForm_open_port",
      [] {
          Window(0).Link().SetCommPort(3);

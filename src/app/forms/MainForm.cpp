@@ -25,6 +25,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireCalibrationCommands();
     WireInstrumentCommands();
     WireProgramCommands();
+    WireConnectionCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

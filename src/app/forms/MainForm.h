@@ -18,6 +18,7 @@
 //   MainFormCalibrationCommands.cpp  select and save the window's calibration
 //   MainFormInstrumentCommands.cpp  the sensor's commands, dialogs and state display
 //   MainFormProgramCommands.cpp  New File, Reset, preferences, help, about
+//   MainFormConnectionCommands.cpp  Connect, and the menus that follow the connection
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -82,6 +83,12 @@ public:
     void EnableCalibrationItems(bool enabled);
     void UpdateCalSourceBox();
 
+    // The connect command, the menus that depend on the window's connection,
+    // and the connection status in the status box and the status bar.
+    void ConnectCommand();
+    void ApplyConnectionMenus();
+    void ShowConnectStatus(const QString& text);
+
     // Titles and the Window menu.
     void ShowTitles();
     void BuildWindowMenu();
@@ -116,6 +123,7 @@ private:
     void WireCalibrationCommands();
     void WireInstrumentCommands();
     void WireProgramCommands();
+    void WireConnectionCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

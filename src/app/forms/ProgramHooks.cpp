@@ -1,5 +1,6 @@
 #include "app/forms/ProgramHooks.h"
 
+#include "app/AppGlobals.h"
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
@@ -13,11 +14,13 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/forms/CalReminderForm.h"
+#include "instrument/forms/ConnectForm.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "windows/MainWindowSlots.h"
 #include "windows/RecalculateWindow.h"
 #include "windows/WindowQueries.h"
+#include "windows/WindowTitles.h"
 
 namespace {
 
@@ -48,6 +51,17 @@ void InstallParamsDialogWindows()
     InstallParamsDialogHooks(std::move(hooks));
 }
 
+// The window's status display, titles and the menus that follow its
+// connection.
+void UpdateWindowConnectionMenus(int slot)
+{
+    if (const auto update = InstalledWindowHooks().updateInstrumentStatus)
+        update(slot, true);
+    UpdateWindowTitles(slot);
+    if (MainForm* form = MainFormOf(slot))
+        form->ApplyConnectionMenus();
+}
+
 // What connecting a sensor and binding a calibration ask of the windows.
 void InstallConnectionWindows()
 {
@@ -66,7 +80,34 @@ void InstallConnectionWindows()
             setUp(slot);
     };
     hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
+    hooks.updateConnectionMenus = UpdateWindowConnectionMenus;
+    hooks.showConnectStatus = [](int slot, const QString& text) {
+        if (MainForm* form = MainFormOf(slot))
+            form->ShowConnectStatus(text);
+    };
+    hooks.setCurrentWindow = [](int slot) { CurrentWindowIndex = slot; };
+    hooks.instanceNumber = [] { return InstanceNumber; };
     InstallConnectionHooks(std::move(hooks));
+
+    CommandHooks commands;
+    commands.showConnectDialog = [](int slot) { ShowConnectDialog(slot, MainFormOf(slot)); };
+    commands.updateInstrumentStatus = [](int slot, bool force) {
+        if (const auto update = InstalledWindowHooks().updateInstrumentStatus)
+            update(slot, force);
+    };
+    InstallCommandHooks(std::move(commands));
+}
+
+// The first window connects at start-up as the preferences ask: mode 1 with
+// the connect dialog's stored port and baud rate, any other by searching;
+// the dialog is not shown.
+void ConnectOnStartup(int mode)
+{
+    ConnectForm form(0, MainFormOf(0));
+    if (mode == 1)
+        form.ConnectClicked();
+    else
+        form.SearchClicked();
 }
 
 // The instrument state display on the main windows, refreshed by every tick
@@ -111,7 +152,9 @@ void InstallProgramWindowHooks()
     };
     hooks.promptSaveCalChanges = PromptSaveCalChanges;
     InstallInstrumentStatusDisplay(hooks);
-    // Still to come: the terminal, the live lines, the log files and the
-    // connection each add their hooks here as they arrive.
+    hooks.updateConnectionMenus = UpdateWindowConnectionMenus;
+    hooks.connectOnStartup = ConnectOnStartup;
+    // Still to come: the terminal, the live lines and the log files each add
+    // their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
 }

@@ -36,6 +36,7 @@ QComboBox* List(const char* name, QWidget* parent)
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // the lists line up
     return box;
 }
 
