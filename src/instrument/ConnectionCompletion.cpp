@@ -3,6 +3,7 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/CalReminder.h"
+#include "instrument/CalTransfer.h"
 #include "instrument/CommandDelivery.h"
 #include "instrument/ConnectView.h"
 #include "instrument/ConnectionHooks.h"
@@ -16,9 +17,20 @@
 
 namespace {
 
+// The read-out of the sensor's family.
+bool ReadOutByFamily(WindowContext& window)
+{
+    const DeviceType type = window.Record.Instrument.DeviceType;
+    if (IsLumivane(type))
+        return UploadCalFromLV(window);
+    if (IsCorvo(type))
+        return UploadCalFromCorvo(window);
+    return UploadCalFromPlurex(window);
+}
+
 CalibrationReadOut& InstalledReadOut()
 {
-    static CalibrationReadOut readOut;
+    static CalibrationReadOut readOut = ReadOutByFamily;
     return readOut;
 }
 

@@ -27,8 +27,9 @@ inline constexpr int ShutterWaitMs = 30000;
 inline constexpr int StopCommandWaitMs = 10000;
 
 // Reads the sensor's calibration into the window's calibration (Record.
-// Calibration); true when every reply arrived. The family procedures are
-// installed by the calibration transfer code; without them nothing is read.
+// Calibration); true when every reply arrived. By default the read-out of
+// the sensor's family runs; tests install their own, an empty one reads
+// nothing.
 using CalibrationReadOut = std::function<bool(WindowContext& window)>;
 CalibrationReadOut InstallCalibrationReadOut(CalibrationReadOut readOut);
 
