@@ -39,7 +39,7 @@ void UpdateConnectionMenus(int slot)
         hook(slot);
 }
 
-void SetUpChartForInstrument(int slot)
+void SetUpWindowChart(int slot)
 {
     if (const auto hook = Installed().setUpChartForInstrument)
         hook(slot);

@@ -53,7 +53,7 @@ const ConnectionHooks& InstalledConnectionHooks();
 // The hooks as the code of this layer calls them.
 QObject* MainWindowObject(int slot);
 void UpdateConnectionMenus(int slot);
-void SetUpChartForInstrument(int slot);
+void SetUpWindowChart(int slot);
 void UpdateCalSourceBox(int slot);
 void EnableCalibrationItems(int slot, bool enabled);
 void ShowConnectStatus(int slot, const QString& text);

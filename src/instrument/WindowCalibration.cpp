@@ -46,7 +46,7 @@ bool LoadCalFileForWindow(const QString& path, int slot, bool setType)
     InstrumentRecord& record = InstInfo(slot);
     if (!FileExists(path)) {
         record.Instrument.DeviceType = DeviceUnknown;
-        SetUpChartForInstrument(slot);
+        SetUpWindowChart(slot);
         return false;
     }
     // Read into an object of its own first: a file that cannot be read or
@@ -62,7 +62,7 @@ bool LoadCalFileForWindow(const QString& path, int slot, bool setType)
     if (setType) {
         record.Instrument.DeviceType = calibration.DeviceType;
         record.CalLoaded = true;
-        SetUpChartForInstrument(slot);
+        SetUpWindowChart(slot);
     }
     EnableCalibrationItems(slot, true);
     UpdateCalSourceBox(slot);
