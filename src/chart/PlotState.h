@@ -7,6 +7,7 @@
 // window itself. A window that loads into a slot starts from a fresh one.
 
 #include <QPointer>
+#include <array>
 #include <cstdint>
 
 class ChartControl;
@@ -95,6 +96,10 @@ struct PlotState {
     double YMin = NoMinimumYet;
     double Y2Max = NoMaximumYet;
     double Y2Min = NoMinimumYet;
+
+    // The plot data type recorded for each series of chart group 1 (row 0;
+    // row 1 is never written), by series number from 1; entry 0 stays 0.
+    std::array<std::array<int32_t, 16>, 2> ChartContents{};
 
     void StartTickExtremes();
 };

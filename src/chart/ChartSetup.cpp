@@ -1,0 +1,358 @@
+#include "chart/ChartSetup.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "chart/ChartBatch.h"
+#include "chart/PlotDataTypes.h"
+#include "chart/PlotHooks.h"
+#include "chart/PlotState.h"
+#include "chart/PlotWindowControls.h"
+#include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int LegendRowCount = 8;
+constexpr double FeetPerMeter = 39.37 / 12;
+
+ChartControl& ChartOf(int slot)
+{
+    ChartControl* chart = WindowChart(slot);
+    if (!chart)
+        throw std::logic_error("the window has no chart");
+    return *chart;
+}
+
+// What a legend row's on/off box does to its series when no legend code is
+// installed: the series is drawn while the box is ticked. On a Corvo window
+// rows 1 and 2 are the Y2 traces, and row 0's trace is hidden through its
+// style, which the legend code owns.
+void DefaultChannelOnOff(int slot, int row, bool ticked)
+{
+    ChartControl& chart = ChartOf(slot);
+    const ChartDisplay state = ticked ? ChartDisplay::Show : ChartDisplay::Exclude;
+    if (IsCorvo(Window(slot).Record.Instrument.DeviceType)) {
+        if (row == 1 || row == 2)
+            chart.Group(2).SetDisplayState(row + 1, state);
+        return;
+    }
+    chart.Group(1).SetDisplayState(row + 1, state);
+    chart.Group(2).SetDisplayState(row + 1, state);
+}
+
+void EnableRow(int slot, int row, bool enabled)
+{
+    const bool ticked = PlotControls(slot).EnableLegendRow(row, enabled);
+    const PlotHooks& hooks = InstalledPlotHooks();
+    if (hooks.channelOnOffCommand)
+        hooks.channelOnOffCommand(slot, row, ticked);
+    else
+        DefaultChannelOnOff(slot, row, ticked);
+}
+
+void EnableRows(int slot, int enabledRows)
+{
+    for (int row = 0; row < LegendRowCount; ++row)
+        EnableRow(slot, row, row < enabledRows);
+}
+
+void LayOutGroup(ChartGroup& group, int series)
+{
+    group.SetNumSeries(series);
+    if (series > 0)
+        group.SetNumPoints(1, ChartPointsStep);
+}
+
+void Exclude(ChartGroup& group, int first, int last)
+{
+    for (int series = first; series <= last; ++series)
+        group.SetDisplayState(series, ChartDisplay::Exclude);
+}
+
+// The visibility view is on while its menu item is both offered and ticked.
+bool TuroViewActive(const PlotState& plot)
+{
+    return plot.TuroView && plot.TuroViewAvailable;
+}
+
+int32_t PlotModeXCode(const PlotState& plot)
+{
+    // The visibility view plots against depth as the tick and the loaders
+    // do, so the set-up keeps the depth axis there too.
+    if (plot.VsDepth || TuroViewActive(plot))
+        return PlotDepthM;
+    if (plot.VsTime)
+        return PlotElapsedTime;
+    return PlotNone;
+}
+
+void SetUpTuroItems(int slot, PlotState& plot, DeviceType type)
+{
+    const PlotHooks& hooks = InstalledPlotHooks();
+    const bool turoEnabled = hooks.turoEnabled && hooks.turoEnabled();
+    if (type == DeviceACorvo && turoEnabled) {
+        plot.TuroViewAvailable = true;
+    } else {
+        if (TuroViewActive(plot))
+            plot.VsDepth = true;
+        plot.TuroViewAvailable = false;
+        plot.TuroView = false;
+        PlotControls(slot).ShowTuroParamsButton(false);
+    }
+    PlotControls(slot).ShowPlotMode();
+}
+
+// The options under the legend rows: the sigma choice, or the visibility
+// view's settings button while that view is on.
+void ShowRowOptions(int slot, const PlotState& plot)
+{
+    PlotWindowControls& controls = PlotControls(slot);
+    if (TuroViewActive(plot)) {
+        controls.ShowTuroParamsButton(true);
+        controls.ShowSigmaOptions(false);
+    } else {
+        controls.ShowSigmaOptions(true);
+    }
+}
+
+void NameChannels(int slot, ChartControl& chart, const PlotState& plot)
+{
+    PlotWindowControls& controls = PlotControls(slot);
+    const CalibrationDataClass& calibration = EnsureCalibration(Window(slot).Record);
+    for (int row = 0; row < LegendRowCount; ++row) {
+        const QString name = calibration.name(row);
+        controls.SetChannelText(row, name);
+        controls.SetDataBox(row, QString());
+        chart.Group(1).SetLabel(row + 1, name);
+        chart.Group(2).SetLabel(row + 1, name);
+    }
+    if (TuroViewActive(plot)) {
+        controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
+        controls.ShowSigmaOptions(false);
+    }
+}
+
+} // namespace
+
+void SetUpChartForInstrument(int slot)
+{
+    WindowContext& window = Window(slot);
+    PlotState& plot = WindowPlot(slot);
+    ChartControl& chart = ChartOf(slot);
+    PlotWindowControls& controls = PlotControls(slot);
+    const DeviceType type = window.Record.Instrument.DeviceType;
+    std::array<int32_t, 16>& contents = plot.ChartContents[0];
+    for (int series = 0; series <= 11; ++series)
+        contents[size_t(series)] = 0;
+    ChartBatch batch(chart);
+    const int32_t x = PlotModeXCode(plot);
+    SetUpTuroItems(slot, plot, type);
+
+    ChartGroup& group1 = chart.Group(1);
+    ChartGroup& group2 = chart.Group(2);
+    if (group1.LabelCount() < 12) {
+        while (group1.LabelCount() < 13)
+            group1.AddLabel(QString());
+        while (group2.LabelCount() < 13)
+            group2.AddLabel(QString());
+    }
+
+    const int32_t y1 = IsFathraOrNerio(type) ? PlotAttenuation : plot.NoSigma ? PlotBb : PlotBbSigma;
+    int32_t y2 = PlotNone;
+    switch (FamilyOf(type)) {
+    case DeviceFamily::Lumivane: {
+        const int n = NumChannels(type);
+        const int p = NumPrimaryChannels(type);
+        for (int series = 1; series <= n; ++series)
+            contents[size_t(series)] = series <= p ? y1 : PlotFluorescence;
+        contents[size_t(n + 1)] = PlotDepthM;
+        contents[size_t(n + 2)] = PlotElapsedTime;
+        contents[size_t(n + 3)] = PlotTemperature;
+        LayOutGroup(group1, n + 3);
+        LayOutGroup(group2, 0);
+        EnableRows(slot, n);
+        ShowRowOptions(slot, plot);
+        Exclude(group1, n + 1, n + 3);
+        break;
+    }
+    case DeviceFamily::Corvo:
+        if (type == DeviceACorvo || type == DeviceCCorvo) {
+            const int series = type == DeviceACorvo ? 3 : 2;
+            y2 = type == DeviceACorvo ? PlotAttenAbsorption : PlotAttenuation;
+            LayOutGroup(group1, series);
+            LayOutGroup(group2, series);
+            for (int row = 0; row < series; ++row)
+                EnableRow(slot, row, true);
+            group1.SetDisplayState(1, ChartDisplay::Show);
+            Exclude(group1, 2, series);
+            Exclude(group2, 1, 1);
+            ShowRowOptions(slot, plot);
+            for (int row = series; row < LegendRowCount; ++row)
+                EnableRow(slot, row, false);
+            break;
+        }
+        [[fallthrough]]; // the x-Corvo plots nothing of its own
+    case DeviceFamily::None:
+        EnableRows(slot, 0);
+        controls.ShowSigmaOptions(false);
+        break;
+    case DeviceFamily::FathraNerio: {
+        const int m = NumNerioChannels(type);
+        LayOutGroup(group1, m + 1);
+        LayOutGroup(group2, 0);
+        for (int row = 0; row < m; ++row) {
+            EnableRow(slot, row, true);
+            contents[size_t(row + 1)] = PlotAttenuation;
+        }
+        contents[size_t(m + 1)] = PlotDepthM;
+        Exclude(group1, m + 1, m + 1);
+        for (int row = m; row < LegendRowCount; ++row)
+            EnableRow(slot, row, false);
+        controls.ShowSigmaOptions(false);
+        break;
+    }
+    }
+    SetPlotDataTypes(slot, y1, y2, x);
+    NameChannels(slot, chart, plot);
+    if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.refreshAutoColors)
+        hooks.refreshAutoColors(slot);
+}
+
+void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)
+{
+    PlotState& plot = WindowPlot(slot);
+    plot.Y1DataType = y1;
+    plot.Y2DataType = y2;
+    plot.XDataType = x;
+    ChartControl& chart = ChartOf(slot);
+    ChartBatch batch(chart);
+    ChartAxis& xAxis = chart.Axis(ChartAxisId::X);
+    ChartAxis& yAxis = chart.Axis(ChartAxisId::Y);
+    ChartAxis& y2Axis = chart.Axis(ChartAxisId::Y2);
+    yAxis.SetTitle(DataTypeLabel(y1));
+    y2Axis.SetTitle(DataTypeLabel(y2));
+    y2Axis.SetShowing(y2 != PlotNone);
+    xAxis.SetTitle(DataTypeLabel(x));
+    const bool depth = x == PlotDepthM || x == PlotDepthFt;
+    xAxis.SetReversed(depth);
+    chart.SetTurned(depth);
+    xAxis.SetTitleRotation(depth ? 2 : 1);
+    yAxis.SetTitleRotation(depth ? 1 : 2);
+    y2Axis.SetTitleRotation(depth ? 1 : 3);
+}
+
+int16_t FindSeriesByContent(int slot, int32_t code)
+{
+    const PlotState& plot = WindowPlot(slot);
+    const ChartControl* chart = WindowChart(slot);
+    const int count = chart ? chart->Group(1).NumSeries() : 0;
+    for (int series = 1; series <= count && series < 16; ++series) {
+        if (plot.ChartContents[0][size_t(series)] == code)
+            return int16_t(series);
+    }
+    return 0;
+}
+
+int32_t& ChartContents(int slot, int row, int series)
+{
+    if (row < 0 || row > 1 || series < 0 || series > 15)
+        throw std::out_of_range("chart contents index outside (0..1, 0..15)");
+    return WindowPlot(slot).ChartContents[size_t(row)][size_t(series)];
+}
+
+void MakeRoomForChartPoints(ChartControl& chart, int32_t& pointIndex)
+{
+    chart.SetIsBatched(true);
+    ChartGroup& group1 = chart.Group(1);
+    ChartGroup& group2 = chart.Group(2);
+    const int n = group1.NumPoints(1);
+    if (n < MaxGraphPoints) {
+        const int last = group1.LastPoint(1);
+        group1.SetNumPoints(1, n + ChartPointsStep);
+        group1.SetLastPoint(1, last);
+        if (group2.NumSeries() > 0) {
+            group2.SetNumPoints(1, group2.NumPoints(1) + ChartPointsStep);
+            group2.SetLastPoint(1, last);
+        }
+        return;
+    }
+    const int dropped = int(RoundHalfEven(n / 5.0, 0));
+    const auto dropOldest = [dropped](ChartGroup& group) {
+        const int capacity = group.NumPoints(1);
+        group.MoveBlock(capacity - dropped, dropped + 1, 1);
+        group.SetLastPoint(1, group.LastPoint(1) - dropped);
+    };
+    dropOldest(group1);
+    pointIndex -= dropped;
+    if (group2.NumSeries() > 0)
+        dropOldest(group2);
+}
+
+void SetAxisRange(ChartControl& chart, const QString& axisName, double minimum, double maximum)
+{
+    ChartAxis* axis = chart.AxisByName(axisName);
+    if (!axis)
+        throw std::invalid_argument("no chart axis of that name");
+    axis->Min().SetValue(minimum);
+    axis->Max().SetValue(maximum);
+}
+
+void EnableGraphCommands(int slot, bool enabled)
+{
+    PlotControls(slot).EnableGraphCommands(enabled);
+}
+
+void SwapSigmaSeries(int slot)
+{
+    ChartControl* chart = WindowChart(slot);
+    if (!chart)
+        return;
+    chart->SetIsBatched(true);
+    ChartGroup& group = chart->Group(1);
+    if (group.NumSeries() >= 2) {
+        const int capacity = group.NumPoints(1);
+        for (int point = 1; point <= capacity; ++point) {
+            const double first = group.Y(1, point);
+            group.SetY(1, point, group.Y(2, point));
+            group.SetY(2, point, first);
+        }
+    }
+    chart->SetIsBatched(false);
+}
+
+void ConvertDepthUnits(int slot, bool toMeters)
+{
+    PlotState& plot = WindowPlot(slot);
+    ChartControl& chart = ChartOf(slot);
+    ChartBatch batch(chart);
+    const double factor = plot.DepthInMeters == toMeters ? 1.0 : toMeters ? 1 / FeetPerMeter : FeetPerMeter;
+    ChartGroup& group1 = chart.Group(1);
+    ChartGroup& group2 = chart.Group(2);
+    const auto scaleY = [factor](ChartGroup& group, int series) {
+        const int capacity = group.NumPoints(series);
+        for (int point = 1; point <= capacity; ++point)
+            group.SetY(series, point, group.Y(series, point) * factor);
+    };
+    const auto scaleX = [factor](ChartGroup& group) {
+        const int capacity = group.NumPoints(1);
+        for (int point = 1; point <= capacity; ++point)
+            group.SetX(1, point, group.X(1, point) * factor);
+    };
+    if (plot.VsTime) {
+        // Depth is the stash series' value; the X axis shows time.
+        chart.Axis(ChartAxisId::X).SetTitle(DataTypeLabel(PlotElapsedTime));
+        if (group2.NumSeries() > 0)
+            scaleY(group2, 1);
+        else
+            scaleY(group1, group1.NumSeries());
+    } else {
+        chart.Axis(ChartAxisId::X).SetTitle(DepthAxisTitle(toMeters));
+        scaleX(group1);
+        if (group2.NumSeries() > 0)
+            scaleX(group2);
+    }
+    plot.DepthInMeters = toMeters;
+}
