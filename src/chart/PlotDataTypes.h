@@ -8,9 +8,9 @@
 
 enum PlotDataType : int32_t {
     PlotNone = 0,
-    PlotBb = 1,             // bb without sigma correction
-    PlotBbSigma = 2,        // sigma-corrected bb
-    PlotFluorescence = 5,   // the fluorescence channels of a Lumivane
+    PlotBb = 1,           // bb without sigma correction
+    PlotBbSigma = 2,      // sigma-corrected bb
+    PlotFluorescence = 5, // the fluorescence channels of a Lumivane
     PlotNormalizedSignal = 6,
     PlotAttenuation = 7,
     PlotAttenAbsorption = 12,

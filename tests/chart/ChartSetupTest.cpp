@@ -61,7 +61,8 @@ TEST_P(ChartLayoutTest, LaysTheChartOutForTheSensorModel)
 INSTANTIATE_TEST_SUITE_P(
     Families, ChartLayoutTest,
     ::testing::Values(
-        LayoutCase{DeviceLumivane6, 11, 0, {1, 1, 1, 1, 1, 1, 5, 5, 13, 19, 20}, {9, 10, 11}, {}, 8, true, false, 0},
+        LayoutCase{
+            DeviceLumivane6, 11, 0, {1, 1, 1, 1, 1, 1, 5, 5, 13, 19, 20}, {9, 10, 11}, {}, 8, true, false, 0},
         LayoutCase{DeviceLumivane4, 7, 0, {1, 1, 1, 1, 13, 19, 20}, {5, 6, 7}, {}, 4, true, false, 0},
         LayoutCase{DeviceLumivane2, 6, 0, {1, 1, 5, 13, 19, 20}, {4, 5, 6}, {}, 3, true, false, 0},
         LayoutCase{DeviceNerio8, 9, 0, {7, 7, 7, 7, 7, 7, 7, 7, 13}, {9}, {}, 8, false, false, 0},
