@@ -26,6 +26,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireInstrumentCommands();
     WireProgramCommands();
     WireConnectionCommands();
+    WireGraphCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -19,6 +19,8 @@
 //   MainFormInstrumentCommands.cpp  the sensor's commands, dialogs and state display
 //   MainFormProgramCommands.cpp  New File, Reset, preferences, help, about
 //   MainFormConnectionCommands.cpp  Connect, and the menus that follow the connection
+//   MainFormGraphCommands.cpp  plot mode, zoom, autoscale, the mouse over
+//                            the chart, and the controls the plot code drives
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -124,6 +126,8 @@ private:
     void WireInstrumentCommands();
     void WireProgramCommands();
     void WireConnectionCommands();
+    void WireGraphCommands();
+    void ShowCoordinates(double x, double y);
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

@@ -6,9 +6,12 @@
 #include "app/forms/MainForm.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
+#include "windows/WindowQueries.h"
 
 #include <QLineEdit>
 
@@ -24,13 +27,31 @@ void MainForm::EnableCalibrationItems(bool enabled)
         SetCommandEnabled(QString::fromLatin1(name), enabled);
 }
 
+// The box blends into the chart around it. A calibration as stored in a
+// shown calibrated file cannot be opened; a calibration file's name is
+// underlined and invites a click.
 void MainForm::UpdateCalSourceBox()
 {
     auto* box = qobject_cast<QLineEdit*>(Control(QStringLiteral("CalSourceBox")));
     if (!box)
         return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, WindowChart(m_slot)->BackgroundColor());
+    box->setPalette(palette);
+    QFont font = box->font();
+    if (CalibrationSourceKind(m_slot) == CalSourceDatFile) {
+        box->setText(QStringLiteral("Cal as stored in data file  "));
+        font.setUnderline(false);
+        box->setEnabled(false);
+        box->unsetCursor();
+    } else {
+        box->setText(QStringLiteral("Cal: ") + GetFileName(CalibrationSourceText(m_slot)));
+        font.setUnderline(true);
+        box->setEnabled(true);
+        box->setCursor(Qt::PointingHandCursor);
+    }
+    box->setFont(font);
+    box->setCursorPosition(0);
     const auto& calibration = InstInfo(m_slot).Calibration;
-    const QString source = calibration ? calibration->SourceFile() : QString();
-    box->setText(QStringLiteral("Cal: ") + GetFileName(source));
-    box->setToolTip(source);
+    box->setToolTip(calibration ? calibration->SourceFile() : QString());
 }

@@ -209,6 +209,7 @@ QFrame* MainForm::BuildChannelFrame()
         rows->addWidget(name, top + 1, 1);
         auto* onOff = Named(new QCheckBox(frame), Element("ChannelOnOff_Check", r));
         onOff->setToolTip(QStringLiteral("Turn On/Off Channel"));
+        onOff->setChecked(true); // every channel is drawn until the user switches it off
         rows->addWidget(onOff, top + 2, 0, Qt::AlignCenter);
         auto* value = PanelText(frame, Element("DataBox", r), false);
         rows->addWidget(value, top + 2, 1);
@@ -276,6 +277,10 @@ void MainForm::EnableGraphCommands(bool enabled)
 {
     Control(QStringLiteral("Chart2D1"))->setVisible(enabled);
     Control(QStringLiteral("CalSourceBox"))->setVisible(enabled);
+    if (enabled)
+        UpdateCalSourceBox();
+    else
+        Control(QStringLiteral("CoordText"))->hide();
     for (const char* name :
          {"Z_In_Button", "Z_Out_Button", "Previous_Button", "Full_Button", "Print_Button", "Save_Button",
           "Zoom_In_menu", "Zoom_Out_menu", "Previous_menu", "View_All_menu", "Print_menu", "SaveAsItem",

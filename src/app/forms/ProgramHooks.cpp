@@ -4,9 +4,14 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "chart/LiveLines.h"
+#include "chart/PlotAxes.h"
+#include "chart/PlotHooks.h"
+#include "chart/PlotWindowControls.h"
 #include "instrument/CalReminder.h"
-#include "instrument/ConnectionHooks.h"
 #include "instrument/CommandHooks.h"
+#include "instrument/ConnectionHooks.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/InstrumentStatus.h"
 #include "instrument/ReplyDispatcher.h"
@@ -146,6 +151,9 @@ void InstallProgramWindowHooks()
     });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
+    hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
+    hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
+    hooks.vsTimeCommand = [](int slot) { VsTimeCommand(slot); };
     hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };
     hooks.loadCalFileForWindow = [](const QString& path, int slot, bool setType) {
         LoadCalFileForWindow(path, slot, setType);
@@ -157,4 +165,7 @@ void InstallProgramWindowHooks()
     // Still to come: the terminal, the live lines and the log files each add
     // their hooks here as they arrive.
     InstallMainWindowHooks(std::move(hooks));
+    PlotHooks plotHooks;
+    plotHooks.turoEnabled = [] { return TuroEnabled; };
+    InstallPlotHooks(std::move(plotHooks));
 }

@@ -1,0 +1,184 @@
+// The Graph commands of a main window (plot against depth or time,
+// autoscale, zoom, Previous Zoom, the clipboard copy), the mouse over its
+// chart with the coordinate read-out, and the window's side of the plot
+// code: the legend rows, value boxes, sigma options, plot-mode check marks
+// and time panels that the plot code drives (PlotWindowControls).
+
+#include "app/forms/MainForm.h"
+
+#include "chart/PlotAxes.h"
+#include "chart/PlotState.h"
+#include "chart/PlotWindowControls.h"
+#include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+QString Element(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'_' + QString::number(index);
+}
+
+// The window's controls as the plot code sees them; a child of the window,
+// registered for its slot while it lives.
+class MainFormPlotControls : public QObject, public PlotWindowControls {
+public:
+    explicit MainFormPlotControls(MainForm& form) : QObject(&form), m_form(form), m_slot(form.FormIndex())
+    {
+        SetPlotControls(m_slot, this);
+    }
+    // Runs while the window goes (its own part already gone): only the slot
+    // is used. A window that closed may go after the next one took the slot.
+    ~MainFormPlotControls() override
+    {
+        if (&PlotControls(m_slot) == this)
+            SetPlotControls(m_slot, nullptr);
+    }
+
+    bool EnableLegendRow(int row, bool enabled) override
+    {
+        auto* onOff = m_form.findChild<QCheckBox*>(Element("ChannelOnOff_Check", row));
+        if (enabled) {
+            if (onOff->isHidden()) {
+                onOff->show();
+                onOff->setChecked(true);
+            }
+        } else {
+            onOff->hide();
+            onOff->setChecked(false);
+        }
+        for (const char* name : {"Color_sel", "Channel_Text", "DataBox"})
+            m_form.Control(Element(name, row))->setVisible(enabled);
+        if (QWidget* rule = m_form.Control(Element("Line1", row + 1)))
+            rule->setVisible(enabled);
+        return onOff->isChecked();
+    }
+    QString ChannelText(int row) const override { return Box("Channel_Text", row)->text(); }
+    void SetChannelText(int row, const QString& text) override
+    {
+        QLineEdit* box = Box("Channel_Text", row);
+        box->setText(text);
+        box->setCursorPosition(0);
+    }
+    void SetDataBox(int row, const QString& text) override { Box("DataBox", row)->setText(text); }
+    void ShowSigmaOptions(bool shown) override
+    {
+        m_form.Control(QStringLiteral("SigmaOption_0"))->setVisible(shown);
+        m_form.Control(QStringLiteral("SigmaOption_1"))->setVisible(shown);
+    }
+    void ShowTuroParamsButton(bool shown) override
+    {
+        m_form.Control(QStringLiteral("TuroParamsButton"))->setVisible(shown);
+    }
+    void ShowPlotMode() override
+    {
+        const PlotState& plot = WindowPlot(m_slot);
+        m_form.MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
+        m_form.MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
+        QAction* turo = m_form.MenuItem(QStringLiteral("Turo_menu"));
+        turo->setVisible(plot.TuroViewAvailable);
+        turo->setChecked(plot.TuroView);
+    }
+    bool IsVsTimeEnabled() const override
+    {
+        return m_form.MenuItem(QStringLiteral("Vs_Time_menu"))->isEnabled();
+    }
+    void SetElapsedTime(const QString& text) override
+    {
+        // The terminal's panel follows once the terminal window exists.
+        Panel(2)->setText(text);
+    }
+    void SetStartTime(const QString& text) override
+    {
+        // The panel widens to the regional date and time it shows.
+        QLabel* panel = Panel(6);
+        panel->setText(text);
+        panel->setMinimumWidth(std::max(panel->minimumWidth(), panel->sizeHint().width()));
+    }
+    void EnableGraphCommands(bool enabled) override { m_form.EnableGraphCommands(enabled); }
+
+private:
+    QLineEdit* Box(const char* name, int row) const
+    {
+        return m_form.findChild<QLineEdit*>(Element(name, row));
+    }
+    QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(Element("StatusPanel", index)); }
+
+    MainForm& m_form;
+    const int m_slot;
+};
+
+} // namespace
+
+void MainForm::WireGraphCommands()
+{
+    new MainFormPlotControls(*this);
+    const int slot = m_slot;
+    // The menu items are checkable: after a command (also one that changes
+    // nothing) they show the plot mode again.
+    const auto plotCommand = [this](void (*command)(int)) {
+        return [this, command] {
+            command(m_slot);
+            PlotControls(m_slot).ShowPlotMode();
+        };
+    };
+    WireCommand(QStringLiteral("Vs_Depth_menu"), plotCommand(VsDepthCommand));
+    WireCommand(QStringLiteral("Vs_Time_menu"), plotCommand(VsTimeCommand));
+    for (const char* name : {"Full_Button", "View_All_menu"})
+        WireCommand(QString::fromLatin1(name), [slot] { AutoScaleCommand(slot); });
+    for (const char* name : {"Z_In_Button", "Zoom_In_menu"})
+        WireCommand(QString::fromLatin1(name), [slot] { ZoomInCommand(slot); });
+    for (const char* name : {"Z_Out_Button", "Zoom_Out_menu"})
+        WireCommand(QString::fromLatin1(name), [slot] { ZoomOutCommand(slot); });
+    for (const char* name : {"Previous_Button", "Previous_menu"})
+        WireCommand(QString::fromLatin1(name), [slot] { PreviousZoomCommand(slot); });
+    auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
+    WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
+
+    // The sigma choice the next points plot.
+    auto* noSigma = findChild<QRadioButton*>(QStringLiteral("SigmaOption_0"));
+    connect(noSigma, &QRadioButton::toggled, this,
+            [slot](bool checked) { WindowPlot(slot).NoSigma = checked; });
+
+    ChartControl* chart = WindowChart(slot);
+    connect(chart, &ChartControl::MouseDown, this,
+            [slot](int button, int, double x, double y) { ChartMouseDown(slot, button, x, y); });
+    connect(chart, &ChartControl::MouseUp, this,
+            [slot](int button, int, double x, double y) { ChartMouseUp(slot, button, x, y); });
+    connect(chart, &ChartControl::MouseMove, this,
+            [this](int, int, double x, double y) { ShowCoordinates(x, y); });
+
+    // The read-out box sits over the chart's top left corner.
+    auto* coordinates = new QLabel(Control(QStringLiteral("Graph_Frame")));
+    coordinates->setObjectName(QStringLiteral("CoordText"));
+    coordinates->setAlignment(Qt::AlignCenter);
+    coordinates->setAutoFillBackground(true);
+    coordinates->setTextFormat(Qt::PlainText);
+    coordinates->hide();
+}
+
+void MainForm::ShowCoordinates(double x, double y)
+{
+    auto* box = findChild<QLabel*>(QStringLiteral("CoordText"));
+    const QWidget* view = Control(QStringLiteral("Chart2D1"));
+    const std::optional<QString> text = CoordinateReadout(m_slot, QPointF(x, y));
+    if (!text) {
+        box->hide();
+        box->resize(0, box->height());
+        return;
+    }
+    box->move(view->geometry().topLeft() + QPoint(6, 6));
+    const QSize needed = box->fontMetrics().size(0, *text) + QSize(8, 4);
+    // The box grows to its text and never shrinks while it stays visible.
+    if (needed.width() > box->width() || needed.height() > box->height())
+        box->resize(std::max(needed.width(), box->width()), std::max(needed.height(), box->height()));
+    box->setText(*text);
+    box->show();
+    box->raise();
+}

@@ -1,0 +1,149 @@
+// The live road end to end: a simulated sensor on a pseudo-terminal streams
+// its data lines, the window's ticks read them off the serial link, and the
+// chart receives one point per line with the values the calibration gives
+// those same lines.
+
+#include "app/WindowHooks.h"
+#include "app/WindowTick.h"
+#include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "chart/LiveLines.h"
+#include "chart/PlotHooks.h"
+#include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
+#include "optics/ProcessingParams.h"
+#include "processing/SampleCalibration.h"
+#include "support/DeviceTypePrinting.h"
+#include "support/SimulatedSensor.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct SensorCase {
+    DeviceType type;
+    const char* cal;
+};
+
+class LivePlotSensorTest : public ::testing::TestWithParam<SensorCase> {
+protected:
+    void SetUp() override
+    {
+        m_sigma = CurrentSigmaParams;
+        m_prefs = CurrentBbPrefs;
+        // Parameters with which every value can be computed.
+        CurrentSigmaParams.bbTildeValue = 0.015;
+        CurrentSigmaParams.gammay = 0.014;
+        CurrentSigmaParams.gammad = 0.011;
+        CurrentSigmaParams.C = 0.1;
+        CurrentSigmaParams.ad400 = 0.01;
+        CurrentSigmaParams.p = 0.6;
+        CurrentSigmaParams.includePurewater = false;
+        CurrentBbPrefs.chi = 1.08f;
+        CurrentBbPrefs.lambda0 = 525;
+        CurrentBbPrefs.beta0 = 5.5e-5f;
+        CurrentBbPrefs.bb0 = 4.5e-4f;
+        CurrentBbPrefs.gammaLambda = 4.32f;
+        MainWindowHooks hooks;
+        hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
+        m_windowHooks = InstallMainWindowHooks(hooks);
+        PlotHooks plotHooks;
+        plotHooks.calWindowLine = [this](int, const QString& line) { lines << line; };
+        m_plotHooks = InstallPlotHooks(plotHooks);
+        Window(0).ResetForNewWindow();
+        ResetPlotForNewWindow(0);
+        WindowPlot(0).Chart = &chart;
+    }
+    void TearDown() override
+    {
+        Window(0).ResetForNewWindow();
+        EnsureCalibration(Window(0).Record).Clear();
+        WindowPlot(0).Chart = nullptr;
+        InstallPlotHooks(m_plotHooks);
+        InstallMainWindowHooks(m_windowHooks);
+        CurrentSigmaParams = m_sigma;
+        CurrentBbPrefs = m_prefs;
+    }
+
+    ChartControl chart;
+    QStringList lines;
+
+private:
+    MainWindowHooks m_windowHooks;
+    PlotHooks m_plotHooks;
+    SigmaParams m_sigma;
+    bbPrefs m_prefs;
+};
+
+TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)
+{
+    const DeviceType type = GetParam().type;
+    SimulatedSensor sensor(type);
+    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+    ScopedPortTable ports({{1, sensor.DevicePath()}});
+    WindowContext& window = Window(0);
+    InstrumentRecord& record = window.Record;
+    record.Instrument.DeviceType = type;
+    CalibrationDataClass& calibration = EnsureCalibration(record);
+    const QString cal = QStringLiteral(KELDAVINE_TEST_DATA "/cal/") + QLatin1String(GetParam().cal);
+    calibration.SetSourceFile(cal);
+    ASSERT_EQ(calibration.SourceFile(), cal);
+    record.CalLoaded = true;
+    SetUpChartForInstrument(0);
+    window.Link().SetCommPort(1);
+    window.Link().SetSettings(QStringLiteral("19200,N,8,1"));
+    window.Link().SetPortOpen(true);
+    sensor.SetDataInterval(5ms);
+    sensor.SetSampling(true);
+
+    const PlotState& plot = WindowPlot(0);
+    QElapsedTimer clock;
+    clock.start();
+    while (plot.PointIndex <= 40 && clock.elapsed() < 10000) {
+        RunWindowTick(0);
+        std::this_thread::sleep_for(10ms);
+    }
+    sensor.SetSampling(false);
+    window.Link().SetPortOpen(false);
+
+    const int points = plot.PointIndex - 1;
+    ASSERT_GE(points, 40);
+    ASSERT_EQ(lines.size(), points) << "every decoded line was plotted";
+    EXPECT_EQ(chart.Group(1).LastPoint(1), points);
+    ChartGroup& group1 = chart.Group(1);
+    ChartGroup& group2 = chart.Group(2);
+    for (int p = 1; p <= points; ++p) {
+        SCOPED_TRACE(p);
+        CalibratedSample s;
+        ASSERT_TRUE(DecodeAndCalibrateLine(lines[p - 1], calibration, s, type));
+        EXPECT_DOUBLE_EQ(group1.X(1, p), double(s.Depth));
+        if (IsLumivane(type)) {
+            for (int c = 0; c < NumChannels(type); ++c)
+                EXPECT_DOUBLE_EQ(group1.Y(c + 1, p), s.bbSigma[size_t(c)]) << "channel " << c;
+        } else if (IsFathraOrNerio(type)) {
+            for (int c = 0; c < NumNerioChannels(type); ++c)
+                EXPECT_DOUBLE_EQ(group1.Y(c + 1, p), double(s.Attenuation[size_t(c)])) << "channel " << c;
+        } else {
+            EXPECT_DOUBLE_EQ(group1.Y(1, p), s.bbSigma[0]);
+            EXPECT_DOUBLE_EQ(group2.Y(2, p), double(s.Attenuation[13]));
+            EXPECT_DOUBLE_EQ(group2.Y(3, p), double(s.K));
+        }
+    }
+    EXPECT_FALSE(chart.IsBatched());
+    EXPECT_GE(chart.Axis(ChartAxisId::Y).Max().Value(), group1.Y(1, points)) << "the axis took the values in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, LivePlotSensorTest,
+                         ::testing::Values(SensorCase{DeviceLumivane6, "lumivane6.cal"},
+                                           SensorCase{DeviceACorvo, "acorvo.cal"},
+                                           SensorCase{DeviceNerio4, "nerio4.cal"}),
+                         [](const auto& info) {
+                             return DeviceTypeName(info.param.type).remove(u'-').toStdString();
+                         });
+
+} // namespace
