@@ -1,5 +1,6 @@
 #include "chart/PlotState.h"
 
+#include "chart/ChannelLegend.h"
 #include "chartcontrol/ChartControl.h"
 
 #include <array>
@@ -47,11 +48,18 @@ void ResetPlotForNewWindow(int slot)
 {
     PlotState& plot = WindowPlot(slot);
     const QPointer<ChartControl> chart = plot.Chart;
+    const QPointer<ChannelLegend> legend = plot.Legend;
     plot = PlotState{};
     plot.Chart = chart;
+    plot.Legend = legend;
 }
 
 ChartControl* WindowChart(int slot)
 {
     return WindowPlot(slot).Chart;
+}
+
+ChannelLegend* WindowLegend(int slot)
+{
+    return WindowPlot(slot).Legend;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+class ChannelLegend;
 class ChartControl;
 
 // The most points a chart series holds, and the group size of file display:
@@ -30,6 +31,8 @@ struct PlotState {
     // The window's chart (its model); it lives as long as the window, which
     // makes it.
     QPointer<ChartControl> Chart;
+    // The window's channel legend panel (its model); made with the chart.
+    QPointer<ChannelLegend> Legend;
 
     // What the chart's axes show (the plot data type codes).
     int32_t XDataType = 0;
@@ -60,6 +63,10 @@ struct PlotState {
     bool AutoDepthMin = true;
     bool AutoTimeMax = true;
     bool AutoTimeMin = true;
+
+    // Whether the colour of channel i follows its wavelength (the automatic
+    // colour) rather than the user's choice; channels 0 to 7 are coloured.
+    std::array<bool, 13> AutoColor{};
 
     // Last press and release over the chart, in the chart's event units.
     int16_t MouseDownX = 0;
@@ -108,7 +115,9 @@ struct PlotState {
 // std::out_of_range.
 PlotState& WindowPlot(int slot);
 // A window loads into the slot: its plot variables start afresh (its chart
-// stays the window's).
+// and legend stay the window's).
 void ResetPlotForNewWindow(int slot);
 // The chart of the window in a slot; nullptr while no window has one.
 ChartControl* WindowChart(int slot);
+// The legend panel of the window in a slot; nullptr while no window has one.
+ChannelLegend* WindowLegend(int slot);

@@ -5,6 +5,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/forms/ToolIcons.h"
+#include "chart/ChannelLegend.h"
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
@@ -168,6 +169,7 @@ QFrame* MainForm::BuildGraphFrame()
     // (WindowChart), where the plot code reaches it.
     auto* model = new ChartControl(this);
     WindowPlot(m_slot).Chart = model;
+    WindowPlot(m_slot).Legend = new ChannelLegend(model, this);
     auto* chart = Named(new ChartView(*model, frame), QStringLiteral("Chart2D1"));
     layout->addWidget(chart, 1);
     // Keeps the header at the top while the chart is hidden; it takes no room
