@@ -1,0 +1,299 @@
+// Autoscale by the window's automatic-bound flags, the copy of a window's
+// chart settings to a new window, and emptying a chart.
+
+#include "chart/GraphSettings.h"
+#include "ChartWindowFixture.h"
+#include "chart/ChannelColors.h"
+#include "chart/GraphDefaults.h"
+
+// Found by the test macros, beside ChartRange.
+static bool operator==(const ChartRange& a, const ChartRange& b)
+{
+    return a.min == b.min && a.max == b.max;
+}
+
+[[maybe_unused]] static void PrintTo(const ChartRange& r, std::ostream* os)
+{
+    *os << r.min << ".." << r.max;
+}
+
+namespace {
+
+class GraphSettingsTest : public ChartWindowFixture {
+protected:
+    // Points (x, y) in group 1 series 1 and (x, y2) in group 2 series 1, with
+    // all bounds fixed at 0..1000 by the graph defaults.
+    void Plot(const std::vector<std::array<double, 3>>& points)
+    {
+        Layout(2, 2, int(points.size()));
+        for (int p = 1; p <= int(points.size()); ++p) {
+            const auto& [x, y, y2] = points[std::size_t(p - 1)];
+            Chart().Group(1).SetX(1, p, x);
+            Chart().Group(1).SetY(1, p, y);
+            Chart().Group(2).SetX(1, p, x);
+            Chart().Group(2).SetY(1, p, y2);
+        }
+        for (int g : {1, 2}) {
+            Chart().Group(g).SetDisplayState(2, ChartDisplay::Exclude);
+            Chart().Group(g).SetLastPoint(1, int(points.size()));
+        }
+        ApplyGraphDefaults(0);
+        for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2}) {
+            Chart().Axis(id).Min().SetValue(0);
+            Chart().Axis(id).Max().SetValue(1000);
+        }
+    }
+    void SetAllAutoFlags(bool on)
+    {
+        PlotState& p = WindowPlot(0);
+        p.AutoDataMin = p.AutoDataMax = p.AutoDataMin2 = p.AutoDataMax2 = on;
+        p.AutoDepthMin = p.AutoDepthMax = p.AutoTimeMin = p.AutoTimeMax = on;
+    }
+    ChartRange Shown(ChartAxisId id) const
+    {
+        const ChartAxis& axis = charts[0]->Axis(id);
+        return {axis.Min().Value(), axis.Max().Value()};
+    }
+    void ExpectAllFixedWithOpenDataLimits()
+    {
+        for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2}) {
+            const ChartAxis& axis = Chart().Axis(id);
+            EXPECT_FALSE(axis.Min().IsAutomatic());
+            EXPECT_FALSE(axis.Max().IsAutomatic());
+            EXPECT_FALSE(axis.DataMin().IsAutomatic());
+            EXPECT_EQ(axis.DataMin().Value(), -1E+300);
+            EXPECT_EQ(axis.DataMax().Value(), 1E+300);
+        }
+    }
+};
+
+TEST_F(GraphSettingsTest, AutoscaleComputesTheFlaggedBoundsAndFreezesThem)
+{
+    Plot({{3, .02, 1.5}, {47, .08, 2.5}});
+    SetAllAutoFlags(true);
+    ApplyAutoScale(0);
+
+    EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
+    EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
+    EXPECT_EQ(Shown(ChartAxisId::Y2), (ChartRange{1.4, 2.6}));
+    const PlotState& plot = WindowPlot(0);
+    EXPECT_EQ(plot.LastDepthMin, 0); // the bounds before, for Previous Zoom
+    EXPECT_EQ(plot.LastDepthMax, 1000);
+    EXPECT_EQ(plot.LastDataMax2, 1000);
+    EXPECT_EQ(plot.DepthMin, 0); // the X range computed
+    EXPECT_EQ(plot.DepthMax, 50);
+    ExpectAllFixedWithOpenDataLimits();
+}
+
+TEST_F(GraphSettingsTest, AutoscaleWithoutFlagsOnlyFreezes)
+{
+    Plot({{3, .02, 1.5}, {47, .08, 2.5}});
+    SetAllAutoFlags(false);
+    WindowPlot(0).LastDataMax = 7;
+    ApplyAutoScale(0);
+    for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2})
+        EXPECT_EQ(Shown(id), (ChartRange{0, 1000}));
+    EXPECT_EQ(WindowPlot(0).LastDataMax, 7);
+    ExpectAllFixedWithOpenDataLimits();
+}
+
+TEST_F(GraphSettingsTest, AutoscaleMovesOnlyTheFlaggedBoundOfEachAxis)
+{
+    Plot({{3, .02, 1.5}, {47, .08, 2.5}});
+    SetAllAutoFlags(false);
+    WindowPlot(0).AutoDepthMax = true;
+    WindowPlot(0).AutoDataMin = true;
+    ApplyAutoScale(0);
+    EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
+    EXPECT_EQ(Shown(ChartAxisId::Y).min, 0);
+    EXPECT_EQ(Shown(ChartAxisId::Y).max, 1000);
+}
+
+TEST_F(GraphSettingsTest, AutoscaleSkipsUndrawableValuesAndKeepsAxesWithoutPoints)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 3>> points;
+        ChartRange y;
+        ChartRange y2;
+    };
+    const Case cases[] = {
+        {"the not-computable marker", {{3, 1, 1E+308}, {47, 2, 5}, {20, 1E+308, 6}}, {1, 2}, {5, 6}},
+        {"only markers on Y2", {{3, 1, 1E+308}, {47, 2, 1E+308}}, {1, 2}, {0, 1000}},
+    };
+    for (const Case& c : cases) {
+        Plot(c.points);
+        SetAllAutoFlags(true);
+        ApplyAutoScale(0);
+        EXPECT_EQ(Shown(ChartAxisId::Y), c.y) << c.what;
+        EXPECT_EQ(Shown(ChartAxisId::Y2), c.y2) << c.what;
+        EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50})) << c.what;
+    }
+}
+
+TEST_F(GraphSettingsTest, AutoscaleOfAnEmptyChartKeepsEveryBound)
+{
+    Plot({});
+    SetAllAutoFlags(true);
+    ApplyAutoScale(0);
+    for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2}) {
+        const ChartRange shown = Shown(id);
+        EXPECT_EQ(shown, (ChartRange{0, 1000}));
+        EXPECT_TRUE(std::isfinite(shown.min) && std::isfinite(shown.max));
+    }
+    ExpectAllFixedWithOpenDataLimits();
+}
+
+TEST_F(GraphSettingsTest, AutoscaleOutsideDepthAndTimeLeavesX)
+{
+    Plot({{3, .02, 1.5}, {47, .08, 2.5}});
+    SetAllAutoFlags(true);
+    WindowPlot(0).VsDepth = false; // the visibility view
+    WindowPlot(0).TimeMax = 9;
+    ApplyAutoScale(0);
+    EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 1000}));
+    EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
+    EXPECT_EQ(WindowPlot(0).TimeMax, 1000); // the X range shown, as the mode's
+}
+
+TEST_F(GraphSettingsTest, AutoscaleInTheTimeViewUsesTheTimeFlags)
+{
+    Plot({{3, .02, 1.5}, {47, .08, 2.5}});
+    SetAllAutoFlags(true);
+    PlotState& plot = WindowPlot(0);
+    plot.VsDepth = false;
+    plot.VsTime = true;
+    plot.AutoDepthMax = false;
+    plot.AutoTimeMax = false;
+    plot.DepthMax = 77;
+    ApplyAutoScale(0);
+    EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 1000}));
+    EXPECT_EQ(plot.TimeMax, 1000);
+    EXPECT_EQ(plot.DepthMax, 77);
+}
+
+struct CopyCase {
+    const char* what;
+    bool vsTime;
+};
+
+TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
+{
+    const CopyCase cases[] = {{"from a depth view", false}, {"from a time view", true}};
+    for (const CopyCase& c : cases) {
+        // The source: a look of its own, bounds 10..60, ranges of both modes.
+        Layout(3, 3);
+        ApplyGraphDefaults(0);
+        PlotState& source = WindowPlot(0);
+        source.VsDepth = !c.vsTime;
+        source.VsTime = c.vsTime;
+        source.DepthMin = 1;
+        source.DepthMax = 2;
+        source.TimeMin = 3;
+        source.TimeMax = 4;
+        source.LastDataMin2 = -8;
+        source.AutoTimeMin = false;
+        ChartControl& from = Chart(0);
+        from.SetPlotAreaColor(Qt::yellow);
+        from.Axis(ChartAxisId::X).SetGridPattern(ChartLinePattern::Dotted);
+        from.Axis(ChartAxisId::X).Min().SetValue(10);
+        from.Axis(ChartAxisId::X).Max().SetValue(60);
+        from.Axis(ChartAxisId::X).SetReversed(!c.vsTime);
+        from.SetTurned(!c.vsTime);
+        from.Axis(ChartAxisId::Y2).SetTitle("Attenuation (/m)");
+        from.Axis(ChartAxisId::Y2).SetShowing(true);
+        from.Group(2).SetSymbolShape(3, ChartSymbolShape::Triangle);
+        SetChannelColor(0, 1, 0x00FF00);
+        Legend(0).SetChannelText(0, "470 nm");
+
+        Chart(1).SetIsBatched(true);
+        CopyGraphSettings(0, 1);
+
+        const ChartControl& to = Chart(1);
+        const PlotState& target = WindowPlot(1);
+        EXPECT_EQ(to.PlotAreaColor(), QColor(Qt::yellow)) << c.what;
+        EXPECT_EQ(to.Axis(ChartAxisId::X).GridPattern(), ChartLinePattern::Dotted) << c.what;
+        EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{10, 60})) << c.what;
+        EXPECT_EQ(to.Axis(ChartAxisId::X).Min().Value(), 10) << c.what;
+        EXPECT_EQ(to.Axis(ChartAxisId::X).Max().Value(), 60) << c.what;
+        EXPECT_EQ(to.IsTurned(), !c.vsTime) << c.what;
+        EXPECT_EQ(to.Axis(ChartAxisId::X).IsReversed(), !c.vsTime) << c.what;
+        EXPECT_EQ(to.Axis(ChartAxisId::Y2).Title(), "Attenuation (/m)") << c.what;
+        EXPECT_TRUE(to.Axis(ChartAxisId::Y2).IsShowing()) << c.what;
+        EXPECT_EQ(to.Group(2).Style(3).symbolShape, ChartSymbolShape::Triangle) << c.what;
+        EXPECT_EQ(target.VsTime, c.vsTime) << c.what;
+        EXPECT_EQ(target.VsDepth, !c.vsTime) << c.what;
+        EXPECT_FALSE(target.AutoTimeMin) << c.what;
+        EXPECT_EQ(target.LastDataMin2, -8) << c.what;
+        // The mode shown takes the X bounds, the other the source's range.
+        if (c.vsTime) {
+            EXPECT_EQ(target.TimeMin, 10) << c.what;
+            EXPECT_EQ(target.TimeMax, 60) << c.what;
+            EXPECT_EQ(target.DepthMax, 2) << c.what;
+        } else {
+            EXPECT_EQ(target.DepthMin, 10) << c.what;
+            EXPECT_EQ(target.DepthMax, 60) << c.what;
+            EXPECT_EQ(target.TimeMax, 4) << c.what;
+        }
+        // Colours: the user's colour as a fixed colour, an automatic one by
+        // the new window's own channel names.
+        EXPECT_FALSE(target.AutoColor[1]) << c.what;
+        EXPECT_EQ(to.Group(1).Style(2).lineColor, QColor(0, 255, 0)) << c.what;
+        EXPECT_TRUE(target.AutoColor[0]) << c.what;
+        EXPECT_EQ(Legend(1).ButtonColor(0), QColor(Qt::black)) << c.what;
+        EXPECT_EQ(Legend(1).ChannelText(0), "") << c.what;
+        EXPECT_TRUE(to.IsBatched()) << c.what;
+    }
+}
+
+TEST_F(GraphSettingsTest, ClearingEmptiesTheGroupsAndStartsThePlotAfresh)
+{
+    struct Case {
+        const char* what;
+        int group2Series;
+    };
+    for (const Case& c : {Case{"with group 2", 2}, Case{"without group 2", 0}}) {
+        Layout(3, c.group2Series, 50);
+        Chart().Group(1).SetY(1, 5, 7);
+        Chart().Group(1).SetLastPoint(1, 40);
+        Chart().Group(2).SetNumPoints(1, 50);
+        PlotState& plot = WindowPlot(0);
+        plot.PointIndex = 41;
+        plot.PlotStartTime = 12;
+        plot.TimeMax = 30;
+        plot.VsDepth = false;
+        plot.VsTime = true;
+        Chart().Axis(ChartAxisId::Y).Max().SetValue(3);
+        Chart().SetIsBatched(false);
+
+        ClearChartData(0);
+
+        EXPECT_EQ(Chart().Group(1).NumPoints(1), 1000) << c.what;
+        EXPECT_EQ(Chart().Group(1).LastPoint(1), 1) << c.what;
+        EXPECT_EQ(Chart().Group(1).Y(1, 5), 0) << c.what;
+        EXPECT_EQ(Chart().Group(2).NumPoints(1), c.group2Series ? 1000 : 0) << c.what;
+        EXPECT_EQ(plot.PointIndex, 1) << c.what;
+        EXPECT_EQ(plot.PlotStartTime, -1) << c.what;
+        EXPECT_EQ(plot.LastDataMax, 3) << c.what;
+        EXPECT_EQ(Chart().Axis(ChartAxisId::X).Max().Value(), 30) << c.what;
+        EXPECT_FALSE(Chart().IsBatched()) << c.what;
+    }
+}
+
+TEST_F(GraphSettingsTest, EachOperationKeepsTheBatchedFlag)
+{
+    Layout(2, 2);
+    for (bool batched : {false, true}) {
+        Chart(0).SetIsBatched(batched);
+        Chart(1).SetIsBatched(batched);
+        ApplyAutoScale(0);
+        ClearChartData(0);
+        CopyGraphSettings(0, 1);
+        EXPECT_EQ(Chart(0).IsBatched(), batched);
+        EXPECT_EQ(Chart(1).IsBatched(), batched);
+    }
+    EXPECT_THROW(CopyGraphSettings(0, 6), std::out_of_range);
+    EXPECT_THROW(ClearChartData(7), std::out_of_range);
+}
+
+} // namespace
