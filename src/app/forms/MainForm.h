@@ -21,6 +21,7 @@
 //   MainFormConnectionCommands.cpp  Connect, and the menus that follow the connection
 //   MainFormGraphCommands.cpp  plot mode, zoom, autoscale, the mouse over
 //                            the chart, and the controls the plot code drives
+//   MainFormLegendCommands.cpp  the legend panel's rows and buttons, graph defaults
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -79,6 +80,9 @@ public:
     // Shows or hides the channel legend panel; the chart takes the room.
     void OpenChannelView();
     void CloseChannelView();
+    // Shows a hidden panel or hides a shown one, leaving its two buttons as
+    // they are.
+    void OpenCloseChannelView();
 
     // The items that need a calibration (view, compare, save), and the box
     // that shows where the window's calibration came from.
@@ -128,6 +132,9 @@ private:
     void WireConnectionCommands();
     void WireGraphCommands();
     void ShowCoordinates(double x, double y);
+    void WireLegendCommands();
+    void ShowLegendRow(int row);
+    void ChooseChannelColor(int row);
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

@@ -64,7 +64,7 @@ QLineEdit* PanelText(QWidget* parent, const QString& name, bool readOnly)
     auto* box = Named(new QLineEdit(parent), name);
     box->setFrame(false);
     box->setReadOnly(readOnly);
-    box->setFixedWidth(CharWidths(box, 14));
+    box->setFixedWidth(CharWidths(box, 16)); // room for a name such as "CDOM 370/460"
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     box->setPalette(palette);
@@ -267,12 +267,14 @@ void MainForm::OpenChannelView()
 {
     m_channelFrame->show();
     Control(QStringLiteral("Channel_Open"))->hide();
+    Control(QStringLiteral("Close_Channel"))->show();
 }
 
 void MainForm::CloseChannelView()
 {
     m_channelFrame->hide();
     Control(QStringLiteral("Channel_Open"))->show();
+    Control(QStringLiteral("Close_Channel"))->hide();
 }
 
 void MainForm::EnableGraphCommands(bool enabled)

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/ProgramEnd.h"
 #include "app/WindowHooks.h"
+#include "chart/GraphSettings.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 #include "windows/MainWindowServices.h"
@@ -28,6 +29,7 @@ void MainForm::NewWindowCommand()
         return;
     }
     ShowMainWindow(slot);
+    ClearChartData(slot);
     const MainWindowHooks& hooks = InstalledWindowHooks();
     if (hooks.copyGraphSettings)
         hooks.copyGraphSettings(m_slot, slot);

@@ -5,9 +5,12 @@
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
+#include "chart/GraphDefaults.h"
+#include "chart/GraphSettings.h"
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotHooks.h"
+#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "instrument/CalReminder.h"
 #include "instrument/CommandHooks.h"
@@ -26,6 +29,8 @@
 #include "windows/RecalculateWindow.h"
 #include "windows/WindowQueries.h"
 #include "windows/WindowTitles.h"
+
+#include <QAction>
 
 namespace {
 
@@ -138,6 +143,19 @@ void InstallInstrumentStatusDisplay(MainWindowHooks& hooks)
     hooks.disconnectCommand = [](int slot) { DisconnectCommand(Window(slot), MainFormOf(slot)); };
 }
 
+// The new window shows the plot mode it took over in its Graph menu.
+void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
+{
+    CopyGraphSettings(fromSlot, toSlot);
+    MainForm* form = MainFormOf(toSlot);
+    if (!form)
+        return;
+    const PlotState& plot = WindowPlot(toSlot);
+    form->MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
+    form->MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
+    form->MenuItem(QStringLiteral("Turo_menu"))->setChecked(plot.TuroView);
+}
+
 } // namespace
 
 void InstallProgramWindowHooks()
@@ -162,8 +180,9 @@ void InstallProgramWindowHooks()
     InstallInstrumentStatusDisplay(hooks);
     hooks.updateConnectionMenus = UpdateWindowConnectionMenus;
     hooks.connectOnStartup = ConnectOnStartup;
-    // Still to come: the terminal, the live lines and the log files each add
-    // their hooks here as they arrive.
+    hooks.applyGraphDefaults = ApplyGraphDefaults;
+    hooks.loadChannelColors = LoadChannelColors;
+    hooks.copyGraphSettings = CopyGraphSettingsToWindow;
     InstallMainWindowHooks(std::move(hooks));
     PlotHooks plotHooks;
     plotHooks.turoEnabled = [] { return TuroEnabled; };

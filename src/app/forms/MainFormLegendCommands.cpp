@@ -1,0 +1,107 @@
+// The channel legend panel of the main window: its rows follow the window's
+// legend model, the on/off boxes switch the channels' traces, the colour
+// buttons open the colour chooser, and the panel opens and closes with the
+// choice kept for the next window. Also "Apply Default Properties" of the
+// Graph menu.
+
+#include "app/forms/MainForm.h"
+
+#include "chart/ChannelColors.h"
+#include "chart/ChannelLegend.h"
+#include "chart/GraphDefaults.h"
+#include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
+#include "util/SettingsStore.h"
+#include "util/UserServices.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+QString Element(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'_' + QString::number(index);
+}
+
+// The chooser opens near the window's right edge, level with the panel.
+constexpr int ChooserOffsetTwips = 4000;
+
+} // namespace
+
+void MainForm::WireLegendCommands()
+{
+    ChannelLegend* legend = WindowLegend(m_slot);
+    connect(legend, &ChannelLegend::RowChanged, this, &MainForm::ShowLegendRow);
+    for (int row = 0; row < LegendRowCount; ++row) {
+        auto* box = qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)));
+        connect(box, &QAbstractButton::clicked, this, [this, row](bool checked) {
+            WindowLegend(m_slot)->SetChecked(row, checked);
+            ChannelOnOffCommand(m_slot, row);
+        });
+        WireCommand(Element("Color_sel", row), [this, row] { ChooseChannelColor(row); });
+        ShowLegendRow(row);
+    }
+    WireCommand(QStringLiteral("Close_Channel"), [this] {
+        SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("0"));
+        CloseChannelView();
+    });
+    WireCommand(QStringLiteral("Channel_Open"), [this] {
+        SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("1"));
+        OpenChannelView();
+    });
+    WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(m_slot); });
+}
+
+void MainForm::ShowLegendRow(int row)
+{
+    const ChannelLegend* legend = WindowLegend(m_slot);
+    const bool enabled = legend->IsRowEnabled(row);
+    for (const char* name : {"ChannelOnOff_Check", "Color_sel", "Channel_Text", "DataBox"})
+        Control(Element(name, row))->setVisible(enabled);
+    if (row + 1 < LegendRowCount)
+        Control(Element("Line1", row + 1))->setVisible(enabled);
+    qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)))
+        ->setChecked(legend->IsChecked(row));
+    for (const auto& [name, text] : {std::pair{"Channel_Text", legend->ChannelText(row)},
+                                     std::pair{"DataBox", legend->DataBoxText(row)}}) {
+        auto* box = qobject_cast<QLineEdit*>(Control(Element(name, row)));
+        if (box->text() != text) {
+            box->setText(text);
+            box->setCursorPosition(0); // a long name shows its start
+        }
+    }
+    const QColor color = legend->ButtonColor(row);
+    Control(Element("Color_sel", row))
+        ->setStyleSheet(color.isValid()
+                            ? QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
+                                             "palette(dark); }")
+                                  .arg(color.name())
+                            : QString());
+}
+
+void MainForm::ChooseChannelColor(int row)
+{
+    ColorRequest request;
+    request.current = WindowLegend(m_slot)->ButtonColor(row);
+    request.automatic = WindowPlot(m_slot).AutoColor[std::size_t(row)];
+    request.showCurrentButton = true;
+    request.showAutoButton = true;
+    const int offset = ChooserOffsetTwips * logicalDpiX() / 1440;
+    request.topLeft = QPoint(x() + width() - offset, y() + m_channelFrame->mapTo(this, QPoint(0, 0)).y());
+    QColor chosen;
+    if (!SelectColor(request, chosen))
+        return;
+    ChartControl* chart = WindowChart(m_slot);
+    chart->SetIsBatched(true);
+    SetChannelColor(m_slot, row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
+    chart->SetIsBatched(false);
+}
+
+void MainForm::OpenCloseChannelView()
+{
+    // Only the panel: the two buttons keep their state.
+    m_channelFrame->setVisible(m_channelFrame->isHidden());
+}
