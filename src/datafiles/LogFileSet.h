@@ -7,6 +7,7 @@
 #include "util/InstUtils.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,15 @@ struct LogFileSet {
     QString RawFileName;    // raw file the window logs to
     QString LoadedDatFile;  // calibrated file the window shows
     QString DatFileName;    // calibrated file the window logs to
+    // Where the open logs are written until Save copies them to their names.
+    QString RawTempFile;
+    QString DatTempFile;
+    // Byte offset in the shown file at which the shown group of points
+    // begins, so that the group can be read again.
+    qint64 LoadedRawPos = 0;
+    qint64 LoadedDatPos = 0;
+    // The header text of the shown file, each kept line ended by CR LF.
+    QString LoadedHeader;
     // No final names have been chosen for the open logs yet; Save then asks
     // for them, and the window's title calls them "untitled".
     bool Untitled = false;

@@ -28,6 +28,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireConnectionCommands();
     WireGraphCommands();
     WireLegendCommands();
+    WireFileCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -22,6 +22,7 @@
 //   MainFormGraphCommands.cpp  plot mode, zoom, autoscale, the mouse over
 //                            the chart, and the controls the plot code drives
 //   MainFormLegendCommands.cpp  the legend panel's rows and buttons, graph defaults
+//   MainFormFileCommands.cpp  Save, Close and the controls that follow the logs
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -94,6 +95,12 @@ public:
     void ConnectCommand();
     void ApplyConnectionMenus();
     void ShowConnectStatus(const QString& text);
+    // The controls that follow the window's logs (FileCommandHooks.h), the
+    // legend panel's channel names and the status bar's start time.
+    void ShowFileControls(bool logsOpen, bool sigmaLocked);
+    void SetChannelName(int channel, const QString& name);
+    QString ChannelName(int channel) const;
+    void ShowStartTime(const QString& text);
 
     // Titles and the Window menu.
     void ShowTitles();
@@ -135,6 +142,7 @@ private:
     void WireLegendCommands();
     void ShowLegendRow(int row);
     void ChooseChannelColor(int row);
+    void WireFileCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

@@ -12,6 +12,9 @@
 #include "chart/PlotHooks.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
+#include "filecommands/FileCommandHooks.h"
+#include "filecommands/FileLoadGuard.h"
+#include "filecommands/LogFiles.h"
 #include "instrument/CalReminder.h"
 #include "instrument/CommandHooks.h"
 #include "instrument/ConnectionHooks.h"
@@ -156,6 +159,46 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
     form->MenuItem(QStringLiteral("Turo_menu"))->setChecked(plot.TuroView);
 }
 
+// What the log files and the loaders ask of the main windows.
+void InstallFileCommandWindows()
+{
+    FileCommandHooks hooks;
+    hooks.instanceNumber = [] { return InstanceNumber; };
+    hooks.windowObject = [](int slot) -> QObject* { return MainFormOf(slot); };
+    hooks.showFileControls = [](int slot, bool logsOpen, bool sigmaLocked) {
+        if (MainForm* form = MainFormOf(slot))
+            form->ShowFileControls(logsOpen, sigmaLocked);
+    };
+    hooks.enableGraphCommands = [](int slot, bool enabled) {
+        if (MainForm* form = MainFormOf(slot))
+            form->EnableGraphCommands(enabled);
+    };
+    hooks.setUpChartForInstrument = [](int slot) {
+        if (const auto& setUp = InstalledWindowHooks().setUpChartForInstrument)
+            setUp(slot);
+    };
+    hooks.updateConnectionMenus = [](int slot) {
+        if (const auto& update = InstalledWindowHooks().updateConnectionMenus)
+            update(slot);
+    };
+    hooks.setChannelName = [](int slot, int channel, const QString& name) {
+        if (MainForm* form = MainFormOf(slot))
+            form->SetChannelName(channel, name);
+    };
+    hooks.channelName = [](int slot, int channel) {
+        MainForm* form = MainFormOf(slot);
+        return form ? form->ChannelName(channel) : QString();
+    };
+    hooks.showStartTime = [](int slot, const QString& text) {
+        if (MainForm* form = MainFormOf(slot))
+            form->ShowStartTime(text);
+    };
+    InstallFileCommandHooks(std::move(hooks));
+    InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
+        return int16_t(OpenDataFiles(window.Slot(), rawFileType, withCalibratedLog));
+    });
+}
+
 } // namespace
 
 void InstallProgramWindowHooks()
@@ -163,6 +206,7 @@ void InstallProgramWindowHooks()
     InstallParamsDialogWindows();
     InstallConnectionWindows();
     InstallCalReminderPresenter(ShowCalReminderForm);
+    InstallFileCommandWindows();
     InstallEnableWindowTick([](WindowContext& window) {
         if (MainForm* form = MainFormOf(window.Slot()))
             form->EnableTick();
@@ -183,6 +227,13 @@ void InstallProgramWindowHooks()
     hooks.applyGraphDefaults = ApplyGraphDefaults;
     hooks.loadChannelColors = LoadChannelColors;
     hooks.copyGraphSettings = CopyGraphSettingsToWindow;
+    // Closing a window stops a file it is loading, then closes its files.
+    hooks.closeDataFiles = [](int slot, bool force) {
+        StopFileLoad(slot);
+        return int(CloseDataFiles(slot, force));
+    };
+    // as they arrive.
+    // Still to come: the terminal adds its hook here when it arrives.
     InstallMainWindowHooks(std::move(hooks));
     PlotHooks plotHooks;
     plotHooks.turoEnabled = [] { return TuroEnabled; };

@@ -1,0 +1,116 @@
+// Save: each open log is copied to its final name. The copy is written beside
+// that name and takes its place only once complete, so a failure (a full
+// disk, a folder that may not be written) leaves the earlier file whole. The
+// logs themselves stay open and go on receiving data.
+
+#include "filecommands/LogFiles.h"
+
+#include "datafiles/RawConverter.h"
+#include "filecommands/FileCommandHooks.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/UserServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 CopyBlockSize = 1 << 20;
+
+struct CopyFailure {
+    int number = 0;
+    QString description;
+};
+
+// Copies source to destination through a file beside destination; the
+// failure, if any.
+std::optional<CopyFailure> CopyLog(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, in.errorString()};
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return CopyFailure{ErrorPathAccess, out.errorString()};
+    QByteArray block;
+    while (!in.atEnd()) {
+        block = in.read(CopyBlockSize);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return CopyFailure{ErrorDeviceIO, in.errorString()};
+        }
+        if (out.write(block) != block.size()) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            return CopyFailure{ErrorDeviceIO, reason};
+        }
+    }
+    if (!out.commit())
+        return CopyFailure{ErrorDeviceIO, out.errorString()};
+    return std::nullopt;
+}
+
+// Copies one open log to its name; false after the notice.
+bool SaveOneLog(const QString& tempFile, const QString& finalName)
+{
+    const std::optional<CopyFailure> failure = CopyLog(tempFile, finalName);
+    if (!failure)
+        return true;
+    SaveFileErrorDialog(failure->number, failure->description, finalName, tempFile);
+    return false;
+}
+
+} // namespace
+
+int32_t SaveFileMenuCommand(int slot)
+{
+    if (Window(slot).Record.Files.Untitled) {
+        if (const auto& saveAs = InstalledFileCommandHooks().saveAsCommand)
+            return saveAs(slot);
+        ShowErrorMessage(QStringLiteral("The data cannot be saved: no file names can be chosen."));
+        return -1;
+    }
+    return SaveLogFiles(slot);
+}
+
+int32_t SaveLogFiles(int slot)
+{
+    InstrumentRecord& record = Window(slot).Record;
+    LogFileSet& files = record.Files;
+    bool saved = true;
+    if (files.RawFileNum != 0 && !files.RawFileName.isEmpty())
+        saved = SaveOneLog(files.RawTempFile, files.RawFileName) && saved;
+    if (files.DatFileNum != 0 && !files.DatFileName.isEmpty())
+        saved = SaveOneLog(files.DatTempFile, files.DatFileName) && saved;
+    if (!saved)
+        return -1;
+    record.UnsavedData = false;
+    return 1;
+}
+
+QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,
+                          const QString& tempFile)
+{
+    const QString destName = QFileInfo(destFile).fileName();
+    const QString tempName = QFileInfo(tempFile).fileName();
+    return QStringLiteral("Saving to \"") + destName + QStringLiteral("\" failed because of error") +
+           LeadingBlankNumberText(errorNumber) + QStringLiteral(" (") + description +
+           QStringLiteral(").\r\n\r\n") + QStringLiteral("The data have been saved in the file \"") +
+           tempName + QStringLiteral("\" in the temporary folder.  \r\n\r\n") +
+           QStringLiteral("Either us \"Save As...\" to save the file to a different destination, or click on "
+                          "Open Temporary Folder and copy or rename the file there.  ") +
+           QStringLiteral("The temporary file will be deleted the next time Keldavine starts or you use the "
+                          "\"New File\" command.");
+}
+
+void SaveFileErrorDialog(int errorNumber, const QString& description, const QString& destFile,
+                         const QString& tempFile)
+{
+    const QString text = SaveFileErrorText(errorNumber, description, destFile, tempFile);
+    if (const auto& show = InstalledFileCommandHooks().showSaveFailureNotice)
+        show(text);
+    else
+        ShowErrorMessage(text);
+}

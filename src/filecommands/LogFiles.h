@@ -1,0 +1,54 @@
+#pragma once
+// A window's raw and calibrated logs: opening them with their headers,
+// saving copies under the names the user chose, and closing them.
+//
+// The logs are always written into temporary files of the window's own
+// ("untitled" + instance number + slot + ".raw"/".dat" in the program's
+// temporary folder); the names the user chooses only ever receive copies.
+// Save copies each log beside its final name and then puts the copy in its
+// place, so a failed Save leaves the earlier file whole; the logs stay open
+// throughout, so nothing that arrives meanwhile is lost. A temporary log is
+// deleted only when the close was forced or the user said not to save it.
+
+#include <QString>
+#include <cstdint>
+
+class LogFile;
+
+// The temporary names of a window's logs.
+QString RawTempFileName(int slot);
+QString DatTempFileName(int slot);
+
+// Writes the raw-file header (RawFileHeader.h) of the window to an open
+// file; fileType is "raw" or "rmu".
+void WriteRawHeader(int slot, LogFile& file, const QString& fileType);
+
+// Starts new logs for the window: a raw log of that type ("raw", "rmu", or ""
+// for none) and, when writeDat, a calibrated log. The previous logs are
+// closed first (CloseDataFiles, which may ask); -1 when the user cancelled
+// that, else 1, also when a log could not be opened (which is reported).
+int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat);
+
+// Closes the window's logs and ends the showing of a loaded file. Unless
+// forced, asks first when unsaved data would be lost or the sensor is
+// sending; -1 when the user cancelled (or a Save asked for failed), else 1.
+int32_t CloseDataFiles(int slot, bool force);
+
+// Save: while the logs are untitled this is Save As; else the logs are
+// copied to their names. 1 when every copy succeeded, -1 otherwise (each
+// failure is reported to the user).
+int32_t SaveFileMenuCommand(int slot);
+// Copies the open logs to their final names (Save As calls it once the names
+// are chosen); 1 or -1 as above.
+int32_t SaveLogFiles(int slot);
+
+// The save-failure notice's text (file names without their folder).
+QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,
+                          const QString& tempFile);
+void SaveFileErrorDialog(int errorNumber, const QString& description, const QString& destFile,
+                         const QString& tempFile);
+
+// The Close command of the window (menu item, the chart's "X" button, the
+// terminal): CloseDataFiles, not forced. Nothing while the window is loading
+// a file.
+void CloseFileCommand(int slot);

@@ -1,0 +1,386 @@
+#include "LogFilesFixture.h"
+
+#include "datafiles/LogFile.h"
+#include "filecommands/LogFiles.h"
+#include "instrument/RawLog.h"
+#include "util/ProgramFolders.h"
+#include "util/SettingsStore.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class LogFilesTest : public LogFilesFixture {
+protected:
+    // Opens both logs under final names in the test's folder, as Save As
+    // would have named them.
+    void OpenNamedLogs()
+    {
+        ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+        Files().RawFileName = folder.filePath(QStringLiteral("cast.raw"));
+        Files().DatFileName = folder.filePath(QStringLiteral("cast.dat"));
+        Files().Untitled = false;
+    }
+
+    // Text from the sensor: logged raw, and the window has unsaved data.
+    void Receive(const QString& text)
+    {
+        WriteToRawLog(Window(Slot), text);
+        Record().UnsavedData = true;
+    }
+};
+
+QStringList HeaderLines(const QByteArray& bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // behind the last CR LF
+    return lines;
+}
+
+TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
+{
+    Record().Instrument.DeviceType = DeviceLumivane6;
+    Record().Instrument.Serial = QStringLiteral("LV6-104");
+    Record().Calibration->SerialNum = QStringLiteral("LV6-104");
+    Record().Calibration->ConfigStr = QStringLiteral("T0");
+
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+
+    const QString stem = GetUntitledFileStem(InstalledFileCommandHooks().instanceNumber());
+    EXPECT_EQ(Files().RawTempFile, stem + QStringLiteral("0.raw"));
+    EXPECT_EQ(Files().DatTempFile, stem + QStringLiteral("0.dat"));
+    EXPECT_NE(Files().RawFileNum, 0);
+    EXPECT_NE(Files().DatFileNum, 0);
+    EXPECT_TRUE(Files().Untitled);
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
+    ASSERT_EQ(raw.size(), 10);
+    EXPECT_EQ(raw[0], QStringLiteral("[Header]")); // no user header stored
+    EXPECT_EQ(raw[1], QStringLiteral("KeldavineVersion=2.95"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^CreationDate=\\d\\d.\\d\\d.\\d\\d \\d\\d.\\d\\d.\\d\\d$"))
+                    .match(raw[2])
+                    .hasMatch())
+        << raw[2].toStdString();
+    EXPECT_THAT(raw.mid(3),
+                ElementsAre("FileType=raw", "DeviceType=Lumivane-6", "DataSource=LV6-104",
+                            "CalSource=Lumivane-6", "Serial=LV6-104", "Config=T0", "[EndHeader]"));
+
+    const QString dat = QString::fromLatin1(ReadAll(Files().DatTempFile));
+    EXPECT_TRUE(dat.contains(QStringLiteral("[Header]\r\n"))) << dat.toStdString();
+    EXPECT_TRUE(dat.endsWith(QStringLiteral("[Data]\r\n"))) << dat.toStdString();
+}
+
+TEST_F(LogFilesTest, TheUserHeaderLeadsTheRawHeaderAsStored)
+{
+    SaveSetting(QStringLiteral("App"), QStringLiteral("UserHeader"), QStringLiteral("  Station 4, north"));
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
+    const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
+    ASSERT_GE(raw.size(), 7);
+    EXPECT_THAT(raw.mid(0, 3), ElementsAre("[UserHeader]", "  Station 4, north", "[Header]"));
+    EXPECT_EQ(raw[5], QStringLiteral("FileType=rmu"));
+    EXPECT_EQ(Files().DatFileNum, 0);
+}
+
+TEST_F(LogFilesTest, ANewLogInTheSameSlotOverwritesTheLastOnesTemporaryFile)
+{
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    WriteToRawLog(Window(Slot), QStringLiteral("*first cast\r"));
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1); // nothing unsaved: no question
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_FALSE(ReadAll(Files().RawTempFile).contains("first cast"));
+}
+
+TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
+{
+    SaveSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen"), QStringLiteral(" 1"));
+    int asked = 0;
+    ChangeHooks([&](FileCommandHooks& hooks) {
+        hooks.chooseLiveLogNames = [&](int, LiveLogChoice& choice) {
+            ++asked;
+            choice.path = folder.filePath(QStringLiteral("north.txt"));
+            choice.writeDat = false; // "Raw Data Only (*.raw)"
+            return true;
+        };
+    });
+
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Files().Untitled);
+    EXPECT_EQ(Files().RawFileName, folder.filePath(QStringLiteral("north.raw")));
+    EXPECT_TRUE(Files().DatFileName.isEmpty());
+    EXPECT_NE(Files().RawFileNum, 0);
+    EXPECT_EQ(Files().DatFileNum, 0);
+
+    // A mu-step log never asks for names.
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Files().Untitled);
+}
+
+TEST_F(LogFilesTest, ATemporaryLogThatCannotBeOpenedIsReportedAndTheOtherGoesOn)
+{
+    // A folder where the calibrated log's file should be.
+    const QString datTemp = DatTempFileName(Slot);
+    QFile::remove(datTemp);
+    ASSERT_TRUE(QDir().mkpath(datTemp));
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    QDir(datTemp).removeRecursively();
+
+    EXPECT_NE(Files().RawFileNum, 0);
+    EXPECT_EQ(Files().DatFileNum, 0);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(
+        user.messages()[0].startsWith(QStringLiteral("Error opening ") + datTemp + QStringLiteral(": ")));
+    EXPECT_TRUE(user.messages()[0].endsWith(u'.'));
+}
+
+TEST_F(LogFilesTest, SaveCopiesTheLogsAndLogsOnIntoTheTemporaryFiles)
+{
+    OpenNamedLogs();
+    Receive(QStringLiteral("*line one\r"));
+
+    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_FALSE(Record().UnsavedData);
+    EXPECT_EQ(ReadAll(Files().RawFileName), ReadAll(Files().RawTempFile));
+    EXPECT_EQ(ReadAll(Files().DatFileName), ReadAll(Files().DatTempFile));
+    EXPECT_TRUE(ReadAll(Files().RawFileName).endsWith("*line one\r"));
+
+    // The logs stay open: what arrives next reaches the final file at the next Save.
+    Receive(QStringLiteral("*line two\r"));
+    EXPECT_TRUE(ReadAll(Files().RawTempFile).endsWith("*line two\r"));
+    EXPECT_FALSE(ReadAll(Files().RawFileName).contains("line two"));
+    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_TRUE(ReadAll(Files().RawFileName).endsWith("*line two\r"));
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
+{
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    Receive(QStringLiteral("*data\r"));
+
+    // Without a Save As the data cannot be named: the user is told.
+    EXPECT_EQ(SaveFileMenuCommand(Slot), -1);
+    EXPECT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(Record().UnsavedData);
+
+    int saveAsCalls = 0;
+    ChangeHooks([&](FileCommandHooks& hooks) {
+        hooks.saveAsCommand = [&](int slot) {
+            ++saveAsCalls;
+            Files().RawFileName = folder.filePath(QStringLiteral("named.raw"));
+            Files().DatFileName = folder.filePath(QStringLiteral("named.dat"));
+            Files().Untitled = false;
+            return SaveLogFiles(slot);
+        };
+    });
+    EXPECT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_EQ(saveAsCalls, 1);
+    EXPECT_TRUE(ReadAll(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
+    EXPECT_FALSE(Record().UnsavedData);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    const char* notice; // how the notice starts
+    // Makes the next copy of the raw log fail; false when it cannot here.
+    bool (*breakCopy)(const QString& finalFolder, const QString& rawTemp);
+    void (*mend)(const QString& finalFolder);
+};
+
+class SaveFailureTest : public LogFilesTest, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
+{
+    const SaveFailureCase& c = GetParam();
+    const QString finalFolder = folder.filePath(QStringLiteral("casts"));
+    ASSERT_TRUE(QDir().mkpath(finalFolder));
+    OpenNamedLogs();
+    Files().RawFileName = finalFolder + QStringLiteral("/cast.raw");
+    Receive(QStringLiteral("*first\r"));
+    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    const QByteArray savedBefore = ReadAll(Files().RawFileName);
+    Receive(QStringLiteral("*second\r"));
+    if (!c.breakCopy(finalFolder, Files().RawTempFile)) {
+        c.mend(finalFolder);
+        GTEST_SKIP() << "a folder cannot be made read-only for this user";
+    }
+
+    user.QueueAnswers({AnswerYes}); // save before closing
+    const int32_t closed = CloseDataFiles(Slot, false);
+    c.mend(finalFolder);
+
+    EXPECT_EQ(closed, -1);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith(QString::fromLatin1(c.notice)))
+        << user.messages()[0].toStdString();
+    EXPECT_EQ(ReadAll(Files().RawFileName), savedBefore);
+    EXPECT_EQ(QDir(finalFolder).entryList(QDir::Files), QStringList{"cast.raw"}); // no half-written copy
+    // The logs are still open and the window keeps its unsaved data.
+    EXPECT_NE(Files().RawFileNum, 0);
+    EXPECT_TRUE(Record().UnsavedData);
+    WriteToRawLog(Window(Slot), QStringLiteral("*third\r"));
+    EXPECT_TRUE(user.messages().size() == 1);
+    // The calibrated copy did succeed.
+    EXPECT_EQ(ReadAll(Files().DatFileName), ReadAll(Files().DatTempFile));
+}
+
+void WritableAgain(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SaveFailureTest,
+    ::testing::Values(SaveFailureCase{"ReadOnlyFolder", "Saving to \"cast.raw\" failed because of error 75 (",
+                                      [](const QString& finalFolder, const QString&) {
+                                          QFile::setPermissions(finalFolder, QFileDevice::ReadOwner |
+                                                                                 QFileDevice::ExeOwner);
+                                          // The superuser writes into any folder.
+                                          QFile probe(finalFolder + QStringLiteral("/probe"));
+                                          const bool refused = !probe.open(QIODevice::WriteOnly);
+                                          probe.remove();
+                                          return refused;
+                                      },
+                                      WritableAgain},
+                      SaveFailureCase{
+                          "TemporaryLogRemoved", "Saving to \"cast.raw\" failed because of error 53 (",
+                          [](const QString&, const QString& rawTemp) { return QFile::remove(rawTemp); },
+                          [](const QString&) {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogFilesTest, TheSaveFailureNoticeNamesBothFilesWithoutTheirFolders)
+{
+    EXPECT_EQ(
+        SaveFileErrorText(75, QStringLiteral("Permission denied"), QStringLiteral("/data/casts/c1.raw"),
+                          QStringLiteral("/tmp/k/untitled10.raw")),
+        QStringLiteral("Saving to \"c1.raw\" failed because of error 75 (Permission denied).\r\n\r\n"
+                       "The data have been saved in the file \"untitled10.raw\" in the temporary folder.  "
+                       "\r\n\r\n"
+                       "Either us \"Save As...\" to save the file to a different destination, or click on "
+                       "Open Temporary Folder and copy or rename the file there.  "
+                       "The temporary file will be deleted the next time Keldavine starts or you use the "
+                       "\"New File\" command."));
+}
+
+struct CloseCase {
+    const char* name;
+    bool unsaved;
+    InstState state;
+    bool force;
+    int answer; // -2: no question expected
+    int result;
+    bool logsStayOpen;
+    bool tempsDeleted;
+    bool finalSaved;
+};
+
+class CloseAnswerTest : public LogFilesTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseAnswerTest, EachAnswerKeepsOrDropsWhatTheUserChose)
+{
+    const CloseCase& c = GetParam();
+    Record().Instrument.DeviceType = DeviceLumivane6;
+    Record().Instrument.Serial = QStringLiteral("LV6-104");
+    OpenNamedLogs();
+    WriteToRawLog(Window(Slot), QStringLiteral("*cast\r"));
+    Record().UnsavedData = c.unsaved;
+    Record().State = c.state;
+    const QString rawTemp = Files().RawTempFile;
+    const QString datTemp = Files().DatTempFile;
+    const QString rawFinal = Files().RawFileName;
+    if (c.answer != -2)
+        user.QueueAnswers({c.answer});
+
+    EXPECT_EQ(CloseDataFiles(Slot, c.force), c.result);
+
+    if (c.answer == -2) {
+        EXPECT_TRUE(user.questions().empty());
+    } else {
+        ASSERT_EQ(user.questions().size(), 1u);
+        const auto& question = user.questions()[0];
+        if (c.unsaved) {
+            EXPECT_EQ(question.text,
+                      QStringLiteral("The graph contains unsaved data from Lumivane-6 LV6-104.  "
+                                     "Save the data before proceeding?"));
+            EXPECT_EQ(question.captions, (QStringList{"Yes", "No", "Cancel"}));
+            EXPECT_EQ(question.defaultAnswer, AnswerYes);
+        } else {
+            EXPECT_EQ(question.text,
+                      QStringLiteral(
+                          "You are receiving data from the Lumivane-6. Is it OK to close the files now?"));
+            EXPECT_EQ(question.captions, (QStringList{"Yes", "", "Cancel"}));
+            EXPECT_EQ(question.defaultAnswer, AnswerCancel);
+        }
+        EXPECT_TRUE(question.centreOnOwner);
+    }
+    EXPECT_EQ(Files().RawFileNum != 0 && Files().DatFileNum != 0, c.logsStayOpen);
+    if (!c.logsStayOpen) {
+        EXPECT_TRUE(Files().RawFileName.isEmpty());
+        EXPECT_FALSE(Record().UnsavedData);
+    }
+    EXPECT_EQ(!QFile::exists(rawTemp) && !QFile::exists(datTemp), c.tempsDeleted);
+    EXPECT_EQ(QFile::exists(rawFinal), c.finalSaved);
+    if (c.finalSaved) {
+        EXPECT_TRUE(ReadAll(rawFinal).endsWith("*cast\r"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseAnswerTest,
+    ::testing::Values(
+        CloseCase{"UnsavedYes", true, StateStopped, false, AnswerYes, 1, false, false, true},
+        CloseCase{"UnsavedNo", true, StateStopped, false, AnswerNo, 1, false, true, false},
+        CloseCase{"UnsavedCancel", true, StateStopped, false, AnswerCancel, -1, true, false, false},
+        CloseCase{"SamplingYes", false, StateSampling, false, AnswerYes, 1, false, false, false},
+        CloseCase{"StartingCancel", false, StateStarting, false, AnswerCancel, -1, true, false, false},
+        CloseCase{"NothingToAsk", false, StateStopped, false, -2, 1, false, false, false},
+        CloseCase{"Forced", true, StateSampling, true, -2, 1, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogFilesTest, ClosingAShownCalibratedFileAsksNothingAndRestoresTheCalibrationsType)
+{
+    Record().Calibration->DeviceType = DeviceACorvo;
+    Record().Instrument.DeviceType = DeviceLumivane6;
+    Files().LoadedDatFile = folder.filePath(QStringLiteral("shown.dat"));
+    Files().LoadedHeader = QStringLiteral("FileType=dat\r\n");
+    Record().UnsavedData = true;
+    int chartSetUps = 0;
+    std::vector<std::pair<bool, bool>> controls;
+    ChangeHooks([&](FileCommandHooks& hooks) {
+        hooks.setUpChartForInstrument = [&](int) { ++chartSetUps; };
+        hooks.showFileControls = [&](int, bool open, bool locked) { controls.emplace_back(open, locked); };
+    });
+
+    EXPECT_EQ(CloseDataFiles(Slot, false), 1);
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_TRUE(Files().LoadedDatFile.isEmpty());
+    EXPECT_TRUE(Files().LoadedHeader.isEmpty());
+    EXPECT_EQ(Record().Instrument.DeviceType, DeviceACorvo);
+    EXPECT_EQ(chartSetUps, 1);
+    EXPECT_THAT(controls, ElementsAre(std::pair{false, false}));
+}
+
+TEST_F(LogFilesTest, ALumivaneLogLocksTheSigmaChoiceUntilItCloses)
+{
+    std::vector<std::pair<bool, bool>> controls;
+    ChangeHooks([&](FileCommandHooks& hooks) {
+        hooks.showFileControls = [&](int, bool open, bool locked) { controls.emplace_back(open, locked); };
+    });
+    Record().Instrument.DeviceType = DeviceLumivane4;
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    Record().Instrument.DeviceType = DeviceCCorvo;
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    // Each opening closes the previous logs first.
+    EXPECT_THAT(controls, ElementsAre(std::pair{false, false}, std::pair{true, true}, std::pair{false, false},
+                                      std::pair{true, false}));
+}
+
+} // namespace
