@@ -65,6 +65,8 @@ bool RawFileReader::ReadLine(QString& line)
                 continue;
             }
         }
+        if (!haveText)
+            m_lineStart = m_position;
         qsizetype stop = m_next;
         while (stop < m_end && data[stop] != '\r' && data[stop] != '\n')
             ++stop;

@@ -22,6 +22,8 @@ public:
     // Bytes consumed so far: the start of the next line, except that the LF of
     // a CR LF is counted with the line after it.
     qint64 Position() const { return m_position; }
+    // Where the line ReadLine last returned begins.
+    qint64 LineStart() const { return m_lineStart; }
     bool HasError() const { return m_error; }
     QString ErrorString() const;
 
@@ -33,6 +35,7 @@ private:
     qsizetype m_next = 0;
     qsizetype m_end = 0;
     qint64 m_position = 0;
+    qint64 m_lineStart = 0;
     bool m_skipLineFeed = false; // the last line ended with CR: a following LF belongs to it
     bool m_atEnd = false;
     bool m_error = false;

@@ -57,9 +57,6 @@ struct FileCommandHooks {
     std::function<void(int slot)> refreshAutoColors;
     // The status bar's "Start Time" panel; default nothing.
     std::function<void(int slot, const QString& text)> showStartTime;
-    // The first series of group 1 whose content is that plot data type, or 0;
-    // default 0.
-    std::function<int(int slot, int content)> findSeriesByContent;
 };
 
 // Installs the hooks (an empty member takes its default); returns those

@@ -37,6 +37,21 @@ TEST(RawFileReader, EachLineEndEndsOneLine)
         EXPECT_EQ(ReadAll(bytes), lines) << bytes.toStdString();
 }
 
+TEST(RawFileReader, EachLineKnowsWhereItBegins)
+{
+    // Behind a CR LF the next line begins after the LF, though the LF is
+    // only consumed with that line.
+    QByteArray data = "ab\r\ncd\r\ref\ng";
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    RawFileReader reader(buffer);
+    QList<qint64> starts;
+    QString line;
+    while (reader.ReadLine(line))
+        starts << reader.LineStart();
+    EXPECT_EQ(starts, (QList<qint64>{0, 4, 7, 8, 11}));
+}
+
 TEST(RawFileReader, BytesAreLatin1Characters)
 {
     EXPECT_EQ(ReadAll("caf\xe9\xb0\r"), QStringList{QString::fromUtf8("café°")});

@@ -14,6 +14,7 @@
 #include "chart/PlotWindowControls.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
+#include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/CalReminder.h"
 #include "instrument/CommandHooks.h"
@@ -194,6 +195,7 @@ void InstallFileCommandWindows()
             form->ShowStartTime(text);
     };
     InstallFileCommandHooks(std::move(hooks));
+    InstallRawFileReloader([](const QString& rawFile, int slot) { LoadRawFileToGraph(rawFile, true, slot); });
     InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
         return int16_t(OpenDataFiles(window.Slot(), rawFileType, withCalibratedLog));
     });

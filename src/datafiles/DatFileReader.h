@@ -1,0 +1,33 @@
+#pragma once
+// Reading a calibrated data file back: its data lines one at a time, and the
+// comma-separated names of its "[Channels]" section.
+//
+// Every data line is read on its own: a line cut short, or one with more
+// columns than its sensor's (beta columns), never shifts the values of the
+// lines after it.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <array>
+
+// The numbers of one data line in column order: Time, Depth, then the
+// sensor's columns. A column that is empty or not a number is marked
+// missing.
+struct DatLineValues {
+    static constexpr int MaxColumns = 40;
+    std::array<double, MaxColumns> value{};
+    std::array<bool, MaxColumns> present{};
+    int count = 0; // columns seen, at most MaxColumns
+
+    bool Has(int column) const { return column >= 0 && column < count && present[std::size_t(column)]; }
+    double At(int column) const { return Has(column) ? value[std::size_t(column)] : 0.0; }
+};
+
+// Splits a data line at its commas and reads each column as a number written
+// with "."; false when the line holds no numeric time and depth.
+bool ReadDatLineValues(QStringView line, DatLineValues& values);
+
+// The fields of a header line separated by commas; a field written between
+// double quotes loses them and may hold commas.
+QStringList SplitQuotedFields(QStringView line);

@@ -1,0 +1,225 @@
+#include "filecommands/FileLoadSession.h"
+
+#include "chart/PlotState.h"
+#include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/DateUtils.h"
+#include "util/UserServices.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+constexpr int CapacityStep = 1000;
+constexpr int ProgressEvery = 300;
+constexpr int ProgressFrom = 2000;
+constexpr double MinuteInDays = 0.0006944444444444445;
+constexpr double FeetPerMetre = 39.37 / 12;
+constexpr qint64 ProgressUnit = 128;
+
+const FileCommandHooks& Hooks()
+{
+    return InstalledFileCommandHooks();
+}
+
+} // namespace
+
+double ElapsedMinutes(double time, double start)
+{
+    return (time - start) / MinuteInDays;
+}
+
+FileLoadSession::FileLoadSession(int slot, bool reread)
+    : m_slot(slot), m_reread(reread), m_window(::Window(slot)), m_plot(WindowPlot(slot)),
+      m_chart(m_plot.Chart)
+{
+}
+
+FileLoadSession::~FileLoadSession()
+{
+    Finish();
+}
+
+ChartGroup* FileLoadSession::Group(int number) const
+{
+    if (!m_chart)
+        return nullptr;
+    ChartGroup& group = m_chart->Group(number);
+    return number == 1 || group.NumSeries() > 0 ? &group : nullptr;
+}
+
+void FileLoadSession::Begin()
+{
+    if (!m_chart)
+        return;
+    m_wasBatched = m_chart->IsBatched();
+    m_chart->SetIsBatched(true);
+    for (int number : {1, 2}) {
+        if (ChartGroup* group = Group(number))
+            group->SetLastPoint(1, 1);
+    }
+    m_begun = true;
+}
+
+void FileLoadSession::ShowBusyPointer()
+{
+    if (!m_busyPointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_busyPointer = true;
+    }
+}
+
+void FileLoadSession::FailOpen(const QString& path, const QString& reason)
+{
+    if (m_chart)
+        m_chart->SetIsBatched(false);
+    m_begun = false;
+    ShowErrorMessage(QStringLiteral("Error opening ") + path + QStringLiteral(": ") + reason +
+                     QStringLiteral("."));
+}
+
+bool FileLoadSession::MakeRoom(qint64 lineStart, qint64& groupPosition, const QString& closingText)
+{
+    ChartGroup* first = Group(1);
+    if (!first)
+        return false;
+    const int capacity = first->NumPoints(1);
+    if (m_point <= capacity)
+        return true;
+    if (capacity < MaxGraphPoints) {
+        for (int number : {1, 2}) {
+            if (ChartGroup* group = Group(number)) {
+                const int shown = group->LastPoint(1);
+                for (int series = 1; series <= group->NumSeries(); ++series)
+                    group->SetNumPoints(series, capacity + CapacityStep);
+                group->SetLastPoint(1, shown);
+            }
+        }
+        return true;
+    }
+    if (m_reread)
+        return false; // the shown group is complete
+    QObject* owner = Hooks().windowObject ? Hooks().windowObject(m_slot) : nullptr;
+    const int answer =
+        AskYesNoCancel(QStringLiteral("This file contains more points than can be displayed at one "
+                                      "time. Would you like to stop now and display this group of ") +
+                           LeadingBlankNumberText(capacity) + QStringLiteral(" points, ") + closingText,
+                       QStringLiteral("Stop"), QStringLiteral("Next"), QString(), AnswerYes, true, owner);
+    if (answer != AnswerNo || !m_chart)
+        return false;
+    m_point = 1;
+    for (int number : {1, 2}) {
+        if (ChartGroup* group = Group(number))
+            group->SetLastPoint(1, 0);
+    }
+    groupPosition = lineStart;
+    return true;
+}
+
+void FileLoadSession::SetY(int group, int series, double value)
+{
+    if (ChartGroup* target = Group(group))
+        target->SetY(series, m_point, value);
+}
+
+void FileLoadSession::SetX(int group, double value)
+{
+    if (ChartGroup* target = Group(group))
+        target->SetX(1, m_point, value);
+}
+
+void FileLoadSession::WritePosition(double depth, double minutes)
+{
+    const bool depthAlong = m_plot.VsDepth || VisibilityView();
+    const double along = depthAlong ? depth : minutes;
+    const double other = depthAlong ? minutes : depth;
+    SetX(1, along);
+    if (Group(2)) {
+        SetX(2, along);
+        SetY(2, 1, other);
+    } else if (ChartGroup* first = Group(1)) {
+        SetY(1, first->NumSeries(), other);
+    }
+}
+
+bool FileLoadSession::NextPoint(qint64 readPosition, qint64 fileSize)
+{
+    if (m_point % ProgressEvery == 0 && m_point > ProgressFrom) {
+        if (!m_progressShown) {
+            ShowProgress(QStringLiteral("Loading Data"), QString(), int(std::min<qint64>(fileSize, INT_MAX)),
+                         m_stop);
+            m_progressShown = true;
+        }
+        SetProgress(int(std::min<qint64>(readPosition / ProgressUnit * ProgressUnit, INT_MAX)));
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        ShowNextPoints(m_point);
+        EnableGraphCommands();
+    }
+    ++m_point;
+    return !m_stop.IsCancelled() && m_chart;
+}
+
+void FileLoadSession::ShowNextPoints(int upTo)
+{
+    for (int number : {1, 2}) {
+        if (ChartGroup* group = Group(number)) {
+            if (upTo > group->LastPoint(1))
+                group->ShowNextPoints(1, upTo - group->LastPoint(1));
+        }
+    }
+}
+
+void FileLoadSession::Finish()
+{
+    if (!m_begun)
+        return;
+    ShowNextPoints(m_point - 1);
+    if (m_progressShown) {
+        HideProgress();
+        m_progressShown = false;
+    }
+    if (m_busyPointer) {
+        QGuiApplication::restoreOverrideCursor();
+        m_busyPointer = false;
+    }
+    if (m_chart)
+        m_chart->SetIsBatched(m_wasBatched);
+    m_begun = false;
+}
+
+void FileLoadSession::EnableGraphCommands() const
+{
+    if (Hooks().enableGraphCommands)
+        Hooks().enableGraphCommands(m_slot, true);
+}
+
+void FileLoadSession::ShowStartTime(double dayNumber) const
+{
+    if (!Hooks().showStartTime)
+        return;
+    const QDateTime start = DayNumberToDateTime(dayNumber);
+    const QLocale locale;
+    Hooks().showStartTime(m_slot, locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
+                                      locale.toString(start.time(), QLocale::ShortFormat));
+}
+
+double FileLoadSession::DepthInWindowUnit(double metres) const
+{
+    return m_plot.DepthInMeters ? metres : metres * FeetPerMetre;
+}
+
+bool FileLoadSession::VisibilityView() const
+{
+    return m_plot.TuroView && m_plot.TuroViewAvailable;
+}
+
+bool FileLoadSession::NoSigma() const
+{
+    return m_plot.NoSigma;
+}

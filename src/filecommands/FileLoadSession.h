@@ -1,0 +1,86 @@
+#pragma once
+// The steps both file loaders share: the chart's batched state, the growth
+// of its capacity by 1000 points up to the group limit, the question at a
+// group's end, the position values of a point (depth and elapsed minutes,
+// placed by the plot mode), the progress window with its yields, and the
+// finish that shows what was written.
+
+#include "filecommands/FileCommandHooks.h"
+#include "util/CancellationToken.h"
+
+#include <QPointer>
+#include <QString>
+#include <cmath>
+#include <limits>
+
+class ChartControl;
+class ChartGroup;
+class WindowContext;
+struct PlotState;
+
+// A value the chart does not draw: a channel without a value at a point.
+inline constexpr double NoChartValue = std::numeric_limits<double>::quiet_NaN();
+
+// Minutes from one day number to another.
+double ElapsedMinutes(double time, double start);
+
+class FileLoadSession {
+public:
+    FileLoadSession(int slot, bool reread);
+    ~FileLoadSession();
+    FileLoadSession(const FileLoadSession&) = delete;
+    FileLoadSession& operator=(const FileLoadSession&) = delete;
+
+    int Slot() const { return m_slot; }
+    WindowContext& Window() const { return m_window; }
+    PlotState& Plot() const { return m_plot; }
+    const CancellationToken& Stop() const { return m_stop; }
+    bool Rereading() const { return m_reread; }
+    // False once the window's chart is gone (the window closed during a yield).
+    bool HasChart() const { return !m_chart.isNull(); }
+    ChartGroup* Group(int number) const; // nullptr for a group 2 without series
+    int Point() const { return m_point; }
+
+    // Chart start: batched, nothing shown yet.
+    void Begin();
+    // The busy pointer for the rest of the load.
+    void ShowBusyPointer();
+    // A file that cannot be opened: the chart leaves batched mode and the user
+    // is told.
+    void FailOpen(const QString& path, const QString& reason);
+    // Before values go to the current point: grows the capacity, or ends the
+    // group. False when the load ends here; lineStart is the line's offset,
+    // the new group's position after "Next" (written to groupPosition).
+    bool MakeRoom(qint64 lineStart, qint64& groupPosition, const QString& closingText);
+    // Depth (in the window's unit) and elapsed minutes of the current point.
+    void WritePosition(double depth, double minutes);
+    void SetY(int group, int series, double value);
+    void SetX(int group, double value);
+    // After a point's values: the progress step, then the next point. False
+    // when the load is to end (Stop, or the window closed).
+    bool NextPoint(qint64 readPosition, qint64 fileSize);
+    // Shows what was written and restores the chart and the pointer.
+    void Finish();
+
+    void EnableGraphCommands() const;
+    void ShowStartTime(double dayNumber) const;
+    double DepthInWindowUnit(double metres) const;
+    // The visibility profile view is on: depth is the X value.
+    bool VisibilityView() const;
+    bool NoSigma() const;
+
+private:
+    void ShowNextPoints(int upTo);
+
+    const int m_slot;
+    const bool m_reread;
+    WindowContext& m_window;
+    PlotState& m_plot;
+    QPointer<ChartControl> m_chart;
+    CancellationToken m_stop;
+    int m_point = 1;
+    bool m_wasBatched = false;
+    bool m_progressShown = false;
+    bool m_begun = false;
+    bool m_busyPointer = false;
+};

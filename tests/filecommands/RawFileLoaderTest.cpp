@@ -1,0 +1,229 @@
+#include "FileLoadFixture.h"
+
+#include "filecommands/FileLoaders.h"
+#include "optics/ProcessingParams.h"
+#include "optics/ProcessingSettings.h"
+#include "processing/LineTestLines.h"
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class RawFileLoaderTest : public FileLoadFixture {
+protected:
+    // The processing parameters the converter's expected files were made with.
+    void SetUp() override
+    {
+        FileLoadFixture::SetUp();
+        m_sigma = CurrentSigmaParams;
+        m_prefs = CurrentBbPrefs;
+        SaveSetting(QStringLiteral("Sigma"), QStringLiteral("aStar"), QStringLiteral("0.05"));
+        LoadSigmaParams(CurrentSigmaParams);
+        LoadBbPrefs(CurrentBbPrefs);
+    }
+    void TearDown() override
+    {
+        CurrentSigmaParams = m_sigma;
+        CurrentBbPrefs = m_prefs;
+        FileLoadFixture::TearDown();
+    }
+
+    void UseCalibration(const QString& name)
+    {
+        const QString path = TestDataPath(QStringLiteral("conversion/") + name);
+        Record().Calibration->SetSourceFile(path);
+        ASSERT_EQ(Record().Calibration->SourceFile(), path);
+    }
+
+    // A Lumivane decimal line without clock time: its counter (hundredths of
+    // a second since sampling began) and channel 0's signal vary.
+    static QString LumivaneLine(int counter, int signal)
+    {
+        QStringList fields = testlines::LumivaneDecimal.split(u',');
+        fields[0] = QString::number(counter);
+        fields[1] = QString::number(signal);
+        return fields.join(u',');
+    }
+
+    QString WriteRawFile(const QString& name, const QStringList& lines)
+    {
+        QByteArray text =
+            "[Header]\r\nFileType=raw\r\nDeviceType=Lumivane-6\r\nSerial=LV-9\r\n[EndHeader]\r\n";
+        for (const QString& line : lines)
+            text += line.toLatin1() + '\r';
+        return WriteFile(name, text);
+    }
+
+    static QStringList DatLines(const QString& name)
+    {
+        QFile file(TestDataPath(QStringLiteral("conversion/") + name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList text =
+            QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return text.mid(text.indexOf(QStringLiteral("[Data]")) + 1);
+    }
+
+private:
+    SigmaParams m_sigma;
+    bbPrefs m_prefs;
+};
+
+// A raw file loaded with its calibration plots what the converter wrote for
+// it: the same points, the same values.
+struct ConverterCase {
+    const char* name; // conversion/<name>.raw, .cal and .dat.expected
+    int group1Series;
+    int group2Series;
+    std::vector<std::tuple<int, int, int>> values; // group, series, column of the data line
+};
+
+class RawAgainstConverterTest : public RawFileLoaderTest,
+                                public ::testing::WithParamInterface<ConverterCase> {};
+
+TEST_P(RawAgainstConverterTest, PlotsWhatTheConverterWrote)
+{
+    const ConverterCase& c = GetParam();
+    const QString name = QLatin1String(c.name);
+    UseCalibration(name + QStringLiteral(".cal"));
+    LayOut(c.group1Series, c.group2Series);
+    const QString path = TestDataPath(QStringLiteral("conversion/") + name + QStringLiteral(".raw"));
+    const QStringList data = DatLines(name + QStringLiteral(".dat.expected"));
+    ASSERT_FALSE(data.isEmpty());
+
+    LoadRawFileToGraph(path, false, Slot);
+
+    EXPECT_EQ(Files().LoadedRawFile, path);
+    EXPECT_EQ(Files().LoadedRawPos, 0);
+    EXPECT_TRUE(Files().LoadedHeader.startsWith(QStringLiteral("KeldavineVersion=2.95\r\n")));
+    EXPECT_FALSE(Files().LoadedHeader.contains(QStringLiteral("Header]")));
+    ASSERT_EQ(Shown(), data.size());
+    const double start = data[0].section(u',', 0, 0).toDouble();
+    qsizetype plottedValues = 0;
+    for (int point = 1; point <= data.size(); ++point) {
+        const QStringList columns = data[point - 1].split(u',');
+        SCOPED_TRACE(testing::Message() << "point " << point);
+        EXPECT_NEAR(X(1, point), (columns[0].toDouble() - start) * 1440, 1e-3);
+        for (const auto& [group, series, column] : c.values) {
+            const double expected = columns[column].toDouble();
+            const double plotted = Y(group, series, point);
+            if (std::isnan(plotted))
+                continue; // a channel without a valid value at the point is not plotted
+            ++plottedValues;
+            EXPECT_NEAR(plotted, expected, 1e-6 * std::max(1.0, std::abs(expected))) << "series " << series;
+        }
+    }
+    EXPECT_GT(plottedValues, qsizetype(data.size() * c.values.size()) * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, RawAgainstConverterTest,
+    ::testing::Values(ConverterCase{"lumivane6", 9, 0, {{1, 1, 2}, {1, 4, 5}, {1, 8, 9}}},
+                      ConverterCase{"acorvo", 3, 3, {{1, 1, 2}, {1, 2, 3}, {2, 2, 5}, {2, 3, 4}}},
+                      ConverterCase{"ccorvo", 2, 2, {{1, 1, 2}, {1, 2, 3}, {2, 2, 4}}},
+                      ConverterCase{"nerio2", 3, 0, {{1, 1, 2}, {1, 2, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RawFileLoaderTest, XCorvoLinesAreReadAsTheWindowsCorvoCalibrationReadsThem)
+{
+    const QString path = TestDataPath(QStringLiteral("conversion/xcorvo.raw"));
+    LayOut(3, 3);
+    LoadRawFileToGraph(path, false, Slot);
+    EXPECT_EQ(Shown(), 1); // an empty calibration calibrates nothing
+    EXPECT_EQ(Files().LoadedInstrument.DeviceType, DeviceXCorvo);
+
+    UseCalibration(QStringLiteral("acorvo.cal"));
+    LayOut(3, 3);
+    LoadRawFileToGraph(path, false, Slot);
+    EXPECT_GT(Shown(), 1);
+    EXPECT_FALSE(std::isnan(Y(1, 1, 1)));
+    EXPECT_EQ(Files().LoadedInstrument.DeviceType, DeviceXCorvo); // the file's type is kept
+}
+
+TEST_F(RawFileLoaderTest, ALumivaneLineWithoutClockIsTimedFromTheStartOfSampling)
+{
+    UseCalibration(QStringLiteral("lumivane6.cal"));
+    LayOut(9, 0);
+    // Counters of 60 s, 120 s, 180 s and 300 s since sampling began.
+    const QString path =
+        WriteRawFile(QStringLiteral("noclock.raw"), {LumivaneLine(6000, 1000), LumivaneLine(12000, 1000),
+                                                     LumivaneLine(18000, 1000), LumivaneLine(30000, 1000)});
+    LoadRawFileToGraph(path, false, Slot);
+    ASSERT_EQ(Shown(), 4);
+    EXPECT_THAT((std::vector<double>{X(1, 1), X(1, 2), X(1, 3), X(1, 4)}),
+                ::testing::Pointwise(::testing::DoubleNear(1e-6), std::vector<double>{0, 1, 2, 4}));
+}
+
+TEST_F(RawFileLoaderTest, AMuStepFilePlotsTheNormalizedSignalAgainstDistance)
+{
+    UseCalibration(QStringLiteral("lumivane6.cal"));
+    LayOut(9, 1);
+    Plot().XDataType = 16;
+    Plot().Y1DataType = 6;
+    const QString path =
+        WriteRawFile(QStringLiteral("mu.rmu"), {QStringLiteral("0.75,") + LumivaneLine(100, 1000),
+                                                QStringLiteral("1.25,") + LumivaneLine(200, 1200)});
+    LoadRawFileToGraph(path, false, Slot);
+    ASSERT_EQ(Shown(), 2);
+    EXPECT_EQ(X(1, 1), 75);
+    EXPECT_EQ(X(1, 2), 125);
+    EXPECT_EQ(X(2, 2), 125);
+    EXPECT_FLOAT_EQ(float(Y(1, 1, 1)), 950.0f / 1960.0f);
+    EXPECT_FLOAT_EQ(float(Y(1, 1, 2)), 1150.0f / 1960.0f);
+    EXPECT_TRUE(std::isnan(Y(2, 1, 1)) || Y(2, 1, 1) == 0); // no time or depth written
+}
+
+TEST_F(RawFileLoaderTest, ARereadPlotsTheShownGroupAgainWithoutAsking)
+{
+    UseCalibration(QStringLiteral("lumivane6.cal"));
+    MaxGraphPoints = 1000;
+    LayOut(9, 0);
+    QStringList lines;
+    for (int i = 0; i < 2500; ++i)
+        lines << LumivaneLine(100 * i, 900 + i % 700);
+    const QString path = WriteRawFile(QStringLiteral("groups.raw"), lines);
+    user.QueueAnswers({AnswerNo, AnswerYes}); // Next, then Stop at the second group's end
+
+    LoadRawFileToGraph(path, false, Slot);
+    ASSERT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(
+        user.questions()[0].text,
+        QStringLiteral("This file contains more points than can be displayed at one time. Would you like to "
+                       "stop now and display this group of  1000 points, or load then next group?"));
+    ASSERT_EQ(Shown(), 1000);
+    const qint64 groupTwo = Files().LoadedRawPos;
+    qint64 expected = LineOffset(path, 5);
+    for (int i = 0; i < 1000; ++i)
+        expected += lines[i].size() + 1;
+    EXPECT_EQ(groupTwo, expected);
+    const QString header = Files().LoadedHeader;
+    std::vector<double> shown;
+    for (int point = 1; point <= 1000; ++point) {
+        shown.push_back(Y(1, 1, point));
+        chart.Group(1).SetY(1, point, -1);
+    }
+    EXPECT_NE(shown.front(), shown.back());
+
+    LoadRawFileToGraph(path, true, Slot);
+    EXPECT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(Files().LoadedRawPos, groupTwo);
+    EXPECT_EQ(Files().LoadedHeader, header);
+    EXPECT_EQ(Shown(), 1000);
+    for (int point = 1; point <= 1000; ++point)
+        ASSERT_EQ(Y(1, 1, point), shown[std::size_t(point - 1)]) << "point " << point;
+}
+
+TEST_F(RawFileLoaderTest, AFileThatCannotBeOpenedIsReported)
+{
+    LayOut(9, 0);
+    Files().LoadedRawFile = QStringLiteral("/earlier.raw");
+    LoadRawFileToGraph(folder.filePath(QStringLiteral("none.raw")), false, Slot);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith(QStringLiteral("Error opening ")));
+    EXPECT_EQ(Files().LoadedRawFile, QStringLiteral("/earlier.raw"));
+    EXPECT_FALSE(chart.IsBatched());
+}
+
+} // namespace
