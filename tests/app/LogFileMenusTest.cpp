@@ -160,7 +160,8 @@ TEST_F(LogFileMenusTest, CloseWindowWithUnsavedDataSavesOnYesOrStaysOpenOnCancel
     EXPECT_NE(MainFormOf(slot), nullptr);
     EXPECT_NE(InstInfo(slot).Files.RawFileNum, 0);
 
-    user.QueueAnswers({AnswerYes});
+    // Save the logs, then close without putting the sensor to sleep.
+    user.QueueAnswers({AnswerYes, AnswerNo});
     Choose(slot, "CloseWindowMenu");
     EXPECT_EQ(saveAsCalls, 1);
     EXPECT_EQ(DataLines(Read(temp.filePath(QStringLiteral("cast.raw")))), 2);
