@@ -1,4 +1,5 @@
 #include "datafiles/RawFileHeader.h"
+#include "datafiles/UserHeader.h"
 
 #include "datafiles/DatFileHeader.h"
 #include "util/ProgramVersion.h"
@@ -6,10 +7,8 @@
 
 QStringList RawHeaderLines(const RawHeaderFacts& facts, const QDateTime& now)
 {
-    QStringList lines;
-    const QString userHeader = GetSetting(QStringLiteral("App"), QStringLiteral("UserHeader"));
-    if (!userHeader.isEmpty())
-        lines << QStringLiteral("[UserHeader]") << userHeader;
+    // The user's own lines, one per line whatever line ends the setting holds.
+    QStringList lines = UserHeaderLines();
     lines << QStringLiteral("[Header]")
           << QStringLiteral("KeldavineVersion=") + QString::fromLatin1(ProgramVersionText)
           << QStringLiteral("CreationDate=") + CreationDateText(now)

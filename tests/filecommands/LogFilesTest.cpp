@@ -79,12 +79,14 @@ TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
 
 TEST_F(LogFilesTest, TheUserHeaderLeadsTheRawHeaderAsStored)
 {
-    SaveSetting(QStringLiteral("App"), QStringLiteral("UserHeader"), QStringLiteral("  Station 4, north"));
+    // Two lines as the text box gives them (LF only): each becomes a line of its own.
+    SaveSetting(QStringLiteral("App"), QStringLiteral("UserHeader"),
+                QStringLiteral("  Station 4, north\nCast 2"));
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
     const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
-    ASSERT_GE(raw.size(), 7);
-    EXPECT_THAT(raw.mid(0, 3), ElementsAre("[UserHeader]", "  Station 4, north", "[Header]"));
-    EXPECT_EQ(raw[5], QStringLiteral("FileType=rmu"));
+    ASSERT_GE(raw.size(), 8);
+    EXPECT_THAT(raw.mid(0, 4), ElementsAre("[UserHeader]", "  Station 4, north", "Cast 2", "[Header]"));
+    EXPECT_EQ(raw[6], QStringLiteral("FileType=rmu"));
     EXPECT_EQ(Files().DatFileNum, 0);
 }
 
