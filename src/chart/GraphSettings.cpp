@@ -3,7 +3,7 @@
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
-#include "chart/PlotInfo.h"
+#include "chart/PlotAxes.h"
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 
