@@ -102,7 +102,7 @@ ConnectOutcome DoConnect(WindowContext& window, ConnectView& view, bool search)
         if (completion == CompletionResult::Completed) {
             record.ConnectState = ConnectIdle;
             UpdateConnectionMenus(window.Slot());
-            SetUpChartForInstrument(window.Slot());
+            SetUpWindowChart(window.Slot());
             view.CloseDialog();
             return ConnectOutcome::Connected;
         }

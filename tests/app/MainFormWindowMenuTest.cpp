@@ -79,36 +79,37 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
 {
     OpenWindow();
     MainForm& form = Form(0);
-    "NewWindow_Menu", "CloseWindowMenu", "Exit_Menu", "Arrange_menu_0", "Arrange_menu_3", "AddWindows_menu_0",
-        "New_File_Menu", "Preferences_menu", "Reset_menu", "QuickStart_menu", "ReleaseNotesMenu",
-        "UsersManualItem", "VarkonWebItem", "About_menu", "SelectCalItem", "Connect_menu", "Vs_Depth_menu",
-        "Vs_Time_menu"
-})
-{
-    ASSERT_TRUE(form.MenuItem(ready)) << ready;
-    EXPECT_TRUE(form.MenuItem(ready)->isEnabled()) << ready;
-    EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
-}
-for (const char* waiting :
-     {"Open_File_menu", "CloseFile_menu",   "SaveFileItem",       "SaveAsItem",       "FileHeaderMenu",
-      "Baud_menu",      "Disconnect_menu",  "Start_Stop_menu",    "Sleep_menu",       "SamplingOptionsMenu",
-      "Date_Time_menu", "Transfer_menu",    "Terminal_menu",      "DoCalMenu",        "Inst_Status_menu",
-      "ViewCalItem",    "SaveCalFileItem",  "CompareCalItem",     "ProcessFilesItem", "Vs_Channel_menu",
-      "SigmaOffItem",   "SigmaOnItem",      "View_All_menu",      "Zoom_In_menu",     "Zoom_Out_menu",
-      "Previous_menu",  "Graph_Prefs_menu", "ApplyDefaults_menu", "Print_menu",       "ExportGraph_menu"}) {
-    ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
-    EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;
-    EXPECT_TRUE(form.MenuItem(waiting)->isVisible()) << waiting;
-}
-for (const char* hidden : {"CopyToClipboard_menu", "OpenTuromenu", "Turo_menu"})
-    EXPECT_FALSE(form.MenuItem(hidden)->isVisible()) << hidden;
-EXPECT_TRUE(form.MenuItem("Vs_Depth_menu")->isChecked());
-EXPECT_EQ(form.MenuItem("Sleep_menu")->shortcut(), QKeySequence(Qt::Key_F6));
-for (const char* control : {"Start_Button", "Stop_Button", "CloseFileButton", "Chart2D1", "CalSourceBox"})
-    EXPECT_FALSE(form.Control(control)->isVisible()) << control;
-for (const char* control :
-     {"Load_Button", "Save_Button", "Print_Button", "Full_Button", "Z_In_Button", "Termulator_Button"})
-    EXPECT_FALSE(form.Control(control)->isEnabled()) << control;
+    for (const char* ready :
+         {"NewWindow_Menu", "CloseWindowMenu", "Exit_Menu", "Arrange_menu_0", "Arrange_menu_3",
+          "AddWindows_menu_0", "New_File_Menu", "Preferences_menu", "Reset_menu", "QuickStart_menu",
+          "ReleaseNotesMenu", "UsersManualItem", "VarkonWebItem", "About_menu", "SelectCalItem",
+          "Connect_menu", "Vs_Depth_menu", "Vs_Time_menu"}) {
+        ASSERT_TRUE(form.MenuItem(ready)) << ready;
+        EXPECT_TRUE(form.MenuItem(ready)->isEnabled()) << ready;
+        EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
+    }
+    for (const char* waiting :
+         {"Open_File_menu",  "CloseFile_menu",      "SaveFileItem",     "SaveAsItem",
+          "FileHeaderMenu",  "Baud_menu",           "Disconnect_menu",  "Start_Stop_menu",
+          "Sleep_menu",      "SamplingOptionsMenu", "Date_Time_menu",   "Transfer_menu",
+          "Terminal_menu",   "DoCalMenu",           "Inst_Status_menu", "ViewCalItem",
+          "SaveCalFileItem", "CompareCalItem",      "ProcessFilesItem", "Vs_Channel_menu",
+          "SigmaOffItem",    "SigmaOnItem",         "View_All_menu",    "Zoom_In_menu",
+          "Zoom_Out_menu",   "Previous_menu",       "Graph_Prefs_menu", "ApplyDefaults_menu",
+          "Print_menu",      "ExportGraph_menu"}) {
+        ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
+        EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;
+        EXPECT_TRUE(form.MenuItem(waiting)->isVisible()) << waiting;
+    }
+    for (const char* hidden : {"CopyToClipboard_menu", "OpenTuromenu", "Turo_menu"})
+        EXPECT_FALSE(form.MenuItem(hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(form.MenuItem("Vs_Depth_menu")->isChecked());
+    EXPECT_EQ(form.MenuItem("Sleep_menu")->shortcut(), QKeySequence(Qt::Key_F6));
+    for (const char* control : {"Start_Button", "Stop_Button", "CloseFileButton", "Chart2D1", "CalSourceBox"})
+        EXPECT_FALSE(form.Control(control)->isVisible()) << control;
+    for (const char* control :
+         {"Load_Button", "Save_Button", "Print_Button", "Full_Button", "Z_In_Button", "Termulator_Button"})
+        EXPECT_FALSE(form.Control(control)->isEnabled()) << control;
 }
 
 TEST_F(MainFormWindowMenuTest, ActivatingAWindowMakesItTheOneTheDialogsActOn)
