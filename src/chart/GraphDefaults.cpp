@@ -103,8 +103,9 @@ void ApplyRanges(PlotState& plot, ChartControl& chart)
     plot.LastDataMin = y.Min().Value();
     plot.LastDataMax2 = y2.Max().Value();
     plot.LastDataMin2 = y2.Min().Value();
-    x.Max().SetValue(plot.VsDepth ? plot.DepthMax : plot.TimeMax);
-    x.Min().SetValue(plot.VsDepth ? plot.DepthMin : plot.TimeMin);
+    const bool depth = PlotsAgainstDepth(plot);
+    x.Max().SetValue(depth ? plot.DepthMax : plot.TimeMax);
+    x.Min().SetValue(depth ? plot.DepthMin : plot.TimeMin);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ void StartAutomaticX(PlotState& plot, ChartControl& chart)
 {
     ChartAxis& x = chart.Axis(ChartAxisId::X);
     const bool hasPoints = HasDrawablePoints(chart, ChartAxisId::X);
-    if (plot.VsDepth) {
+    if (PlotsAgainstDepth(plot)) {
         StartAutomatic(plot.AutoDepthMin, plot.LastDepthMin, x.Min(), x.DataMin(), hasPoints);
         StartAutomatic(plot.AutoDepthMax, plot.LastDepthMax, x.Max(), x.DataMax(), hasPoints);
     } else if (plot.VsTime) {
@@ -238,9 +238,12 @@ void CopyGraphSettings(int sourceSlot, int targetSlot)
     CopyAutoFlags(source, target);
     CopyAxes(*from, *to);
     CopyRemembered(source, target);
+    // The new window plots against depth when the source shows the
+    // visibility view: that view is the source's data, not a plot mode the
+    // new window could be in before it has a-Corvo data of its own.
     target.VsTime = source.VsTime;
-    target.VsDepth = source.VsDepth;
-    target.TuroView = source.TuroView;
+    target.VsDepth = PlotsAgainstDepth(source);
+    target.TuroView = false;
     TakeRanges(source, target, *to);
 }
 

@@ -10,6 +10,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "instrument/RawLog.h"
 #include "instrument/WindowContext.h"
+#include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/ConversionUtils.h"
@@ -300,9 +301,17 @@ void LiveTick::WriteCCorvo(const CalibratedSample& sample)
 void LiveTick::WriteACorvo(const CalibratedSample& sample)
 {
     const double main = MainCorvoValue(sample);
-    Write(1, 1, main);
-    if (m_plot.Y1DataType != PlotNormalizedSignal)
+    if (m_plot.Y1DataType == PlotNormalizedSignal) {
+        Write(1, 1, main);
+    } else {
+        // The visibility distance goes with every point, as the loaders place
+        // it: series 3, or series 1 (the one drawn) in the visibility view.
+        const double visibility = ComputeTuroVisibility(sample.K, CurrentTuroSettings);
+        const bool view = TuroViewActive(m_plot);
+        Write(1, 1, view ? visibility : main);
         Write(1, 2, m_plot.NoSigma ? sample.bbSigma[0] : sample.bb[0], false);
+        Write(1, 3, view ? main : visibility, false);
+    }
     m_controls.SetDataBox(0, ValueBoxText(main, 5));
     if (sample.ChannelValid[0]) {
         const double absorption = sample.Attenuation[13];
@@ -347,7 +356,7 @@ void LiveTick::Scale()
             RaiseMaximum(x, m_plot.CalRange);
     } else if (m_written > 0) {
         // Without a point in this tick there is no X value to take in.
-        const bool depth = m_plot.VsDepth;
+        const bool depth = PlotsAgainstDepth(m_plot);
         const double value = depth ? m_depth : m_minutes;
         const bool autoMax = depth ? m_plot.AutoDepthMax : m_plot.AutoTimeMax;
         const bool autoMin = depth ? m_plot.AutoDepthMin : m_plot.AutoTimeMin && m_controls.IsVsTimeEnabled();

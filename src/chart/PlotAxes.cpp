@@ -196,6 +196,54 @@ void VsTimeCommand(int slot)
     SwitchPlotMode(slot, PlotMode::Time);
 }
 
+QString TuroCommand(int slot)
+{
+    PlotState& plot = WindowPlot(slot);
+    if (plot.TuroView)
+        return {};
+    if (Window(slot).Record.Instrument.DeviceType != DeviceACorvo)
+        return QStringLiteral("Turo option is only available with data from a-Corvo instruments.");
+    // Without its menu item the view would count as no plot mode at all.
+    if (!plot.TuroViewAvailable)
+        return {};
+    PlotWindowControls& controls = PlotControls(slot);
+    ChartControl& chart = ChartOf(slot);
+    controls.ShowTuroParamsButton(true);
+    controls.ShowSigmaOptions(false);
+    const bool wasVsTime = plot.VsTime;
+    plot.VsDepth = false;
+    plot.VsTime = false;
+    plot.TuroView = true;
+    plot.XDataType = PlotDepthM;
+    controls.ShowPlotMode();
+    controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
+
+    chart.SetIsBatched(true);
+    ChartAxis& x = AxisOf(chart, ChartAxisId::X);
+    ChartAxis& y = AxisOf(chart, ChartAxisId::Y);
+    ChartAxis& y2 = AxisOf(chart, ChartAxisId::Y2);
+    chart.SetTurned(true);
+    x.SetReversed(true);
+    x.SetTitleRotation(2);
+    y.SetTitleRotation(1);
+    ConvertDepthUnits(slot, plot.DepthInMeters); // titles the axis in the window's unit
+    SetBounds(x, plot.DepthMin, plot.DepthMax);
+    // The visibility is computed in metres whatever unit the depth is shown in.
+    y.SetTitle(QStringLiteral("Visibility Distance (m)"));
+    y2.SetTitleRotation(1);
+    y2.SetTitle(QStringLiteral("Attenuation Coefficient (/m)"));
+    y2.SetShowing(true);
+    y2.SetDependent(false);
+
+    BusyPointer busy;
+    if (wasVsTime)
+        ExchangeXWithStash(chart);
+    SwapFirstAndThirdSeries(chart);
+    AutoScaleCommand(slot);
+    chart.SetIsBatched(false);
+    return {};
+}
+
 void RememberLimits(int slot)
 {
     PlotState& plot = WindowPlot(slot);
@@ -207,7 +255,7 @@ void RememberLimits(int slot)
     plot.LastDataMax = y.Max().Value();
     plot.LastDataMin2 = y2.Min().Value();
     plot.LastDataMax2 = y2.Max().Value();
-    if (plot.VsDepth) {
+    if (PlotsAgainstDepth(plot)) {
         plot.LastDepthMin = x.Min().Value();
         plot.LastDepthMax = x.Max().Value();
     } else {
@@ -265,7 +313,7 @@ void PreviousZoomCommand(int slot)
     ChartControl& chart = ChartOf(slot);
     chart.SetIsBatched(true);
     BusyPointer busy;
-    if (plot.VsDepth)
+    if (PlotsAgainstDepth(plot))
         SetBounds(chart.Axis(ChartAxisId::X), plot.LastDepthMin, plot.LastDepthMax);
     else
         SetBounds(chart.Axis(ChartAxisId::X), plot.LastTimeMin, plot.LastTimeMax);
@@ -286,7 +334,7 @@ void InitializePlotInfo(int slot)
     plot.LastDataMin2 = y2.Min().Value();
     plot.LastDataMax2 = y2.Max().Value();
     ChartAxis& x = chart.Axis(ChartAxisId::X);
-    if (plot.VsDepth) {
+    if (PlotsAgainstDepth(plot)) {
         x.Max().SetValue(plot.DepthMax);
         x.Min().SetValue(plot.DepthMin);
     } else {
@@ -301,7 +349,7 @@ void UpdateCurrentPlotInfo(int slot)
 {
     PlotState& plot = WindowPlot(slot);
     const ChartAxis& x = ChartOf(slot).Axis(ChartAxisId::X);
-    if (plot.VsDepth) {
+    if (PlotsAgainstDepth(plot)) {
         plot.DepthMax = x.Max().Value();
         plot.DepthMin = x.Min().Value();
     } else {

@@ -14,6 +14,17 @@
 void VsDepthCommand(int slot);
 void VsTimeCommand(int slot);
 
+// Enters the visibility profile view of an a-Corvo window: the visibility
+// distance (series 3 of group 1) changes place with the shown bb (series 1)
+// and is plotted against depth, the beam attenuation on Y2; the first legend
+// label takes the view's prefix, the settings button replaces the sigma
+// options, and the axes are autoscaled. The plot-mode commands leave it.
+// Nothing happens while the view is on or not offered (the visibility
+// options are off). For a window whose data are not from
+// an a-Corvo nothing changes and the message for the user is returned;
+// otherwise the text is empty.
+QString TuroCommand(int slot);
+
 // Lets the chart compute every bound from the data (whatever the automatic
 // flags of the window), records the X range, then fixes every bound again.
 void AutoScaleCommand(int slot);

@@ -111,6 +111,18 @@ struct PlotState {
     void StartTickExtremes();
 };
 
+// The visibility profile view counts while its menu item is both offered and
+// ticked; the view plots against depth, so every test of the plot mode
+// (ranges, zoom, autoscale, rescaling, copies) takes it as the depth mode.
+inline bool VisibilityViewActive(const PlotState& plot)
+{
+    return plot.TuroView && plot.TuroViewAvailable;
+}
+inline bool PlotsAgainstDepth(const PlotState& plot)
+{
+    return plot.VsDepth || VisibilityViewActive(plot);
+}
+
 // The plot variables of the window in a slot; any slot outside 0..5 throws
 // std::out_of_range.
 PlotState& WindowPlot(int slot);

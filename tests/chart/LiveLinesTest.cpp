@@ -6,6 +6,7 @@
 
 #include "chart/LiveLines.h"
 #include "chart/PlotDataTypes.h"
+#include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "support/SimulatedSensorLines.h"
@@ -106,6 +107,7 @@ TEST_P(LiveFamilyTest, PlotsTheCalibratedValuesOfEachLine)
                 EXPECT_DOUBLE_EQ(Group(1).Y(2, p), s.bb[0]);
                 EXPECT_DOUBLE_EQ(Group(2).Y(2, p), double(s.Attenuation[13]));
                 EXPECT_DOUBLE_EQ(Group(2).Y(3, p), double(s.K));
+                EXPECT_DOUBLE_EQ(Group(1).Y(3, p), ComputeTuroVisibility(s.K, CurrentTuroSettings));
             } else {
                 EXPECT_DOUBLE_EQ(Group(2).Y(2, p), double(s.Attenuation[0]));
             }
@@ -237,6 +239,34 @@ TEST_F(LiveLinesTest, TheSigmaChoicePicksTheBbOfTheNextPoints)
         EXPECT_DOUBLE_EQ(Group(1).Y(1, 2), expected[1].bb[0]);
         EXPECT_EQ(controls.rows[0].value, ValueBoxText(expected[1].bb[0], 5));
     }
+}
+
+TEST_F(LiveLinesTest, TheVisibilityViewDrawsTheVisibilityAgainstDepth)
+{
+    PlotHooks hooks;
+    hooks.turoEnabled = [] { return true; };
+    InstallPlotHooks(hooks);
+    const TuroSettings turo = CurrentTuroSettings;
+    CurrentTuroSettings.X = 2.7f;
+    CurrentTuroSettings.CThreshold = 0.02f;
+    SetUpFor(DeviceACorvo, "acorvo.cal");
+    Plot().VsDepth = false;
+    Plot().TuroView = true;
+    const QStringList lines = Lines(DeviceACorvo, 3);
+    const std::vector<CalibratedSample> expected = Calibrated(lines);
+    Queue(lines);
+    Tick();
+    for (int p = 1; p <= 3; ++p) {
+        const CalibratedSample& s = expected[size_t(p - 1)];
+        const double visibility = ComputeTuroVisibility(s.K, CurrentTuroSettings);
+        ASSERT_LT(visibility, VisibilityNotComputed) << "the simulated sensor's c gives a visibility";
+        EXPECT_DOUBLE_EQ(Group(1).X(1, p), double(s.Depth));
+        EXPECT_DOUBLE_EQ(Group(1).Y(1, p), visibility);
+        EXPECT_DOUBLE_EQ(Group(1).Y(2, p), s.bb[0]);
+        EXPECT_DOUBLE_EQ(Group(1).Y(3, p), s.bbSigma[0]);
+    }
+    EXPECT_EQ(controls.rows[0].value, ValueBoxText(expected.back().bbSigma[0], 5)) << "the box keeps the bb";
+    CurrentTuroSettings = turo;
 }
 
 TEST_F(LiveLinesTest, TheBufferGrowsAndDropsItsOldestFifthWhileLinesArrive)
