@@ -60,6 +60,10 @@ struct MainWindowHooks {
     // its calibration dialog, terminal or spectrum window
     // (WindowMenuTarget); default nothing (none of them exists yet).
     std::function<void(int slot, int target)> showCompanionWindow;
+    // Plot vs Wavelength on a Lumivane window: shows the window's spectrum
+    // window, made anew (its parent the window's slot) when create is set
+    // (the window has none). Default: none; the menu item stays off.
+    std::function<void(int slot, bool create)> showSpectrumWindow;
     // Puts a window's spectrum window at a place on the screen (when the
     // windows are arranged); default nothing.
     std::function<void(int slot, const QRect& place)> placeSpectrumWindow;

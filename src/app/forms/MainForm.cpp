@@ -29,6 +29,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireGraphCommands();
     WireLegendCommands();
     WireFileCommands();
+    WirePlotViewCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -22,6 +22,8 @@
 //   MainFormGraphCommands.cpp  plot mode, zoom, autoscale, the mouse over
 //                            the chart, and the controls the plot code drives
 //   MainFormLegendCommands.cpp  the legend panel's rows and buttons, graph defaults
+//   MainFormPlotViewCommands.cpp  the visibility view, the sigma display
+//                            choice and the spectrum window
 //   MainFormFileCommands.cpp  Save, Close and the controls that follow the logs
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
@@ -143,6 +145,11 @@ private:
     void ShowLegendRow(int row);
     void ChooseChannelColor(int row);
     void WireFileCommands();
+    void WirePlotViewCommands();
+    void SelectSigmaOption(int index);
+    void SigmaChoiceChanged(bool noSigma);
+    void ShowSigmaChoice();
+    void SpectrumCommand();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

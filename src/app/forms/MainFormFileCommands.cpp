@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 void MainForm::WireFileCommands()
 {
@@ -26,6 +27,9 @@ void MainForm::ShowFileControls(bool logsOpen, bool sigmaLocked)
         if (QWidget* option = Control(QString::fromLatin1(name)))
             option->setEnabled(!sigmaLocked);
     }
+    // The menu items choose the same options, so they are locked with them.
+    for (const char* name : {"SigmaOffItem", "SigmaOnItem"})
+        SetCommandEnabled(QString::fromLatin1(name), !sigmaLocked);
 }
 
 void MainForm::SetChannelName(int channel, const QString& name)
@@ -42,6 +46,10 @@ QString MainForm::ChannelName(int channel) const
 
 void MainForm::ShowStartTime(const QString& text)
 {
-    if (auto* panel = qobject_cast<QLabel*>(Control(QStringLiteral("StatusPanel_6"))))
+    // The panel widens to the regional date and time it shows, as it does
+    // for live data.
+    if (auto* panel = qobject_cast<QLabel*>(Control(QStringLiteral("StatusPanel_6")))) {
         panel->setText(text);
+        panel->setMinimumWidth(std::max(panel->minimumWidth(), panel->sizeHint().width()));
+    }
 }

@@ -141,11 +141,6 @@ void MainForm::WireGraphCommands()
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
 
-    // The sigma choice the next points plot.
-    auto* noSigma = findChild<QRadioButton*>(QStringLiteral("SigmaOption_0"));
-    connect(noSigma, &QRadioButton::toggled, this,
-            [slot](bool checked) { WindowPlot(slot).NoSigma = checked; });
-
     ChartControl* chart = WindowChart(slot);
     connect(chart, &ChartControl::MouseDown, this,
             [slot](int button, int, double x, double y) { ChartMouseDown(slot, button, x, y); });
