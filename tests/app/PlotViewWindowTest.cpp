@@ -19,8 +19,10 @@
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "support/FormCheck.h"
+#include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -200,6 +202,21 @@ TEST_F(PlotViewWindowTest, TheVisibilityViewComesFromTheGraphMenuAndGoesWithEith
         DiscardMainWindows();
     }
     EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(PlotViewWindowTest, TheSettingsButtonOfTheViewOpensTheVisibilityDialogModally)
+{
+    const int slot = FileWindow(DeviceACorvo, "acorvo.cal", 20);
+    Choose(slot, "Turo_menu");
+    QString shown;
+    OnNextModal([&shown](QDialog* dialog) {
+        shown = dialog->objectName();
+        dialog->reject();
+    });
+    auto* button = qobject_cast<QAbstractButton*>(Form(slot).Control("TuroParamsButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(shown, "TuroParamsForm");
 }
 
 TEST_F(PlotViewWindowTest, TheViewRefusesDataThatAreNotFromAnACorvo)
