@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/WindowTick.h"
+#include "app/forms/ProgramHooks.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
@@ -43,10 +44,9 @@ protected:
         CurrentBbPrefs.beta0 = 5.5e-5f;
         CurrentBbPrefs.bb0 = 4.5e-4f;
         CurrentBbPrefs.gammaLambda = 4.32f;
-        MainWindowHooks hooks;
-        hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
-        hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
-        InstallMainWindowHooks(hooks);
+        // The window as the program wires it: the tick's live stage, the
+        // chart set-up, the legend and its colours.
+        InstallProgramWindowHooks();
     }
     void TearDown() override
     {

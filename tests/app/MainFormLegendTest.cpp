@@ -8,6 +8,7 @@
 #include "app/forms/ProgramHooks.h"
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
+#include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
@@ -45,10 +46,10 @@ protected:
             for (int label = 0; label < 13; ++label)
                 chart->Group(g).AddLabel(QString());
         }
-        ChannelLegend* legend = WindowLegend(slot);
+        // As the chart set-up shows a sensor's channels.
         for (int row = 0; row < names.size(); ++row) {
-            legend->SetRowEnabled(row, true);
-            legend->SetChannelText(row, names[row]);
+            PlotControls(slot).EnableLegendRow(row, true);
+            PlotControls(slot).SetChannelText(row, names[row]);
         }
         RefreshAutoColors(slot);
         QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/MainWindowRegistry.h"
+#include "calibration/CalFile.h"
 #include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         ClearAllSettings();
+        // A new window recalls the last calibration file: no test's file
+        // reaches the next test's windows.
+        CalFile.clear();
         SaveSetting("App", "Path", QCoreApplication::applicationDirPath() + "/");
         SaveSetting("App", "TempPath", temp.path() + "/");
         m_previousEnd = InstallProgramEnd([this] { ++programEnds; });
@@ -44,6 +48,7 @@ protected:
             ResetPlotForNewWindow(slot);
         }
         CurrentWindowIndex = 0;
+        CalFile.clear();
     }
 
     // A new main window, shown; its slot.

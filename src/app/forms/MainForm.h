@@ -97,12 +97,8 @@ public:
     void ConnectCommand();
     void ApplyConnectionMenus();
     void ShowConnectStatus(const QString& text);
-    // The controls that follow the window's logs (FileCommandHooks.h), the
-    // legend panel's channel names and the status bar's start time.
+    // The controls that follow the window's logs (FileCommandHooks.h).
     void ShowFileControls(bool logsOpen, bool sigmaLocked);
-    void SetChannelName(int channel, const QString& name);
-    QString ChannelName(int channel) const;
-    void ShowStartTime(const QString& text);
 
     // Titles and the Window menu.
     void ShowTitles();

@@ -5,10 +5,7 @@
 
 #include "filecommands/LogFiles.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
 
 void MainForm::WireFileCommands()
 {
@@ -30,26 +27,4 @@ void MainForm::ShowFileControls(bool logsOpen, bool sigmaLocked)
     // The menu items choose the same options, so they are locked with them.
     for (const char* name : {"SigmaOffItem", "SigmaOnItem"})
         SetCommandEnabled(QString::fromLatin1(name), !sigmaLocked);
-}
-
-void MainForm::SetChannelName(int channel, const QString& name)
-{
-    if (auto* box = qobject_cast<QLineEdit*>(Control(QStringLiteral("Channel_Text_%1").arg(channel))))
-        box->setText(name);
-}
-
-QString MainForm::ChannelName(int channel) const
-{
-    auto* box = qobject_cast<QLineEdit*>(Control(QStringLiteral("Channel_Text_%1").arg(channel)));
-    return box ? box->text() : QString();
-}
-
-void MainForm::ShowStartTime(const QString& text)
-{
-    // The panel widens to the regional date and time it shows, as it does
-    // for live data.
-    if (auto* panel = qobject_cast<QLabel*>(Control(QStringLiteral("StatusPanel_6")))) {
-        panel->setText(text);
-        panel->setMinimumWidth(std::max(panel->minimumWidth(), panel->sizeHint().width()));
-    }
 }

@@ -6,6 +6,7 @@
 
 #include "app/forms/MainForm.h"
 
+#include "chart/ChannelLegend.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
@@ -13,9 +14,7 @@
 #include "chartcontrol/forms/ChartView.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -41,32 +40,21 @@ public:
             SetPlotControls(m_slot, nullptr);
     }
 
+    // The legend rows go through the window's legend model, which the
+    // legend panel follows and the colour code reads the names from.
     bool EnableLegendRow(int row, bool enabled) override
     {
-        auto* onOff = m_form.findChild<QCheckBox*>(Element("ChannelOnOff_Check", row));
-        if (enabled) {
-            if (onOff->isHidden()) {
-                onOff->show();
-                onOff->setChecked(true);
-            }
-        } else {
-            onOff->hide();
-            onOff->setChecked(false);
-        }
-        for (const char* name : {"Color_sel", "Channel_Text", "DataBox"})
-            m_form.Control(Element(name, row))->setVisible(enabled);
-        if (QWidget* rule = m_form.Control(Element("Line1", row + 1)))
-            rule->setVisible(enabled);
-        return onOff->isChecked();
+        ChannelLegend& legend = Legend();
+        if (enabled && !legend.IsRowEnabled(row))
+            legend.SetChecked(row, true);
+        else if (!enabled)
+            legend.SetChecked(row, false);
+        legend.SetRowEnabled(row, enabled);
+        return legend.IsChecked(row);
     }
-    QString ChannelText(int row) const override { return Box("Channel_Text", row)->text(); }
-    void SetChannelText(int row, const QString& text) override
-    {
-        QLineEdit* box = Box("Channel_Text", row);
-        box->setText(text);
-        box->setCursorPosition(0);
-    }
-    void SetDataBox(int row, const QString& text) override { Box("DataBox", row)->setText(text); }
+    QString ChannelText(int row) const override { return Legend().ChannelText(row); }
+    void SetChannelText(int row, const QString& text) override { Legend().SetChannelText(row, text); }
+    void SetDataBox(int row, const QString& text) override { Legend().SetDataBoxText(row, text); }
     void ShowSigmaOptions(bool shown) override
     {
         m_form.Control(QStringLiteral("SigmaOption_0"))->setVisible(shown);
@@ -104,10 +92,7 @@ public:
     void EnableGraphCommands(bool enabled) override { m_form.EnableGraphCommands(enabled); }
 
 private:
-    QLineEdit* Box(const char* name, int row) const
-    {
-        return m_form.findChild<QLineEdit*>(Element(name, row));
-    }
+    ChannelLegend& Legend() const { return *WindowLegend(m_slot); }
     QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(Element("StatusPanel", index)); }
 
     MainForm& m_form;

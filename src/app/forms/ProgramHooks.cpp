@@ -4,6 +4,8 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChannelColors.h"
+#include "chart/ChannelLegend.h"
 #include "chart/ChartSetup.h"
 #include "chart/GraphDefaults.h"
 #include "chart/GraphSettings.h"
@@ -182,18 +184,15 @@ void InstallFileCommandWindows()
         if (const auto& update = InstalledWindowHooks().updateConnectionMenus)
             update(slot);
     };
+    // Names, colours and the start time go through the window's legend and
+    // panels as the plot code drives them.
     hooks.setChannelName = [](int slot, int channel, const QString& name) {
-        if (MainForm* form = MainFormOf(slot))
-            form->SetChannelName(channel, name);
+        PlotControls(slot).SetChannelText(channel, name);
     };
-    hooks.channelName = [](int slot, int channel) {
-        MainForm* form = MainFormOf(slot);
-        return form ? form->ChannelName(channel) : QString();
-    };
-    hooks.showStartTime = [](int slot, const QString& text) {
-        if (MainForm* form = MainFormOf(slot))
-            form->ShowStartTime(text);
-    };
+    hooks.channelName = [](int slot, int channel) { return PlotControls(slot).ChannelText(channel); };
+    hooks.refreshAutoColors = RefreshAutoColors;
+    hooks.clearChartData = ClearChartData;
+    hooks.showStartTime = [](int slot, const QString& text) { PlotControls(slot).SetStartTime(text); };
     InstallFileCommandHooks(std::move(hooks));
     InstallRawFileReloader([](const QString& rawFile, int slot) { LoadRawFileToGraph(rawFile, true, slot); });
     InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
@@ -239,5 +238,8 @@ void InstallProgramWindowHooks()
     InstallMainWindowHooks(std::move(hooks));
     PlotHooks plotHooks;
     plotHooks.turoEnabled = [] { return TuroEnabled; };
+    // The legend switches the channel's traces as its on/off box stands.
+    plotHooks.channelOnOffCommand = [](int slot, int row, bool) { ChannelOnOffCommand(slot, row); };
+    plotHooks.refreshAutoColors = RefreshAutoColors;
     InstallPlotHooks(std::move(plotHooks));
 }
