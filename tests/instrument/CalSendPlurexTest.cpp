@@ -158,6 +158,10 @@ TEST_F(CalSendPlurexTest, StopEndsTheCaptureAndKeepsTheSensorsCalibration)
     EXPECT_EQ(SensorFile("cal.cal"), original);
     EXPECT_EQ(SensorFile("tmp.tmp"), lines.mid(0, 2));
     ExpectWindowCalibrationKept();
+
+    // The sensor listens to commands again.
+    EXPECT_TRUE(UploadCalFromPlurex(0));
+    EXPECT_EQ(InstInfo(0).Calibration->Label, "River gauge");
 }
 
 TEST_F(CalSendPlurexTest, NoFileChosenSendsOnlyStop)
