@@ -115,9 +115,10 @@ TEST_F(CalReadOutTest, ASilentSensorFailsTheReadOutAndLeavesTheWindowUsable)
         EXPECT_EQ(InstInfo(0).PendingCommand, "");
         EXPECT_FALSE(InstInfo(0).XModemActive);
         EXPECT_EQ(DumpPhase, 0);
-        if (IsCorvo(c.model))
+        if (IsCorvo(c.model)) {
             EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Received().endsWith("power1\r"); },
                                   std::chrono::seconds(2)));
+        }
 
         windows.Sim(0).SetSilent(false);
         EXPECT_TRUE(c.readOut(0));
