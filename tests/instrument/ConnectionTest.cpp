@@ -5,6 +5,7 @@
 
 #include "SensorWindows.h"
 
+#include "calibration/BinaryCalImage.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/ConnectAttempt.h"
@@ -18,6 +19,8 @@
 #include "instrument/forms/ConnectForm.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
+#include "support/SimulatedSensorCalibration.h"
+#include "support/SimulatedSensorConversation.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -95,6 +98,9 @@ protected:
         QFile::copy(TestDataPath(fixture), path);
         ASSERT_TRUE(LoadCalFileForWindow(path, Slot, true));
     }
+
+    // Connections read calibrations out as the program does.
+    void UseTheFamilysReadOut() { InstallCalibrationReadOut(m_previousReadOut); }
 
     InstrumentRecord& Record() { return InstInfo(Slot); }
     CalibrationDataClass& Calibration() { return EnsureCalibration(Record()); }
@@ -323,6 +329,51 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     copy.SetSourceFile(CalFile);
     EXPECT_EQ(copy.Label, "Nerio 2  unit  7");
     EXPECT_EQ(copy.SerialNum, "N20918");
+}
+
+// "Load calibration from instrument": a connection to a sensor of each
+// family reads the sensor's own calibration into the window and keeps a copy
+// as the last calibration file.
+TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
+{
+    UseTheFamilysReadOut();
+    for (const auto& [model, serial] : {std::pair{DeviceLumivane6, "LV120345"}, std::pair{DeviceNerio4, "N40918"},
+                                        std::pair{DeviceCCorvo, "CV12345"}}) {
+        SCOPED_TRACE(DeviceTypeName(model).toStdString());
+        Sensor(model).SetSerial(QString::fromLatin1(serial));
+        LoadWindowCalibration("cal/nerio2.cal");
+        view.loadCalibration = true;
+        ASSERT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Connected)
+            << user.messages().join('\n').toStdString();
+        const CalibrationDataClass& read = Calibration();
+        EXPECT_EQ(read.DeviceType, model);
+        EXPECT_EQ(read.SerialNum, serial);
+        EXPECT_TRUE(Record().CalLoaded);
+        EXPECT_TRUE(Record().Connected);
+        // What the sensor holds: a Corvo its calibration image, the others
+        // their calibration.
+        CalibrationDataClass held;
+        if (IsCorvo(model)) {
+            const QString image = dir.filePath("sensor.bin");
+            QFile file(image);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(sensor->CalibrationImage());
+            file.close();
+            ASSERT_TRUE(LoadBinaryCalFile(image, held));
+        } else {
+            sensor->WithConversation(
+                [&](SensorConversation& conversation) { held.Copy(conversation.Calibration().Calibration()); });
+        }
+        for (int channel = 0; channel < NumChannels(model); ++channel)
+            EXPECT_EQ(read.name(channel), held.name(channel)) << channel;
+        CalibrationDataClass copy;
+        copy.SetSourceFile(CalFile);
+        EXPECT_EQ(copy.DeviceType, model);
+        EXPECT_EQ(copy.SerialNum, serial);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        ClosePort(Slot);
+        ResetWindow(Slot);
+    }
 }
 
 TEST_F(ConnectionTest, AnOldCorvoCannotGiveItsCalibration)
