@@ -6,8 +6,15 @@
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
+#include "app/forms/ProgramHooks.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/CalReminder.h"
+#include "instrument/SerialPorts.h"
+#include "support/SimulatedSensor.h"
+#include "util/SerialLink.h"
 
 #include <QLockFile>
+#include <QMenu>
 
 namespace {
 
@@ -70,6 +77,48 @@ TEST_F(ProgramStartTest, TheConnectionThePreferencesAskForRunsOnceTheWindowIsThe
     EXPECT_EQ(modes, (QList<int>{1, 2, -1}));
     DeleteSetting("App", "ConnectOnStartup");
     EXPECT_EQ(ConnectOnStartupSetting(), 0);
+}
+
+// A start that connects, as the preferences ask: to the stored port and
+// baud rate, or by searching every port; the sensor's own calibration is read
+// into the first window.
+TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
+{
+    InstallProgramWindowHooks();
+    MainWindowHooks hooks = InstalledWindowHooks();
+    hooks.showSigmaParamsDialog = {}; // the test's folder has no sigma tables
+    InstallMainWindowHooks(hooks);
+    // The sensor's calibration is old enough for the reminder.
+    QStringList reminded;
+    const CalReminderPresenter presenter =
+        InstallCalReminderPresenter([&](const QString& serial, const QString&, double) { reminded << serial; });
+    SaveSetting("App", "2.95", "True");
+    for (const char* mode : {" 1", " 2"}) {
+        SCOPED_TRACE(mode);
+        SimulatedSensor sensor(DeviceLumivane6);
+        ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+        sensor.SetSerial("LV120345");
+        ScopedPortTable ports({{1, sensor.DevicePath()}});
+        const SerialLinkFactory fakes = InstallSerialLinkFactory({}); // the real port
+        SaveSetting("Connection", "Port", PortName(1));
+        SaveSetting("Connection", "Baud", "19200");
+        SaveSetting("Connection", "LoadCal", "1");
+        SaveSetting("App", "ConnectOnStartup", mode);
+
+        InstanceRegistration instance;
+        ASSERT_EQ(StartProgram(instance), 0);
+        EXPECT_TRUE(InstInfo(0).Connected) << user.messages().join('\n').toStdString();
+        EXPECT_EQ(InstInfo(0).Instrument.DeviceType, DeviceLumivane6);
+        EXPECT_EQ(EnsureCalibration(InstInfo(0)).SerialNum, "LV120345");
+        EXPECT_TRUE(InstInfo(0).CalLoaded);
+        EXPECT_EQ(Form(0).findChild<QMenu*>("Inst_menu")->title(), "&Lumivane-6");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the connect dialog closed";
+        ClosePort(0);
+        ASSERT_TRUE(Form(0).close());
+        InstallSerialLinkFactory(fakes);
+    }
+    EXPECT_EQ(reminded, (QStringList{"LV120345", "LV120345"}));
+    InstallCalReminderPresenter(presenter);
 }
 
 TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
