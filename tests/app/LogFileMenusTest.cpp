@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
+#include "calibration/CalibrationDataClass.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/StartLogging.h"
@@ -167,6 +168,39 @@ TEST_F(LogFileMenusTest, CloseWindowWithUnsavedDataSavesOnYesOrStaysOpenOnCancel
     EXPECT_EQ(DataLines(Read(temp.filePath(QStringLiteral("cast.raw")))), 2);
     EXPECT_TRUE(QFile::exists(temp.filePath(QStringLiteral("cast.dat"))));
     EXPECT_FALSE(WindowInUse(slot));
+}
+
+// New File on a connected window with the calibration loaded: both logs
+// start with the user's two header lines, then take the sensor's lines, and
+// Save copies them whole.
+TEST_F(LogFileMenusTest, NewFileLogsWithTheUsersHeaderLines)
+{
+    const int slot = OpenWindow();
+    CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
+    calibration.SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/lumivane6.cal"));
+    InstInfo(slot).CalLoaded = true;
+    Connect(slot);
+    SaveSetting("App", "UserHeader", "Cruise 12\nStation 4");
+
+    Choose(slot, "New_File_Menu");
+    const LogFileSet& files = InstInfo(slot).Files;
+    ASSERT_NE(files.RawFileNum, 0);
+    ASSERT_NE(files.DatFileNum, 0);
+    const QByteArray user = "[UserHeader]\r\nCruise 12\r\nStation 4\r\n[Header]\r\n";
+    EXPECT_TRUE(Read(files.RawTempFile).startsWith(user)) << Read(files.RawTempFile).left(80).toStdString();
+    EXPECT_TRUE(Read(files.DatTempFile).startsWith(user)) << Read(files.DatTempFile).left(80).toStdString();
+
+    InstInfo(slot).State = StateSampling;
+    SensorSends(slot, 3);
+    Choose(slot, "SaveFileItem");
+    const QByteArray raw = Read(temp.filePath(QStringLiteral("cast.raw")));
+    EXPECT_TRUE(raw.startsWith(user));
+    EXPECT_EQ(DataLines(raw), 3);
+    const QByteArray dat = Read(temp.filePath(QStringLiteral("cast.dat")));
+    EXPECT_TRUE(dat.startsWith(user));
+    const qsizetype data = dat.indexOf("[Data]\r\n");
+    ASSERT_GE(data, 0);
+    EXPECT_EQ(dat.mid(data).count('\n'), 4) << "the heading line and one line per sample";
 }
 
 } // namespace
