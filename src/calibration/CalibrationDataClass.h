@@ -123,7 +123,7 @@ public:
     void SetNomOffset(int chan, int setting, int16_t value);
     int16_t FlOffset(int chan, int setting) const;
     void SetFlOffset(int chan, int setting, int16_t value);
-    // The write recomputes a and bbTilde from CurrentSigmaParams.
+    // The write recomputes a and bbTilde from the sigma parameters in use.
     int16_t lambda(int chan) const;
     void Setlambda(int chan, int16_t value);
     int16_t bDeltaLambda(int chan) const;

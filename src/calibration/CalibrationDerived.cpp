@@ -49,8 +49,8 @@ void CalibrationDataClass::UpdateAbsorptionAndBbTilde()
         ChannelCal& channel = m_channelCals[chan];
         if (channel.lambda == 0)
             continue;
-        channel.a = CalcSigmaAbsorption(CurrentSigmaParams, channel.lambda, false);
-        channel.bbTilde = CalcSigmaBbTilde(CurrentSigmaParams, channel.lambda);
+        channel.a = CalcSigmaAbsorption(SigmaParamsInUse(), channel.lambda, false);
+        channel.bbTilde = CalcSigmaBbTilde(SigmaParamsInUse(), channel.lambda);
     }
 }
 
@@ -60,7 +60,7 @@ void CalibrationDataClass::UpdateSigmas()
     for (int chan = 0; chan < count; ++chan) {
         const ChannelCal& channel = m_channelCals[chan];
         SetSigma(chan, 0,
-                 SigmaFactor(channel, PureWaterKbb(channel.lambda, CurrentSigmaParams.includePurewater)));
+                 SigmaFactor(channel, PureWaterKbb(channel.lambda, SigmaParamsInUse().includePurewater)));
     }
 }
 

@@ -45,7 +45,7 @@ QString FlagWord(bool value)
 // estimate its attenuation the Lumivane way; else the c-Corvo's fraction of c.
 void AppendSigmaSection(QStringList& lines, DatForm form)
 {
-    const SigmaParams& sigma = CurrentSigmaParams;
+    const SigmaParams& sigma = SigmaParamsInUse();
     if (form == DatForm::Lumivane || (form == DatForm::CorvoAttenuation && sigma.cUseLV)) {
         lines << QStringLiteral("[SigmaParams]") << QStringLiteral("ad400=") + DoubleParamText(sigma.ad400);
         if (UsesTableFile(sigma.aStarValue))
@@ -82,7 +82,7 @@ void AppendBbSection(QStringList& lines, DeviceType deviceType)
 {
     if (NumChannels(deviceType) < 1)
         return;
-    const bbPrefs& prefs = CurrentBbPrefs;
+    const bbPrefs& prefs = BbPrefsInUse();
     lines << QStringLiteral("[bbParams]") << QStringLiteral("PureWaterModel=") + PureWaterModelName(prefs)
           << QStringLiteral("bb0=") + SingleParamText(prefs.bb0)
           << QStringLiteral("beta0=") + SingleParamText(prefs.beta0)
@@ -179,7 +179,7 @@ QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QStrin
     for (int i = 0; i < device.headerChannels; ++i)
         lines << u'"' + calibration.name(i) + u'"';
     lines << QStringLiteral("[ColumnHeadings]")
-          << DatColumnHeadings(calibration, CurrentBbPrefs.IncludeBetaInDatFiles) << QStringLiteral("[Data]");
+          << DatColumnHeadings(calibration, BbPrefsInUse().IncludeBetaInDatFiles) << QStringLiteral("[Data]");
     return lines;
 }
 

@@ -25,8 +25,8 @@ QString CreationDateText(const QDateTime& now);
 QString DatColumnHeadings(const CalibrationDataClass& calibration, bool includeBeta);
 
 // Every header line, without line ends. dataSource is the converted raw file,
-// or empty for a live log. Reads CurrentSigmaParams, CurrentBbPrefs and the
-// setting "App"/"UserHeader".
+// or empty for a live log. Reads the processing parameters in use
+// (SigmaParamsInUse, BbPrefsInUse) and the setting "App"/"UserHeader".
 QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QString& dataSource,
                            const QDateTime& now);
 

@@ -81,6 +81,6 @@ bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, DeviceType de
     if (!file)
         return true;
     QByteArray text;
-    AppendDatLine(text, sample, deviceType, CurrentBbPrefs.IncludeBetaInDatFiles);
+    AppendDatLine(text, sample, deviceType, BbPrefsInUse().IncludeBetaInDatFiles);
     return file->write(text) == text.size();
 }

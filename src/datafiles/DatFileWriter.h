@@ -22,7 +22,7 @@ class QIODevice;
 // Time is written as a double, every other value as a single.
 void AppendDatLine(QByteArray& text, const CalibratedSample& sample, DeviceType deviceType, bool includeBeta);
 
-// Writes one data line to an open file, with beta columns when
-// CurrentBbPrefs.IncludeBetaInDatFiles is set; nothing when file is null.
+// Writes one data line to an open file, with beta columns when the
+// parameters in use say IncludeBetaInDatFiles; nothing when file is null.
 // False when the file refused the line.
 bool WriteDatLine(QIODevice* file, const CalibratedSample& sample, DeviceType deviceType);

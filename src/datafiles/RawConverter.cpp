@@ -147,7 +147,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
         return failure;
     const DeviceType deviceType = calibration.DeviceType;
-    const bool includeBeta = CurrentBbPrefs.IncludeBetaInDatFiles;
+    const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
     WriteDatHeader(calibration, rawPath, conversion.OutputFile());
 
     QString line;

@@ -47,5 +47,31 @@ inline bool UsesTableFile(double value)
     return value == ValueFromTableFile;
 }
 
+// The parameters in force. Only the user-interface thread changes them.
 extern SigmaParams CurrentSigmaParams;
 extern bbPrefs CurrentBbPrefs;
+
+// The parameters the calling thread processes samples and writes headers with:
+// the copies pinned by a ScopedProcessingParams on this thread, else the ones
+// in force. Everything that calibrates samples or writes calibrated files reads
+// them through these two.
+const SigmaParams& SigmaParamsInUse();
+const bbPrefs& BbPrefsInUse();
+
+// Pins copies of the parameters to the current thread while it lives. A
+// conversion on a worker thread runs under copies taken when its batch
+// started, so it never reads a record that the user-interface thread is
+// writing, and a parameter confirmed meanwhile does not change a file half-way.
+class ScopedProcessingParams {
+public:
+    ScopedProcessingParams(const SigmaParams& sigma, const bbPrefs& prefs);
+    ~ScopedProcessingParams();
+    ScopedProcessingParams(const ScopedProcessingParams&) = delete;
+    ScopedProcessingParams& operator=(const ScopedProcessingParams&) = delete;
+
+private:
+    const SigmaParams m_sigma;
+    const bbPrefs m_prefs;
+    const SigmaParams* m_previousSigma;
+    const bbPrefs* m_previousPrefs;
+};

@@ -80,7 +80,7 @@ void SetBetaAndBb(const RawSample& raw, const CalibrationDataClass& calibration,
         const double tempCorrection = 1 + calibration.bTempCoeff(0) * float(raw.Temp - calibration.bCalTemp);
         beta = (double(raw.Ratio[0]) - calibration.DarkOffset(0, gainCode)) * calibration.Mu(0) /
                (tempCorrection * calibration.gain(0, gainCode));
-        bb = ConvertBetaToBb(CurrentBbPrefs, beta, calibration.lambda(0), float(calibration.beta2bb(0)));
+        bb = ConvertBetaToBb(BbPrefsInUse(), beta, calibration.lambda(0), float(calibration.beta2bb(0)));
         if (!std::isfinite(beta) || !std::isfinite(bb))
             beta = bb = 0;
     }
@@ -95,9 +95,9 @@ double SigmaArgument(const RawSample& raw, const CalibrationDataClass& calibrati
 {
     if (raw.DeviceType != DeviceCCorvo)
         return attenuation;
-    if (CurrentSigmaParams.cUseLV)
+    if (SigmaParamsInUse().cUseLV)
         return float(LumivaneAttenuationArgument(calibration, 0, out.bb[0]));
-    return float(attenuation * CurrentSigmaParams.p);
+    return float(attenuation * SigmaParamsInUse().p);
 }
 
 void SetSigmaCorrected(const CalibrationDataClass& calibration, CalibratedSample& out, double k)
@@ -105,7 +105,7 @@ void SetSigmaCorrected(const CalibrationDataClass& calibration, CalibratedSample
     const double factor = std::isfinite(k) ? FiniteOr(SigmaFactorOf(calibration, 0, k), 0) : 0;
     out.SigmaFactor[0] = factor;
     out.betaSigma[0] = FiniteOr(out.beta[0] * factor, 0);
-    out.bbSigma[0] = FiniteOr(ConvertBetaToBb(CurrentBbPrefs, out.betaSigma[0], calibration.lambda(0),
+    out.bbSigma[0] = FiniteOr(ConvertBetaToBb(BbPrefsInUse(), out.betaSigma[0], calibration.lambda(0),
                                               float(calibration.beta2bb(0))),
                               0);
 }
@@ -114,7 +114,7 @@ void SetSigmaCorrected(const CalibrationDataClass& calibration, CalibratedSample
 // the sigma-corrected beta shows above pure water.
 float Absorption(const CalibrationDataClass& calibration, const CalibratedSample& out)
 {
-    const double d = out.betaSigma[0] - CalcPurewaterBeta(CurrentBbPrefs, calibration.KLambda(0));
+    const double d = out.betaSigma[0] - CalcPurewaterBeta(BbPrefsInUse(), calibration.KLambda(0));
     const double absorption = out.K - calibration.KChi(0, 1) * d - calibration.KChi(0, 2) * d * d -
                               calibration.KChi(0, 3) * d * d * d;
     const float value = float(absorption);

@@ -77,7 +77,7 @@ void SetSigmaCorrected(const CalibrationDataClass& calibration, CalibratedSample
     out.bbSigma[chan] =
         IsNotComputed(betaSigma)
             ? NotComputedValue
-            : FiniteOrNotComputed(ConvertBetaToBb(CurrentBbPrefs, betaSigma, calibration.lambda(chan),
+            : FiniteOrNotComputed(ConvertBetaToBb(BbPrefsInUse(), betaSigma, calibration.lambda(chan),
                                                   float(calibration.beta2bb(chan))));
 }
 
@@ -99,7 +99,7 @@ void CalibrateChannel(RawSample& raw, const CalibrationDataClass& calibration, C
     const float chi = float(calibration.beta2bb(chan));
     const bool backscattering = chan < NumPrimaryChannels(calibration.DeviceType);
     // A fluorescence channel's "bb" is its scaled fluorescence.
-    const double bb = backscattering ? ConvertBetaToBb(CurrentBbPrefs, beta, wavelength, chi)
+    const double bb = backscattering ? ConvertBetaToBb(BbPrefsInUse(), beta, wavelength, chi)
                                      : calibration.beta2bb(chan) * beta;
     if (!std::isfinite(beta) || !std::isfinite(bb)) {
         MarkChannelInvalid(out, chan);

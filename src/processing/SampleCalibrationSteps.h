@@ -41,7 +41,7 @@ inline double SigmaFactorOf(const CalibrationDataClass& calibration, int chan, d
 inline double LumivaneAttenuationArgument(const CalibrationDataClass& calibration, int chan, double bb)
 {
     const int wavelength = calibration.lambda(chan);
-    if (CurrentSigmaParams.includePurewater)
+    if (SigmaParamsInUse().includePurewater)
         return PureWater.a(wavelength) + calibration.a(chan) + 0.4 * bb / calibration.bbTilde(chan);
     return calibration.a(chan) + 0.4 * (bb - PureWater.bb(wavelength, false)) / calibration.bbTilde(chan);
 }
