@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QThread>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +32,14 @@ ConversionResult Failure(int16_t error, const QString& message)
 }
 constexpr qsizetype FlushSize = 1 << 18;
 
+// Windows live on the thread of the application object; without one the
+// program has no windows and this is its only thread.
+bool OnUserInterfaceThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
 bool SameFile(const QString& first, const QString& second)
 {
     if (first.isEmpty() || second.isEmpty())
@@ -44,8 +53,11 @@ bool SameFile(const QString& first, const QString& second)
 // collected in blocks, committed under its final name only when complete.
 class Conversion {
 public:
-    Conversion(const QString& rawPath, const QString& outPath)
-        : m_rawPath(rawPath), m_outPath(outPath), m_raw(rawPath), m_out(outPath), m_reader(m_raw)
+    Conversion(const QString& rawPath, const QString& outPath, const ConversionProgressSink& progress,
+               bool yieldToEvents)
+        : m_rawPath(rawPath), m_outPath(outPath), m_raw(rawPath), m_out(outPath), m_reader(m_raw),
+          m_progress(progress), m_onUserInterfaceThread(OnUserInterfaceThread()),
+          m_yieldToEvents(yieldToEvents && m_onUserInterfaceThread && QCoreApplication::instance())
     {
     }
 
@@ -67,7 +79,7 @@ public:
                                                 QStringLiteral(": ") + m_out.errorString());
         }
         m_rawSize = m_raw.size();
-        SetProgress(0);
+        Report(0);
         return {};
     }
 
@@ -76,9 +88,9 @@ public:
 
     // The next raw line, past the user's own header lines; every 300 lines
     // also moves the progress bar and lets pending events run.
-    bool NextLine(QString& line, bool yieldToEvents)
+    bool NextLine(QString& line)
     {
-        while (NextFileLine(line, yieldToEvents)) {
+        while (NextFileLine(line)) {
             if (!m_userHeader.Skip(line))
                 return true;
         }
@@ -100,22 +112,29 @@ public:
             return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
                                               QStringLiteral(": ") + m_out.errorString());
         }
-        SetProgress(ConversionProgressMaximum);
+        Report(ConversionProgressMaximum);
         return {};
     }
 
 private:
-    bool NextFileLine(QString& line, bool yieldToEvents)
+    bool NextFileLine(QString& line)
     {
         if (++m_lineCount % LinesPerYield == 0) {
-            SetProgress(
-                int(double(m_reader.Position()) * ConversionProgressMaximum / double(m_rawSize + 128)));
-            if (yieldToEvents && QCoreApplication::instance())
+            Report(int(double(m_reader.Position()) * ConversionProgressMaximum / double(m_rawSize + 128)));
+            if (m_yieldToEvents)
                 QCoreApplication::processEvents();
         }
         if (m_pending.size() >= FlushSize)
             Flush();
         return m_reader.ReadLine(line);
+    }
+
+    void Report(int value)
+    {
+        if (m_progress)
+            m_progress(value);
+        else if (m_onUserInterfaceThread)
+            SetProgress(value);
     }
 
     void Flush()
@@ -133,6 +152,9 @@ private:
     RawFileReader m_reader;
     UserHeaderSection m_userHeader;
     QByteArray m_pending;
+    ConversionProgressSink m_progress;
+    const bool m_onUserInterfaceThread;
+    const bool m_yieldToEvents;
     qint64 m_rawSize = 0;
     qint64 m_lineCount = 0;
 };
@@ -141,9 +163,9 @@ private:
 
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
-                                 bool yieldToEvents)
+                                 bool yieldToEvents, const ConversionProgressSink& progress)
 {
-    Conversion conversion(rawPath, datPath);
+    Conversion conversion(rawPath, datPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
         return failure;
     const DeviceType deviceType = calibration.DeviceType;
@@ -156,7 +178,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     qint64 failedLines = 0;
     qint64 firstFailedLine = 0;
     bool stopped = false;
-    while (conversion.NextLine(line, yieldToEvents)) {
+    while (conversion.NextLine(line)) {
         try {
             if (DecodeAndCalibrateLine(line, calibration, sample, deviceType)) {
                 AppendDatLine(conversion.Output(), sample, deviceType, includeBeta);
@@ -187,12 +209,13 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
 }
 
 ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
-                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping)
+                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping,
+                                     const ConversionProgressSink& progress)
 {
     QString fileType;
     QString serial;
     const DeviceType deviceType = ProbeFileType(rawPath, fileType, serial);
-    Conversion conversion(rawPath, decPath);
+    Conversion conversion(rawPath, decPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(QString()); failure.error != ConversionOk)
         return failure;
     WriteDecimalHeader(conversion.Output(), deviceType, housekeeping);
@@ -200,7 +223,7 @@ ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decP
     QString line;
     DecimalDecoderState state;
     bool stopped = false;
-    while (conversion.NextLine(line, yieldToEvents)) {
+    while (conversion.NextLine(line)) {
         WriteDecimalLine(line, conversion.Output(), deviceType, housekeeping, state);
         if (stop.IsCancelled()) {
             stopped = true;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <functional>
 
 class CalibrationDataClass;
 
@@ -42,17 +43,24 @@ struct ConversionResult {
     bool stopped = false;      // ended early by its token; the lines converted so far are kept
 };
 
+// Where a conversion reports how far it has got, from 0 to
+// ConversionProgressMaximum. Without one, a conversion on the user-interface
+// thread moves the progress window and one on any other thread reports
+// nowhere: code on a worker thread never reaches a window.
+using ConversionProgressSink = std::function<void(int value)>;
+
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
 // datPath. Lines that are no data records are passed over. The conversion
 // ends early once stop is cancelled. With yieldToEvents, pending window events
-// run every 300 lines.
+// run every 300 lines (on the user-interface thread only).
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
-                                 bool yieldToEvents);
+                                 bool yieldToEvents, const ConversionProgressSink& progress = {});
 
 // Writes the heading and the decoded values of every hexadecimal data record
 // of rawPath to decPath, with the model the raw file names or its data lines
 // show; with housekeeping, also the values of the "*H" and "*I" lines.
 ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
-                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping);
+                                     const CancellationToken& stop, bool yieldToEvents, bool housekeeping,
+                                     const ConversionProgressSink& progress = {});

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -186,6 +187,43 @@ TEST_F(RawConverterTest, ProgressRunsFromZeroToTheMaximum)
     EXPECT_EQ(values.first(), 0);
     EXPECT_EQ(values.last(), ConversionProgressMaximum);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
+
+// A batch converts on worker threads: their progress goes to the sink they
+// are given, never to the progress window, and the output is the one the
+// user-interface thread writes.
+TEST_F(RawConverterTest, AConversionOnAWorkerThreadReportsOnlyToItsSink)
+{
+    WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(1000));
+    ASSERT_EQ(ToDat(Path("long.raw"), Path("here.dat")).error, ConversionOk);
+    ASSERT_EQ(ToDecimal(Path("long.raw"), Path("here.dec")).error, ConversionOk);
+    m_user.ClearRecords();
+
+    const CalibrationDataClass calibration = LumivaneCalibration();
+    QList<int> datValues, decValues;
+    ConversionResult dat, dec, silent;
+    std::thread worker([&] {
+        dat = ConvertRawToDat(Path("long.raw"), Path("worker.dat"), calibration, m_stop, true,
+                              [&](int value) { datValues << value; });
+        dec = ConvertRawToDecimal(Path("long.raw"), Path("worker.dec"), m_stop, true, true,
+                                  [&](int value) { decValues << value; });
+        silent = ConvertRawToDat(Path("long.raw"), Path("silent.dat"), calibration, m_stop, true);
+    });
+    worker.join();
+
+    EXPECT_EQ(m_user.progressCalls().size(), 0u);
+    for (const ConversionResult& result : {dat, dec, silent})
+        EXPECT_EQ(result.error, ConversionOk);
+    for (const QList<int>& values : {datValues, decValues}) {
+        ASSERT_GE(values.size(), 4);
+        EXPECT_EQ(values.first(), 0);
+        EXPECT_EQ(values.last(), ConversionProgressMaximum);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    }
+    const auto body = [](const QByteArray& dat) { return dat.mid(dat.indexOf("[Data]")); };
+    EXPECT_EQ(body(ReadBytes(Path("worker.dat"))), body(ReadBytes(Path("here.dat"))));
+    EXPECT_EQ(body(ReadBytes(Path("silent.dat"))), body(ReadBytes(Path("here.dat"))));
+    EXPECT_EQ(ReadBytes(Path("worker.dec")), ReadBytes(Path("here.dec")));
 }
 
 TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
