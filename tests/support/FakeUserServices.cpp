@@ -42,6 +42,11 @@ void FakeUserServices::PressStopAtProgressStep(int step)
     m_stopAtStep = step;
 }
 
+void FakeUserServices::PressStopAtProgressMessage(const QString& message)
+{
+    m_stopAtMessage = message;
+}
+
 QStringList FakeUserServices::questionTexts() const
 {
     QStringList texts;
@@ -91,7 +96,7 @@ void FakeUserServices::ShowProgress(const QString& caption, const QString& messa
 void FakeUserServices::SetProgress(int value, const QString& message)
 {
     m_progress.push_back({ProgressCall::Set, QString(), message, value});
-    if (++m_stepsSinceShow == m_stopAtStep)
+    if (++m_stepsSinceShow == m_stopAtStep || (!m_stopAtMessage.isEmpty() && message == m_stopAtMessage))
         m_stop.Cancel();
 }
 

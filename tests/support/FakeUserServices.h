@@ -63,6 +63,8 @@ public:
     // Presses Stop (cancels the token of the last ShowProgress) during the
     // given SetProgress call, counted from 1 since that ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
+    // Presses Stop during the first SetProgress call that shows this message.
+    void PressStopAtProgressMessage(const QString& message);
 
     const QStringList& messages() const { return m_messages; }
     const std::vector<Question>& questions() const { return m_questions; }
@@ -102,6 +104,7 @@ private:
     QQueue<QString> m_files;
     QQueue<QString> m_filesToSave;
     int m_stopAtStep = 0;
+    QString m_stopAtMessage;
     int m_stepsSinceShow = 0;
     CancellationToken m_stop;
     bool m_progressVisible = false;

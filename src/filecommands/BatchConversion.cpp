@@ -1,0 +1,39 @@
+#include "filecommands/BatchConversion.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "util/PathUtils.h"
+#include "util/RememberedFolders.h"
+#include "util/UserServices.h"
+
+std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFile)
+{
+    auto calibration = std::make_unique<CalibrationDataClass>();
+    calibration->SetSourceFile(calFile);
+    if (calibration->SourceFile() != calFile)
+        return nullptr;
+    calibration->UpdateSigmas();
+    return calibration;
+}
+
+ConversionResult ConvertBatchFile(const BatchJob& job, int index, const CancellationToken& stop,
+                                  const ConversionProgressSink& progress)
+{
+    const QString& source = job.sources.at(index);
+    const QString& output = job.outputs.at(index);
+    if (job.mode == BatchMode::Decimal)
+        return ConvertRawToDecimal(source, output, stop, true, job.housekeeping, progress);
+    return ConvertRawToDat(source, output, *job.calibration, stop, true, progress);
+}
+
+QString ChooseBatchCalibrationFile(const QString& initialPath, QObject* owner)
+{
+    const QString start = DirExists(GetFolder(initialPath)) ? GetFolder(initialPath) : OpenCalPath;
+    const QString chosen =
+        ChooseFileToOpen(QStringLiteral("Select Calibration File"), start, GetFileName(initialPath),
+                         {QStringLiteral("Calibration File (*.cal)"),
+                          QStringLiteral("Old Calibration File (*.ini)"), QStringLiteral("All Files (*.*)")},
+                         owner);
+    if (!chosen.isEmpty())
+        OpenCalPath = GetFolder(chosen);
+    return chosen;
+}

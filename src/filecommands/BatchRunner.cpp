@@ -1,0 +1,199 @@
+#include "filecommands/BatchRunner.h"
+
+#include "optics/ProcessingParams.h"
+#include "util/WaitUtils.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// How often the progress bar moves while the workers convert.
+constexpr int ProgressIntervalMs = 100;
+
+ConversionResult UnexpectedFailure(const char* what)
+{
+    ConversionResult result;
+    result.error = ErrorDeviceIO;
+    result.message = QString::fromLocal8Bit(what);
+    return result;
+}
+
+ConversionResult ConvertGuarded(const BatchFileConverter& convert, int index, const CancellationToken& stop,
+                                const ConversionProgressSink& progress)
+{
+    try {
+        return convert(index, stop, progress);
+    } catch (const std::exception& error) {
+        return UnexpectedFailure(error.what());
+    } catch (...) {
+        return UnexpectedFailure("The conversion failed unexpectedly.");
+    }
+}
+
+// What the workers share with the calling thread.
+class BatchState {
+public:
+    explicit BatchState(int count) : m_outcomes(size_t(count)), m_progress(size_t(count)) {}
+
+    // The next file a worker takes; -1 when none is left.
+    int Take(int count)
+    {
+        const int index = m_next.fetch_add(1);
+        return index < count ? index : -1;
+    }
+    void SetProgress(int index, int value)
+    {
+        m_progress[size_t(index)].store(value, std::memory_order_relaxed);
+    }
+    void Finish(int index, BatchFileOutcome outcome)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_outcomes[size_t(index)] = std::move(outcome);
+    }
+    bool IsDone(int index)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_outcomes[size_t(index)].has_value();
+    }
+    BatchFileOutcome Outcome(int index)
+    {
+        const std::lock_guard lock(m_mutex);
+        return *m_outcomes[size_t(index)];
+    }
+    int TotalProgress(int delivered) const
+    {
+        const qint64 count = qint64(m_progress.size());
+        qint64 sum = qint64(delivered) * ConversionProgressMaximum;
+        for (size_t i = size_t(delivered); i < m_progress.size(); ++i)
+            sum += m_progress[i].load(std::memory_order_relaxed);
+        return count == 0 ? ConversionProgressMaximum : int(sum / count);
+    }
+
+private:
+    std::atomic<int> m_next{0};
+    std::mutex m_mutex;
+    std::vector<std::optional<BatchFileOutcome>> m_outcomes;
+    std::vector<std::atomic<int>> m_progress;
+};
+
+void Worker(int count, const BatchFileConverter& convert, const CancellationToken& stop, BatchState& state,
+            const SigmaParams& sigma, const bbPrefs& prefs)
+{
+    const ScopedProcessingParams params(sigma, prefs);
+    for (int index = state.Take(count); index >= 0; index = state.Take(count)) {
+        BatchFileOutcome outcome;
+        if (!stop.IsCancelled()) {
+            outcome.started = true;
+            outcome.result = ConvertGuarded(convert, index, stop,
+                                            [&state, index](int value) { state.SetProgress(index, value); });
+        } else {
+            outcome.result.stopped = true;
+        }
+        state.Finish(index, std::move(outcome));
+    }
+}
+
+// The workers, stopped and joined however the calling thread leaves.
+class WorkerThreads {
+public:
+    WorkerThreads(int threads, int count, const BatchFileConverter& convert, const CancellationToken& stop,
+                  BatchState& state)
+        : m_stop(stop), m_sigma(CurrentSigmaParams), m_prefs(CurrentBbPrefs)
+    {
+        for (int i = 0; i < threads; ++i) {
+            m_threads.emplace_back(Worker, count, std::cref(convert), std::cref(m_stop), std::ref(state),
+                                   std::cref(m_sigma), std::cref(m_prefs));
+        }
+    }
+    ~WorkerThreads()
+    {
+        if (std::uncaught_exceptions() > 0)
+            m_stop.Cancel();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+
+private:
+    const CancellationToken m_stop;
+    const SigmaParams m_sigma;
+    const bbPrefs m_prefs;
+    std::vector<std::thread> m_threads;
+};
+
+template <typename... Args, typename F> void Tell(const F& event, Args... args)
+{
+    if (event)
+        event(args...);
+}
+
+void RunOneAtATime(int count, const BatchFileConverter& convert, const CancellationToken& stop,
+                   const BatchEvents& events)
+{
+    const ScopedProcessingParams params(CurrentSigmaParams, CurrentBbPrefs);
+    for (int index = 0; index < count; ++index) {
+        BatchFileOutcome outcome;
+        if (!stop.IsCancelled()) {
+            Tell(events.atFile, index);
+            outcome.started = true;
+            outcome.result = ConvertGuarded(convert, index, stop, [&](int value) {
+                Tell(events.progress, int((qint64(index) * ConversionProgressMaximum + value) / count));
+            });
+        } else {
+            outcome.result.stopped = true;
+        }
+        Tell(events.finished, index, outcome);
+    }
+}
+
+void RunSideBySide(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+                   const BatchEvents& events)
+{
+    BatchState state(count);
+    const WorkerThreads workers(threads, count, convert, stop, state);
+    int delivered = 0;
+    int shownFile = -1;
+    while (delivered < count) {
+        WaitLimits limits;
+        limits.timeoutMs = ProgressIntervalMs;
+        limits.busyCursor = false;
+        WaitUntil([&] { return state.IsDone(delivered); }, limits);
+        if (shownFile != delivered) {
+            shownFile = delivered;
+            Tell(events.atFile, delivered);
+        }
+        Tell(events.progress, state.TotalProgress(delivered));
+        while (delivered < count && state.IsDone(delivered)) {
+            Tell(events.finished, delivered, state.Outcome(delivered));
+            ++delivered;
+        }
+    }
+}
+
+} // namespace
+
+int DefaultBatchThreads()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void RunBatch(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+              const BatchEvents& events)
+{
+    if (count <= 0)
+        return;
+    threads = std::clamp(threads, 1, count);
+    if (threads == 1)
+        RunOneAtATime(count, convert, stop, events);
+    else
+        RunSideBySide(count, threads, convert, stop, events);
+}
