@@ -30,6 +30,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireLegendCommands();
     WireFileCommands();
     WirePlotViewCommands();
+    WireBatchCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

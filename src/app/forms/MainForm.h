@@ -146,6 +146,7 @@ private:
     void SigmaChoiceChanged(bool noSigma);
     void ShowSigmaChoice();
     void SpectrumCommand();
+    void WireBatchCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

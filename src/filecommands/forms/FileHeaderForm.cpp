@@ -1,0 +1,69 @@
+#include "filecommands/forms/FileHeaderForm.h"
+
+#include "instrument/WindowContext.h"
+#include "util/forms/FormMetrics.h"
+#include "util/forms/FormPersistence.h"
+#include "windows/MainWindowSlots.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+const QString FormName = QStringLiteral("FileHeaderForm");
+
+} // namespace
+
+FileHeaderForm::FileHeaderForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(FormName);
+    setWindowIcon(QApplication::windowIcon());
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap); // both scroll bars, as the file has its lines
+    m_text->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_text);
+    resize(CharWidths(m_text, 70), TextLines(m_text, 24));
+    RestoreWindowPosition(this, FormName);
+    ShowCurrentHeader();
+}
+
+void FileHeaderForm::ShowCurrentHeader()
+{
+    QString header;
+    QString caption;
+    try {
+        header = Window(CurrentWindowIndex).Record.Files.LoadedHeader;
+        caption = MainWindowSlotInfo(CurrentWindowIndex).Caption;
+    } catch (const std::out_of_range&) {
+        // No main window is current: nothing to show.
+    }
+    if (m_text->toPlainText() != header)
+        m_text->setPlainText(header);
+    setWindowTitle(QStringLiteral("Header-") + caption);
+}
+
+void FileHeaderForm::done(int result)
+{
+    SaveWindowPosition(this, FormName);
+    QDialog::done(result);
+}
+
+bool FileHeaderForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ShowCurrentHeader();
+    return QDialog::event(event);
+}
+
+void ShowFileHeaderForm(QWidget* owner)
+{
+    FileHeaderForm form(owner);
+    form.exec();
+}

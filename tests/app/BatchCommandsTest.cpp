@@ -1,0 +1,50 @@
+// The batch dialog and the header viewer opened from a main window's menus.
+
+#include "MainWindowFixture.h"
+#include "filecommands/forms/ProcessFilesForm.h"
+#include "support/ModalDriver.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QPlainTextEdit>
+
+namespace {
+
+using BatchCommandsTest = MainWindowFixture;
+
+TEST_F(BatchCommandsTest, ProcessRawFilesShowsTheOneModelessBatchDialog)
+{
+    OpenWindow();
+    OpenWindow();
+    Choose(0, "ProcessFilesItem");
+    Choose(1, "ProcessFilesItem");
+    QList<ProcessFilesForm*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<ProcessFilesForm*>(window); form && form->isVisible())
+            shown << form;
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.front()->isModal());
+    shown.front()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(BatchCommandsTest, ShowFileHeaderShowsTheWindowsHeader)
+{
+    const int slot = OpenWindow();
+    Window(slot).Record.Files.LoadedHeader = "[Header]\r\nFileType=raw";
+    CurrentWindowIndex = slot;
+    Form(slot).SetCommandEnabled("FileHeaderMenu", true); // as showing a file does
+    QString text;
+    QString caption;
+    OnNextModal([&](QDialog* dialog) {
+        text = dialog->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+        caption = dialog->windowTitle();
+        dialog->reject();
+    });
+    Choose(slot, "FileHeaderMenu");
+    EXPECT_EQ(text, "[Header]\nFileType=raw");
+    EXPECT_EQ(caption, "Header-" + MainWindowSlotInfo(slot).Caption);
+}
+
+} // namespace

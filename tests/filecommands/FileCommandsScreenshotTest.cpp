@@ -1,0 +1,76 @@
+// The batch dialog, the header viewer and the save notice rendered as a person
+// sees them, at the system's font and at one half again as large: nothing may
+// be cut off or overlap, and the pictures are kept in build/<type>/screenshots/.
+
+#include "BatchFolder.h"
+#include "filecommands/forms/FileHeaderForm.h"
+#include "filecommands/forms/ProcessFilesForm.h"
+#include "filecommands/forms/SaveErrorAlert.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeUserServices.h"
+#include "support/FormCheck.h"
+#include "util/RememberedFolders.h"
+#include "windows/FakeMainWindows.h"
+
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
+{
+    ClearAllSettings();
+    FakeUserServices user;
+    FakeMainWindows windows;
+    const BatchFolder folder;
+    windows.Open(0);
+    SetActiveMainForm(0);
+    CurrentWindowIndex = 0;
+    Window(0).CurrentCalFile = ConversionFixture("lumivane6.cal");
+    MainWindowSlotInfo(0).Caption = "cast7.raw - Keldavine";
+    Window(0).Record.Files.LoadedHeader = ReadBytes(ConversionFixture("lumivane6.dat.expected")).left(900);
+    const QString openPath = OpenPath;
+    OpenPath = folder.SourceFolder();
+
+    const FormCase forms[] = {
+        {"ProcessFilesForm", [] { return std::make_unique<ProcessFilesForm>(); }},
+        {"ProcessFilesForm_decimal",
+         [] {
+             auto form = std::make_unique<ProcessFilesForm>();
+             form->findChild<QRadioButton*>("ProcessOptionButton_1")->click();
+             return form;
+         }},
+        {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(); }},
+        {"SaveErrorAlert",
+         [&] {
+             return std::make_unique<SaveErrorAlert>("Error copying the log file to /media/card/cruise "
+                                                     "2015/station 12/cast7.raw: No space left on "
+                                                     "device.  Your data are kept in the temporary folder.",
+                                                     folder.SourceFolder());
+         }},
+    };
+    for (const FormCase& form : forms) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(form.name).arg(scale).toStdString());
+            ScopedFontScale font(scale);
+            const std::unique_ptr<QWidget> shown = form.make();
+            shown->show();
+            shown->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+            EXPECT_EQ(LayoutFaults(shown.get()).join(u'\n').toStdString(), "");
+            EXPECT_FALSE(
+                SaveFormPicture(shown.get(), QStringLiteral("%1@%2x").arg(form.name).arg(scale)).isEmpty());
+        }
+    }
+    OpenPath = openPath;
+}
+
+} // namespace
