@@ -166,7 +166,9 @@ void RunSideBySide(int count, int threads, const BatchFileConverter& convert, co
         WaitLimits limits;
         limits.timeoutMs = ProgressIntervalMs;
         limits.busyCursor = false;
-        WaitUntil([&] { return state.IsDone(delivered); }, limits);
+        // A wait ends as aborted only when the program quits: the batch ends with it.
+        if (WaitUntil([&] { return state.IsDone(delivered); }, limits) == WaitResult::Aborted)
+            stop.Cancel();
         if (shownFile != delivered) {
             shownFile = delivered;
             Tell(events.atFile, delivered);
