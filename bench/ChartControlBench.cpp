@@ -38,6 +38,9 @@ QApplication& Application()
     static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Another benchmark may have made it already.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static QApplication* application = new QApplication(argc, argv);
     return *application;
 }

@@ -1,0 +1,150 @@
+// The batch dialog's work timed without the dialog: 16 raw files of 200,000
+// Lumivane-6 lines converted to calibrated files one at a time and side by
+// side on every core, and the listing of a folder of 2,000 raw files with the
+// calibration filter on. KELDAVINE_BENCH_BATCH_LINES changes the lines per
+// file.
+
+#include "RawFileGenerator.h"
+#include "calibration/CalibrationDataClass.h"
+#include "filecommands/BatchConversion.h"
+#include "filecommands/BatchListing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+constexpr int BatchFiles = 16;
+constexpr int ListedFiles = 2000;
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "keldavine_bench";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv); // lives until the process ends
+}
+
+int64_t LinesPerFile()
+{
+    bool ok = false;
+    const qlonglong lines = qEnvironmentVariableIntValue("KELDAVINE_BENCH_BATCH_LINES", &ok);
+    return ok && lines > 0 ? lines : 200000;
+}
+
+// The 16 raw files and their calibration, written once.
+struct BatchFolder {
+    QTemporaryDir dir;
+    QString cal;
+    QStringList sources;
+    std::unique_ptr<CalibrationDataClass> calibration;
+    bool ok = false;
+
+    BatchFolder()
+    {
+        cal = dir.filePath(QStringLiteral("lumivane6.cal"));
+        ok = dir.isValid() && WriteGeneratedCalibration(cal, GeneratedSensor::Lumivane6);
+        const int64_t lines = LinesPerFile();
+        for (int i = 0; ok && i < BatchFiles; ++i) {
+            sources << dir.filePath(QStringLiteral("cast%1.raw").arg(i, 2, 10, QLatin1Char('0')));
+            ok = WriteGeneratedRawFile(sources.last(), GeneratedSensor::Lumivane6, lines);
+        }
+        if (ok)
+            calibration = LoadBatchCalibration(cal);
+        ok = ok && calibration && QDir(dir.path()).mkpath(QStringLiteral("out"));
+    }
+};
+
+BatchFolder& Folder()
+{
+    static BatchFolder folder;
+    return folder;
+}
+
+void BM_BatchConversion(benchmark::State& state)
+{
+    EnsureApplication();
+    BatchFolder& folder = Folder();
+    if (!folder.ok) {
+        state.SkipWithError("the raw files could not be written");
+        return;
+    }
+    const int threads = state.range(0) == 0 ? DefaultBatchThreads() : int(state.range(0));
+    BatchJob job;
+    job.calibration = folder.calibration.get();
+    job.sources = folder.sources;
+    for (const QString& source : folder.sources)
+        job.outputs << folder.dir.filePath(QStringLiteral("out/") + QFileInfo(source).completeBaseName() +
+                                           ".dat");
+    bool failed = false;
+    for (auto _ : state) {
+        BatchEvents events;
+        events.finished = [&](int, const BatchFileOutcome& outcome) {
+            failed = failed || outcome.result.error != ConversionOk;
+        };
+        RunBatch(
+            BatchFiles, threads,
+            [&job](int index, const CancellationToken& stop, const ConversionProgressSink& progress) {
+                return ConvertBatchFile(job, index, stop, progress);
+            },
+            CancellationToken(), events);
+    }
+    if (failed)
+        state.SkipWithError("a conversion failed");
+    state.counters["threads"] = threads;
+    state.counters["cores"] = QThread::idealThreadCount();
+    state.counters["lines"] = double(BatchFiles * LinesPerFile());
+}
+BENCHMARK(BM_BatchConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A folder of 2,000 short raw files of two models; the filter reads the head
+// of each.
+struct ListingFolder {
+    QTemporaryDir dir;
+    QString cal;
+    bool ok = false;
+
+    ListingFolder()
+    {
+        cal = dir.filePath(QStringLiteral("lumivane6.cal"));
+        const QString one = dir.filePath(QStringLiteral("one.raw"));
+        const QString other = dir.filePath(QStringLiteral("other.raw"));
+        ok = dir.isValid() && WriteGeneratedCalibration(cal, GeneratedSensor::Lumivane6) &&
+             WriteGeneratedRawFile(one, GeneratedSensor::Lumivane6, 20) &&
+             WriteGeneratedRawFile(other, GeneratedSensor::CCorvo, 20) && QDir(dir.path()).mkpath("casts");
+        for (int i = 0; ok && i < ListedFiles; ++i) {
+            ok =
+                QFile::copy(i % 2 ? one : other,
+                            dir.filePath(QStringLiteral("casts/cast%1.raw").arg(i, 4, 10, QLatin1Char('0'))));
+        }
+    }
+};
+
+void BM_ListEligibleFiles(benchmark::State& state)
+{
+    static ListingFolder folder;
+    if (!folder.ok) {
+        state.SkipWithError("the raw files could not be written");
+        return;
+    }
+    const BatchListingInputs inputs{QStringLiteral("*.raw"), folder.dir.filePath(QStringLiteral("casts")),
+                                    folder.cal, false, true};
+    qsizetype listed = 0;
+    for (auto _ : state)
+        listed = ListEligibleFiles(inputs).size();
+    state.counters["files"] = ListedFiles;
+    state.counters["listed"] = double(listed);
+}
+BENCHMARK(BM_ListEligibleFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
