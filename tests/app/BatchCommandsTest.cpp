@@ -1,11 +1,18 @@
-// The batch dialog and the header viewer opened from a main window's menus.
+// The batch dialog and the header viewer opened from a main window's menus,
+// and the save-failure notice a failed save shows.
 
 #include "MainWindowFixture.h"
+#include "app/forms/ProgramHooks.h"
+#include "filecommands/FileCommandHooks.h"
+#include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
+#include "instrument/StartLogging.h"
+#include "optics/ParamsDialogHooks.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
@@ -45,6 +52,44 @@ TEST_F(BatchCommandsTest, ShowFileHeaderShowsTheWindowsHeader)
     Choose(slot, "FileHeaderMenu");
     EXPECT_EQ(text, "[Header]\nFileType=raw");
     EXPECT_EQ(caption, "Header-" + MainWindowSlotInfo(slot).Caption);
+}
+
+// With the program's hooks installed, as the log-file menu test does.
+class SaveFailureNoticeTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        m_previousDialogHooks = InstallParamsDialogHooks({});
+        InstallProgramWindowHooks();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        InstallFileCommandHooks({});
+        InstallOpenDataFiles({});
+        InstallEnableWindowTick({});
+        InstallParamsDialogHooks(m_previousDialogHooks);
+    }
+
+private:
+    ParamsDialogHooks m_previousDialogHooks;
+};
+
+TEST_F(SaveFailureNoticeTest, AFailedSaveIsToldInTheSaveFailureNotice)
+{
+    OpenWindow();
+    QString shownBy;
+    QString text;
+    OnNextModal([&](QDialog* dialog) {
+        shownBy = dialog->metaObject()->className();
+        text = dialog->findChild<QLabel*>("MessageLabel")->text();
+        dialog->reject();
+    });
+    SaveFileErrorDialog(28, "No space left on device", "/media/card/cast.raw", "/tmp/Keldavine/Temp1.raw");
+    EXPECT_EQ(shownBy, "SaveErrorAlert");
+    EXPECT_TRUE(text.contains("No space left on device")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Temp1.raw")) << text.toStdString();
 }
 
 } // namespace

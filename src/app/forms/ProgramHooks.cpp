@@ -18,6 +18,7 @@
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
+#include "filecommands/forms/SaveErrorAlert.h"
 #include "instrument/CalReminder.h"
 #include "instrument/CommandHooks.h"
 #include "instrument/ConnectionHooks.h"
@@ -193,6 +194,9 @@ void InstallFileCommandWindows()
     hooks.refreshAutoColors = RefreshAutoColors;
     hooks.clearChartData = ClearChartData;
     hooks.showStartTime = [](int slot, const QString& text) { PlotControls(slot).SetStartTime(text); };
+    hooks.showSaveFailureNotice = [](const QString& text) {
+        ShowSaveErrorAlert(text, qobject_cast<QWidget*>(ActiveMainForm()));
+    };
     InstallFileCommandHooks(std::move(hooks));
     InstallRawFileReloader([](const QString& rawFile, int slot) { LoadRawFileToGraph(rawFile, true, slot); });
     InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
