@@ -12,7 +12,7 @@
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
-#include "optics/ProcessingParams.h"
+#include "support/TestProcessingParams.h"
 #include "processing/SampleCalibration.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/SimulatedSensor.h"
@@ -34,21 +34,6 @@ class LivePlotSensorTest : public ::testing::TestWithParam<SensorCase> {
 protected:
     void SetUp() override
     {
-        m_sigma = CurrentSigmaParams;
-        m_prefs = CurrentBbPrefs;
-        // Parameters with which every value can be computed.
-        CurrentSigmaParams.bbTildeValue = 0.015;
-        CurrentSigmaParams.gammay = 0.014;
-        CurrentSigmaParams.gammad = 0.011;
-        CurrentSigmaParams.C = 0.1;
-        CurrentSigmaParams.ad400 = 0.01;
-        CurrentSigmaParams.p = 0.6;
-        CurrentSigmaParams.includePurewater = false;
-        CurrentBbPrefs.chi = 1.08f;
-        CurrentBbPrefs.lambda0 = 525;
-        CurrentBbPrefs.beta0 = 5.5e-5f;
-        CurrentBbPrefs.bb0 = 4.5e-4f;
-        CurrentBbPrefs.gammaLambda = 4.32f;
         MainWindowHooks hooks;
         hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
         m_windowHooks = InstallMainWindowHooks(hooks);
@@ -66,8 +51,6 @@ protected:
         WindowPlot(0).Chart = nullptr;
         InstallPlotHooks(m_plotHooks);
         InstallMainWindowHooks(m_windowHooks);
-        CurrentSigmaParams = m_sigma;
-        CurrentBbPrefs = m_prefs;
     }
 
     ChartControl chart;
@@ -76,8 +59,7 @@ protected:
 private:
     MainWindowHooks m_windowHooks;
     PlotHooks m_plotHooks;
-    SigmaParams m_sigma;
-    bbPrefs m_prefs;
+    ScopedTestProcessingParams m_params;
 };
 
 TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)

@@ -12,7 +12,7 @@
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
 #include "chartcontrol/ChartControl.h"
-#include "optics/ProcessingParams.h"
+#include "support/TestProcessingParams.h"
 #include "support/FormCheck.h"
 #include "support/SimulatedSensorLines.h"
 
@@ -30,20 +30,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_sigma = CurrentSigmaParams;
-        m_prefs = CurrentBbPrefs;
-        CurrentSigmaParams.bbTildeValue = 0.015;
-        CurrentSigmaParams.gammay = 0.014;
-        CurrentSigmaParams.gammad = 0.011;
-        CurrentSigmaParams.C = 0.1;
-        CurrentSigmaParams.ad400 = 0.01;
-        CurrentSigmaParams.p = 0.6;
-        CurrentSigmaParams.includePurewater = false;
-        CurrentBbPrefs.chi = 1.08f;
-        CurrentBbPrefs.lambda0 = 525;
-        CurrentBbPrefs.beta0 = 5.5e-5f;
-        CurrentBbPrefs.bb0 = 4.5e-4f;
-        CurrentBbPrefs.gammaLambda = 4.32f;
         // The window as the program wires it: the tick's live stage, the
         // chart set-up, the legend and its colours.
         InstallProgramWindowHooks();
@@ -52,8 +38,6 @@ protected:
     {
         MainWindowFixture::TearDown();
         EnsureCalibration(Window(0).Record).Clear();
-        CurrentSigmaParams = m_sigma;
-        CurrentBbPrefs = m_prefs;
     }
 
     // A Lumivane-6 window with its calibration and `lines` lines plotted.
@@ -86,8 +70,7 @@ protected:
     }
 
 private:
-    SigmaParams m_sigma;
-    bbPrefs m_prefs;
+    ScopedTestProcessingParams m_params;
 };
 
 TEST_F(LiveWindowTest, TheLegendPanelShowsTheSensorsChannelsAndLatestValues)

@@ -14,7 +14,7 @@
 #include "filecommands/FileLoaders.h"
 #include "instrument/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
-#include "optics/ProcessingParams.h"
+#include "support/TestProcessingParams.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -41,24 +41,10 @@ protected:
         m_dialogHooks = InstallParamsDialogHooks({});
         m_plotHooks = InstalledPlotHooks();
         m_turoEnabled = TuroEnabled;
-        m_sigma = CurrentSigmaParams;
-        m_prefs = CurrentBbPrefs;
         TuroEnabled = true;
         m_turo = CurrentTuroSettings;
         CurrentTuroSettings.X = 2.7f;
         CurrentTuroSettings.CThreshold = 0.02f;
-        CurrentSigmaParams.bbTildeValue = 0.015;
-        CurrentSigmaParams.gammay = 0.014;
-        CurrentSigmaParams.gammad = 0.011;
-        CurrentSigmaParams.C = 0.1;
-        CurrentSigmaParams.ad400 = 0.01;
-        CurrentSigmaParams.p = 0.6;
-        CurrentSigmaParams.includePurewater = false;
-        CurrentBbPrefs.chi = 1.08f;
-        CurrentBbPrefs.lambda0 = 525;
-        CurrentBbPrefs.beta0 = 5.5e-5f;
-        CurrentBbPrefs.bb0 = 4.5e-4f;
-        CurrentBbPrefs.gammaLambda = 4.32f;
         InstallProgramWindowHooks();
     }
     void TearDown() override
@@ -73,8 +59,6 @@ protected:
         InstallParamsDialogHooks(m_dialogHooks);
         TuroEnabled = m_turoEnabled;
         CurrentTuroSettings = m_turo;
-        CurrentSigmaParams = m_sigma;
-        CurrentBbPrefs = m_prefs;
     }
 
     static QString Lines(DeviceType type, int count)
@@ -153,8 +137,7 @@ private:
     PlotHooks m_plotHooks;
     bool m_turoEnabled = false;
     TuroSettings m_turo;
-    SigmaParams m_sigma;
-    bbPrefs m_prefs;
+    ScopedTestProcessingParams m_params;
 };
 
 constexpr int FilePoints = 120;

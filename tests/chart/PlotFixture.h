@@ -10,6 +10,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
+#include "support/TestProcessingParams.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -74,32 +75,10 @@ protected:
         SetPlotControls(Slot, &controls);
         m_hooks = InstallPlotHooks({});
         m_maxGraphPoints = MaxGraphPoints;
-        // Processing parameters with which every channel's bb and sigma-corrected
-        // bb can be computed.
-        m_sigma = CurrentSigmaParams;
-        m_prefs = CurrentBbPrefs;
-        CurrentSigmaParams.aStarValue = 0;
-        CurrentSigmaParams.bbTildeValue = 0.015;
-        CurrentSigmaParams.gammay = 0.014;
-        CurrentSigmaParams.gammad = 0.011;
-        CurrentSigmaParams.C = 0.1;
-        CurrentSigmaParams.ad400 = 0.01;
-        CurrentSigmaParams.p = 0.6;
-        CurrentSigmaParams.cUseLV = false;
-        CurrentSigmaParams.includePurewater = false;
-        CurrentBbPrefs.useCalFileChi = false;
-        CurrentBbPrefs.chi = 1.08f;
-        CurrentBbPrefs.MorelFresh = true;
-        CurrentBbPrefs.lambda0 = 525;
-        CurrentBbPrefs.beta0 = 5.5e-5f;
-        CurrentBbPrefs.bb0 = 4.5e-4f;
-        CurrentBbPrefs.gammaLambda = 4.32f;
     }
     void TearDown() override
     {
         MaxGraphPoints = m_maxGraphPoints;
-        CurrentSigmaParams = m_sigma;
-        CurrentBbPrefs = m_prefs;
         InstallPlotHooks(m_hooks);
         SetPlotControls(Slot, nullptr);
         WindowPlot(Slot).Chart = nullptr;
@@ -137,6 +116,7 @@ protected:
 private:
     PlotHooks m_hooks;
     int32_t m_maxGraphPoints = 0;
-    SigmaParams m_sigma;
-    bbPrefs m_prefs;
+    // Parameters with which every channel's bb and sigma-corrected bb can be
+    // computed.
+    ScopedTestProcessingParams m_params;
 };

@@ -7,67 +7,25 @@
 // with a short script that follows the formulas step by step and rounds to
 // single precision where the program stores single-precision values.
 
-#include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
+#include "support/TestProcessingParams.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace calibtest {
 
-// Water model: no chlorophyll term, so a channel's modelled absorption is
-// 0.01 x exp(-0.011 x (lambda - 400)); bTilde 0.015.
-inline SigmaParams TestSigmaParams()
-{
-    SigmaParams params;
-    params.aStarValue = 0;
-    params.bbTildeValue = 0.015;
-    params.gammay = 0.014;
-    params.gammad = 0.011;
-    params.C = 0.1;
-    params.ad400 = 0.01;
-    params.p = 0.6;
-    params.cUseLV = false;
-    params.includePurewater = false;
-    return params;
-}
-
-// Reference values at 525 nm; chi 1.08.
-inline bbPrefs TestBbPrefs(bool useCalFileChi)
-{
-    bbPrefs prefs;
-    prefs.useCalFileChi = useCalFileChi;
-    prefs.chi = 1.08f;
-    prefs.MorelFresh = true;
-    prefs.lambda0 = 525;
-    prefs.beta0 = 5.5e-5f;
-    prefs.bb0 = 4.5e-4f;
-    prefs.gammaLambda = 4.32f;
-    return prefs;
-}
-
 // Installs the test parameters for one test and gives back the program's own
-// afterwards. Install before building a calibration: its absorption and bTilde
-// follow the parameters when its wavelengths are written.
+// afterwards.
 class ProcessingParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_sigma = CurrentSigmaParams;
-        m_prefs = CurrentBbPrefs;
-        CurrentSigmaParams = TestSigmaParams();
-        CurrentBbPrefs = TestBbPrefs(false);
-    }
-    void TearDown() override
-    {
-        CurrentSigmaParams = m_sigma;
-        CurrentBbPrefs = m_prefs;
-    }
+    void SetUp() override { m_params = std::make_unique<ScopedTestProcessingParams>(); }
+    void TearDown() override { m_params.reset(); }
 
 private:
-    SigmaParams m_sigma;
-    bbPrefs m_prefs;
+    std::unique_ptr<ScopedTestProcessingParams> m_params;
 };
 
 // Equal within a relative 1e-6 (a few single-precision roundings); an
