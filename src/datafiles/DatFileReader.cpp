@@ -1,12 +1,45 @@
 #include "datafiles/DatFileReader.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace {
+
+// A number as the converter writes it ("-12.5", "1E+308"), read without the
+// locale machinery, which costs most of a long file's load. False for any
+// other text, which QStringView::toDouble then reads as before.
+bool ReadPlainNumber(QStringView text, double& number)
+{
+    char digits[64];
+    if (text.size() > qsizetype(sizeof digits))
+        return false;
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E'))
+            return false;
+        digits[length++] = char(u);
+    }
+    const char* begin = digits;
+    const char* const end = digits + length;
+    // from_chars takes no leading "+"; a sign after it stays unreadable.
+    if (length > 1 && *begin == '+' && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end)
+        return false;
+    number = value;
+    return true;
+}
 
 bool ReadNumber(QStringView text, double& number)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return false;
+    if (ReadPlainNumber(text, number))
+        return true;
     bool ok = false;
     number = text.toDouble(&ok);
     return ok;

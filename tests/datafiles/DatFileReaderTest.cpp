@@ -1,0 +1,85 @@
+// Reading a calibrated file's data lines back.
+
+#include "datafiles/DatFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cmath>
+
+namespace {
+
+// Every field reads as QStringView::toDouble reads it: the same value, and
+// missing exactly where it finds no number.
+TEST(DatFileReaderTest, AFieldReadsAsTheLocaleFreeNumberReaderReadsIt)
+{
+    const char* fields[] = {"0",
+                            "-0",
+                            "12",
+                            "-12.5",
+                            "+3.25",
+                            "1E+308",
+                            "-1E+308",
+                            "1e-5",
+                            "2.5E3",
+                            ".5",
+                            "5.",
+                            "-.5",
+                            "0001.5",
+                            "1e400",
+                            "1e-400",
+                            "1.7976931348623157e308",
+                            "45678.123456789012345",
+                            "+-1",
+                            "--1",
+                            "1e",
+                            "1e+",
+                            "e5",
+                            ".",
+                            "-",
+                            "+",
+                            "1.2.3",
+                            "1;5",
+                            "0x10",
+                            "nan",
+                            "inf",
+                            "-inf",
+                            "1 2",
+                            "abc",
+                            "12abc",
+                            "1E+3e",
+                            "\xc2\xb5"
+                            "5"};
+    for (const char* text : fields) {
+        const QString field = QString::fromUtf8(text);
+        bool expectedOk = false;
+        const double expected = QStringView(field).toDouble(&expectedOk);
+        DatLineValues values;
+        ReadDatLineValues(QStringLiteral("1,2,") + field, values);
+        ASSERT_EQ(values.count, 3) << text;
+        EXPECT_EQ(values.Has(2), expectedOk) << text;
+        if (expectedOk && values.Has(2)) {
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(values.At(2))) << text;
+            else
+                EXPECT_EQ(values.At(2), expected) << text;
+        }
+    }
+}
+
+TEST(DatFileReaderTest, ALineGivesItsColumnsInOrderAndMarksTheEmptyOnesMissing)
+{
+    DatLineValues values;
+    EXPECT_TRUE(ReadDatLineValues(u"45678.5, 12.25 ,,x, -3e2", values));
+    ASSERT_EQ(values.count, 5);
+    EXPECT_EQ(values.At(0), 45678.5);
+    EXPECT_EQ(values.At(1), 12.25);
+    EXPECT_FALSE(values.Has(2));
+    EXPECT_FALSE(values.Has(3));
+    EXPECT_EQ(values.At(4), -300.0);
+
+    EXPECT_FALSE(ReadDatLineValues(u"45678.5,,1,2", values)) << "no depth";
+    EXPECT_FALSE(ReadDatLineValues(u"Time,Depth", values)) << "a title line";
+}
+
+} // namespace
