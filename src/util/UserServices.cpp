@@ -57,6 +57,11 @@ QString UserServices::ChooseFileToSave(const QString&, const QString&, const QSt
     return QString();
 }
 
+bool UserServices::RunFileDialog(const FileDialogRequest&, FileDialogChoice&, QObject*)
+{
+    return false;
+}
+
 UserServices* InstallUserServices(UserServices* services)
 {
     UserServices* previous = installed;
@@ -131,6 +136,11 @@ QString ChooseFileToSave(const QString& title, const QString& startFolder, const
                          const QStringList& filters, QObject* owner)
 {
     return CurrentUserServices().ChooseFileToSave(title, startFolder, proposedName, filters, owner);
+}
+
+bool RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner)
+{
+    return CurrentUserServices().RunFileDialog(request, choice, owner);
 }
 
 QUrl ShellTargetUrl(const QString& target)

@@ -8,6 +8,7 @@
 #include "util/CancellationToken.h"
 
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,32 @@ struct ColorRequest {
     bool showCurrentButton = false;
     bool showAutoButton = false;
     QPoint topLeft; // screen position of the chooser
+};
+
+// One file type a file dialog lists: the text the user reads ("Raw Data
+// Only (*.raw)") and the name patterns it stands for ("*.raw"). The pattern
+// "*" matches every name.
+struct FileDialogFilter {
+    QString description;
+    QStringList patterns;
+};
+
+// What a file dialog is asked to show. The filter index counts the filters
+// from 1; 0 selects none in particular.
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString startFolder; // "" leaves the folder to the dialog
+    QString proposedName;
+    QList<FileDialogFilter> filters;
+    int filterIndex = 0;
+};
+
+// What the user chose: the full path and the file type in use (from 1; 0
+// when the dialog lists none).
+struct FileDialogChoice {
+    QString path;
+    int filterIndex = 0;
 };
 
 class UserServices {
@@ -71,6 +98,11 @@ public:
     // file is replaced. The chosen path, or "" when the user cancels.
     virtual QString ChooseFileToSave(const QString& title, const QString& startFolder,
                                      const QString& proposedName, const QStringList& filters, QObject* owner);
+    // The program's open and save dialogs (FileDialogs.h): true with the
+    // chosen path and file type, false when the user cancels. The save
+    // dialog never asks about replacing a file: the program asks itself,
+    // as it knows which files a choice will write.
+    virtual bool RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner);
 };
 
 // Without windows: messages go to standard error, questions answer their
@@ -110,6 +142,7 @@ QString ChooseFileToOpen(const QString& title, const QString& startFolder, const
                          const QStringList& filters, QObject* owner = nullptr);
 QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
                          const QStringList& filters, QObject* owner = nullptr);
+bool RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner = nullptr);
 
 // The address the shell gets for a target: a web or mail address as it is,
 // anything else as a local file, so no target is ever run as a command.

@@ -34,7 +34,12 @@ void FakeUserServices::QueueFilesToOpen(const QStringList& files)
 void FakeUserServices::QueueFilesToSave(const QStringList& files)
 {
     for (const QString& file : files)
-        m_filesToSave.enqueue(file);
+        m_filesToSave.enqueue({file, 0});
+}
+
+void FakeUserServices::QueueFileToSave(const QString& file, int filterIndex)
+{
+    m_filesToSave.enqueue({file, filterIndex});
 }
 
 void FakeUserServices::PressStopAtProgressStep(int step)
@@ -140,5 +145,27 @@ QString FakeUserServices::ChooseFileToSave(const QString& title, const QString& 
                                            const QString& proposedName, const QStringList& filters, QObject*)
 {
     m_saveRequests.push_back({title, startFolder, proposedName, filters});
-    return m_filesToSave.isEmpty() ? QString() : m_filesToSave.dequeue();
+    return m_filesToSave.isEmpty() ? QString() : m_filesToSave.dequeue().path;
+}
+
+bool FakeUserServices::RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject*)
+{
+    FileRequest record{request.title, request.startFolder, request.proposedName, {}, request.filterIndex};
+    for (const FileDialogFilter& filter : request.filters)
+        record.filters << filter.description;
+    FileDialogChoice next;
+    if (request.save) {
+        m_saveRequests.push_back(record);
+        if (!m_filesToSave.isEmpty())
+            next = m_filesToSave.dequeue();
+    } else {
+        m_fileRequests.push_back(record);
+        if (!m_files.isEmpty())
+            next.path = m_files.dequeue();
+    }
+    if (next.path.isEmpty())
+        return false;
+    choice.path = next.path;
+    choice.filterIndex = next.filterIndex != 0 ? next.filterIndex : request.filterIndex;
+    return true;
 }

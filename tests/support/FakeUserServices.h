@@ -32,7 +32,8 @@ public:
         QString title;
         QString startFolder;
         QString proposedName;
-        QStringList filters;
+        QStringList filters; // the descriptions, in order
+        int filterIndex = 0; // the file type selected as the dialog opens (RunFileDialog only)
     };
 
     struct ProgressCall {
@@ -60,6 +61,10 @@ public:
     void QueueFilesToOpen(const QStringList& files);
     // Files the save-file dialog returns, in order; "" or none left = cancelled.
     void QueueFilesToSave(const QStringList& files);
+    // A file the save dialog (RunFileDialog) returns with the file type the
+    // user selected; 0 keeps the one the dialog opened with. Shares the queue
+    // of QueueFilesToSave, so the two can be mixed.
+    void QueueFileToSave(const QString& file, int filterIndex);
     // Presses Stop (cancels the token of the last ShowProgress) during the
     // given SetProgress call, counted from 1 since that ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
@@ -95,6 +100,9 @@ public:
                              const QStringList& filters, QObject* owner) override;
     QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
                              const QStringList& filters, QObject* owner) override;
+    // Takes the next file of the open or save queue; the file type stays
+    // the one the dialog opened with unless the queued choice names one.
+    bool RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner) override;
 
 private:
     UserServices* m_previous = nullptr;
@@ -102,7 +110,7 @@ private:
     QQueue<QString> m_folders;
     QQueue<std::optional<QColor>> m_colors;
     QQueue<QString> m_files;
-    QQueue<QString> m_filesToSave;
+    QQueue<FileDialogChoice> m_filesToSave;
     int m_stopAtStep = 0;
     QString m_stopAtMessage;
     int m_stepsSinceShow = 0;

@@ -3,6 +3,7 @@
 #include "util/forms/ColorSelectForm.h"
 #include "util/forms/ErrorForm.h"
 #include "util/forms/ProgressForm.h"
+#include "util/forms/QtFileDialog.h"
 #include "util/forms/YesNoCancelForm.h"
 
 #include <QApplication>
@@ -120,4 +121,14 @@ QString QtUserServices::ChooseFileToSave(const QString& title, const QString& st
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+bool QtUserServices::RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner)
+{
+    QFileDialog dialog(OwnerWindow(owner));
+    ConfigureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = ReadFileDialogChoice(dialog);
+    return !choice.path.isEmpty();
 }

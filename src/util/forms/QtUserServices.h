@@ -32,6 +32,7 @@ public:
                              const QStringList& filters, QObject* owner) override;
     QString ChooseFileToSave(const QString& title, const QString& startFolder, const QString& proposedName,
                              const QStringList& filters, QObject* owner) override;
+    bool RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice, QObject* owner) override;
 
     // The loaded windows, for tests; nullptr until first used.
     ErrorForm* errorForm() const { return m_errorForm.get(); }
