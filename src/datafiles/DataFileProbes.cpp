@@ -76,7 +76,11 @@ DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial
     serial.clear();
     DeviceType result = DeviceUnknown;
     const bool opened = ScanFileHead(
-        path, [&](const QString& line, const QString& key, const QString& value, const QString&) {
+        path, [&](const QString& line, const QString& key, const QString& value, const QString& heading) {
+            // A calibrated file is known by its head: its data lines could
+            // pass for raw ones and must not retype it.
+            if (heading == QLatin1String("Data") && fileType == QLatin1String("dat"))
+                return false;
             if (key == QLatin1String("Serial")) {
                 serial = value;
             } else if (key == QLatin1String("FileType")) {

@@ -21,7 +21,8 @@ bool ReadFileInstrumentInfo(const QString& path, QString& fileType, InstrumentId
 // line that tells the model. Every data line read sets the file type ("rmu"
 // for mu-step lines, "raw" for other data lines), so a data line after a
 // "FileType" key overrides it. Stops as soon as type, file type and serial are
-// known; a missing serial gives "unknown". DeviceUnknown with empty texts when
+// known, or at the data section of a file whose head says "FileType=dat";
+// a missing serial gives "unknown". DeviceUnknown with empty texts when
 // the file cannot be opened.
 DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial);
 

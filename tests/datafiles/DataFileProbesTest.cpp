@@ -141,6 +141,15 @@ TEST_F(DataFileProbesTest, ProbeStopsOnceTypeFileTypeAndSerialAreKnown)
     EXPECT_EQ(serial, "unknown");
 
     EXPECT_EQ(ProbeFileType(Write({"DeviceType=Nerio-12"}), fileType, serial), DeviceUnmatched);
+
+    // A calibrated file without a serial stays calibrated, whatever its data
+    // lines look like.
+    EXPECT_EQ(ProbeFileType(Write({"[Header]", "DeviceType=Nerio-2", "FileType=dat", "Serial=", "[Data]",
+                                   LumivaneRecord}),
+                            fileType, serial),
+              DeviceNerio2);
+    EXPECT_EQ(fileType, "dat");
+    EXPECT_EQ(serial, "unknown");
 }
 
 TEST_F(DataFileProbesTest, ProbeGuessesFromDataLinesBeyondTheHead)
