@@ -10,13 +10,6 @@
 
 class QObject;
 
-// The names chosen for a window's new logs, and which of the two to write.
-struct LiveLogChoice {
-    QString path; // the chosen file; the logs take its name with ".raw" and ".dat"
-    bool rawWanted = true;
-    bool writeDat = true;
-};
-
 struct FileCommandHooks {
     // Which running copy of the program this is (from 1); it keeps the
     // temporary logs of two copies apart. Default 1.
@@ -24,14 +17,6 @@ struct FileCommandHooks {
     // The window that questions are centred on; default none.
     std::function<QObject*(int slot)> windowObject;
 
-    // Save As: asks for the final names of the window's logs and saves them
-    // (SaveLogFiles); -1 when the user cancelled. Default: the user is told
-    // that no names can be chosen, -1.
-    std::function<int(int slot)> saveAsCommand;
-    // The save dialog for live data, asked when logs open with the setting
-    // "NameFilesOnOpen" on: true with the choice filled in, false when
-    // cancelled. Default: cancelled.
-    std::function<bool(int slot, LiveLogChoice& choice)> chooseLiveLogNames;
     // The save-failure notice with its text; default the message box.
     std::function<void(const QString& text)> showSaveFailureNotice;
 
@@ -39,6 +24,9 @@ struct FileCommandHooks {
     // (menu item and button) is offered and the file-header item is off; the
     // sigma display choice is locked while a Lumivane logs. Default nothing.
     std::function<void(int slot, bool logsOpen, bool sigmaLocked)> showFileControls;
+    // A file was loaded into the window: Close (menu item and button) and
+    // the file-header item are offered. Default nothing.
+    std::function<void(int slot)> showLoadedFileControls;
     // The chart and graph commands on or off; default nothing.
     std::function<void(int slot, bool enabled)> enableGraphCommands;
     // Lays the chart out for the window's device type, and empties it;

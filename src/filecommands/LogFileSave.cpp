@@ -7,55 +7,21 @@
 
 #include "datafiles/RawConverter.h"
 #include "filecommands/FileCommandHooks.h"
+#include "filecommands/FileCopy.h"
+#include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
-
-constexpr qint64 CopyBlockSize = 1 << 20;
-
-struct CopyFailure {
-    int number = 0;
-    QString description;
-};
-
-// Copies source to destination through a file beside destination; the
-// failure, if any.
-std::optional<CopyFailure> CopyLog(const QString& source, const QString& destination)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, in.errorString()};
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return CopyFailure{ErrorPathAccess, out.errorString()};
-    QByteArray block;
-    while (!in.atEnd()) {
-        block = in.read(CopyBlockSize);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return CopyFailure{ErrorDeviceIO, in.errorString()};
-        }
-        if (out.write(block) != block.size()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return CopyFailure{ErrorDeviceIO, reason};
-        }
-    }
-    if (!out.commit())
-        return CopyFailure{ErrorDeviceIO, out.errorString()};
-    return std::nullopt;
-}
 
 // Copies one open log to its name; false after the notice.
 bool SaveOneLog(const QString& tempFile, const QString& finalName)
 {
-    const std::optional<CopyFailure> failure = CopyLog(tempFile, finalName);
+    const std::optional<CopyFailure> failure = CopyFileSafely(tempFile, finalName);
     if (!failure)
         return true;
     SaveFileErrorDialog(failure->number, failure->description, finalName, tempFile);
@@ -66,12 +32,8 @@ bool SaveOneLog(const QString& tempFile, const QString& finalName)
 
 int32_t SaveFileMenuCommand(int slot)
 {
-    if (Window(slot).Record.Files.Untitled) {
-        if (const auto& saveAs = InstalledFileCommandHooks().saveAsCommand)
-            return saveAs(slot);
-        ShowErrorMessage(QStringLiteral("The data cannot be saved: no file names can be chosen."));
-        return -1;
-    }
+    if (Window(slot).Record.Files.Untitled)
+        return SaveAsMenuCommand(slot);
     return SaveLogFiles(slot);
 }
 

@@ -6,6 +6,7 @@
 #include "datafiles/RawFileHeader.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
+#include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
@@ -58,20 +59,7 @@ void AskForLiveLogNames(int slot, const QString& rawFileType, bool& rawWanted, b
         return;
     if (GetSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen")).trimmed().toDouble() != 1)
         return;
-    const auto& choose = InstalledFileCommandHooks().chooseLiveLogNames;
-    LiveLogChoice choice{QString(), rawWanted, writeDat};
-    if (!choose || !choose(slot, choice))
-        return;
-    LogFileSet& files = Window(slot).Record.Files;
-    rawWanted = choice.rawWanted;
-    writeDat = choice.writeDat;
-    const QFileInfo chosen(choice.path);
-    const QString stem = chosen.path() + u'/' + chosen.completeBaseName();
-    if (rawWanted)
-        files.RawFileName = stem + QStringLiteral(".raw");
-    if (writeDat)
-        files.DatFileName = stem + QStringLiteral(".dat");
-    files.Untitled = false;
+    ChooseLiveLogNames(slot, rawWanted, writeDat);
 }
 
 // Opens a temporary log afresh (truncated); nullptr after telling the user

@@ -27,15 +27,6 @@ protected:
         MainWindowFixture::SetUp();
         m_previousDialogHooks = InstallParamsDialogHooks({});
         InstallProgramWindowHooks();
-        FileCommandHooks hooks = InstalledFileCommandHooks();
-        hooks.saveAsCommand = [this](int slot) {
-            ++saveAsCalls;
-            InstInfo(slot).Files.RawFileName = temp.filePath(QStringLiteral("cast.raw"));
-            InstInfo(slot).Files.DatFileName = temp.filePath(QStringLiteral("cast.dat"));
-            InstInfo(slot).Files.Untitled = false;
-            return SaveLogFiles(slot);
-        };
-        InstallFileCommandHooks(std::move(hooks));
     }
     void TearDown() override
     {
@@ -86,8 +77,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    int saveAsCalls = 0;
-
 private:
     ParamsDialogHooks m_previousDialogHooks;
     int m_sequence = 0;
@@ -119,8 +108,11 @@ TEST_F(LogFileMenusTest, LoggingSaveAndCloseThroughTheMenus)
     EXPECT_TRUE(Form(slot).MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
 
     // Save while untitled is Save As, which names the logs and copies them.
+    user.QueueFileToSave(temp.filePath(QStringLiteral("cast")), 1);
     Choose(slot, "SaveFileItem");
-    EXPECT_EQ(saveAsCalls, 1);
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].proposedName, "LV6-0042"); // the sensor's serial number
+    EXPECT_EQ(user.saveRequests()[0].startFolder, "");
     EXPECT_FALSE(InstInfo(slot).UnsavedData);
     const QByteArray saved = Read(temp.filePath(QStringLiteral("cast.raw")));
     EXPECT_EQ(saved, Read(files.RawTempFile));
@@ -163,8 +155,9 @@ TEST_F(LogFileMenusTest, CloseWindowWithUnsavedDataSavesOnYesOrStaysOpenOnCancel
 
     // Save the logs, then close without putting the sensor to sleep.
     user.QueueAnswers({AnswerYes, AnswerNo});
+    user.QueueFileToSave(temp.filePath(QStringLiteral("cast")), 1);
     Choose(slot, "CloseWindowMenu");
-    EXPECT_EQ(saveAsCalls, 1);
+    EXPECT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(DataLines(Read(temp.filePath(QStringLiteral("cast.raw")))), 2);
     EXPECT_TRUE(QFile::exists(temp.filePath(QStringLiteral("cast.dat"))));
     EXPECT_FALSE(WindowInUse(slot));
@@ -192,6 +185,7 @@ TEST_F(LogFileMenusTest, NewFileLogsWithTheUsersHeaderLines)
 
     InstInfo(slot).State = StateSampling;
     SensorSends(slot, 3);
+    this->user.QueueFileToSave(temp.filePath(QStringLiteral("cast")), 1); // the names Save asks for
     Choose(slot, "SaveFileItem");
     const QByteArray raw = Read(temp.filePath(QStringLiteral("cast.raw")));
     EXPECT_TRUE(raw.startsWith(user));

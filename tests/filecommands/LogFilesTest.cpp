@@ -102,18 +102,12 @@ TEST_F(LogFilesTest, ANewLogInTheSameSlotOverwritesTheLastOnesTemporaryFile)
 TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
 {
     SaveSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen"), QStringLiteral(" 1"));
-    int asked = 0;
-    ChangeHooks([&](FileCommandHooks& hooks) {
-        hooks.chooseLiveLogNames = [&](int, LiveLogChoice& choice) {
-            ++asked;
-            choice.path = folder.filePath(QStringLiteral("north.txt"));
-            choice.writeDat = false; // "Raw Data Only (*.raw)"
-            return true;
-        };
-    });
-
+    user.QueueFileToSave(folder.filePath(QStringLiteral("north.txt")), 2); // "Raw Data Only (*.raw)"
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].proposedName, "");
+    EXPECT_EQ(user.saveRequests()[0].filters,
+              (QStringList{"Raw and Calibrated Data (*.raw, *.dat)", "Raw Data Only (*.raw)"}));
     EXPECT_FALSE(Files().Untitled);
     EXPECT_EQ(Files().RawFileName, folder.filePath(QStringLiteral("north.raw")));
     EXPECT_TRUE(Files().DatFileName.isEmpty());
@@ -122,7 +116,7 @@ TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
 
     // A mu-step log never asks for names.
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(user.saveRequests().size(), 1u);
     EXPECT_TRUE(Files().Untitled);
 }
 
@@ -168,23 +162,17 @@ TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
     Receive(QStringLiteral("*data\r"));
 
-    // Without a Save As the data cannot be named: the user is told.
+    // Cancelling the names keeps the data unsaved.
     EXPECT_EQ(SaveFileMenuCommand(Slot), -1);
-    EXPECT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_TRUE(user.messages().empty());
     EXPECT_TRUE(Record().UnsavedData);
+    EXPECT_TRUE(Files().Untitled);
 
-    int saveAsCalls = 0;
-    ChangeHooks([&](FileCommandHooks& hooks) {
-        hooks.saveAsCommand = [&](int slot) {
-            ++saveAsCalls;
-            Files().RawFileName = folder.filePath(QStringLiteral("named.raw"));
-            Files().DatFileName = folder.filePath(QStringLiteral("named.dat"));
-            Files().Untitled = false;
-            return SaveLogFiles(slot);
-        };
-    });
+    user.QueueFileToSave(folder.filePath(QStringLiteral("named")), 1);
     EXPECT_EQ(SaveFileMenuCommand(Slot), 1);
-    EXPECT_EQ(saveAsCalls, 1);
+    EXPECT_EQ(user.saveRequests().size(), 2u);
+    EXPECT_FALSE(Files().Untitled);
     EXPECT_TRUE(ReadAll(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
     EXPECT_FALSE(Record().UnsavedData);
 }

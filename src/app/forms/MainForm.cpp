@@ -31,6 +31,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireFileCommands();
     WirePlotViewCommands();
     WireBatchCommands();
+    WireFileDialogCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

@@ -99,6 +99,8 @@ public:
     void ShowConnectStatus(const QString& text);
     // The controls that follow the window's logs (FileCommandHooks.h).
     void ShowFileControls(bool logsOpen, bool sigmaLocked);
+    // A file was loaded: Close and the file-header item are offered.
+    void ShowLoadedFileControls();
 
     // Titles and the Window menu.
     void ShowTitles();
@@ -147,6 +149,7 @@ private:
     void ShowSigmaChoice();
     void SpectrumCommand();
     void WireBatchCommands();
+    void WireFileDialogCommands();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

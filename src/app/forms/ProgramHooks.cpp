@@ -173,6 +173,10 @@ void InstallFileCommandWindows()
         if (MainForm* form = MainFormOf(slot))
             form->ShowFileControls(logsOpen, sigmaLocked);
     };
+    hooks.showLoadedFileControls = [](int slot) {
+        if (MainForm* form = MainFormOf(slot))
+            form->ShowLoadedFileControls();
+    };
     hooks.enableGraphCommands = [](int slot, bool enabled) {
         if (MainForm* form = MainFormOf(slot))
             form->EnableGraphCommands(enabled);

@@ -1,0 +1,24 @@
+// The file commands of the main window that ask for a file: Open and Save As
+// (menu items and the tool row's save button, which always asks for names).
+
+#include "app/forms/MainForm.h"
+
+#include "filecommands/OpenCommands.h"
+#include "filecommands/SaveAsCommand.h"
+
+#include <QWidget>
+
+void MainForm::WireFileDialogCommands()
+{
+    WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_slot); });
+    WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_slot); });
+    WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_slot); });
+}
+
+void MainForm::ShowLoadedFileControls()
+{
+    SetCommandEnabled(QStringLiteral("CloseFile_menu"), true);
+    SetCommandEnabled(QStringLiteral("FileHeaderMenu"), true);
+    if (QWidget* button = Control(QStringLiteral("CloseFileButton")))
+        button->setVisible(true);
+}

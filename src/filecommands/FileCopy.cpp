@@ -1,0 +1,60 @@
+#include "filecommands/FileCopy.h"
+
+#include "datafiles/RawConverter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 CopyBlockSize = 1 << 20;
+
+QString ResolvedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+bool IsReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool IsSameFile(const QString& first, const QString& second)
+{
+    return ResolvedPath(first) == ResolvedPath(second);
+}
+
+std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, in.errorString()};
+    // The rename that puts the copy in place would replace a read-only file.
+    if (IsReadOnlyFile(destination))
+        return CopyFailure{ErrorPathAccess, QStringLiteral("The file is read-only")};
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return CopyFailure{ErrorPathAccess, out.errorString()};
+    QByteArray block;
+    while (!in.atEnd()) {
+        block = in.read(CopyBlockSize);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return CopyFailure{ErrorDeviceIO, in.errorString()};
+        }
+        if (out.write(block) != block.size()) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            return CopyFailure{ErrorDeviceIO, reason};
+        }
+    }
+    if (!out.commit())
+        return CopyFailure{ErrorDeviceIO, out.errorString()};
+    return std::nullopt;
+}

@@ -1,0 +1,156 @@
+#include "filecommands/SaveAsCommand.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "chart/ChartBatch.h"
+#include "datafiles/RawConverter.h"
+#include "filecommands/FileCommandHooks.h"
+#include "filecommands/FileCopy.h"
+#include "filecommands/LogFiles.h"
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/FileDialogs.h"
+#include "util/PathUtils.h"
+#include "util/UserServices.h"
+#include "windows/MainWindowSlots.h"
+#include "windows/WindowQueries.h"
+#include "windows/WindowTitles.h"
+
+namespace {
+
+QObject* WindowOwner(int slot)
+{
+    const FileCommandHooks& hooks = InstalledFileCommandHooks();
+    return hooks.windowObject ? hooks.windowObject(slot) : nullptr;
+}
+
+bool NothingToSave(const LogFileSet& files)
+{
+    for (const QString* path :
+         {&files.LoadedDatFile, &files.LoadedRawFile, &files.RawTempFile, &files.DatTempFile})
+        if (FileExists(*path))
+            return false;
+    return true;
+}
+
+void ShowCopyFailure(const CopyFailure& failure, const QString& target)
+{
+    ShowErrorMessage(QStringLiteral("Error") + LeadingBlankNumberText(failure.number) + QStringLiteral(" (") +
+                     failure.description + QStringLiteral(") occurred while saving ") +
+                     BreakablePath(target));
+}
+
+// Copies the shown file to target unless it is that file; shownFile then
+// names the copy. False after telling the user of a failure.
+bool CopyShownFile(QString& shownFile, const QString& target)
+{
+    if (IsSameFile(target, shownFile))
+        return true;
+    std::optional<CopyFailure> failure;
+    {
+        BusyPointer busy;
+        failure = CopyFileSafely(shownFile, target);
+    }
+    if (failure) {
+        ShowCopyFailure(*failure, target);
+        return false;
+    }
+    shownFile = target;
+    return true;
+}
+
+// Converts the shown raw file into the calibrated file target. False after
+// telling the user of a failure.
+bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
+{
+    ConversionResult result;
+    if (IsSameFile(target, record.Files.LoadedRawFile) || IsReadOnlyFile(target)) {
+        // Converting would replace the file shown, or a file marked read-only.
+        result.error = ErrorPathAccess;
+    } else {
+        BusyPointer busy;
+        result = ConvertRawToDat(record.Files.LoadedRawFile, target, EnsureCalibration(record),
+                                 CancellationToken(), true);
+    }
+    if (result.error == ConversionOk)
+        return true;
+    ShowErrorMessage(QStringLiteral("Error ") + LeadingBlankNumberText(result.error) +
+                     QStringLiteral(" occurred while saving ") + BreakablePath(target));
+    return false;
+}
+
+bool SaveShownRawFile(InstrumentRecord& record, const QString& target, bool raw, bool dat)
+{
+    bool saved = true;
+    if (dat)
+        saved = ConvertShownRawFile(record, ChangeExtension(target, QStringLiteral("dat")));
+    if (raw)
+        saved = CopyShownFile(record.Files.LoadedRawFile, ChangeExtension(target, QStringLiteral("raw"))) &&
+                saved;
+    return saved;
+}
+
+// Names the window's logs after the chosen path, by the file types chosen.
+void NameLiveLogs(LogFileSet& files, const QString& target, bool raw, bool dat)
+{
+    files.DatFileName = dat ? ChangeExtension(target, QStringLiteral("dat")) : QString();
+    if (raw)
+        files.RawFileName = ChangeExtension(target, QStringLiteral("raw"));
+    if (raw || dat)
+        files.Untitled = false;
+}
+
+} // namespace
+
+int32_t SaveAsMenuCommand(int slot)
+{
+    CurrentWindowIndex = slot;
+    QString target;
+    bool raw = false;
+    bool dat = false;
+    int filterIndex = 0;
+    if (!SaveFileDialog(WindowOwner(slot), WindowDataName(slot), target, WindowDataSource(slot), raw, dat,
+                        filterIndex))
+        return -1;
+
+    InstrumentRecord& record = InstInfo(slot);
+    LogFileSet& files = record.Files;
+    if (NothingToSave(files)) {
+        ShowErrorMessage(QStringLiteral("No data loaded.  Cannot save any files."));
+        return 0;
+    }
+    bool saved = true;
+    switch (WindowDataSource(slot)) {
+    case SourceRawFile:
+        saved = SaveShownRawFile(record, target, raw, dat);
+        break;
+    case SourceDatFile:
+        if (dat)
+            saved = CopyShownFile(files.LoadedDatFile, ChangeExtension(target, QStringLiteral("dat")));
+        break;
+    default:
+        NameLiveLogs(files, target, raw, dat);
+        saved = SaveLogFiles(slot) == 1;
+        break;
+    }
+    UpdateWindowTitles(slot);
+    return saved ? 1 : -1;
+}
+
+bool ChooseLiveLogNames(int slot, bool& rawWanted, bool& writeDat)
+{
+    QString target;
+    bool raw = rawWanted;
+    bool dat = writeDat;
+    int filterIndex = 0;
+    if (!SaveFileDialog(WindowOwner(slot), QString(), target, DialogSaveLiveData, raw, dat, filterIndex))
+        return false;
+    LogFileSet& files = InstInfo(slot).Files;
+    rawWanted = raw;
+    writeDat = dat;
+    if (raw)
+        files.RawFileName = ChangeExtension(target, QStringLiteral("raw"));
+    if (dat)
+        files.DatFileName = ChangeExtension(target, QStringLiteral("dat"));
+    files.Untitled = false;
+    return true;
+}
