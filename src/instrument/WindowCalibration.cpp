@@ -4,6 +4,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/ConnectionHooks.h"
 #include "instrument/WindowContext.h"
+#include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
@@ -21,22 +22,16 @@ void ProposedSaveName(const CalibrationDataClass& calibration, QString& folder, 
 }
 
 // The path the user chose, always with the extension "cal"; "" when the user
-// cancelled. A name typed with another extension is changed, so the file it
-// then names is replaced only when the user agrees.
+// cancelled. Replacing an existing file is asked first.
 QString ChooseCalibrationFileToSave(const QString& folder, const QString& name, QObject* owner)
 {
-    const QString chosen = ChooseFileToSave(QStringLiteral("Save As"), folder, name,
-                                            {QStringLiteral("Calibration File (*.cal)")}, owner);
-    if (chosen.isEmpty())
+    QString chosen;
+    bool raw = false;
+    bool dat = false;
+    int filterIndex = 1;
+    if (!SaveFileDialog(owner, folder + name, chosen, DialogCalibration, raw, dat, filterIndex))
         return QString();
-    SavePath = GetFolder(chosen);
-    const QString path = ChangeExtension(chosen, QStringLiteral("cal"));
-    if (path != chosen && FileExists(path) &&
-        AskYesNoCancel(path + QStringLiteral(" already exists.  Do you want to replace it?"),
-                       QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo, true,
-                       owner) != AnswerYes)
-        return QString();
-    return path;
+    return chosen;
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 
+#include "util/PathUtils.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -218,6 +221,8 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
         {"no such folder", Path("nowhere/unit.cal"), {}},
         // "other.txt" would become other.cal, which exists: the user keeps it.
         {"kept the existing file", Path("other.txt"), {AnswerNo}},
+        // The program asks also when the name was typed as it stands.
+        {"kept the existing file, named as it is", Path("other.cal"), {AnswerNo}},
     };
     for (const Case& c : cases) {
         user.ClearRecords();
@@ -232,7 +237,8 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
     }
     EXPECT_EQ(ReadBytes(Path("other.cal")), other);
     EXPECT_EQ(user.questionTexts(),
-              QStringList{Path("other.cal") + " already exists.  Do you want to replace it?"});
+              QStringList{BreakablePath(Path("other.cal")) + " already exists.  Replace it?"});
+    EXPECT_EQ(user.saveRequests().size(), 2u); // "No" opened the dialog again, which was cancelled
 }
 
 TEST_F(WindowCalibrationTest, AnUnchangedCalibrationAsksNothing)
