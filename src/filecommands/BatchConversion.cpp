@@ -1,6 +1,7 @@
 #include "filecommands/BatchConversion.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
@@ -27,13 +28,10 @@ ConversionResult ConvertBatchFile(const BatchJob& job, int index, const Cancella
 
 QString ChooseBatchCalibrationFile(const QString& initialPath, QObject* owner)
 {
-    const QString start = DirExists(GetFolder(initialPath)) ? GetFolder(initialPath) : OpenCalPath;
-    const QString chosen =
-        ChooseFileToOpen(QStringLiteral("Select Calibration File"), start, GetFileName(initialPath),
-                         {QStringLiteral("Calibration File (*.cal)"),
-                          QStringLiteral("Old Calibration File (*.ini)"), QStringLiteral("All Files (*.*)")},
-                         owner);
-    if (!chosen.isEmpty())
-        OpenCalPath = GetFolder(chosen);
+    const QString start =
+        DirExists(GetFolder(initialPath)) ? initialPath : OpenCalPath + GetFileName(initialPath);
+    QString chosen;
+    if (!OpenFileDialog(owner, start, chosen, QStringLiteral("Select Calibration File"), DialogCalibration))
+        return QString();
     return chosen;
 }
