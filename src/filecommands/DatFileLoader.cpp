@@ -6,6 +6,7 @@
 #include "chartcontrol/ChartGroup.h"
 #include "datafiles/DatFileReader.h"
 #include "datafiles/DataFileProbes.h"
+#include "filecommands/FileHeaderCapture.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoadSession.h"
 #include "filecommands/LoadLineReader.h"
@@ -15,86 +16,6 @@
 #include <QFile>
 
 namespace {
-
-constexpr int MaxHeaderChannels = 8;
-
-bool IsTag(const QString& line, QLatin1String tag)
-{
-    return line.compare(tag, Qt::CaseInsensitive) == 0;
-}
-
-void AppendHeaderLine(QString& header, QStringView line)
-{
-    if (header.size() + line.size() + 2 > MaxLoadedHeaderChars)
-        return;
-    header += line;
-    header += QLatin1String("\r\n");
-}
-
-class DatHeaderReader {
-public:
-    DatHeaderReader(LoadLineReader& lines, const FileLoadSession& session, QString& header)
-        : m_lines(lines), m_session(session), m_header(header)
-    {
-    }
-
-    // Reads up to and including the "[Data]" line; false when the file has
-    // none (the whole file is then header text).
-    bool Read()
-    {
-        QString line;
-        while (NextLine(line)) {
-            if (IsTag(line, QLatin1String("[data]")))
-                return true;
-            if (!IsTag(line, QLatin1String("[header]")))
-                AppendHeaderLine(m_header, line);
-            if (IsTag(line, QLatin1String("[channels]")) && ReadChannelNames(line))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    bool NextLine(QString& line)
-    {
-        if (m_pending) {
-            line = *std::exchange(m_pending, std::nullopt);
-            return true;
-        }
-        return m_lines.ReadLine(line);
-    }
-
-    // Up to eight names, one comma-separated field at a time. A field that
-    // begins with "[" ends them and is tested for "[Data]"; true when it is
-    // that. Names beyond the eighth on its line are read as a line of their
-    // own.
-    bool ReadChannelNames(QString& line)
-    {
-        int channel = 0;
-        while (channel < MaxHeaderChannels && m_lines.ReadLine(line)) {
-            const QStringList fields = SplitQuotedFields(line);
-            for (qsizetype f = 0; f < fields.size(); ++f) {
-                const QString& field = fields[f];
-                if (channel == MaxHeaderChannels) {
-                    m_pending = fields.mid(f).join(u',');
-                    return false;
-                }
-                AppendHeaderLine(m_header, field);
-                if (field.startsWith(u'['))
-                    return IsTag(field, QLatin1String("[data]"));
-                if (const auto& setName = InstalledFileCommandHooks().setChannelName)
-                    setName(m_session.Slot(), channel, field);
-                ++channel;
-            }
-        }
-        return false;
-    }
-
-    LoadLineReader& m_lines;
-    const FileLoadSession& m_session;
-    QString& m_header;
-    std::optional<QString> m_pending;
-};
 
 // The values of a data line's sensor columns, behind Time and Depth.
 void WriteFamilyValues(FileLoadSession& session, DeviceType type, const DatLineValues& line)
@@ -167,7 +88,11 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
     session.ShowBusyPointer();
 
     LoadLineReader lines(file);
-    const bool hasData = DatHeaderReader(lines, session, files.LoadedHeader).Read();
+    const bool hasData =
+        ReadDatFileHeader(lines, files.LoadedHeader, [slot](int channel, const QString& name) {
+            if (const auto& setName = InstalledFileCommandHooks().setChannelName)
+                setName(slot, channel, name);
+        });
     if (const auto& refresh = InstalledFileCommandHooks().refreshAutoColors)
         refresh(slot);
     const qint64 dataStart = lines.Position();

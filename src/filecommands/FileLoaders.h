@@ -17,6 +17,3 @@
 
 void LoadDatFileToGraph(const QString& path, bool reread, int slot);
 void LoadRawFileToGraph(const QString& path, bool reread, int slot);
-
-// The most header text a load keeps; a longer header is cut there.
-inline constexpr qsizetype MaxLoadedHeaderChars = 1 << 20;

@@ -7,6 +7,8 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotState.h"
 #include "datafiles/DataFileProbes.h"
+#include "datafiles/UserHeader.h"
+#include "filecommands/FileHeaderCapture.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoadSession.h"
 #include "filecommands/LoadLineReader.h"
@@ -22,26 +24,6 @@ namespace {
 // Plot data types of a mu-step file's chart.
 constexpr int32_t NormalizedSignalType = 6;
 constexpr int32_t DistanceType = 16;
-
-void AppendHeaderLine(QString& header, QStringView line)
-{
-    if (header.size() + line.size() + 2 > MaxLoadedHeaderChars)
-        return;
-    header += line;
-    header += QLatin1String("\r\n");
-}
-
-// The header block from the "[Header]" line on: its lines up to the one
-// that holds "[End", which becomes the current line.
-void ReadHeaderBlock(LoadLineReader& lines, QString& line, QString& header, bool keep)
-{
-    while (lines.ReadLine(line)) {
-        if (line.contains(QLatin1String("[End")))
-            return;
-        if (keep)
-            AppendHeaderLine(header, line);
-    }
-}
 
 void WriteCorvoValues(FileLoadSession& session, DeviceType type, const RawSample& raw,
                       const CalibratedSample& sample, bool normalized)
@@ -131,7 +113,10 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
         files.LoadedRawPos = 0;
         files.LoadedHeader.clear();
     }
-    const bool keepHeader = files.LoadedRawPos == 0;
+    const bool fromStart = files.LoadedRawPos == 0; // the header is kept only then
+    // The user's own lines above the header are never samples, whatever
+    // they look like.
+    UserHeaderSection userHeader;
     session.EnableGraphCommands();
 
     const qint64 fileSize = file.size();
@@ -145,9 +130,11 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
     while (true) {
         if (!lines.ReadLine(line))
             break;
+        if (fromStart && userHeader.Skip(line))
+            continue;
         const qint64 lineStart = lines.LineStart();
         if (line.contains(QLatin1String("[Header]")))
-            ReadHeaderBlock(lines, line, files.LoadedHeader, keepHeader);
+            ReadRawHeaderBlock(lines, line, files.LoadedHeader, fromStart);
         if (!DecodeDataLine(line, type, raw) || !CalibrateSample(raw, calibration, sample))
             continue;
         // A Lumivane line without clock time is timed from the start of sampling.

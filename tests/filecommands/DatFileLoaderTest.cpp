@@ -213,6 +213,25 @@ TEST_F(DatFileLoaderTest, ChannelNamesEndAtASectionOrAfterTheEighth)
     EXPECT_EQ(Shown(), 1); // "[Data]" ended the names and the header
 }
 
+// The user's header is shown as it stands but never read as the file's
+// sections: its "[Data]" starts no data, its "[Channels]" names nothing.
+TEST_F(DatFileLoaderTest, TheUsersHeaderLinesAreKeptButNeverReadAsSections)
+{
+    LayOut(2, 2);
+    const QString path = WriteFile(QStringLiteral("user.dat"),
+                                   "[UserHeader]\r\n[Channels]\r\nmine\r\n[Data]\r\n42230.5,1,9,9,9\r\n"
+                                   "[Header]\r\nDeviceType=c-Corvo\r\n[Channels]\r\nbb\r\n[Data]\r\n" +
+                                       CCorvoDatLine(1).toLatin1() + "\r\n");
+
+    LoadDatFileToGraph(path, false, Slot);
+
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_NEAR(Y(2, 1, 1), 0.01, 1e-9); // the depth of the file's own line
+    EXPECT_EQ(channelNames, (std::map<int, QString>{{0, QStringLiteral("bb")}}));
+    EXPECT_TRUE(Files().LoadedHeader.startsWith(QStringLiteral(
+        "[UserHeader]\r\n[Channels]\r\nmine\r\n[Data]\r\n42230.5,1,9,9,9\r\nDeviceType=c-Corvo\r\n")));
+}
+
 TEST_F(DatFileLoaderTest, LinesAreReadEachOnItsOwn)
 {
     LayOut(2, 2);

@@ -156,6 +156,26 @@ TEST_F(RawFileLoaderTest, ALumivaneLineWithoutClockIsTimedFromTheStartOfSampling
                 ::testing::Pointwise(::testing::DoubleNear(1e-6), std::vector<double>{0, 1, 2, 4}));
 }
 
+// The user's header may hold a copied sensor line: the converter drops it,
+// and so does the loader, which also keeps none of it as the file's header.
+TEST_F(RawFileLoaderTest, TheUsersHeaderLinesAreNeverSamples)
+{
+    UseCalibration(QStringLiteral("lumivane6.cal"));
+    LayOut(9, 0);
+    const QByteArray user = "[UserHeader]\r\n" + LumivaneLine(3000, 500).toLatin1() + "\r\nStation 4\r\n";
+    const QString plain = WriteRawFile(QStringLiteral("plain.raw"), {LumivaneLine(6000, 1000)});
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString path = WriteFile(QStringLiteral("user.raw"), user + file.readAll());
+
+    LoadRawFileToGraph(path, false, Slot);
+
+    ASSERT_EQ(Shown(), 1);
+    EXPECT_EQ(startTimes.size(), 1);
+    EXPECT_FALSE(Files().LoadedHeader.contains(QStringLiteral("Station 4")));
+    EXPECT_TRUE(Files().LoadedHeader.startsWith(QStringLiteral("FileType=raw\r\n")));
+}
+
 TEST_F(RawFileLoaderTest, AMuStepFilePlotsTheNormalizedSignalAgainstDistance)
 {
     UseCalibration(QStringLiteral("lumivane6.cal"));
