@@ -4,6 +4,8 @@
 // file as received and, decoded and calibrated, to a calibrated file; both
 // stay open from the start of logging until they are saved or closed.
 
+#include "processing/CalibratedSample.h"
+#include "processing/RawSample.h"
 #include "util/InstUtils.h"
 
 #include <QString>
@@ -27,6 +29,11 @@ struct LogFileSet {
     // begins, so that the group can be read again.
     qint64 LoadedRawPos = 0;
     qint64 LoadedDatPos = 0;
+    // What the raw lines before the shown group left in the decoder and the
+    // calibration (a Corvo's "*I" values, for instance), so that a re-read
+    // of a later group decodes its lines as the load did.
+    RawSample LoadedRawCarried{};
+    CalibratedSample LoadedRawCalibrated{};
     // The header text of the shown file, each kept line ended by CR LF.
     QString LoadedHeader;
     // No final names have been chosen for the open logs yet; Save then asks

@@ -83,6 +83,12 @@ void FileLoadSession::FailOpen(const QString& path, const QString& reason)
                      QStringLiteral("."));
 }
 
+bool FileLoadSession::GroupFull() const
+{
+    const ChartGroup* first = Group(1);
+    return first && m_point > first->NumPoints(1) && first->NumPoints(1) >= MaxGraphPoints;
+}
+
 bool FileLoadSession::MakeRoom(qint64 lineStart, qint64& groupPosition, const QString& closingText)
 {
     ChartGroup* first = Group(1);

@@ -52,6 +52,8 @@ public:
     // group. False when the load ends here; lineStart is the line's offset,
     // the new group's position after "Next" (written to groupPosition).
     bool MakeRoom(qint64 lineStart, qint64& groupPosition, const QString& closingText);
+    // The group is full: the next point asks for the next group.
+    bool GroupFull() const;
     // Depth (in the window's unit) and elapsed minutes of the current point.
     void WritePosition(double depth, double minutes);
     void SetY(int group, int series, double value);

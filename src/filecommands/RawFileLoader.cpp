@@ -107,11 +107,18 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
     session.ShowBusyPointer();
 
     LoadLineReader lines(file);
+    RawSample raw{};
+    CalibratedSample sample{};
     if (reread && files.LoadedRawPos > 0 && lines.Seek(files.LoadedRawPos)) {
-        // a later group: the header read by the first load stays
+        // a later group: the header read by the first load stays, and its
+        // lines are decoded with what the lines before it left
+        raw = files.LoadedRawCarried;
+        sample = files.LoadedRawCalibrated;
     } else {
         files.LoadedRawPos = 0;
         files.LoadedHeader.clear();
+        files.LoadedRawCarried = {};
+        files.LoadedRawCalibrated = {};
     }
     const bool fromStart = files.LoadedRawPos == 0; // the header is kept only then
     // The user's own lines above the header are never samples, whatever
@@ -123,10 +130,10 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
     const QString closing = QStringLiteral("or load then next group?");
     const bool distanceAlong = session.Plot().XDataType == DistanceType;
     QString line;
-    RawSample raw{};
-    CalibratedSample sample{};
     bool startTaken = false;
     double start = 0;
+    RawSample carriedRaw{};
+    CalibratedSample carriedSample{};
     while (true) {
         if (!lines.ReadLine(line))
             break;
@@ -135,6 +142,14 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
         const qint64 lineStart = lines.LineStart();
         if (line.contains(QLatin1String("[Header]")))
             ReadRawHeaderBlock(lines, line, files.LoadedHeader, fromStart);
+        // A line may leave values for the lines after it (a Corvo's "*I"
+        // line, or the fields a cut-short Corvo line does not hold): a
+        // re-read of the next group starts with what the lines before its
+        // first one left.
+        if (session.GroupFull()) {
+            carriedRaw = raw;
+            carriedSample = sample;
+        }
         if (!DecodeDataLine(line, type, raw) || !CalibrateSample(raw, calibration, sample))
             continue;
         // A Lumivane line without clock time is timed from the start of sampling.
@@ -146,8 +161,13 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
             start = time;
             session.ShowStartTime(time);
         }
+        const qint64 groupBefore = files.LoadedRawPos;
         if (!session.MakeRoom(lineStart, files.LoadedRawPos, closing))
             break;
+        if (files.LoadedRawPos != groupBefore) {
+            files.LoadedRawCarried = carriedRaw;
+            files.LoadedRawCalibrated = carriedSample;
+        }
         if (distanceAlong) {
             session.SetX(1, raw.Distance);
             session.SetX(2, raw.Distance);

@@ -235,6 +235,35 @@ TEST_F(RawFileLoaderTest, ARereadPlotsTheShownGroupAgainWithoutAsking)
         ASSERT_EQ(Y(1, 1, point), shown[std::size_t(point - 1)]) << "point " << point;
 }
 
+// A Corvo decimal line cut short keeps the transmission, depth and
+// temperature of the line before it: a re-read of a later group starts with
+// what the lines before the group left, as the load did, so the group keeps
+// its attenuation and depths.
+TEST_F(RawFileLoaderTest, ARereadOfALaterGroupDecodesWithWhatTheLinesBeforeItLeft)
+{
+    UseCalibration(QStringLiteral("ccorvo.cal"));
+    MaxGraphPoints = 1000;
+    LayOut(2, 2);
+    QByteArray text = "[Header]\r\nFileType=raw\r\nDeviceType=c-Corvo\r\nSerial=CV1508770\r\n[EndHeader]\r\n"
+                      "*C42FF32401908001124F80040012C10\r\n";
+    for (int i = 0; i < 1200; ++i)
+        text += QByteArray::number(1124020800 + i) + ",2048\r\n";
+    const QString path = WriteFile(QStringLiteral("corvo.raw"), text);
+    user.QueueAnswers({AnswerNo}); // Next
+
+    LoadRawFileToGraph(path, false, Slot);
+    ASSERT_EQ(Shown(2), 201);
+    const double attenuation = Y(2, 2, 1);
+    const double depth = Y(2, 1, 1);
+    ASSERT_FALSE(std::isnan(attenuation));
+
+    LoadRawFileToGraph(path, true, Slot);
+    ASSERT_EQ(Shown(2), 201);
+    EXPECT_EQ(Y(2, 2, 1), attenuation);
+    EXPECT_EQ(Y(2, 2, 201), attenuation);
+    EXPECT_EQ(Y(2, 1, 201), depth);
+}
+
 TEST_F(RawFileLoaderTest, AFileThatCannotBeOpenedIsReported)
 {
     LayOut(9, 0);
