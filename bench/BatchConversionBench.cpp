@@ -59,8 +59,9 @@ struct BatchFolder {
             sources << dir.filePath(QStringLiteral("cast%1.raw").arg(i, 2, 10, QLatin1Char('0')));
             ok = WriteGeneratedRawFile(sources.last(), GeneratedSensor::Lumivane6, lines);
         }
+        OperationResult loaded;
         if (ok)
-            calibration = LoadBatchCalibration(cal);
+            calibration = LoadBatchCalibration(cal, loaded);
         ok = ok && calibration && QDir(dir.path()).mkpath(QStringLiteral("out"));
     }
 };

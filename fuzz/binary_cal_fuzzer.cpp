@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = WriteFuzzFile(QStringLiteral("fuzz.bin"), data, size);
     QString serial;
-    GetCalFileDeviceType(path, serial);
+    OperationResult opened;
+    GetCalFileDeviceType(path, serial, opened);
     CalibrationDataClass cal;
     if (LoadBinaryCalFile(path, cal))
         SaveBinaryCalFile(cal, FuzzSandbox() + QStringLiteral("/written.bin"));

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CalibrationDataClass cal;
     cal.SetSourceFile(path);
     QString serial;
-    GetCalFileDeviceType(path, serial);
+    OperationResult opened;
+    GetCalFileDeviceType(path, serial, opened);
     return 0;
 }

@@ -115,8 +115,9 @@ int RunConversion(const QString& commandLine)
 
     LoadAppSettings();
     const auto calibration = std::make_shared<CalibrationDataClass>();
-    calibration->SetSourceFile(request.CalFile);
-    if (calibration->SourceFile() != request.CalFile)
+    const OperationResult loaded = calibration->SetSourceFile(request.CalFile);
+    ShowResultMessage(loaded);
+    if (!loaded)
         return Fail(QStringLiteral("The calibration file ") + request.CalFile +
                     QStringLiteral(" could not be read."));
     if (const int status = CheckRawFileFits(request, *calibration))

@@ -7,7 +7,6 @@
 #include "calibration/CorvoImageSerial.h"
 #include "calibration/Windows1252.h"
 #include "util/DateUtils.h"
-#include "util/UserServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,27 +115,24 @@ void NameChannels(CalibrationDataClass& cal)
 
 } // namespace
 
-bool LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal)
+OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage("Error opening calibration file '" + path + "': " + file.errorString() + " (" +
-                         QString::number(FileErrorNumber(file)) + ").  Calibration data not valid.");
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OperationResult::Failed(
+            "Error opening calibration file '" + path + "': " + file.errorString() + " (" +
+            QString::number(FileErrorNumber(file)) + ").  Calibration data not valid.");
     const QByteArray image = file.read(CorvoImageSize);
     file.close();
-    if (image.size() < CorvoImageSize) {
-        ShowErrorMessage("Error reading calibration file '" + path + "': it holds " +
-                         QString::number(image.size()) + " bytes instead of " +
-                         QString::number(CorvoImageSize) + ".  Calibration data not valid.");
-        return false;
-    }
+    if (image.size() < CorvoImageSize)
+        return OperationResult::Failed("Error reading calibration file '" + path + "': it holds " +
+                                       QString::number(image.size()) + " bytes instead of " +
+                                       QString::number(CorvoImageSize) + ".  Calibration data not valid.");
     ReadIdentification(image, cal);
     ReadScattering(image, cal);
     ReadWavelengths(image, cal);
     ReadAttenuation(image, cal);
     NameChannels(cal);
     ReadField([&] { cal.CheckAndUpdateAll(); });
-    return true;
+    return {};
 }

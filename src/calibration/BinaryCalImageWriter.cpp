@@ -6,7 +6,6 @@
 #include "calibration/CorvoImageSerial.h"
 #include "calibration/Windows1252.h"
 #include "util/DateUtils.h"
-#include "util/UserServices.h"
 
 #include <QSaveFile>
 #include <exception>
@@ -167,25 +166,22 @@ const std::vector<ImageField>& ImageFields()
 
 } // namespace
 
-bool SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path)
+OperationResult SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path)
 {
     QByteArray image(CorvoImageSize, '\0');
     for (const ImageField& field : ImageFields()) {
         try {
             field.put(image, cal);
         } catch (const std::exception&) {
-            ShowErrorMessage(QStringLiteral("Storing of the calibration was interrupted because of an error "
-                                            "saving the ") +
-                             QLatin1String(field.name) + QStringLiteral(" parameter(s)."));
-            return false;
+            return OperationResult::Failed(
+                QStringLiteral("Storing of the calibration was interrupted because of an error saving the ") +
+                QLatin1String(field.name) + QStringLiteral(" parameter(s)."));
         }
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        ShowErrorMessage("Error opening " + path + ": " + file.errorString() + ".");
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        return OperationResult::Failed("Error opening " + path + ": " + file.errorString() + ".");
     if (cal.Label.size() < ImageLabelLength)
         cal.Label = PadWithNulls(cal.Label, ImageLabelLength);
-    return true;
+    return {};
 }

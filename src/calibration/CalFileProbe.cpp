@@ -6,7 +6,6 @@
 #include "calibration/CorvoImageSerial.h"
 #include "util/InstUtils.h"
 #include "util/KeyValueLine.h"
-#include "util/UserServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,37 +15,31 @@ namespace {
 
 constexpr qint64 CorvoImageSize = 128;
 
-void ReportOpenFailure(const QFile& file)
+OperationResult OpenFailure(const QFile& file)
 {
-    ShowErrorMessage("Error opening cal file: " + file.errorString() + ".");
+    return OperationResult::Failed("Error opening cal file: " + file.errorString() + ".");
 }
 
-// Returns false when the file cannot be opened.
-bool ProbeImage(const QString& path, DeviceType& result, QString& serial)
+OperationResult ProbeImage(const QString& path, DeviceType& result, QString& serial)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportOpenFailure(file);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OpenFailure(file);
     const QByteArray image = file.read(CorvoImageSize);
     if (image.size() < 4)
-        return true;
+        return {};
     const auto byte0 = static_cast<uint8_t>(image[0]);
     if (const DeviceType model = DeviceTypeFromImageModel(byte0 >> 4); model != DeviceUnknown)
         result = model;
     serial = CorvoImageSerial(byte0, static_cast<uint8_t>(image[1]), static_cast<uint8_t>(image[3]));
-    return true;
+    return {};
 }
 
-// Returns false when the file cannot be opened.
-bool ProbeText(const QString& path, DeviceType& result, QString& serial)
+OperationResult ProbeText(const QString& path, DeviceType& result, QString& serial)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportOpenFailure(file);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OpenFailure(file);
     result = DeviceLumivane6; // a text that names no type
     CalTextLineReader reader(file);
     QString line, key, value, heading;
@@ -63,21 +56,22 @@ bool ProbeText(const QString& path, DeviceType& result, QString& serial)
             }
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-DeviceType GetCalFileDeviceType(const QString& path, QString& serial)
+DeviceType GetCalFileDeviceType(const QString& path, QString& serial, OperationResult& opened)
 {
     serial.clear();
+    opened = {};
     DeviceType result = DeviceUnknown;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return DeviceUnknown;
-    if (info.size() == CorvoImageSize && !ProbeImage(path, result, serial))
+    if (info.size() == CorvoImageSize && !(opened = ProbeImage(path, result, serial)))
         return DeviceUnknown;
-    if (result == DeviceUnknown && !ProbeText(path, result, serial))
+    if (result == DeviceUnknown && !(opened = ProbeText(path, result, serial)))
         return DeviceUnknown;
     return result;
 }

@@ -5,7 +5,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "util/ConversionUtils.h"
 #include "util/KeyValueLine.h"
-#include "util/UserServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,21 +104,18 @@ void SetDefaultChannelLinks(CalibrationDataClass& cal)
 
 } // namespace
 
-bool CalibrationDataClass::LoadFromFile(const QString& path)
+OperationResult CalibrationDataClass::LoadFromFile(const QString& path)
 {
     if (!FileExists(path))
-        return false;
+        return OperationResult::Failed(QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Clear();
         Comment.clear();
-        ShowErrorMessage("Error opening file: " + file.errorString() + ".\n" + path);
-        return false;
+        return OperationResult::Failed("Error opening file: " + file.errorString() + ".\n" + path);
     }
-    if (!HoldsCalibration(file) || !file.seek(0)) {
-        ShowErrorMessage("No calibration data found in file: " + path);
-        return false;
-    }
+    if (!HoldsCalibration(file) || !file.seek(0))
+        return OperationResult::Failed("No calibration data found in file: " + path);
     Clear();
     Comment.clear();
     DeviceType = DeviceLumivane6; // files without a type or a serial code are Lumivane-6 calibrations
@@ -140,7 +136,7 @@ bool CalibrationDataClass::LoadFromFile(const QString& path)
     } catch (const std::exception&) {
         // The values read stay; a derived value that cannot be computed keeps its default.
     }
-    return true;
+    return {};
 }
 
 void CalibrationDataClass::NameCorvoChannels()

@@ -6,6 +6,7 @@
 // and LoadFromFile, are defined with this reader.
 
 #include "util/InstUtils.h"
+#include "util/OperationResult.h"
 
 #include <QString>
 #include <cstdint>
@@ -26,5 +27,6 @@ bool IsChannelHeading(const QString& heading);
 // Device type and serial number of a calibration file without loading it: a
 // 128-byte Corvo image is recognised by its first byte, any other file is
 // scanned as text. 11 when the file is missing or cannot be opened; 0 for a
-// text that names no type.
-DeviceType GetCalFileDeviceType(const QString& path, QString& serial);
+// text that names no type. opened fails, with the message for the user, only
+// for a file that is there but cannot be opened.
+DeviceType GetCalFileDeviceType(const QString& path, QString& serial, OperationResult& opened);

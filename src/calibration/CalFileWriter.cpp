@@ -4,67 +4,63 @@
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calibration/Windows1252.h"
-#include "util/UserServices.h"
 
 #include <QSaveFile>
 #include <exception>
-#include <optional>
 
 namespace {
 
-// The file's bytes, or nothing after the reason was shown.
-std::optional<QByteArray> CalFileBytes(const CalibrationDataClass& cal)
+// The file's bytes in bytes, or the reason they cannot be written.
+OperationResult CalFileBytes(const CalibrationDataClass& cal, QByteArray& bytes)
 {
     const QString problem = CalFileTextProblem(cal);
-    if (!problem.isEmpty()) {
-        ShowErrorMessage("The calibration was not saved. " + problem);
-        return std::nullopt;
-    }
+    if (!problem.isEmpty())
+        return OperationResult::Failed("The calibration was not saved. " + problem);
     QString text;
     try {
         text = CalFileLines(cal).join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     } catch (const std::exception& error) {
-        ShowErrorMessage(QStringLiteral("The calibration was not saved: ") + QString::fromUtf8(error.what()));
-        return std::nullopt;
+        return OperationResult::Failed(QStringLiteral("The calibration was not saved: ") +
+                                       QString::fromUtf8(error.what()));
     }
-    QByteArray bytes;
-    if (!EncodeWindows1252(text, bytes)) {
-        ShowErrorMessage(QStringLiteral("The calibration was not saved. It holds the character \"") +
-                         FirstCharacterOutsideWindows1252(text) +
-                         QStringLiteral("\", which a calibration file cannot hold."));
-        return std::nullopt;
-    }
-    return bytes;
+    if (!EncodeWindows1252(text, bytes))
+        return OperationResult::Failed(
+            QStringLiteral("The calibration was not saved. It holds the character \"") +
+            FirstCharacterOutsideWindows1252(text) +
+            QStringLiteral("\", which a calibration file cannot hold."));
+    return {};
 }
 
 // The old file is replaced only once the new one is complete on disk.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+OperationResult WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowErrorMessage(file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return OperationResult::Failed(file.errorString());
+    return {};
 }
 
 } // namespace
 
-bool CalibrationDataClass::SaveCopyToFile(const QString& path)
+OperationResult CalibrationDataClass::SaveCopyToFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = CalFileBytes(*this);
-    if (!bytes || !WriteWholeFile(path, *bytes))
-        return false;
+    QByteArray bytes;
+    OperationResult written = CalFileBytes(*this, bytes);
+    if (written)
+        written = WriteWholeFile(path, bytes);
+    if (!written)
+        return written;
     Changed = 0;
     m_savedCopyFile = path;
-    return true;
+    return written;
 }
 
-bool CalibrationDataClass::SaveAsFile(const QString& path)
+OperationResult CalibrationDataClass::SaveAsFile(const QString& path)
 {
-    if (!SaveCopyToFile(path))
-        return false;
+    OperationResult saved = SaveCopyToFile(path);
+    if (!saved)
+        return saved;
     m_sourceFile = path;
     CalFile = path;
-    return true;
+    return saved;
 }

@@ -2,7 +2,6 @@
 
 #include "calibration/CalibrationIndex.h"
 #include "util/ConversionUtils.h"
-#include "util/UserServices.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -344,14 +343,13 @@ double CalibrationDataClass::Sigma(int chan, int i) const
     return Channel(chan).Sigma[i];
 }
 
-void CalibrationDataClass::SetSigma(int chan, int i, double value)
+OperationResult CalibrationDataClass::SetSigma(int chan, int i, double value)
 {
     ChannelCal& channel = Channel(chan);
-    if (i < 0 || i > 2) {
-        ShowErrorMessage(QStringLiteral("Sigma array out of bounds."));
-        return;
-    }
+    if (i < 0 || i > 2)
+        return OperationResult::Failed(QStringLiteral("Sigma array out of bounds."));
     channel.Sigma[i] = value;
+    return {};
 }
 
 double CalibrationDataClass::a(int chan) const

@@ -19,6 +19,7 @@
 #include "calibration/AttenuationCal.h"
 #include "calibration/ChannelCal.h"
 #include "util/InstUtils.h"
+#include "util/OperationResult.h"
 
 #include <QString>
 #include <array>
@@ -72,9 +73,10 @@ public:
 
     // ---- Source file ----
     // Writing loads the calibration text file at path (LoadFromFile). Only on
-    // success does SourceFile become path (and CalFile with it); callers tell
-    // success by reading SourceFile back.
-    void SetSourceFile(const QString& path);
+    // success does SourceFile become path (and CalFile with it). A failure
+    // carries the message for the user: none when there is no file at path,
+    // else why it could not be opened or that it holds no calibration.
+    OperationResult SetSourceFile(const QString& path);
     QString SourceFile() const { return m_sourceFile; }
     // The copy last written by SaveCopyToFile while that file exists, else SourceFile.
     QString SavedFile() const;
@@ -132,9 +134,10 @@ public:
     double SigmaExp(int chan) const;
     void SetSigmaExp(int chan, double value);
     bool UseSigmaExp(int chan) const;
-    // i 0..2. A write with another index shows a message and stores nothing.
+    // i 0..2. A write with another index stores nothing and fails with a
+    // message for the user.
     double Sigma(int chan, int i) const;
-    void SetSigma(int chan, int i, double value);
+    OperationResult SetSigma(int chan, int i, double value);
     double a(int chan) const;
     double bbTilde(int chan) const;
 
@@ -216,13 +219,18 @@ public:
     // heading is the caller's current section, carried from line to line and
     // updated when the line is a heading.
     void ParseLineIntoCalClass(const QString& line, QString& heading);
-    bool SaveAsFile(const QString& path);
-    bool SaveCopyToFile(const QString& path);
+    // Write the calibration as a text file; the old file is replaced only once
+    // the new one is complete. A calibration a file cannot hold, or a file
+    // that cannot be written, fails with the reason for the user and leaves
+    // the object as it was. SaveAsFile also makes path the SourceFile and
+    // CalFile; SaveCopyToFile makes it the SavedFile only.
+    OperationResult SaveAsFile(const QString& path);
+    OperationResult SaveCopyToFile(const QString& path);
 
 private:
     // Loads a calibration text file into this object (defined with the file
-    // reader); returns success. SetSourceFile records the path on success.
-    bool LoadFromFile(const QString& path);
+    // reader). SetSourceFile records the path on success.
+    OperationResult LoadFromFile(const QString& path);
     // Gives a Corvo's channels the names its files leave out (defined with the file reader).
     void NameCorvoChannels();
 

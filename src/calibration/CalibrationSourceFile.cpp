@@ -5,10 +5,12 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 
-void CalibrationDataClass::SetSourceFile(const QString& path)
+OperationResult CalibrationDataClass::SetSourceFile(const QString& path)
 {
-    if (!LoadFromFile(path))
-        return;
+    OperationResult loaded = LoadFromFile(path);
+    if (!loaded)
+        return loaded;
     m_sourceFile = path;
     CalFile = path;
+    return loaded;
 }

@@ -6,11 +6,11 @@
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
 
-std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFile)
+std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFile, OperationResult& loaded)
 {
     auto calibration = std::make_unique<CalibrationDataClass>();
-    calibration->SetSourceFile(calFile);
-    if (calibration->SourceFile() != calFile)
+    loaded = calibration->SetSourceFile(calFile);
+    if (!loaded)
         return nullptr;
     calibration->UpdateSigmas();
     return calibration;

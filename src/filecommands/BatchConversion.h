@@ -4,6 +4,7 @@
 
 #include "filecommands/BatchPlan.h"
 #include "filecommands/BatchRunner.h"
+#include "util/OperationResult.h"
 
 #include <QObject>
 #include <QString>
@@ -14,8 +15,9 @@ class CalibrationDataClass;
 
 // Loads the calibration file for a batch into a calibration of its own (which
 // makes it the program's last calibration file) and brings its sigma values up
-// to date; nullptr when it cannot be loaded, which the loader has told.
-std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFile);
+// to date; nullptr when it cannot be loaded, with loaded failed and the reason
+// for the caller to show.
+std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFile, OperationResult& loaded);
 
 // One batch: the mode, its calibration (calibrated mode only; it must outlive
 // the batch and is only read), whether decimal files hold housekeeping values,

@@ -36,11 +36,12 @@ struct CalibrationIdentity {
 CalibrationIdentity IdentityOf(const QString& calFile)
 {
     CalibrationIdentity identity;
-    // An unreadable file would be reported by the probe; here it only lets
-    // every file through.
+    // An unreadable file is not probed (the probe would fail with a reason
+    // nobody asked for); here it only lets every file through.
     const QFileInfo info(calFile);
+    OperationResult opened;
     if (!calFile.isEmpty() && info.isFile() && info.isReadable())
-        identity.type = GetCalFileDeviceType(calFile, identity.serial);
+        identity.type = GetCalFileDeviceType(calFile, identity.serial, opened);
     if (identity.type == DeviceUnknown)
         identity.serial.clear();
     return identity;

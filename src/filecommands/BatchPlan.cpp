@@ -37,11 +37,12 @@ std::optional<BatchInputProblem> CheckBatchInputs(const QString& sourceFolder,
                                  BatchField::CalFile, false};
     }
     QString serial;
-    if (GetCalFileDeviceType(calFile, serial) == DeviceUnknown) {
+    OperationResult opened;
+    if (GetCalFileDeviceType(calFile, serial, opened) == DeviceUnknown) {
         return BatchInputProblem{
             QStringLiteral("Cannot proceed, because the specified calibration file does not "
                            "exist or is of an unknown type."),
-            BatchField::CalFile, true};
+            BatchField::CalFile, true, opened.message};
     }
     return std::nullopt;
 }

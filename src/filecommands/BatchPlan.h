@@ -22,6 +22,9 @@ struct BatchInputProblem {
     QString message;
     BatchField field;
     bool selectText; // the box's text is selected, so typing replaces it
+    // Why the calibration file could not be read, told before message; "" when
+    // there is nothing to tell.
+    QString reason = QString();
 };
 
 // The first problem with the inputs, in the order the dialog checks them, or

@@ -37,7 +37,9 @@ bool ChooseOtherCalibration(int slot, CalChoice& cal)
     if (!SelectCalibrationFile(path, WindowOwner(slot)))
         return false;
     cal.path = path;
-    cal.type = GetCalFileDeviceType(path, cal.serial);
+    OperationResult opened;
+    cal.type = GetCalFileDeviceType(path, cal.serial, opened);
+    ShowResultMessage(opened);
     return true;
 }
 

@@ -56,9 +56,13 @@ bool NeedsNewWindow(int slot, const FileKind& file, const QString& calFile)
         return false;
     if (file.kind == QLatin1String("dat"))
         return file.type != record.Instrument.DeviceType;
+    if (calFile.isEmpty())
+        return false;
     QString serial;
-    return !calFile.isEmpty() &&
-           !DeviceTypesMatch(record.Instrument.DeviceType, GetCalFileDeviceType(calFile, serial));
+    OperationResult opened;
+    const DeviceType calType = GetCalFileDeviceType(calFile, serial, opened);
+    ShowResultMessage(opened);
+    return !DeviceTypesMatch(record.Instrument.DeviceType, calType);
 }
 
 // Loads the file with the chart batched, then fits the axes to it.
@@ -116,7 +120,9 @@ bool OpenInNewWindow(int slot, const QString& fileToLoad, const QString& calFile
         return false;
     }
     ShowMainWindow(newSlot);
-    if (!LoadCalFileForWindow(*calibration, newSlot, true) && needsCalibration)
+    const OperationResult loaded = LoadCalFileForWindow(*calibration, newSlot, true);
+    ShowResultMessage(loaded);
+    if (!loaded && needsCalibration)
         return false;
     LoadIntoWindow(newSlot, fileToLoad, forceType, slot);
     return true;
@@ -143,7 +149,9 @@ bool OpenFile(int slot, const QString& fileToLoad, const QString& calFile, const
         if (PromptSaveCalChanges(slot) == AnswerCancel)
             return false;
         // A raw file is never shown with a calibration other than the one chosen for it.
-        if (!LoadCalFileForWindow(calFile, slot, true) && needsCalibration)
+        const OperationResult loaded = LoadCalFileForWindow(calFile, slot, true);
+        ShowResultMessage(loaded);
+        if (!loaded && needsCalibration)
             return false;
     }
     LoadIntoWindow(slot, fileToLoad, forceType);

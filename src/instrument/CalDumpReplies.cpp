@@ -5,6 +5,7 @@
 #include "instrument/ReplyDispatcher.h"
 #include "instrument/WindowContext.h"
 #include "util/ProgramFolders.h"
+#include "util/UserServices.h"
 
 #include <QTemporaryFile>
 
@@ -88,7 +89,9 @@ void LoadReceivedImage(InstrumentRecord& record)
     const QByteArray image = record.XModem.Block.toLatin1();
     if (file.open() && file.write(image) == image.size() && file.flush()) {
         file.close();
-        record.CalDumpDone = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
+        const OperationResult loaded = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
+        ShowResultMessage(loaded);
+        record.CalDumpDone = loaded.ok;
     }
     record.XModem.BlockReady = false;
     DumpPhase = 2;

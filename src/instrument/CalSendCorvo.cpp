@@ -38,7 +38,9 @@ std::optional<QByteArray> ImageOf(CalibrationDataClass& cal)
         return std::nullopt;
     }
     file.close();
-    if (!SaveBinaryCalFile(cal, file.fileName())) {
+    const OperationResult saved = SaveBinaryCalFile(cal, file.fileName());
+    ShowResultMessage(saved);
+    if (!saved) {
         ShowErrorMessage(
             QStringLiteral("The calibration was not sent to the instrument because of an error in the "
                            "calibration parameters."));

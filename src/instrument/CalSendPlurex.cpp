@@ -69,7 +69,9 @@ int LineWithControlCharacter(const QStringList& lines)
 bool CheckFile(const QString& path, const QStringList& lines, const InstrumentIdentity& sensor)
 {
     QString serial;
-    const DeviceType type = GetCalFileDeviceType(path, serial);
+    OperationResult opened;
+    const DeviceType type = GetCalFileDeviceType(path, serial, opened);
+    ShowResultMessage(opened);
     if (type != sensor.DeviceType) {
         ShowErrorMessage(FileRefused(path, QStringLiteral("it is not a calibration of the connected ") +
                                                DeviceTypeName(sensor.DeviceType) + u'.'));

@@ -111,7 +111,9 @@ void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, Cali
     record.UnsavedData = false;
     const QString copy = GetTempFolder() + QStringLiteral("temp") + QString::number(CurrentInstanceNumber()) +
                          QStringLiteral(".cal");
-    if (kept.SaveCopyToFile(copy))
+    const OperationResult saved = kept.SaveCopyToFile(copy);
+    ShowResultMessage(saved);
+    if (saved)
         CalFile = kept.SavedFile();
     EnableCalibrationItems(window.Slot(), true);
     UpdateCalSourceBox(window.Slot());

@@ -36,20 +36,19 @@ QString ChooseCalibrationFileToSave(const QString& folder, const QString& name, 
 
 } // namespace
 
-bool LoadCalFileForWindow(const QString& path, int slot, bool setType)
+OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType)
 {
     InstrumentRecord& record = InstInfo(slot);
     if (!FileExists(path)) {
         record.Instrument.DeviceType = DeviceUnknown;
         SetUpWindowChart(slot);
-        return false;
+        return OperationResult::Failed(QString());
     }
     // Read into an object of its own first: a file that cannot be read or
     // holds no calibration must not leave the window's calibration cleared.
     CalibrationDataClass loaded;
-    loaded.SetSourceFile(path);
-    if (loaded.SourceFile() != path)
-        return false;
+    if (OperationResult read = loaded.SetSourceFile(path); !read)
+        return read;
     CalibrationDataClass& calibration = EnsureCalibration(record);
     calibration.Copy(loaded);
     calibration.Changed = 0; // Copy keeps the holder's change bits; a load has none
@@ -61,7 +60,7 @@ bool LoadCalFileForWindow(const QString& path, int slot, bool setType)
     }
     EnableCalibrationItems(slot, true);
     UpdateCalSourceBox(slot);
-    return true;
+    return {};
 }
 
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
@@ -69,7 +68,11 @@ int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
     QString folder, name;
     ProposedSaveName(calibration, folder, name);
     const QString path = ChooseCalibrationFileToSave(folder, name, MainWindowObject(slot));
-    if (path.isEmpty() || !calibration.SaveAsFile(path))
+    if (path.isEmpty())
+        return AnswerCancel;
+    const OperationResult saved = calibration.SaveAsFile(path);
+    ShowResultMessage(saved);
+    if (!saved)
         return AnswerCancel;
     UpdateCalSourceBox(slot);
     return AnswerYes;
@@ -107,7 +110,11 @@ int SelectCalCommand(int slot, bool setType)
     const QString path =
         ChooseFileToOpen(QStringLiteral("Select Calibration File"), GetFolder(CalFile), QString(),
                          {QStringLiteral("Calibration File (*.cal)")}, MainWindowObject(slot));
-    if (path.isEmpty() || !LoadCalFileForWindow(path, slot, setType))
+    if (path.isEmpty())
+        return DialogAnswer;
+    const OperationResult loaded = LoadCalFileForWindow(path, slot, setType);
+    ShowResultMessage(loaded);
+    if (!loaded)
         return DialogAnswer;
     DialogAnswer = AnswerYes;
     return DialogAnswer;

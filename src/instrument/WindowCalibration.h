@@ -9,6 +9,8 @@
 // calibration viewer): it is never replaced, only filled, and only once the
 // new content is complete.
 
+#include "util/OperationResult.h"
+
 #include <QString>
 
 class CalibrationDataClass;
@@ -20,17 +22,17 @@ class CalibrationDataClass;
 // calibration-source box shows the file.
 //
 // A path with no file makes the window's device type unknown and lays its
-// chart out again; nothing else changes. A file that cannot be read, or holds
-// no calibration, is reported by the loader and leaves the window's
-// calibration, its flags and CalFile as they were. Returns whether the file
-// was loaded.
-bool LoadCalFileForWindow(const QString& path, int slot, bool setType);
+// chart out again; nothing else changes, and the failure has no message. A
+// file that cannot be read, or holds no calibration, fails with the loader's
+// message for the caller to show, and leaves the window's calibration, its
+// flags and CalFile as they were.
+OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType);
 
 // Asks for a file name, proposing the calibration's own file (or, when that
 // is gone, its serial number in the same folder or in the save folder), and
 // writes the calibration there; the file becomes its source file and CalFile.
 // Returns 1 when the file was written, -1 when the user cancelled or the
-// writing failed (the writer has said why).
+// writing failed (after telling the user why).
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration);
 
 // The window's save-calibration command: saves the window's calibration with

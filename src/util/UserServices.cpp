@@ -79,6 +79,12 @@ void ShowErrorMessage(const QString& text)
     CurrentUserServices().ShowErrorMessage(text);
 }
 
+void ShowResultMessage(const OperationResult& result)
+{
+    if (!result.message.isEmpty())
+        ShowErrorMessage(result.message);
+}
+
 int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                    const QString& thirdCaption, int defaultAnswer, bool centreOnOwner, QObject* owner)
 {

@@ -6,6 +6,7 @@
 // their default answer and choices are cancelled. Tests install a scripted fake.
 
 #include "util/CancellationToken.h"
+#include "util/OperationResult.h"
 
 #include <QColor>
 #include <QList>
@@ -124,6 +125,9 @@ UserServices* InstallUserServices(UserServices* services);
 UserServices& CurrentUserServices();
 
 void ShowErrorMessage(const QString& text);
+// Shows the message of a result, whether it failed or not; nothing when it
+// has none.
+void ShowResultMessage(const OperationResult& result);
 int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                    const QString& thirdCaption, int defaultAnswer = AnswerCancel, bool centreOnOwner = false,
                    QObject* owner = nullptr);

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
+#include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/CommandSenders.h"
 #include "instrument/ConnectionHooks.h"
@@ -61,6 +62,20 @@ TEST_F(CalibrationWindowsTest, ASelectedCalibrationShowsInTheWindow)
     Choose(slot, "SaveCalFileItem");
     EXPECT_TRUE(QFile::exists(temp.filePath("copy.cal")));
     EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"))->text(), "Cal: copy.cal");
+}
+
+// The last calibration file is loaded into a new window; one that is no
+// longer a calibration is named to the user, and the window starts without.
+TEST_F(CalibrationWindowsTest, ANewWindowTellsWhyTheLastCalibrationDidNotLoad)
+{
+    const QString notACalibration = CopyOf("conversion/acorvo.raw");
+    const QString previous = CalFile;
+    CalFile = notACalibration;
+    const int slot = OpenWindow();
+    CalFile = previous;
+    EXPECT_EQ(user.messages(), QStringList{"No calibration data found in file: " + notACalibration});
+    EXPECT_FALSE(InstInfo(slot).CalLoaded);
+    EXPECT_FALSE(Form(slot).MenuItem("SaveCalFileItem")->isEnabled());
 }
 
 // Closing a window with a changed calibration asks first; Cancel keeps the

@@ -303,13 +303,12 @@ TEST_F(BinaryCalImage, ValuesTheImageCannotHoldStopTheWriteWithTheirFieldName)
         SCOPED_TRACE(c.field);
         CalibrationDataClass cal = SampleCorvo();
         c.change(cal);
-        m_user.ClearRecords();
-        EXPECT_FALSE(SaveBinaryCalFile(cal, Path()));
-        EXPECT_EQ(m_user.messages(),
-                  QStringList{
-                      QStringLiteral("Storing of the calibration was interrupted because of an error saving "
-                                     "the ") +
-                      QLatin1String(c.field) + QStringLiteral(" parameter(s).")});
+        const OperationResult saved = SaveBinaryCalFile(cal, Path());
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(
+            saved.message,
+            QStringLiteral("Storing of the calibration was interrupted because of an error saving the ") +
+                QLatin1String(c.field) + QStringLiteral(" parameter(s)."));
         EXPECT_EQ(FileBytes(Path()), QByteArray("previous image"));
     }
 }
@@ -340,17 +339,17 @@ TEST_F(BinaryCalImage, UnreadableOrShortFilesLeaveTheCalibrationAlone)
 {
     CalibrationDataClass cal = SampleCorvo();
     const QString missing = Path("absent.bin");
-    EXPECT_FALSE(LoadBinaryCalFile(missing, cal));
-    ASSERT_EQ(m_user.messages().size(), 1);
-    EXPECT_TRUE(m_user.messages()[0].startsWith("Error opening calibration file '" + missing + "': "));
-    EXPECT_TRUE(m_user.messages()[0].endsWith(QStringLiteral(" (53).  Calibration data not valid.")));
+    OperationResult loaded = LoadBinaryCalFile(missing, cal);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.startsWith("Error opening calibration file '" + missing + "': "));
+    EXPECT_TRUE(loaded.message.endsWith(QStringLiteral(" (53).  Calibration data not valid.")));
 
-    m_user.ClearRecords();
     ASSERT_TRUE(WriteFileBytes(Path("short.bin"), QByteArray(100, '\x11')));
-    EXPECT_FALSE(LoadBinaryCalFile(Path("short.bin"), cal));
-    EXPECT_EQ(m_user.messages(),
-              QStringList{"Error reading calibration file '" + Path("short.bin") +
-                          "': it holds 100 bytes instead of 128.  Calibration data not valid."});
+    loaded = LoadBinaryCalFile(Path("short.bin"), cal);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.message, "Error reading calibration file '" + Path("short.bin") +
+                                  "': it holds 100 bytes instead of 128.  Calibration data not valid.");
+    EXPECT_TRUE(m_user.messages().isEmpty()); // the caller shows it
     EXPECT_EQ(cal.SerialNum, QStringLiteral("CV1505300"));
     EXPECT_EQ(cal.DeviceType, DeviceCCorvo);
 }

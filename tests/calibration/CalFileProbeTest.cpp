@@ -29,14 +29,16 @@ protected:
     struct Result {
         DeviceType type;
         QString serial;
+        OperationResult opened;
     };
 
     Result Probe(const QByteArray& bytes)
     {
         const QString path = m_dir.filePath(QStringLiteral("probe.cal"));
         EXPECT_TRUE(WriteFileBytes(path, bytes));
-        Result result{DeviceLumivane6, QStringLiteral("stale")};
-        result.type = GetCalFileDeviceType(path, result.serial);
+        Result result{DeviceLumivane6, QStringLiteral("stale"),
+                      OperationResult::Failed(QStringLiteral("stale"))};
+        result.type = GetCalFileDeviceType(path, result.serial, result.opened);
         return result;
     }
 
@@ -89,6 +91,7 @@ TEST_F(CalFileProbe, TextFilesGiveTheirTypeKeyOrFirstSerialCode)
         const Result r = Probe(c.text);
         EXPECT_EQ(r.type, c.type) << c.text.toStdString();
         EXPECT_EQ(r.serial, QString::fromLatin1(c.serial)) << c.text.toStdString();
+        EXPECT_TRUE(r.opened.ok && r.opened.message.isEmpty()) << c.text.toStdString();
     }
     EXPECT_TRUE(m_user.messages().isEmpty());
 }
@@ -96,9 +99,13 @@ TEST_F(CalFileProbe, TextFilesGiveTheirTypeKeyOrFirstSerialCode)
 TEST_F(CalFileProbe, AMissingFileIsOfNoType)
 {
     QString serial = QStringLiteral("stale");
-    EXPECT_EQ(GetCalFileDeviceType(m_dir.filePath(QStringLiteral("absent.cal")), serial), DeviceUnknown);
+    OperationResult opened = OperationResult::Failed(QStringLiteral("stale"));
+    EXPECT_EQ(GetCalFileDeviceType(m_dir.filePath(QStringLiteral("absent.cal")), serial, opened),
+              DeviceUnknown);
     EXPECT_EQ(serial, QString());
-    EXPECT_EQ(GetCalFileDeviceType(m_dir.path(), serial), DeviceUnknown); // a folder is no file
+    EXPECT_TRUE(opened.ok && opened.message.isEmpty()); // nothing to tell: there is no file
+    EXPECT_EQ(GetCalFileDeviceType(m_dir.path(), serial, opened), DeviceUnknown); // a folder is no file
+    EXPECT_TRUE(opened.ok && opened.message.isEmpty());
     EXPECT_TRUE(m_user.messages().isEmpty());
 }
 
@@ -116,7 +123,9 @@ TEST_F(CalFileProbe, FixturesOfEveryFamilyGiveTheirType)
     };
     for (const auto& c : cases) {
         QString serial;
-        EXPECT_EQ(GetCalFileDeviceType(CalFixture(QString::fromLatin1(c.file)), serial), c.type) << c.file;
+        OperationResult opened;
+        EXPECT_EQ(GetCalFileDeviceType(CalFixture(QString::fromLatin1(c.file)), serial, opened), c.type)
+            << c.file;
         EXPECT_FALSE(serial.isEmpty()) << c.file;
     }
 }

@@ -198,7 +198,9 @@ TEST_F(CalFileLoading, AMissingFileChangesNothingAndSaysNothing)
 {
     CalibrationDataClass cal;
     cal.Label = QStringLiteral("kept");
-    cal.SetSourceFile(m_dir.filePath(QStringLiteral("absent.cal")));
+    const OperationResult loaded = cal.SetSourceFile(m_dir.filePath(QStringLiteral("absent.cal")));
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.message, QString());
     EXPECT_EQ(cal.Label, QStringLiteral("kept"));
     EXPECT_EQ(cal.SourceFile(), QString());
     EXPECT_EQ(CalFile, QStringLiteral("previous.cal"));
@@ -227,13 +229,14 @@ TEST_F(CalFileLoading, ATextWithoutChannelCalibrationIsRefusedAndKeepsTheCalibra
         const QString path = WriteText(QStringLiteral("none.cal"), text);
         CalibrationDataClass cal;
         cal.Label = QStringLiteral("kept");
-        m_user.ClearRecords();
-        cal.SetSourceFile(path);
+        const OperationResult loaded = cal.SetSourceFile(path);
         EXPECT_EQ(cal.Label, QStringLiteral("kept")) << text.left(80).toStdString();
         EXPECT_EQ(cal.SourceFile(), QString());
         EXPECT_EQ(CalFile, QStringLiteral("previous.cal"));
-        EXPECT_EQ(m_user.messages(), QStringList{"No calibration data found in file: " + path});
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.message, "No calibration data found in file: " + path);
     }
+    EXPECT_TRUE(m_user.messages().isEmpty()); // the caller shows it
     // One value in a channel section is enough.
     EXPECT_TRUE(LoadCalibration(WriteText(QStringLiteral("one.cal"), "[Channel 3]\r\nMu=.5\r\n")));
 }
@@ -246,13 +249,14 @@ TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
     QFile(path).setPermissions(QFileDevice::Permissions());
     CalibrationDataClass cal;
     cal.Label = QStringLiteral("gone");
-    cal.SetSourceFile(path);
+    const OperationResult loaded = cal.SetSourceFile(path);
     EXPECT_EQ(cal.Label, QString());
     EXPECT_EQ(cal.DeviceType, DeviceUnknown);
     EXPECT_EQ(cal.SourceFile(), QString());
-    ASSERT_EQ(m_user.messages().size(), 1);
-    EXPECT_TRUE(m_user.messages()[0].startsWith(QStringLiteral("Error opening file: ")));
-    EXPECT_TRUE(m_user.messages()[0].endsWith(".\n" + path));
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.startsWith(QStringLiteral("Error opening file: ")));
+    EXPECT_TRUE(loaded.message.endsWith(".\n" + path));
+    EXPECT_TRUE(m_user.messages().isEmpty());
 }
 
 TEST_F(CalFileLoading, AFileWithoutATypeIsALumivane6WithTheUsualLinks)

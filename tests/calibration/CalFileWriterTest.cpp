@@ -174,9 +174,10 @@ TEST_F(CalFileSaving, AFailedWriteChangesNothingAndKeepsThePreviousFile)
     cal->SetRNominal(0, 5);
 
     const QString missingFolder = Path("no such folder/x.cal");
-    EXPECT_FALSE(cal->SaveAsFile(missingFolder));
-    ASSERT_EQ(m_user.messages().size(), 1);
-    EXPECT_FALSE(m_user.messages()[0].isEmpty());
+    const OperationResult saved = cal->SaveAsFile(missingFolder);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.message.isEmpty());
+    EXPECT_TRUE(m_user.messages().isEmpty()); // the caller shows it
     EXPECT_NE(cal->Changed, 0);
     EXPECT_EQ(cal->SourceFile(), source);
     EXPECT_EQ(cal->SavedFile(), source);
@@ -209,12 +210,10 @@ TEST_F(CalFileSaving, CommentsTheFileCannotHoldAreRefused)
     const QString path = Path("refused.cal");
     for (const char* comment : {"two\r\nlines", "[draft] copy", "see [note] here", "Mu=5 was wrong"}) {
         SCOPED_TRACE(comment);
-        m_user.ClearRecords();
         cal->Comment = QString::fromLatin1(comment);
-        EXPECT_FALSE(cal->SaveCopyToFile(path));
-        ASSERT_EQ(m_user.messages().size(), 1);
-        EXPECT_TRUE(
-            m_user.messages()[0].startsWith(QStringLiteral("The calibration was not saved. The comment")));
+        const OperationResult saved = cal->SaveCopyToFile(path);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.message.startsWith(QStringLiteral("The calibration was not saved. The comment")));
         EXPECT_FALSE(QFile::exists(path));
     }
 }
@@ -251,12 +250,10 @@ TEST_F(CalFileSaving, LabelsReadBackAsTheyWereOrAreRefused)
 
     for (const char* label : {"Lab 3, deck", "Lab//3", "Lab\t3"}) {
         SCOPED_TRACE(label);
-        m_user.ClearRecords();
         cal->Label = QString::fromLatin1(label);
-        EXPECT_FALSE(cal->SaveCopyToFile(Path("label.cal")));
-        ASSERT_EQ(m_user.messages().size(), 1);
-        EXPECT_TRUE(
-            m_user.messages()[0].startsWith(QStringLiteral("The calibration was not saved. The label")));
+        const OperationResult saved = cal->SaveCopyToFile(Path("label.cal"));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.message.startsWith(QStringLiteral("The calibration was not saved. The label")));
     }
 }
 
@@ -269,11 +266,11 @@ TEST_F(CalFileSaving, TextIsWrittenAsWindows1252AndOtherCharactersAreRefused)
     EXPECT_TRUE(FileBytes(Path("ansi.cal")).contains("\r\nLabel=Caf\xE9 \x80\r\n"));
 
     cal->Setname(1, QStringLiteral("\u03BB 440"));
-    EXPECT_FALSE(cal->SaveCopyToFile(Path("greek.cal")));
-    EXPECT_EQ(m_user.messages(),
-              QStringList{
-                  QStringLiteral("The calibration was not saved. It holds the character \"\u03BB\", which a "
-                                 "calibration file cannot hold.")});
+    const OperationResult saved = cal->SaveCopyToFile(Path("greek.cal"));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message,
+              QStringLiteral("The calibration was not saved. It holds the character \"\u03BB\", "
+                             "which a calibration file cannot hold."));
     EXPECT_FALSE(QFile::exists(Path("greek.cal")));
 }
 

@@ -270,13 +270,16 @@ TEST_F(CalibrationProperties, IndexesOutsideTheirRangeRaiseAndStoreNothing)
     EXPECT_EQ(cal.KkT(0, 5), 0);
 }
 
-TEST_F(CalibrationProperties, SigmaWriteWithABadIndexShowsAMessageAndStoresNothing)
+TEST_F(CalibrationProperties, SigmaWriteWithABadIndexFailsWithAMessageAndStoresNothing)
 {
     FakeUserServices user;
-    cal.SetSigma(0, 1, 0.25);
-    cal.SetSigma(0, 3, 9);
-    cal.SetSigma(0, -1, 9);
-    EXPECT_EQ(user.messages(), QStringList({"Sigma array out of bounds.", "Sigma array out of bounds."}));
+    EXPECT_TRUE(cal.SetSigma(0, 1, 0.25));
+    for (const int i : {3, -1}) {
+        const OperationResult written = cal.SetSigma(0, i, 9);
+        EXPECT_FALSE(written.ok) << i;
+        EXPECT_EQ(written.message, QStringLiteral("Sigma array out of bounds.")) << i;
+    }
+    EXPECT_TRUE(user.messages().isEmpty());
     EXPECT_EQ(cal.Sigma(0, 0), 1);
     EXPECT_EQ(cal.Sigma(0, 1), 0.25);
     EXPECT_EQ(cal.Sigma(0, 2), 0);

@@ -37,7 +37,7 @@ TEST_F(CalibrationSourceFile, MissingFileChangesNothing)
 {
     CalibrationDataClass cal;
     cal.SerialNum = QStringLiteral("LV2-0007");
-    cal.SetSourceFile(PathOf("missing.cal"));
+    EXPECT_FALSE(cal.SetSourceFile(PathOf("missing.cal")));
     EXPECT_EQ(cal.SourceFile(), QString());
     EXPECT_EQ(cal.SerialNum, QStringLiteral("LV2-0007"));
     EXPECT_EQ(CalFile, QStringLiteral("previous.cal"));
@@ -55,7 +55,7 @@ TEST_F(CalibrationSourceFile, LoadRecordsThePathAndTheLastCalibrationFile)
     EXPECT_EQ(original.SourceFile(), QString());
 
     CalibrationDataClass loaded;
-    loaded.SetSourceFile(path);
+    EXPECT_TRUE(loaded.SetSourceFile(path));
     EXPECT_EQ(loaded.SourceFile(), path);
     EXPECT_EQ(CalFile, path);
     EXPECT_EQ(loaded.SerialNum, QStringLiteral("LV2-0007"));

@@ -159,9 +159,12 @@ TEST_F(CalSendCorvoTest, AnImageThatCannotBeWrittenIsNotSent)
 {
     cal.DepthCal = 1e30f; // far outside what the image holds
     EXPECT_EQ(SendToXCorvo(cal, 0), CalSendOutcome::Failed);
-    EXPECT_TRUE(
-        user.messages().contains("The calibration was not sent to the instrument because of an error in the "
-                                 "calibration parameters."));
+    // The writer's reason first, then what it means for the sensor.
+    EXPECT_EQ(user.messages(),
+              (QStringList{"Storing of the calibration was interrupted because of an error saving the Depth "
+                           "Calibration parameter(s).",
+                           "The calibration was not sent to the instrument because of an error in the "
+                           "calibration parameters."}));
     EXPECT_TRUE(sim().Received().isEmpty());
 }
 

@@ -108,7 +108,9 @@ TEST_F(WindowCalibrationTest, AMissingFileOnlyMakesTheTypeUnknown)
     const QString loadedFrom = CalFile;
     for (const QString& path : {Path("gone.cal"), QString()}) {
         hooks.calls.clear();
-        EXPECT_FALSE(LoadCalFileForWindow(path, Slot, true));
+        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.message, QString());
         EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceUnknown);
         EXPECT_EQ(Calibration().SerialNum, "N20918");
         EXPECT_TRUE(InstInfo(Slot).CalLoaded);
@@ -118,8 +120,8 @@ TEST_F(WindowCalibrationTest, AMissingFileOnlyMakesTheTypeUnknown)
     }
 }
 
-// A file that is no calibration, or cannot be read, is reported and leaves
-// the window with the calibration it had, still usable.
+// A file that is no calibration, or cannot be read, fails with the reason and
+// leaves the window with the calibration it had, still usable.
 TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
 {
     LoadNerio();
@@ -131,9 +133,10 @@ TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
         QFile(paths.last()).setPermissions(QFileDevice::Permissions());
     }
     for (const QString& path : paths) {
-        user.ClearRecords();
-        EXPECT_FALSE(LoadCalFileForWindow(path, Slot, true)) << path.toStdString();
-        EXPECT_EQ(user.messages().size(), 1) << path.toStdString();
+        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        EXPECT_FALSE(loaded.ok) << path.toStdString();
+        EXPECT_FALSE(loaded.message.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(user.messages().isEmpty()) << path.toStdString();
         EXPECT_EQ(Calibration().SerialNum, "N20918");
         EXPECT_EQ(Calibration().DeviceType, DeviceNerio2);
         EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceNerio2);
@@ -215,14 +218,15 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
         const char* what;
         QString chosen;
         QList<int> answers;
+        qsizetype messages; // the writer's reason, shown to the user
     };
     const Case cases[] = {
-        {"cancelled", QString(), {}},
-        {"no such folder", Path("nowhere/unit.cal"), {}},
+        {"cancelled", QString(), {}, 0},
+        {"no such folder", Path("nowhere/unit.cal"), {}, 1},
         // "other.txt" would become other.cal, which exists: the user keeps it.
-        {"kept the existing file", Path("other.txt"), {AnswerNo}},
+        {"kept the existing file", Path("other.txt"), {AnswerNo}, 0},
         // The program asks also when the name was typed as it stands.
-        {"kept the existing file, named as it is", Path("other.cal"), {AnswerNo}},
+        {"kept the existing file, named as it is", Path("other.cal"), {AnswerNo}, 0},
     };
     for (const Case& c : cases) {
         user.ClearRecords();
@@ -231,6 +235,8 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
             user.QueueAnswers({answer});
         hooks.calls.clear();
         EXPECT_EQ(SaveCalFileAs(Slot, Calibration()), AnswerCancel) << c.what;
+        EXPECT_EQ(user.messages().size(), c.messages) << c.what;
+        EXPECT_FALSE(user.messages().contains(QString())) << c.what;
         EXPECT_EQ(Calibration().SourceFile(), source) << c.what;
         EXPECT_EQ(CalFile, source) << c.what;
         EXPECT_TRUE(hooks.calls.isEmpty()) << c.what;
@@ -303,16 +309,19 @@ TEST_F(WindowCalibrationTest, SelectingACalibrationLoadsOnlyWhatTheUserChose)
         const char* chosen;
         int result;
         const char* serial;
+        bool refused; // the loader's reason is shown
     };
     const Case cases[] = {
-        {"unchanged, a calibration chosen", -2, "cal/lumivane6.cal", AnswerYes, "LV120345"},
-        {"changes dropped, a calibration chosen", AnswerNo, "cal/lumivane6.cal", AnswerYes, "LV120345"},
-        {"save-changes cancelled", AnswerCancel, "cal/lumivane6.cal", AnswerCancel, "N20918"},
-        {"file dialog cancelled", -2, "", AnswerCancel, "N20918"},
-        {"a data file chosen", -2, "conversion/acorvo.raw", AnswerCancel, "N20918"},
+        {"unchanged, a calibration chosen", -2, "cal/lumivane6.cal", AnswerYes, "LV120345", false},
+        {"changes dropped, a calibration chosen", AnswerNo, "cal/lumivane6.cal", AnswerYes, "LV120345",
+         false},
+        {"save-changes cancelled", AnswerCancel, "cal/lumivane6.cal", AnswerCancel, "N20918", false},
+        {"file dialog cancelled", -2, "", AnswerCancel, "N20918", false},
+        {"a data file chosen", -2, "conversion/acorvo.raw", AnswerCancel, "N20918", true},
     };
     for (const Case& c : cases) {
         LoadNerio();
+        user.ClearRecords();
         if (c.saveAnswer != -2) {
             Calibration().Changed = CalPartMu;
             user.QueueAnswers({c.saveAnswer});
@@ -324,6 +333,10 @@ TEST_F(WindowCalibrationTest, SelectingACalibrationLoadsOnlyWhatTheUserChose)
         EXPECT_EQ(user.fileRequests().size(), asksForFile ? 1u : 0u) << c.what;
         EXPECT_EQ(DialogAnswer, c.result) << c.what;
         EXPECT_EQ(Calibration().SerialNum, c.serial) << c.what;
+        EXPECT_EQ(user.messages(), c.refused
+                                       ? QStringList{"No calibration data found in file: " + Path("chosen")}
+                                       : QStringList())
+            << c.what;
         QFile::remove(Path("chosen"));
     }
 }

@@ -32,6 +32,7 @@
 #include "instrument/forms/ConnectForm.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
+#include "util/UserServices.h"
 #include "windows/MainWindowSlots.h"
 #include "windows/RecalculateWindow.h"
 #include "windows/WindowQueries.h"
@@ -227,7 +228,7 @@ void InstallProgramWindowHooks()
     hooks.vsTimeCommand = [](int slot) { VsTimeCommand(slot); };
     hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };
     hooks.loadCalFileForWindow = [](const QString& path, int slot, bool setType) {
-        LoadCalFileForWindow(path, slot, setType);
+        ShowResultMessage(LoadCalFileForWindow(path, slot, setType));
     };
     hooks.promptSaveCalChanges = PromptSaveCalChanges;
     InstallInstrumentStatusDisplay(hooks);

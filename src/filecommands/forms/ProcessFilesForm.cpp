@@ -351,6 +351,8 @@ void ProcessFilesForm::ProcessButton_Click()
     const QString calFile = m_calFile->text();
     if (const std::optional<BatchInputProblem> problem =
             CheckBatchInputs(source, destination, calFile, mode)) {
+        if (!problem->reason.isEmpty())
+            ShowErrorMessage(problem->reason);
         ShowErrorMessage(problem->message);
         QLineEdit* field = problem->field == BatchField::Source        ? m_source
                            : problem->field == BatchField::Destination ? m_destination
@@ -387,7 +389,9 @@ void ProcessFilesForm::ProcessButton_Click()
 
     std::unique_ptr<CalibrationDataClass> calibration;
     if (mode == BatchMode::Calibrated) {
-        calibration = LoadBatchCalibration(calFile);
+        OperationResult loaded;
+        calibration = LoadBatchCalibration(calFile, loaded);
+        ShowResultMessage(loaded);
         if (!calibration)
             return;
     }
