@@ -11,7 +11,6 @@
 #include "util/ProgramVersion.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "util/UserServices.h"
 #include "windows/MainWindowServices.h"
 #include "windows/MainWindowSlots.h"
 
@@ -22,14 +21,14 @@ namespace {
 const QString AppSection = QStringLiteral("App");
 const QString GraphDefaultsSection = QStringLiteral("GraphDefaults");
 
-void NoteFirstRun()
+OperationResult NoteFirstRun()
 {
     if (!GetSetting(AppSection, QStringLiteral("Path")).isEmpty())
-        return;
-    ShowErrorMessage(QStringLiteral("The current user profile does not yet have Keldavine preferences.  "
-                                    "This is OK, but note that each user's Keldavine settings are "
-                                    "independent.  This user's settings will be set to their defaults."));
+        return {};
     SaveSetting(AppSection, QStringLiteral("Path"), AddBackslash(QCoreApplication::applicationDirPath()));
+    return {true, QStringLiteral("The current user profile does not yet have Keldavine preferences.  "
+                                 "This is OK, but note that each user's Keldavine settings are "
+                                 "independent.  This user's settings will be set to their defaults.")};
 }
 
 void LoadMaxGraphPoints()
@@ -65,16 +64,17 @@ QString SettingFlagText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool LoadAppSettings()
+AppSettingsLoad LoadAppSettings()
 {
-    NoteFirstRun();
+    AppSettingsLoad result;
+    result.firstRun = NoteFirstRun();
     LoadRememberedFolders();
     CalFile = GetSetting(AppSection, QStringLiteral("CalFile"));
     LoadTuroSettings(CurrentTuroSettings, TuroEnabled);
     LoadMaxGraphPoints();
-    const bool sigmaFilesMissing = LoadSigmaParams(CurrentSigmaParams);
+    result.sigmaFiles = LoadSigmaParams(CurrentSigmaParams);
     LoadBbPrefs(CurrentBbPrefs);
-    return sigmaFilesMissing;
+    return result;
 }
 
 void SaveAppSettings()

@@ -4,6 +4,8 @@
 // are not read again; every other setting is read and written where it is
 // used.
 
+#include "util/OperationResult.h"
+
 #include <QString>
 
 // Reads the settings in the fixed start-up order: on a user's first run the
@@ -16,10 +18,16 @@
 // backscattering parameters (CurrentBbPrefs, section "bbPrefs"). A value that
 // cannot be read leaves its global as it was.
 //
-// True when a table file the sigma parameters name is missing (the user has
-// been told): a start-up with windows then opens the sigma dialog, the
-// command-line conversion goes on with the values as loaded.
-bool LoadAppSettings();
+// Nothing is shown here: the caller shows the two messages, in this order.
+// firstRun succeeds, with the notice on a user's first run. sigmaFiles fails
+// when a table file the sigma parameters name is missing: a start-up with
+// windows then opens the sigma dialog, the command-line conversion goes on
+// with the values as loaded.
+struct AppSettingsLoad {
+    OperationResult firstRun;
+    OperationResult sigmaFiles;
+};
+AppSettingsLoad LoadAppSettings();
 
 // At program exit (the Exit command, or the last window closing): the
 // position of every window in its normal state, the plot mode and sigma

@@ -113,7 +113,10 @@ int RunConversion(const QString& commandLine)
     if (!FileExists(request.CalFile))
         return Fail(QStringLiteral("Calibration file not found: ") + request.CalFile);
 
-    LoadAppSettings();
+    // The notices are told and the conversion goes on with the values as loaded.
+    const AppSettingsLoad settings = LoadAppSettings();
+    ShowResultMessage(settings.firstRun);
+    ShowResultMessage(settings.sigmaFiles);
     const auto calibration = std::make_shared<CalibrationDataClass>();
     const OperationResult loaded = calibration->SetSourceFile(request.CalFile);
     ShowResultMessage(loaded);

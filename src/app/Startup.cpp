@@ -64,8 +64,9 @@ int InstanceRegistration::Register()
     return number;
 }
 
-void OfferReleaseNotesOnce()
+OperationResult OfferReleaseNotesOnce()
 {
+    OperationResult opened;
     const QString version = QString::fromLatin1(ProgramVersionText);
     if (!IsTrueText(GetSetting(AppSection, version, QStringLiteral("FALSE")))) {
         const int answer = AskYesNoCancel(QStringLiteral("This appears to be the first time you have run "
@@ -75,15 +76,16 @@ void OfferReleaseNotesOnce()
                                                              "release notes (will open a browser window)?"),
                                           QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerYes);
         if (answer == AnswerYes)
-            ShowReleaseNotes();
+            opened = ShowReleaseNotes();
     }
     SaveSetting(AppSection, QStringLiteral("Version"), version);
     SaveSetting(AppSection, version, QStringLiteral("TRUE"));
+    return opened;
 }
 
-void ShowReleaseNotes()
+OperationResult ShowReleaseNotes()
 {
-    ShowHelpFile(QStringLiteral("releasenotes.htm"));
+    return ShowHelpFile(QStringLiteral("releasenotes.htm"));
 }
 
 int ConnectOnStartupSetting()

@@ -3,6 +3,8 @@
 // this is, the release-notes question once per program version, and what
 // the preferences ask to connect at start-up.
 
+#include "util/OperationResult.h"
+
 #include <QString>
 #include <memory>
 
@@ -36,10 +38,11 @@ int NextInstanceNumber(bool anotherCopyRunning, const QString& storedInstance);
 
 // Asks once per program version whether to open the release notes, then
 // remembers that this version has started ("App"/"Version" and the key
-// named after the version, "TRUE").
-void OfferReleaseNotesOnce();
-// Opens the help document "releasenotes.htm".
-void ShowReleaseNotes();
+// named after the version, "TRUE"). Fails with the message for the user when
+// the notes were asked for and are missing.
+OperationResult OfferReleaseNotesOnce();
+// Opens the help document "releasenotes.htm" (ShowHelpFile).
+OperationResult ShowReleaseNotes();
 
 // "App"/"ConnectOnStartup" as a whole number: 0 nothing, 1 connect with the
 // connection settings of last time, any other value search for a sensor.

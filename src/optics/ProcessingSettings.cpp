@@ -4,7 +4,6 @@
 #include "util/ConversionUtils.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
-#include "util/UserServices.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -132,7 +131,7 @@ int LoadTableKeys(SigmaParams& params)
 
 } // namespace
 
-bool LoadSigmaParams(SigmaParams& params)
+OperationResult LoadSigmaParams(SigmaParams& params)
 {
     params.ad400 = ReadNumber(SigmaSection, QStringLiteral("ad400"), QStringLiteral("0.01"));
     const int missing = LoadTableKeys(params);
@@ -144,10 +143,9 @@ bool LoadSigmaParams(SigmaParams& params)
     params.p = ReadNumber(SigmaSection, QStringLiteral("p"), QStringLiteral("0.6"));
     ReadFlag(SigmaSection, QStringLiteral("cUseLV"), QStringLiteral("FALSE"), params.cUseLV);
     if (missing == 0)
-        return false;
-    ShowErrorMessage(QStringLiteral("Files needed for sigma correction were not found.  "
-                                    "Please check the parameter settings."));
-    return true;
+        return {};
+    return OperationResult::Failed(QStringLiteral("Files needed for sigma correction were not found.  "
+                                                  "Please check the parameter settings."));
 }
 
 void SaveSigmaParams(const SigmaParams& params)

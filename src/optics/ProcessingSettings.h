@@ -5,11 +5,13 @@
 
 #include "optics/ProcessingParams.h"
 #include "optics/TuroSettings.h"
+#include "util/OperationResult.h"
 
 // Reads section "Sigma" into params. A key naming a table file that does not
-// exist counts as missing: the user is told once, and the function returns true
-// so that the caller opens the sigma dialog before going on.
-bool LoadSigmaParams(SigmaParams& params);
+// exist counts as missing: the load then fails, with one message for the
+// user however many are missing, so that the caller tells the user and opens
+// the sigma dialog before going on.
+OperationResult LoadSigmaParams(SigmaParams& params);
 // Writes the "Sigma" keys at program exit; "includePurewater" and the aw pair
 // are never written.
 void SaveSigmaParams(const SigmaParams& params);

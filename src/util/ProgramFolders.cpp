@@ -72,15 +72,15 @@ QString GetHelpFilesPath()
     return GetAppPath() + QStringLiteral("Help Files/");
 }
 
-void ShowHelpFile(const QString& name)
+OperationResult ShowHelpFile(const QString& name)
 {
     const QString fullPath = GetHelpFilesPath() + name;
     if (FileExists(fullPath)) {
         ShellOpen(fullPath);
-        return;
+        return {};
     }
-    ShowErrorMessage(QStringLiteral("Sorry, I can't find the file \"") + GetFileName(fullPath) +
-                     QStringLiteral("\" in the folder ") + GetHelpFilesPath());
+    return OperationResult::Failed(QStringLiteral("Sorry, I can't find the file \"") + GetFileName(fullPath) +
+                                   QStringLiteral("\" in the folder ") + GetHelpFilesPath());
 }
 
 QString GetTempFolder()

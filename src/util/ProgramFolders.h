@@ -2,6 +2,8 @@
 // Where the program's own files are and where its temporary files go. Every
 // folder handed out ends with "/".
 
+#include "util/OperationResult.h"
+
 #include <QString>
 
 // The program folder: the stored "App"/"Path" when it still exists, else the
@@ -9,8 +11,9 @@
 QString GetAppPath();
 // The "Help Files/" folder inside the program folder.
 QString GetHelpFilesPath();
-// Opens a help document with the desktop, or tells the user it is missing.
-void ShowHelpFile(const QString& name);
+// Opens a help document with the desktop; a missing one fails with the
+// message for the user, for the caller to show.
+OperationResult ShowHelpFile(const QString& name);
 
 // A folder of this user's own (mode 0700) for temporary files, remembered as
 // "App"/"TempPath". The system temporary folder is shared between users, so

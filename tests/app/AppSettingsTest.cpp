@@ -38,7 +38,7 @@ protected:
         CurrentTuroSettings = TuroSettings{};
         TuroEnabled = false;
         CurrentSigmaParams = SigmaParams{};
-        EXPECT_FALSE(LoadAppSettings());
+        EXPECT_TRUE(LoadAppSettings().sigmaFiles);
     }
 
     FakeUserServices m_user;

@@ -58,23 +58,26 @@ TEST(AppSettings, FirstRunNoticeOnceThenTheSavedParameters)
     SaveSetting("Sigma", "aStar", "0.05");
     SaveSetting("bbPrefs", "IncludeBetaInDatFiles", "False");
     FakeUserServices user;
-    EXPECT_FALSE(LoadAppSettings());
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(
-        user.messages()[0].startsWith("The current user profile does not yet have Keldavine preferences."));
+    AppSettingsLoad loaded = LoadAppSettings();
+    EXPECT_TRUE(loaded.firstRun.ok);
+    EXPECT_TRUE(loaded.firstRun.message.startsWith(
+        "The current user profile does not yet have Keldavine preferences."));
+    EXPECT_TRUE(loaded.sigmaFiles.ok && loaded.sigmaFiles.message.isEmpty());
     EXPECT_FALSE(GetSetting("App", "Path").isEmpty());
     EXPECT_EQ(CurrentSigmaParams.aStarValue, 0.05);
     EXPECT_FALSE(CurrentBbPrefs.IncludeBetaInDatFiles);
 
     // A stored table that has gone, and no table in the program folder to
     // fall back on.
-    user.ClearRecords();
     QTemporaryDir programFolder;
     SaveSetting("App", "Path", programFolder.path() + u'/');
     SaveSetting("Sigma", "aStar", "/nowhere/aStar.csv");
-    EXPECT_TRUE(LoadAppSettings());
-    EXPECT_EQ(user.messages(), QStringList{"Files needed for sigma correction were not found.  "
-                                           "Please check the parameter settings."});
+    loaded = LoadAppSettings();
+    EXPECT_TRUE(loaded.firstRun.ok && loaded.firstRun.message.isEmpty());
+    EXPECT_FALSE(loaded.sigmaFiles.ok);
+    EXPECT_EQ(loaded.sigmaFiles.message, "Files needed for sigma correction were not found.  "
+                                         "Please check the parameter settings.");
+    EXPECT_TRUE(user.messages().isEmpty()); // the program's start or the command line shows them
     CurrentSigmaParams = sigma;
     CurrentBbPrefs = prefs;
 }

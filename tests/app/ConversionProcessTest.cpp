@@ -325,8 +325,9 @@ TEST_F(ConversionProcessTest, NoticesDoNotStopTheConversion)
     headerOnly.close();
     const RunResult result = Run({"quiet.raw;acorvo.cal"});
     EXPECT_EQ(result.status, 0) << result.errors.toStdString();
-    EXPECT_TRUE(result.errors.contains("does not yet have Keldavine preferences"));
-    EXPECT_TRUE(result.errors.contains("Files needed for sigma correction were not found."));
+    const qsizetype notice = result.errors.indexOf("does not yet have Keldavine preferences");
+    EXPECT_GE(notice, 0);
+    EXPECT_GT(result.errors.indexOf("Files needed for sigma correction were not found."), notice);
     EXPECT_TRUE(
         result.errors.contains("No data lines were found in quiet.raw; quiet.dat holds the header only."));
     EXPECT_TRUE(ReadBytes(Path("quiet.dat")).endsWith("[Data]\r\n"));

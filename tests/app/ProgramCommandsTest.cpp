@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,24 @@ TEST_F(ProgramCommandsTest, TheHelpItemsOpenTheirDocumentsAndTheWebSite)
         Choose(0, c.item);
         EXPECT_EQ(user.openedTargets(), QStringList{c.target});
         EXPECT_TRUE(user.messages().isEmpty());
+    }
+}
+
+TEST_F(ProgramCommandsTest, AMissingHelpDocumentIsNamedToTheUser)
+{
+    OpenWindow();
+    const QString folder = ProgramFolderWith({});
+    for (const auto& [item, document] :
+         {std::pair{"QuickStart_menu", "quickstart.htm"}, std::pair{"ReleaseNotesMenu", "releasenotes.htm"},
+          std::pair{"UsersManualItem", "Manual.pdf"}}) {
+        SCOPED_TRACE(item);
+        user.ClearRecords();
+        Choose(0, item);
+        EXPECT_TRUE(user.openedTargets().isEmpty());
+        EXPECT_EQ(user.messages(),
+                  QStringList{QStringLiteral("Sorry, I can't find the file \"%1\" in the folder ")
+                                  .arg(QLatin1String(document)) +
+                              folder + "Help Files/"});
     }
 }
 

@@ -26,8 +26,10 @@ TEST_F(ProcessingSettingsTest, SigmaDefaultsWithNothingStored)
     QTemporaryDir programFolder;
     SaveSetting("App", "Path", programFolder.path() + "/");
     SigmaParams params;
-    EXPECT_TRUE(LoadSigmaParams(params));
-    EXPECT_EQ(user.messages(), QStringList{MissingFilesMessage});
+    const OperationResult loaded = LoadSigmaParams(params);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.message, MissingFilesMessage);
+    EXPECT_TRUE(user.messages().isEmpty()); // the caller shows it
 
     EXPECT_DOUBLE_EQ(params.ad400, 0.01);
     EXPECT_DOUBLE_EQ(params.C, 0.1);
@@ -47,7 +49,7 @@ TEST_F(ProcessingSettingsTest, ValueOrFileKeys)
     SaveSetting("Sigma", "aStar", "0.05");
     SaveSetting("Sigma", "bTilde", TestDataPath("wavelength_table_two_pairs.csv"));
     SigmaParams params;
-    EXPECT_FALSE(LoadSigmaParams(params));
+    EXPECT_TRUE(LoadSigmaParams(params));
     EXPECT_DOUBLE_EQ(params.aStarValue, 0.05);
     EXPECT_TRUE(params.aStarFile.isEmpty());
     EXPECT_EQ(params.bbTildeValue, ValueFromTableFile);
@@ -55,7 +57,7 @@ TEST_F(ProcessingSettingsTest, ValueOrFileKeys)
 
     SaveSetting("Sigma", "aStar", TestDataPath("wavelength_table_astar.csv"));
     SaveSetting("Sigma", "bTilde", " .02 ");
-    EXPECT_FALSE(LoadSigmaParams(params));
+    EXPECT_TRUE(LoadSigmaParams(params));
     EXPECT_EQ(params.aStarValue, ValueFromTableFile);
     EXPECT_EQ(params.aStarFile, TestDataPath("wavelength_table_astar.csv"));
     EXPECT_DOUBLE_EQ(params.bbTildeValue, 0.02);
@@ -75,7 +77,7 @@ TEST_F(ProcessingSettingsTest, AStarFallsBackOnTheTableShippedWithTheProgram)
         if (!stored.isEmpty())
             SaveSetting("Sigma", "aStar", stored);
         SigmaParams params;
-        EXPECT_FALSE(LoadSigmaParams(params)) << stored.toStdString();
+        EXPECT_TRUE(LoadSigmaParams(params)) << stored.toStdString();
         EXPECT_EQ(params.aStarValue, ValueFromTableFile);
         EXPECT_EQ(params.aStarFile, shipped);
     }
@@ -88,10 +90,11 @@ TEST_F(ProcessingSettingsTest, AMissingBTildeTableFallsBackAndAsksForTheDialog)
     SaveSetting("Sigma", "bTilde", "/no/such/folder/bTilde.csv");
     SigmaParams params;
     params.bbTildeFile = "earlier.csv";
-    EXPECT_TRUE(LoadSigmaParams(params));
+    const OperationResult loaded = LoadSigmaParams(params);
     EXPECT_DOUBLE_EQ(params.bbTildeValue, 0.015);
     EXPECT_EQ(params.bbTildeFile, "earlier.csv");
-    EXPECT_EQ(user.messages(), QStringList{MissingFilesMessage}); // once, however many are missing
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.message, MissingFilesMessage); // one message, however many are missing
 }
 
 TEST_F(ProcessingSettingsTest, FlagsAndNumbersAsStoredTexts)
@@ -155,7 +158,7 @@ TEST_F(ProcessingSettingsTest, SigmaKeysRoundTripWithPointsUnderACommaLocale)
     EXPECT_EQ(GetSetting("Sigma", "includePurewater"), "True");
 
     SigmaParams loaded;
-    EXPECT_FALSE(LoadSigmaParams(loaded));
+    EXPECT_TRUE(LoadSigmaParams(loaded));
     EXPECT_EQ(loaded.ad400, saved.ad400);
     EXPECT_EQ(loaded.aStarValue, saved.aStarValue);
     EXPECT_EQ(loaded.aStarFile, saved.aStarFile);

@@ -110,12 +110,13 @@ TEST_F(ProgramFoldersTest, HelpFilesAreOpenedOrReportedMissing)
     QDir().mkpath(help);
     QFile(help + "quickstart.htm").open(QIODevice::WriteOnly);
 
-    ShowHelpFile("quickstart.htm");
+    EXPECT_TRUE(ShowHelpFile("quickstart.htm"));
     EXPECT_EQ(user.openedTargets(), QStringList{help + "quickstart.htm"});
 
-    ShowHelpFile("Manual.pdf");
-    EXPECT_EQ(user.messages(),
-              QStringList{"Sorry, I can't find the file \"Manual.pdf\" in the folder " + help});
+    const OperationResult missing = ShowHelpFile("Manual.pdf");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, "Sorry, I can't find the file \"Manual.pdf\" in the folder " + help);
+    EXPECT_TRUE(user.messages().isEmpty()); // the caller shows it
     EXPECT_EQ(user.openedTargets().size(), 1);
 }
 

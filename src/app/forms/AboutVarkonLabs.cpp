@@ -175,7 +175,7 @@ bool AboutVarkonLabs::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, event);
     if (watched == m_version) {
-        ShowReleaseNotes();
+        ShowResultMessage(ShowReleaseNotes());
         Unload();
     } else if (watched == m_webLink) {
         ShellOpen(QString::fromUtf8(ProgramWebAddress), this);

@@ -20,9 +20,11 @@ void MainForm::WireProgramCommands()
 {
     WireCommand(QStringLiteral("New_File_Menu"), [this] { newFile(); });
     WireCommand(QStringLiteral("Preferences_menu"), [this] { ShowPreferences(this); });
-    WireCommand(QStringLiteral("QuickStart_menu"), [] { ShowHelpFile(QStringLiteral("quickstart.htm")); });
-    WireCommand(QStringLiteral("ReleaseNotesMenu"), [] { ShowReleaseNotes(); });
-    WireCommand(QStringLiteral("UsersManualItem"), [] { ShowHelpFile(QStringLiteral("Manual.pdf")); });
+    WireCommand(QStringLiteral("QuickStart_menu"),
+                [] { ShowResultMessage(ShowHelpFile(QStringLiteral("quickstart.htm"))); });
+    WireCommand(QStringLiteral("ReleaseNotesMenu"), [] { ShowResultMessage(ShowReleaseNotes()); });
+    WireCommand(QStringLiteral("UsersManualItem"),
+                [] { ShowResultMessage(ShowHelpFile(QStringLiteral("Manual.pdf"))); });
     WireCommand(QStringLiteral("VarkonWebItem"),
                 [this] { ShellOpen(QString::fromUtf8(ProgramWebAddress), this); });
     WireCommand(QStringLiteral("About_menu"), [this] { ShowAboutBox(this); });

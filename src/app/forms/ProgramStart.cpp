@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/WindowHooks.h"
 #include "app/forms/AboutVarkonLabs.h"
+#include "util/UserServices.h"
 #include "windows/MainWindowServices.h"
 #include "windows/MainWindowSlots.h"
 
@@ -21,11 +22,14 @@ int StartProgram(InstanceRegistration& instance)
     QCoreApplication::processEvents();
     InstanceNumber = instance.Register();
     PrevInstance = instance.AnotherCopyRunning();
-    if (LoadAppSettings() && hooks.showSigmaParamsDialog)
+    const AppSettingsLoad settings = LoadAppSettings();
+    ShowResultMessage(settings.firstRun);
+    ShowResultMessage(settings.sigmaFiles);
+    if (!settings.sigmaFiles && hooks.showSigmaParamsDialog)
         hooks.showSigmaParamsDialog();
     const int slot = AllocateWindow();
     ShowMainWindow(slot);
-    OfferReleaseNotesOnce();
+    ShowResultMessage(OfferReleaseNotesOnce());
     const int connectMode = ConnectOnStartupSetting();
     if (connectMode != 0 && hooks.connectOnStartup) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

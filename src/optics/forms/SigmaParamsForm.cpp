@@ -334,7 +334,8 @@ QWidget* SigmaParamsForm::BuildButtons()
     layout->addStretch();
     layout->addWidget(ok);
     layout->addWidget(cancel);
-    connect(about, &QPushButton::clicked, this, [] { ShowHelpFile(QStringLiteral("aboutSigma.htm")); });
+    connect(about, &QPushButton::clicked, this,
+            [] { ShowResultMessage(ShowHelpFile(QStringLiteral("aboutSigma.htm"))); });
     connect(m_defaults, &QPushButton::clicked, this, &SigmaParamsForm::RestoreDefaults);
     connect(ok, &QPushButton::clicked, this, &SigmaParamsForm::Confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -254,7 +254,8 @@ QWidget* bbParamsForm::BuildButtons()
     layout->addWidget(about);
     connect(ok, &QPushButton::clicked, this, &bbParamsForm::Confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(about, &QPushButton::clicked, this, [] { ShowHelpFile(QStringLiteral("aboutbb.htm")); });
+    connect(about, &QPushButton::clicked, this,
+            [] { ShowResultMessage(ShowHelpFile(QStringLiteral("aboutbb.htm"))); });
     return row;
 }
 
