@@ -11,6 +11,7 @@
 #include "util/Guarded.h"
 #include "util/InstUtils.h"
 #include "util/SteadyClock.h"
+#include "util/UserServices.h"
 
 #include <QDateTime>
 #include <array>
@@ -37,7 +38,7 @@ void SerialSteps(WindowContext& window)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
-    RunGuarded("reading the sensor's input", [&] { ProcessSerialInput(window); });
+    RunGuarded("reading the sensor's input", [&] { ShowResultMessageLater(ProcessSerialInput(window)); });
     RunGuarded("handling the sensor's reply", [&] { CallHook(hooks.processCommandReply, slot); });
     RunGuarded("refreshing the terminal", [&] { CallHook(hooks.updateTerminal, slot); });
     RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
@@ -129,7 +130,7 @@ void LogDownloadedLines(WindowContext& window)
             // A line that cannot be decoded or calibrated is dropped.
             if (DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,
                                        record.Instrument.DeviceType))
-                WriteToCalibratedLog(window, record.LastCalibrated);
+                ShowResultMessageLater(WriteToCalibratedLog(window, record.LastCalibrated));
         });
     }
 }

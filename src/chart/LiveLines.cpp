@@ -56,7 +56,8 @@ public:
     {
     }
 
-    void Run();
+    // The calibrated log's failure, if a write failed.
+    OperationResult Run();
 
 private:
     void FirstPoint();
@@ -89,9 +90,10 @@ private:
     double m_depth = 0;
     double m_minutes = 0;
     int m_written = 0;
+    OperationResult m_logged;
 };
 
-void LiveTick::Run()
+OperationResult LiveTick::Run()
 {
     RunGuarded("starting the live points", [&] {
         if (m_plot.PointIndex == 1)
@@ -104,7 +106,7 @@ void LiveTick::Run()
         if (!decoded) {
             RunGuarded("showing the live points", [&] { ShowNewPoints(); });
             EndBatch();
-            return;
+            return m_logged;
         }
     }
     RunGuarded("showing the live points", [&] { ShowNewPoints(); });
@@ -115,6 +117,7 @@ void LiveTick::Run()
     });
     RunGuarded("recording the plot range", [&] { UpdateCurrentPlotInfo(m_slot); });
     EndBatch();
+    return m_logged;
 }
 
 void LiveTick::FirstPoint()
@@ -154,8 +157,10 @@ bool LiveTick::TakeLine()
     CalibratedSample& sample = record.LastCalibrated;
     if (sample.Time == 0)
         sample.Time = DateTimeToDayNumber(QDateTime::currentDateTime());
-    if (record.Files.DatFileNum != 0)
-        WriteToCalibratedLog(m_window, sample);
+    if (record.Files.DatFileNum != 0) {
+        if (OperationResult logged = WriteToCalibratedLog(m_window, sample); !logged.message.isEmpty())
+            m_logged = logged;
+    }
     PlotSample(sample);
     return true;
 }
@@ -387,11 +392,11 @@ void LiveTick::EndBatch()
 
 } // namespace
 
-void ProcessLiveLines(WindowContext& window)
+OperationResult ProcessLiveLines(WindowContext& window)
 {
     if (!WindowChart(window.Slot()))
-        return;
-    LiveTick(window).Run();
+        return {};
+    return LiveTick(window).Run();
 }
 
 QString ValueBoxText(double value, int decimals)

@@ -16,12 +16,16 @@
 //   goes on with the next line.
 // - A value that cannot be computed (1E+308) leaves a gap in its series and
 //   widens no axis; so does a channel without a value in that line.
+// - A calibrated log that cannot be written fails the result, with its
+//   message (RawLog.h) for the window's tick to show.
+
+#include "util/OperationResult.h"
 
 #include <QString>
 
 class WindowContext;
 
-void ProcessLiveLines(WindowContext& window);
+OperationResult ProcessLiveLines(WindowContext& window);
 
 // The text of a value box: the value cut (towards minus infinity) to that
 // many decimals, in the regional number format without trailing zeros;

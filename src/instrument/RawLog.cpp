@@ -5,51 +5,44 @@
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
-#include "util/UserServices.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 namespace {
 
-// The message box waits for the user; the window's tick must not wait with
-// it, so the message is shown from the event loop once the tick is done.
-void ReportWithoutWaiting(const QString& message)
+// The first failure of a log carries the message (text with the file's name
+// as %1 and the reason as %2); later ones do not.
+OperationResult WriteFailure(LogFile& log, const QString& text)
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QTimer::singleShot(0, app, [message] { ShowErrorMessage(message); });
-    else
-        ShowErrorMessage(message);
+    if (log.FailureReported)
+        return OperationResult::Failed(QString());
+    log.FailureReported = true;
+    return OperationResult::Failed(text.arg(log.FileName(), log.ErrorText()));
 }
 
 } // namespace
 
-void WriteToRawLog(WindowContext& window, const QString& received)
+OperationResult WriteToRawLog(WindowContext& window, const QString& received)
 {
     LogFileSet& files = window.Record.Files;
     if (files.RawFileNum == 0 || !files.RawLog)
-        return;
+        return {};
     LogFile& log = *files.RawLog;
-    if (log.Write(received) || log.FailureReported)
-        return;
-    log.FailureReported = true;
-    ReportWithoutWaiting(QStringLiteral("Error writing %1: %2. The raw log keeps what was received before; "
-                                        "nothing more is written to it.")
-                             .arg(log.FileName(), log.ErrorText()));
+    if (log.Write(received))
+        return {};
+    return WriteFailure(log,
+                        QStringLiteral("Error writing %1: %2. The raw log keeps what was received before; "
+                                       "nothing more is written to it."));
 }
 
-void WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample)
+OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample)
 {
     LogFileSet& files = window.Record.Files;
     if (files.DatFileNum == 0 || !files.DatLog)
-        return;
+        return {};
     LogFile& log = *files.DatLog;
     QByteArray line;
     AppendDatLine(line, sample, window.Record.Instrument.DeviceType, CurrentBbPrefs.IncludeBetaInDatFiles);
-    if (log.Write(QString::fromLatin1(line)) || log.FailureReported)
-        return;
-    log.FailureReported = true;
-    ReportWithoutWaiting(QStringLiteral("Error writing %1: %2. The calibrated log keeps what was written before; "
-                                        "nothing more is written to it.")
-                             .arg(log.FileName(), log.ErrorText()));
+    if (log.Write(QString::fromLatin1(line)))
+        return {};
+    return WriteFailure(log, QStringLiteral("Error writing %1: %2. The calibrated log keeps what was written "
+                                            "before; nothing more is written to it."));
 }

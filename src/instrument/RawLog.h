@@ -1,18 +1,22 @@
 #pragma once
 // The window's raw log takes every received byte as it arrived while it is
-// open. A write that fails (a full disk, a removed drive) is told to the user
-// once for that log, with the file's name and the reason; the sensor's text
-// is still read, split and plotted, and the log keeps everything written
-// before the failure.
+// open. A write that fails (a full disk, a removed drive) fails with a
+// message for the user, with the file's name and the reason, once for that
+// log: later writes fail without one. The sensor's text is still read,
+// split and plotted, and the log keeps everything written before the
+// failure. The window's tick shows the message without waiting for the user
+// (ShowResultMessageLater).
+
+#include "util/OperationResult.h"
 
 #include <QString>
 
 class WindowContext;
 struct CalibratedSample;
 
-void WriteToRawLog(WindowContext& window, const QString& received);
+OperationResult WriteToRawLog(WindowContext& window, const QString& received);
 
 // The same for the window's calibrated log and one calibrated sample of the
 // window's sensor, as a data line (with beta columns when the
 // backscattering preferences ask for them).
-void WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample);
+OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample);

@@ -43,14 +43,14 @@ QString ReadChunk(WindowContext& window)
     }
 }
 
-void TakeChunk(WindowContext& window, const QString& chunk)
+OperationResult TakeChunk(WindowContext& window, const QString& chunk)
 {
     InstrumentRecord& record = window.Record;
     record.LastActivityTime = Now();
     record.LastActivityClockMs = SteadyClockMs();
     AppendKeepingNewest(record.ResponseText, chunk);
     record.UnsavedData = true;
-    WriteToRawLog(window, chunk);
+    return WriteToRawLog(window, chunk);
 }
 
 void AppendToInputBuffer(WindowContext& window, const QString& chunk)
@@ -157,12 +157,13 @@ void SplitLines(WindowContext& window)
 
 } // namespace
 
-void ProcessSerialInput(WindowContext& window)
+OperationResult ProcessSerialInput(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
     const QString chunk = ReadChunk(window);
+    OperationResult logged;
     if (!chunk.isEmpty())
-        TakeChunk(window, chunk);
+        logged = TakeChunk(window, chunk);
     AppendToInputBuffer(window, chunk);
     WatchForCastEnd(window);
 
@@ -179,9 +180,10 @@ void ProcessSerialInput(WindowContext& window)
             SplitLines(window);
     }
     window.InputScan.Leave(record.InputBuffer.size());
+    return logged;
 }
 
-void ProcessSerialInput(int slot)
+OperationResult ProcessSerialInput(int slot)
 {
-    ProcessSerialInput(Window(slot));
+    return ProcessSerialInput(Window(slot));
 }

@@ -12,13 +12,17 @@
 //     queues (LineDispatch.h);
 //   - keeps the lines of the reply to the pending command for the reply
 //     parsers.
+// The result is the raw log's write (RawLog.h): its message is for the
+// window's tick to show.
 // A line split over several ticks waits in InputBuffer until its CR arrives.
 // Received text that never ends a line is kept only up to ReceivedTextCap
 // (the newest text), and each tick searches only what is new, so it neither
 // grows without bound nor slows the tick.
 
+#include "util/OperationResult.h"
+
 class WindowContext;
 
-void ProcessSerialInput(WindowContext& window);
+OperationResult ProcessSerialInput(WindowContext& window);
 // The same for the window in a slot (0 to 5).
-void ProcessSerialInput(int slot);
+OperationResult ProcessSerialInput(int slot);

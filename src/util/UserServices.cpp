@@ -1,8 +1,10 @@
 #include "util/UserServices.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
@@ -82,6 +84,16 @@ void ShowErrorMessage(const QString& text)
 void ShowResultMessage(const OperationResult& result)
 {
     if (!result.message.isEmpty())
+        ShowErrorMessage(result.message);
+}
+
+void ShowResultMessageLater(const OperationResult& result)
+{
+    if (result.message.isEmpty())
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [message = result.message] { ShowErrorMessage(message); });
+    else
         ShowErrorMessage(result.message);
 }
 

@@ -128,6 +128,10 @@ void ShowErrorMessage(const QString& text);
 // Shows the message of a result, whether it failed or not; nothing when it
 // has none.
 void ShowResultMessage(const OperationResult& result);
+// The same from the event loop once the current event has been handled, for
+// a step that must not wait for the user (the window's tick); at once
+// without an application.
+void ShowResultMessageLater(const OperationResult& result);
 int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                    const QString& thirdCaption, int defaultAnswer = AnswerCancel, bool centreOnOwner = false,
                    QObject* owner = nullptr);

@@ -141,6 +141,26 @@ const PacingCase Pacing[] = {
     {"unknown sensor", DeviceUnknown, "", StateNoConnection, QList<int>(25, 1)},
 };
 
+// The tick reads on while the message about a raw log that cannot be
+// written waits for the event loop; it is told once.
+TEST_F(WindowTickTest, ARawLogThatCannotBeWrittenIsToldOnceWithoutHoldingUpTheTick)
+{
+    FakeUserServices user;
+    FakeSerialLink& sensor = OpenWindow(3, DeviceLumivane6);
+    auto full = std::make_shared<LogFile>(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full->Open(QIODevice::Append));
+    AttachRawLog(Window(3).Record.Files, full);
+    for (int i = 0; i < 2; ++i) {
+        sensor.Receive("Ready\r");
+        RunWindowTick(3);
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << "the tick does not wait for the message";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(user.messages(), QStringList{"Error writing /dev/full: " + full->ErrorText() +
+                                           ". The raw log keeps what was received before; nothing more is "
+                                           "written to it."});
+}
+
 TEST_F(WindowTickTest, ACommandLeavesAtTheSensorsPaceAndStampsTheTimeWhenDone)
 {
     const QString command = QStringLiteral("SET,INTERVAL,00000000015\r"); // 25 characters

@@ -398,7 +398,7 @@ TEST_F(SerialInputTest, TheRawLogHoldsEveryByteAsItArrived)
     EXPECT_EQ(Contents(path), bytes + "C");
 }
 
-TEST_F(SerialInputTest, ARawLogThatCannotBeWrittenIsReportedOnceAndTheLinesGoOn)
+TEST_F(SerialInputTest, ARawLogThatCannotBeWrittenIsToldOnceAndTheLinesGoOn)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("untitled12.raw");
@@ -409,23 +409,24 @@ TEST_F(SerialInputTest, ARawLogThatCannotBeWrittenIsReportedOnceAndTheLinesGoOn)
     log->Close(); // the drive is gone
     Tick(StarD.toLatin1() + "\r\n");
     Tick("S>\r\n");
-    EXPECT_TRUE(user.messages().isEmpty()) << "the tick does not wait for the message";
-    QCoreApplication::processEvents();
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("Error writing " + path + ": "))
-        << user.messages()[0].toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("Error writing " + path + ": ")) << told[0].toStdString();
+    EXPECT_TRUE(
+        told[0].endsWith(". The raw log keeps what was received before; nothing more is written to it."))
+        << told[0].toStdString();
     EXPECT_EQ(Contents(path), "Ready\r\n");
     EXPECT_EQ(TerminalLines(), (QStringList{"Ready", StarD, "S>"}));
     EXPECT_EQ(QueuedLines(), QStringList{StarD});
 
     // A full disk, reported with the system's reason.
-    user.ClearRecords();
+    told.clear();
     auto full = std::make_shared<LogFile>(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full->Open(QIODevice::Append));
     AttachRawLog(window.Record.Files, full);
     Tick("Ready\r\n");
     Tick("Ready\r\n");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("/dev/full: " + full->ErrorText()));
     QCoreApplication::processEvents();
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].contains("/dev/full: " + full->ErrorText()));
+    EXPECT_TRUE(user.messages().isEmpty()); // the window's tick shows it
 }

@@ -48,11 +48,13 @@ protected:
 
     FakeSerialLink& Sensor() { return AsFake(window.Link()); }
 
-    // One tick of the window with what arrived since the last one.
+    // One tick of the window with what arrived since the last one; the
+    // messages the ticks returned for the user are kept in told.
     void Tick(const QByteArray& arriving = {})
     {
         Sensor().Receive(arriving);
-        ProcessSerialInput(window);
+        if (const OperationResult logged = ProcessSerialInput(window); !logged.message.isEmpty())
+            told << logged.message;
     }
     // The bytes in pieces of the given size, one tick each.
     void TickInPieces(const QByteArray& bytes, qsizetype pieceSize)
@@ -73,6 +75,7 @@ protected:
 
     ScopedFakeSerialLinks links;
     FakeUserServices user;
+    QStringList told;
     FakeMessageSink messages;
     WindowContext& window = Window(2);
 };

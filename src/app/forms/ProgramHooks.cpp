@@ -223,7 +223,7 @@ void InstallProgramWindowHooks()
     });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
-    hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
+    hooks.liveLines = [](int slot) { ShowResultMessageLater(ProcessLiveLines(Window(slot))); };
     hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
     hooks.vsTimeCommand = [](int slot) { VsTimeCommand(slot); };
     hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };
