@@ -1,6 +1,7 @@
 // Lines of each sensor family decoded and calibrated in one call, as the
 // download and the file conversion do.
 
+#include "BenchLines.h"
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
 #include "processing/SampleCalibration.h"
@@ -11,54 +12,6 @@
 #include <vector>
 
 namespace {
-
-void UseTypicalParameters()
-{
-    CurrentSigmaParams = SigmaParams{};
-    CurrentSigmaParams.aStarValue = 0.04;
-    CurrentSigmaParams.bbTildeValue = 0.015;
-    CurrentSigmaParams.gammay = 0.014;
-    CurrentSigmaParams.gammad = 0.011;
-    CurrentSigmaParams.C = 0.1;
-    CurrentSigmaParams.ad400 = 0.01;
-    CurrentSigmaParams.p = 0.6;
-    CurrentBbPrefs = bbPrefs{};
-    CurrentBbPrefs.chi = 1.08f;
-    CurrentBbPrefs.MorelFresh = true;
-    CurrentBbPrefs.lambda0 = 525;
-    CurrentBbPrefs.beta0 = 5.5e-5f;
-    CurrentBbPrefs.bb0 = 4.5e-4f;
-    CurrentBbPrefs.gammaLambda = 4.32f;
-}
-
-QString WithChecksum(const QString& body)
-{
-    unsigned sum = 0;
-    for (qsizetype i = 1; i < body.size(); ++i)
-        sum += body[i].unicode();
-    return body + QStringLiteral("%1").arg(sum % 256, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString Hex(unsigned value, int digits)
-{
-    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
-}
-
-// A cast's worth of different lines, so that the figures are not those of one
-// line repeated.
-std::vector<QString> Lumivane6Lines()
-{
-    std::vector<QString> lines;
-    for (unsigned i = 0; i < 256; ++i) {
-        QString body = QStringLiteral("*D") + Hex(1600000000 + i, 8);
-        for (unsigned chan = 0; chan < 8; ++chan)
-            body += Hex(1000 + 37 * i + 101 * chan, 4);
-        body +=
-            QStringLiteral("12345134") + Hex(2000 + 5 * i, 4) + Hex(150 + i % 20, 2) + QStringLiteral("00");
-        lines.push_back(WithChecksum(body));
-    }
-    return lines;
-}
 
 std::vector<QString> CCorvoLines()
 {
@@ -155,7 +108,7 @@ void BM_DecodeAndCalibrateLumivane6StarD(benchmark::State& state)
     UseTypicalParameters();
     CalibrationDataClass cal;
     SetUpLumivane6(cal);
-    RunLines(state, Lumivane6Lines(), cal, DeviceLumivane6);
+    RunLines(state, Lumivane6Lines(256), cal, DeviceLumivane6);
 }
 BENCHMARK(BM_DecodeAndCalibrateLumivane6StarD);
 

@@ -5,6 +5,7 @@
 // takes at a capacity of 1000, and here a burst (a download shown live).
 // The tick that finds the buffer full also drops its oldest fifth.
 
+#include "BenchLines.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
@@ -20,50 +21,9 @@
 
 namespace {
 
-QString Hex(unsigned value, int digits)
-{
-    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
-}
-
-QString WithChecksum(const QString& body)
-{
-    unsigned sum = 0;
-    for (qsizetype i = 1; i < body.size(); ++i)
-        sum += body[i].unicode();
-    return body + QStringLiteral("%1").arg(sum % 256, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-std::vector<QString> Lumivane6Lines()
-{
-    std::vector<QString> lines;
-    for (unsigned i = 0; i < 1000; ++i) {
-        QString body = QStringLiteral("*D") + Hex(1600000000 + i, 8);
-        for (unsigned chan = 0; chan < 8; ++chan)
-            body += Hex(1000 + 37 * (i % 256) + 101 * chan, 4);
-        body += QStringLiteral("12345134") + Hex(2000 + 5 * (i % 256), 4) + Hex(150 + i % 20, 2) +
-                QStringLiteral("00");
-        lines.push_back(WithChecksum(body));
-    }
-    return lines;
-}
-
 void SetUpCalibration(CalibrationDataClass& cal)
 {
-    CurrentSigmaParams = SigmaParams{};
-    CurrentSigmaParams.aStarValue = 0.04;
-    CurrentSigmaParams.bbTildeValue = 0.015;
-    CurrentSigmaParams.gammay = 0.014;
-    CurrentSigmaParams.gammad = 0.011;
-    CurrentSigmaParams.C = 0.1;
-    CurrentSigmaParams.ad400 = 0.01;
-    CurrentSigmaParams.p = 0.6;
-    CurrentBbPrefs = bbPrefs{};
-    CurrentBbPrefs.chi = 1.08f;
-    CurrentBbPrefs.MorelFresh = true;
-    CurrentBbPrefs.lambda0 = 525;
-    CurrentBbPrefs.beta0 = 5.5e-5f;
-    CurrentBbPrefs.bb0 = 4.5e-4f;
-    CurrentBbPrefs.gammaLambda = 4.32f;
+    UseTypicalParameters();
     cal.DeviceType = DeviceLumivane6;
     cal.DepthCal = 0.0125f;
     cal.bCalTemp = 20;
@@ -126,7 +86,7 @@ struct FullWindow {
 
     WindowContext& window = Window(0);
     ChartControl chart;
-    std::vector<QString> lines = Lumivane6Lines();
+    std::vector<QString> lines = Lumivane6Lines(1000);
     size_t next = 0;
 };
 

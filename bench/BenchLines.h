@@ -1,0 +1,57 @@
+#pragma once
+// What several benchmarks start from: processing parameters as a user
+// typically has them, and Lumivane-6 data lines with their checksums.
+
+#include "optics/ProcessingParams.h"
+
+#include <QString>
+#include <vector>
+
+inline void UseTypicalParameters()
+{
+    CurrentSigmaParams = SigmaParams{};
+    CurrentSigmaParams.aStarValue = 0.04;
+    CurrentSigmaParams.bbTildeValue = 0.015;
+    CurrentSigmaParams.gammay = 0.014;
+    CurrentSigmaParams.gammad = 0.011;
+    CurrentSigmaParams.C = 0.1;
+    CurrentSigmaParams.ad400 = 0.01;
+    CurrentSigmaParams.p = 0.6;
+    CurrentBbPrefs = bbPrefs{};
+    CurrentBbPrefs.chi = 1.08f;
+    CurrentBbPrefs.MorelFresh = true;
+    CurrentBbPrefs.lambda0 = 525;
+    CurrentBbPrefs.beta0 = 5.5e-5f;
+    CurrentBbPrefs.bb0 = 4.5e-4f;
+    CurrentBbPrefs.gammaLambda = 4.32f;
+}
+
+inline QString Hex(unsigned value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// The line with the checksum the sensor appends.
+inline QString WithChecksum(const QString& body)
+{
+    unsigned sum = 0;
+    for (qsizetype i = 1; i < body.size(); ++i)
+        sum += body[i].unicode();
+    return body + QStringLiteral("%1").arg(sum % 256, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// `count` Lumivane-6 lines, one second apart, whose counts repeat every 256
+// lines, so that the figures are not those of one line repeated.
+inline std::vector<QString> Lumivane6Lines(unsigned count)
+{
+    std::vector<QString> lines;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned k = i % 256;
+        QString body = QStringLiteral("*D") + Hex(1600000000 + i, 8);
+        for (unsigned chan = 0; chan < 8; ++chan)
+            body += Hex(1000 + 37 * k + 101 * chan, 4);
+        body += QStringLiteral("12345134") + Hex(2000 + 5 * k, 4) + Hex(150 + i % 20, 2) + QStringLiteral("00");
+        lines.push_back(WithChecksum(body));
+    }
+    return lines;
+}
