@@ -1,7 +1,9 @@
 #pragma once
 // What several benchmarks start from: processing parameters as a user
-// typically has them, and Lumivane-6 data lines with their checksums.
+// typically has them, a Lumivane-6 calibration, and Lumivane-6 data lines
+// with their checksums.
 
+#include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
 
 #include <QString>
@@ -54,4 +56,24 @@ inline std::vector<QString> Lumivane6Lines(unsigned count)
         lines.push_back(WithChecksum(body));
     }
     return lines;
+}
+
+inline void SetUpLumivane6(CalibrationDataClass& cal)
+{
+    cal.DeviceType = DeviceLumivane6;
+    cal.DepthCal = 0.0125f;
+    cal.bCalTemp = 20;
+    const int16_t wavelengths[] = {412, 440, 488, 510, 532, 595, 470, 695};
+    for (int chan = 0; chan < 8; ++chan) {
+        cal.Setlambda(chan, wavelengths[chan]);
+        cal.SetMu(chan, 1, 2.5e-5);
+        cal.SetRNominal(chan, 8000);
+        cal.SetbTempCoeff(chan, 0.001);
+        cal.Setbeta2bb(chan, 1.1);
+        cal.SetSigma(chan, 1, 0.5);
+    }
+    cal.SetSigmaExp(2, 0.35);
+    cal.SetChEx(3, 2);
+    cal.SetChEx(6, 4);
+    cal.SetChEx(7, 6);
 }

@@ -38,26 +38,6 @@ std::vector<QString> Nerio4Lines()
     return lines;
 }
 
-void SetUpLumivane6(CalibrationDataClass& cal)
-{
-    cal.DeviceType = DeviceLumivane6;
-    cal.DepthCal = 0.0125f;
-    cal.bCalTemp = 20;
-    const int16_t wavelengths[] = {412, 440, 488, 510, 532, 595, 470, 695};
-    for (int chan = 0; chan < 8; ++chan) {
-        cal.Setlambda(chan, wavelengths[chan]);
-        cal.SetMu(chan, 1, 2.5e-5);
-        cal.SetRNominal(chan, 8000);
-        cal.SetbTempCoeff(chan, 0.001);
-        cal.Setbeta2bb(chan, 1.1);
-        cal.SetSigma(chan, 1, 0.5);
-    }
-    cal.SetSigmaExp(2, 0.35);
-    cal.SetChEx(3, 2);
-    cal.SetChEx(6, 4);
-    cal.SetChEx(7, 6);
-}
-
 void SetUpCorvo(CalibrationDataClass& cal)
 {
     cal.DeviceType = DeviceCCorvo;

@@ -21,24 +21,6 @@
 
 namespace {
 
-void SetUpCalibration(CalibrationDataClass& cal)
-{
-    UseTypicalParameters();
-    cal.DeviceType = DeviceLumivane6;
-    cal.DepthCal = 0.0125f;
-    cal.bCalTemp = 20;
-    const int16_t wavelengths[] = {412, 440, 488, 510, 532, 595, 470, 695};
-    for (int chan = 0; chan < 8; ++chan) {
-        cal.Setlambda(chan, wavelengths[chan]);
-        cal.SetMu(chan, 1, 2.5e-5);
-        cal.SetRNominal(chan, 8000);
-        cal.SetbTempCoeff(chan, 0.001);
-        cal.Setbeta2bb(chan, 1.1);
-        cal.SetSigma(chan, 1, 0.5);
-    }
-    cal.SetSigmaExp(2, 0.35);
-}
-
 // A Lumivane-6 window plotting against depth with 100,000 points in its
 // chart, the next point due at `nextPoint`.
 struct FullWindow {
@@ -49,7 +31,8 @@ struct FullWindow {
         ResetPlotForNewWindow(0);
         WindowPlot(0).Chart = &chart;
         window.Record.Instrument.DeviceType = DeviceLumivane6;
-        SetUpCalibration(EnsureCalibration(window.Record));
+        UseTypicalParameters();
+        SetUpLumivane6(EnsureCalibration(window.Record));
         window.Record.CalLoaded = true;
         SetUpChartForInstrument(0);
         ChartGroup& group = chart.Group(1);
