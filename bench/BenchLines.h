@@ -52,7 +52,8 @@ inline std::vector<QString> Lumivane6Lines(unsigned count)
         QString body = QStringLiteral("*D") + Hex(1600000000 + i, 8);
         for (unsigned chan = 0; chan < 8; ++chan)
             body += Hex(1000 + 37 * k + 101 * chan, 4);
-        body += QStringLiteral("12345134") + Hex(2000 + 5 * k, 4) + Hex(150 + i % 20, 2) + QStringLiteral("00");
+        body +=
+            QStringLiteral("12345134") + Hex(2000 + 5 * k, 4) + Hex(150 + i % 20, 2) + QStringLiteral("00");
         lines.push_back(WithChecksum(body));
     }
     return lines;

@@ -1,7 +1,7 @@
 // The batch dialog and the header viewer opened from a main window's menus,
 // and the save-failure notice a failed save shows.
 
-#include "MainWindowFixture.h"
+#include "ProgramWindowsFixture.h"
 #include "app/forms/ProgramHooks.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
@@ -55,26 +55,7 @@ TEST_F(BatchCommandsTest, ShowFileHeaderShowsTheWindowsHeader)
 }
 
 // With the program's hooks installed, as the log-file menu test does.
-class SaveFailureNoticeTest : public MainWindowFixture {
-protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousDialogHooks = InstallParamsDialogHooks({});
-        InstallProgramWindowHooks();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        InstallFileCommandHooks({});
-        InstallOpenDataFiles({});
-        InstallEnableWindowTick({});
-        InstallParamsDialogHooks(m_previousDialogHooks);
-    }
-
-private:
-    ParamsDialogHooks m_previousDialogHooks;
-};
+using SaveFailureNoticeTest = ProgramWindowsFixture;
 
 TEST_F(SaveFailureNoticeTest, AFailedSaveIsToldInTheSaveFailureNotice)
 {

@@ -2,7 +2,7 @@
 // select and save items, the calibration-source box, and the save-changes
 // question when the window closes.
 
-#include "MainWindowFixture.h"
+#include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalFile.h"
@@ -23,29 +23,14 @@
 
 namespace {
 
-class CalibrationWindowsTest : public MainWindowFixture {
+class CalibrationWindowsTest : public ProgramWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousConnectionHooks = InstallConnectionHooks({});
-        InstallProgramWindowHooks();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        InstallConnectionHooks(m_previousConnectionHooks);
-    }
-
     QString CopyOf(const char* fixture)
     {
         const QString path = temp.filePath(QString::fromLatin1(fixture).section(u'/', -1));
         QFile::copy(TestDataPath(fixture), path);
         return path;
     }
-
-private:
-    ConnectionHooks m_previousConnectionHooks;
 };
 
 TEST_F(CalibrationWindowsTest, ASelectedCalibrationShowsInTheWindow)

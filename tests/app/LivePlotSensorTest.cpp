@@ -12,10 +12,10 @@
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
-#include "support/TestProcessingParams.h"
 #include "processing/SampleCalibration.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/SimulatedSensor.h"
+#include "support/TestProcessingParams.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

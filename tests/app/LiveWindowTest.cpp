@@ -12,9 +12,9 @@
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
 #include "chartcontrol/ChartControl.h"
-#include "support/TestProcessingParams.h"
 #include "support/FormCheck.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/TestProcessingParams.h"
 
 #include <QAction>
 #include <QCheckBox>

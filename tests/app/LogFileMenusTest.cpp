@@ -3,7 +3,7 @@
 // As chose, and Close (menu item and the chart's "X") asks as the data
 // demand and hides itself once the logs are closed.
 
-#include "MainWindowFixture.h"
+#include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
@@ -20,23 +20,8 @@
 
 namespace {
 
-class LogFileMenusTest : public MainWindowFixture {
+class LogFileMenusTest : public ProgramWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousDialogHooks = InstallParamsDialogHooks({});
-        InstallProgramWindowHooks();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        InstallFileCommandHooks({});
-        InstallOpenDataFiles({});
-        InstallEnableWindowTick({});
-        InstallParamsDialogHooks(m_previousDialogHooks);
-    }
-
     // A Lumivane-6 on port 1 of the window, stopped.
     void Connect(int slot)
     {
@@ -78,7 +63,6 @@ protected:
     }
 
 private:
-    ParamsDialogHooks m_previousDialogHooks;
     int m_sequence = 0;
 };
 

@@ -3,7 +3,7 @@
 // are scripted; a connected window is one whose (fake) port a sensor was
 // identified on.
 
-#include "MainWindowFixture.h"
+#include "ProgramWindowsFixture.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
@@ -19,21 +19,16 @@
 
 namespace {
 
-class OpenFileCommandTest : public MainWindowFixture {
+class OpenFileCommandTest : public ProgramWindowsFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        m_previousConnectionHooks = InstallConnectionHooks({});
-        m_previousDialogHooks = InstallParamsDialogHooks({});
-        InstallProgramWindowHooks();
+        ProgramWindowsFixture::SetUp();
         OpenPath = OpenCalPath = temp.path() + u'/';
     }
     void TearDown() override
     {
-        MainWindowFixture::TearDown();
-        InstallConnectionHooks(m_previousConnectionHooks);
-        InstallParamsDialogHooks(m_previousDialogHooks);
+        ProgramWindowsFixture::TearDown();
         CalFile.clear();
     }
 
@@ -63,10 +58,6 @@ protected:
             count += WindowInUse(slot);
         return count;
     }
-
-private:
-    ConnectionHooks m_previousConnectionHooks;
-    ParamsDialogHooks m_previousDialogHooks;
 };
 
 TEST_F(OpenFileCommandTest, ARawFileOpensInAnEmptyWindowWithTheCalibrationChosenForIt)

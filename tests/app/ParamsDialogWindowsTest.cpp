@@ -3,7 +3,7 @@
 // start with a missing table file, the windows it lists, and the
 // recalculation after OK.
 
-#include "MainWindowFixture.h"
+#include "ProgramWindowsFixture.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ParamsDialogHooks.h"
@@ -15,23 +15,7 @@
 
 namespace {
 
-class ParamsDialogWindowsTest : public MainWindowFixture {
-protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousDialogHooks = InstallParamsDialogHooks({});
-        InstallProgramWindowHooks();
-    }
-    void TearDown() override
-    {
-        InstallParamsDialogHooks(m_previousDialogHooks);
-        MainWindowFixture::TearDown();
-    }
-
-private:
-    ParamsDialogHooks m_previousDialogHooks;
-};
+using ParamsDialogWindowsTest = ProgramWindowsFixture;
 
 TEST_F(ParamsDialogWindowsTest, TheDialogsSeeTheWindowsInUseByTheirTitles)
 {

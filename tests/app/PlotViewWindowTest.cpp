@@ -14,13 +14,13 @@
 #include "filecommands/FileLoaders.h"
 #include "instrument/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
-#include "support/TestProcessingParams.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/TestProcessingParams.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -90,8 +90,8 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
     InstallMainWindowHooks(hooks);
     // The sensor's calibration is old enough for the reminder.
     QStringList reminded;
-    const CalReminderPresenter presenter =
-        InstallCalReminderPresenter([&](const QString& serial, const QString&, double) { reminded << serial; });
+    const CalReminderPresenter presenter = InstallCalReminderPresenter(
+        [&](const QString& serial, const QString&, double) { reminded << serial; });
     SaveSetting("App", "2.95", "True");
     for (const char* mode : {" 1", " 2"}) {
         SCOPED_TRACE(mode);

@@ -24,13 +24,13 @@
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -337,8 +337,9 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
 TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
 {
     UseTheFamilysReadOut();
-    for (const auto& [model, serial] : {std::pair{DeviceLumivane6, "LV120345"}, std::pair{DeviceNerio4, "N40918"},
-                                        std::pair{DeviceCCorvo, "CV12345"}}) {
+    for (const auto& [model, serial] :
+         {std::pair{DeviceLumivane6, "LV120345"}, std::pair{DeviceNerio4, "N40918"},
+          std::pair{DeviceCCorvo, "CV12345"}}) {
         SCOPED_TRACE(DeviceTypeName(model).toStdString());
         Sensor(model).SetSerial(QString::fromLatin1(serial));
         LoadWindowCalibration("cal/nerio2.cal");
@@ -361,8 +362,9 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
             file.close();
             ASSERT_TRUE(LoadBinaryCalFile(image, held));
         } else {
-            sensor->WithConversation(
-                [&](SensorConversation& conversation) { held.Copy(conversation.Calibration().Calibration()); });
+            sensor->WithConversation([&](SensorConversation& conversation) {
+                held.Copy(conversation.Calibration().Calibration());
+            });
         }
         for (int channel = 0; channel < NumChannels(model); ++channel)
             EXPECT_EQ(read.name(channel), held.name(channel)) << channel;
@@ -447,8 +449,9 @@ TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection
 
     // No calibration and no read-out: refused before the port is touched.
     ClickButton(Find<QPushButton>(form, "OK"));
-    EXPECT_EQ(user.messages(), QStringList{"No calibration file is loaded.  Load an appropriate calibration file, "
-                                           "or select the 'Load Calibration from Instrument' option."});
+    EXPECT_EQ(user.messages(),
+              QStringList{"No calibration file is loaded.  Load an appropriate calibration file, "
+                          "or select the 'Load Calibration from Instrument' option."});
     EXPECT_TRUE(form.isVisible());
 
     LoadWindowCalibration("cal/nerio2.cal");
