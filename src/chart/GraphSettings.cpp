@@ -92,9 +92,11 @@ void StartAutomaticY(PlotState& plot, ChartControl& chart)
     StartAutomatic(plot.AutoDataMax2, plot.LastDataMax2, y2.Max(), y2.DataMax(), y2Points);
 }
 
+} // namespace
+
 // Every bound becomes fixed where it now stands, so later data move no axis
 // until the tick's rescaling or a zoom does; the data limits are opened wide.
-void FreezeBounds(ChartControl& chart)
+void FreezeChartBounds(ChartControl& chart)
 {
     ChartAxis& x = chart.Axis(ChartAxisId::X);
     x.Min().SetAutomatic(false);
@@ -116,8 +118,6 @@ void FreezeBounds(ChartControl& chart)
     }
 }
 
-} // namespace
-
 void ApplyAutoScale(int slot)
 {
     PlotState& plot = WindowPlot(slot);
@@ -128,7 +128,7 @@ void ApplyAutoScale(int slot)
     StartAutomaticX(plot, *chart);
     StartAutomaticY(plot, *chart);
     UpdateCurrentPlotInfo(slot);
-    FreezeBounds(*chart);
+    FreezeChartBounds(*chart);
 }
 
 namespace {

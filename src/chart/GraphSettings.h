@@ -6,6 +6,8 @@
 // std::out_of_range before anything changes; a slot without a chart is left
 // alone.
 
+class ChartControl;
+
 // Lets the chart compute the bounds whose automatic flag is set, from the
 // points it can draw (an axis without any keeps its bounds), remembers the
 // bounds before for Previous Zoom, then fixes every bound.
@@ -17,3 +19,7 @@ void CopyGraphSettings(int sourceSlot, int targetSlot);
 // Empties both chart groups (group 2 only when it has series) and starts the
 // plot bookkeeping afresh.
 void ClearChartData(int slot);
+
+// Fixes every bound of the chart where it now stands, so later data move no
+// axis until the tick's rescaling or a zoom does; the data limits open wide.
+void FreezeChartBounds(ChartControl& chart);

@@ -2,6 +2,7 @@
 
 #include "chart/ChartBatch.h"
 #include "chart/ChartSetup.h"
+#include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
@@ -280,21 +281,7 @@ void AutoScaleCommand(int slot)
         chart.Axis(id).DataMax().SetAutomatic(true);
     }
     UpdateCurrentPlotInfo(slot);
-    ChartAxis& x = chart.Axis(ChartAxisId::X);
-    x.Min().SetAutomatic(false);
-    if (x.Min().IsAutomatic())
-        x.Min().SetValue(0);
-    x.Max().SetAutomatic(false);
-    if (x.Max().IsAutomatic())
-        x.Max().SetValue(1);
-    for (ChartAxisId id : {ChartAxisId::Y, ChartAxisId::Y2}) {
-        chart.Axis(id).Min().SetAutomatic(false);
-        chart.Axis(id).Max().SetAutomatic(false);
-    }
-    for (ChartAxisId id : axes) {
-        chart.Axis(id).DataMin().SetValue(-1E+300);
-        chart.Axis(id).DataMax().SetValue(1E+300);
-    }
+    FreezeChartBounds(chart);
 }
 
 void ZoomInCommand(int slot)
