@@ -6,6 +6,18 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Stops the run, naming the harness's line and the condition that failed,
+// when a harness's own check does not hold.
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                     \
+            std::abort();                                                                                    \
+        }                                                                                                    \
+    } while (false)
 
 // Bytes as the serial link and the files deliver them: one byte, one character.
 QString Latin1Text(const uint8_t* data, size_t size);

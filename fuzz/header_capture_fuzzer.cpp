@@ -18,19 +18,10 @@
 
 namespace {
 
-// Stops the run with the condition that failed.
-#define Check(condition)                                                                                     \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                     \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
-
 void CheckKeptText(const QString& header)
 {
-    Check(header.size() <= MaxLoadedHeaderChars);
-    Check(header.isEmpty() || header.endsWith(QLatin1String("\r\n")));
+    FUZZ_CHECK(header.size() <= MaxLoadedHeaderChars);
+    FUZZ_CHECK(header.isEmpty() || header.endsWith(QLatin1String("\r\n")));
 }
 
 } // namespace
@@ -48,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int last = -1;
         const bool hasData = ReadDatFileHeader(lines, header, [&last](int channel, const QString& name) {
             // Each "[Channels]" section names from channel 0 on.
-            Check(channel == 0 || channel == last + 1);
-            Check(channel < MaxHeaderChannels);
-            Check(!name.startsWith(u'['));
+            FUZZ_CHECK(channel == 0 || channel == last + 1);
+            FUZZ_CHECK(channel < MaxHeaderChannels);
+            FUZZ_CHECK(!name.startsWith(u'['));
             last = channel;
         });
         CheckKeptText(header);
@@ -58,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // The data start right behind the "[Data]" line (or its field).
             const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
             const qint64 dataStart = lines.Position();
-            Check(dataStart > 0 && dataStart <= text.size());
+            FUZZ_CHECK(dataStart > 0 && dataStart <= text.size());
             const QByteArray before = text.left(dataStart);
-            Check(before.toLower().contains("[data]"));
+            FUZZ_CHECK(before.toLower().contains("[data]"));
         }
     }
 
@@ -75,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!line.contains(QLatin1String("[Header]")))
                 continue;
             ReadRawHeaderBlock(lines, line, header, true);
-            Check(line.isEmpty() || line.contains(QLatin1String("[End")));
+            FUZZ_CHECK(line.isEmpty() || line.contains(QLatin1String("[End")));
         }
         CheckKeptText(header);
-        Check(!header.contains(QLatin1String("[End")));
+        FUZZ_CHECK(!header.contains(QLatin1String("[End")));
     }
     return 0;
 }

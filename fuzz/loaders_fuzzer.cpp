@@ -55,15 +55,6 @@ constexpr int32_t DistanceType = 16;
 
 enum class FileKind { Dat, Raw, MuStep };
 
-// Stops the run with the condition that failed.
-#define Check(condition)                                                                                     \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                     \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
-
 // Answers the group questions from the input and presses Stop at the
 // chosen progress step; shows nothing.
 class ScriptedUserServices final : public UserServices {
@@ -79,14 +70,14 @@ public:
     }
     void ShowProgress(const QString&, const QString&, int, const CancellationToken& token) override
     {
-        Check(!progressVisible);
+        FUZZ_CHECK(!progressVisible);
         progressVisible = true;
         stop = token;
         steps = 0;
     }
     void SetProgress(int, const QString&) override
     {
-        Check(progressVisible);
+        FUZZ_CHECK(progressVisible);
         if (++steps == stopAtStep) {
             stop.Cancel();
             stopped = true;
@@ -256,17 +247,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int number : {1, 2}) {
         ChartGroup& group = chart.Group(number);
         for (int series = 1; series <= group.NumSeries(); ++series)
-            Check(group.NumPoints(series) <= groupSize);
+            FUZZ_CHECK(group.NumPoints(series) <= groupSize);
         if (group.NumSeries() > 0)
-            Check(group.LastPoint(1) <= group.NumPoints(1));
+            FUZZ_CHECK(group.LastPoint(1) <= group.NumPoints(1));
     }
-    Check(user.questions <= lines / groupSize + 1);
-    Check(record.Files.LoadedHeader.size() <= MaxLoadedHeaderChars);
+    FUZZ_CHECK(user.questions <= lines / groupSize + 1);
+    FUZZ_CHECK(record.Files.LoadedHeader.size() <= MaxLoadedHeaderChars);
     // The shown group starts within the file.
     const qint64 groupStart = kind == FileKind::Dat ? record.Files.LoadedDatPos : record.Files.LoadedRawPos;
-    Check(groupStart >= 0 && groupStart <= bytes.size());
-    Check(!nameOutOfRange);
-    Check(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
+    FUZZ_CHECK(groupStart >= 0 && groupStart <= bytes.size());
+    FUZZ_CHECK(!nameOutOfRange);
+    FUZZ_CHECK(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
 
     // The shown group again, as a change of calibration reads it: no
     // question, the same points. A later raw group is timed from its own
@@ -276,20 +267,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool stopped = user.stopped;
     user.Start(0, 0);
     load(true);
-    Check(user.questions == 0);
-    Check(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
+    FUZZ_CHECK(user.questions == 0);
+    FUZZ_CHECK(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
     if (!stopped) {
         const ShownPoints after = TakeShownPoints(chart);
-        Check(before.shown == after.shown);
+        FUZZ_CHECK(before.shown == after.shown);
         const bool sameTiming = kind == FileKind::Dat || nextAnswers == 0;
         const bool groupTwo = chart.Group(2).NumSeries() > 0;
         for (std::size_t g = 0; g < 2; ++g) {
             if (sameTiming)
-                Check(SameValues(before.x[g], after.x[g]));
+                FUZZ_CHECK(SameValues(before.x[g], after.x[g]));
             for (std::size_t s = 0; s < before.y[g].size(); ++s) {
                 const bool stash = groupTwo ? g == 1 && s == 0 : g == 0 && s + 1 == before.y[g].size();
                 if (sameTiming || !stash)
-                    Check(SameValues(before.y[g][s], after.y[g][s]));
+                    FUZZ_CHECK(SameValues(before.y[g][s], after.y[g][s]));
             }
         }
     }

@@ -40,12 +40,6 @@ bool ReadsIdentity(const QString& command)
     return false;
 }
 
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -80,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         link.pending = reply.mid(at, pieceSize);
         ProcessSerialInput(window);
         ProcessCommandReply(window);
-        Check(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(command));
-        Check(record.PendingCommand.isEmpty() || record.PendingCommand == command);
+        FUZZ_CHECK(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(command));
+        FUZZ_CHECK(record.PendingCommand.isEmpty() || record.PendingCommand == command);
         if (!ReadsIdentity(command)) {
-            Check(calibration.DeviceType == fixture.DeviceType);
-            Check(calibration.SerialNum == fixture.SerialNum);
+            FUZZ_CHECK(calibration.DeviceType == fixture.DeviceType);
+            FUZZ_CHECK(calibration.SerialNum == fixture.SerialNum);
         }
     }
     // A receive the reply started must not outlive the input.
     AbandonCalibrationDump(window);
-    Check(DumpPhase == 0 && record.PendingCommand.isEmpty());
+    FUZZ_CHECK(DumpPhase == 0 && record.PendingCommand.isEmpty());
     return 0;
 }

@@ -31,12 +31,6 @@ QStringList SplitWhole(QString text, QString& rest)
     return lines;
 }
 
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -68,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ProcessSerialInput(window);
         while (window.TerminalQueue.size() > 0)
             lines << window.TerminalQueue.GetNext();
-        Check(record.InputBuffer.size() <= ReceivedTextCap && record.ResponseText.size() <= ReceivedTextCap);
-        Check(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(record.PendingCommand));
+        FUZZ_CHECK(record.InputBuffer.size() <= ReceivedTextCap &&
+                   record.ResponseText.size() <= ReceivedTextCap);
+        FUZZ_CHECK(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(record.PendingCommand));
     }
     if (stream.size() < ReceivedTextCap) {
         QString rest;
-        Check(lines == SplitWhole(stream, rest));
-        Check(record.InputBuffer == rest);
+        FUZZ_CHECK(lines == SplitWhole(stream, rest));
+        FUZZ_CHECK(record.InputBuffer == rest);
     }
     return 0;
 }
