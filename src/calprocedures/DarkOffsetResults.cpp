@@ -1,6 +1,7 @@
 #include "calprocedures/DarkOffsetResults.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/ProcedureChannelName.h"
 #include "util/ConversionUtils.h"
 
 #include <cmath>
@@ -26,12 +27,6 @@ double Mean(const SampleStats& stats, int chan, StatQuantity quantity)
     return StatsMean(stats(chan, quantity));
 }
 
-QString ChannelName(const CalibrationDataClass& instCal, int chan)
-{
-    const QString name = instCal.name(chan);
-    return name.isEmpty() ? QString::number(chan + 1) : name;
-}
-
 // Every offset to store, each checked before any is stored, so a value that
 // does not fit leaves the calibration as it was.
 class OffsetPlan {
@@ -47,7 +42,7 @@ public:
                 QStringLiteral(
                     "The offset of channel %1 at gain %2 came out as %3 counts, which a calibration "
                     "cannot hold. No offsets were stored.")
-                    .arg(ChannelName(m_instCal, chan))
+                    .arg(ProcedureChannelName(m_instCal, chan))
                     .arg(gain)
                     .arg(DoubleToText(rounded)));
             return false;

@@ -1,6 +1,7 @@
 #include "calprocedures/GainRatios.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/ProcedureChannelName.h"
 #include "util/ConversionUtils.h"
 
 #include <cmath>
@@ -26,12 +27,6 @@ float NormalizedSide(const CalMeasurements& measured, double netSignal, double n
     return float(double(value) / netReference);
 }
 
-QString ChannelName(const CalibrationDataClass& instCal, int chan)
-{
-    const QString name = instCal.name(chan);
-    return name.isEmpty() ? QString::number(chan + 1) : name;
-}
-
 OperationResult RatioMissing(const CalibrationDataClass& instCal, int chan, int k)
 {
     return OperationResult::Failed(
@@ -39,7 +34,7 @@ OperationResult RatioMissing(const CalibrationDataClass& instCal, int chan, int 
                        "channel %3 could not be computed. Measure the gains again.")
             .arg(k + 1)
             .arg(k)
-            .arg(ChannelName(instCal, chan)));
+            .arg(ProcedureChannelName(instCal, chan)));
 }
 
 // Gains 1..5 of one channel chained from its ratios; false when gain 1 was
