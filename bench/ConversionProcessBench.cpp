@@ -105,7 +105,7 @@ std::vector<std::string> ProgramEnvironment(const QString& folder)
     return environment;
 }
 
-void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor)
+void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name)
 {
     QTemporaryDir dir;
     const int64_t lines = LineCount();
@@ -138,21 +138,26 @@ void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor)
     std::printf(
         "%s: %lld lines in %.3f s (%.0f lines/s; CPU %.3f s, %.0f lines/s), wc -l %.3f s, ratio %.1f, "
         "peak RSS %.1f MB\n",
-        sensor == GeneratedSensor::Lumivane6 ? "Lumivane-6 *D" : "c-Corvo *C", static_cast<long long>(lines),
-        convert.seconds, linesPerSecond, convert.cpuSeconds, lines / convert.cpuSeconds, count.seconds,
-        convert.seconds / count.seconds, convert.peakMegabytes);
+        name, static_cast<long long>(lines), convert.seconds, linesPerSecond, convert.cpuSeconds,
+        lines / convert.cpuSeconds, count.seconds, convert.seconds / count.seconds, convert.peakMegabytes);
 }
 
 void BM_ConvertProcessLumivane6(benchmark::State& state)
 {
-    ConvertWholeProcess(state, GeneratedSensor::Lumivane6);
+    ConvertWholeProcess(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D");
 }
 BENCHMARK(BM_ConvertProcessLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ConvertProcessCCorvo(benchmark::State& state)
 {
-    ConvertWholeProcess(state, GeneratedSensor::CCorvo);
+    ConvertWholeProcess(state, GeneratedSensor::CCorvo, "c-Corvo *C");
 }
 BENCHMARK(BM_ConvertProcessCCorvo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ConvertProcessNerio4(benchmark::State& state)
+{
+    ConvertWholeProcess(state, GeneratedSensor::Nerio4, "Nerio-4 decimal");
+}
+BENCHMARK(BM_ConvertProcessNerio4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,7 +6,14 @@
 #include <QString>
 #include <cstdint>
 
-enum class GeneratedSensor { Lumivane6, CCorvo };
+enum class GeneratedSensor {
+    Lumivane6,        // "*D" records
+    CCorvo,           // "*C" records
+    Lumivane6Decimal, // decimal records of raw counts
+    ACorvo,           // "*A" records, each fourth followed by an "*I" line
+    XCorvo,           // long decimal records
+    Nerio4,           // long decimal records
+};
 
 // Writes `lines` records (CR LF ended) to path; false when the file cannot be
 // written.
