@@ -32,31 +32,20 @@ int ShiftModifier(int shift)
            ((shift & ChartShift::Control) ? ChartModifier::Control : 0);
 }
 
-void Widen(ChartRange& extent, double value)
-{
-    if (!IsDrawableValue(value))
-        return;
-    extent.min = std::min(extent.min, value);
-    extent.max = std::max(extent.max, value);
-}
-
+// The X values count for the groups that draw a series.
 void WidenByX(ChartRange& extent, const ChartGroup& group)
 {
-    if (!group.HasShownSeries())
-        return;
-    const std::vector<double>& x = group.XValues();
-    for (int i = 0; i < group.Last(); ++i)
-        Widen(extent, x[std::size_t(i)]);
+    if (group.HasShownSeries())
+        CombineExtent(extent, group.Extent().X());
 }
 
+// In series order, as one scan of the group would meet the values.
 void WidenByY(ChartRange& extent, const ChartGroup& group)
 {
+    const ChartGroupExtent& groupExtent = group.Extent();
     for (int s = 1; s <= group.NumSeries(); ++s) {
-        if (!group.IsShown(s))
-            continue;
-        const ChartSeriesValues& values = group.YValues(s);
-        for (int i = 0; i < group.Last(); ++i)
-            Widen(extent, values.At(i));
+        if (group.IsShown(s))
+            CombineExtent(extent, groupExtent.Y(s));
     }
 }
 
@@ -345,7 +334,7 @@ ChartRange ChartControl::DataExtent(ChartAxisId id) const
     const std::size_t index = std::size_t(id);
     if (m_extentRevision[index] == m_dataRevision)
         return m_extent[index];
-    ChartRange extent{ChartValueLimit * 10, -ChartValueLimit * 10};
+    ChartRange extent = NoExtent;
     switch (id) {
     case ChartAxisId::X:
         WidenByX(extent, m_group1);

@@ -256,18 +256,27 @@ std::size_t ChartGroup::BytesHeld() const
     return bytes;
 }
 
+const ChartGroupExtent& ChartGroup::Extent() const
+{
+    m_extent.Update(*this);
+    return m_extent;
+}
+
 void ChartGroup::PointsChanged(int lowestPoint)
 {
+    m_extent.PointsWritten(lowestPoint);
     m_chart.DataChanged(m_number, lowestPoint, false);
 }
 
 void ChartGroup::LayoutChanged()
 {
+    m_extent.Invalidate();
     m_chart.DataChanged(m_number, 1, true);
 }
 
 void ChartGroup::SeriesChanged()
 {
+    m_extent.Invalidate();
     m_chart.DataChanged(m_number, 1, true, true);
 }
 

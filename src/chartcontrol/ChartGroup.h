@@ -11,6 +11,7 @@
 // the empty text, the default style), writes change nothing.
 
 #include "chartcontrol/ChartCodes.h"
+#include "chartcontrol/ChartExtent.h"
 #include "chartcontrol/ChartSeriesValues.h"
 #include "chartcontrol/ChartStyle.h"
 
@@ -84,6 +85,8 @@ public:
     const ChartSeriesValues& YValues(int series) const { return m_values[std::size_t(series - 1)]; }
     bool HasShownSeries() const;
     std::size_t BytesHeld() const;
+    // The drawable limits of the shown points, brought up to date (ChartExtent.h).
+    const ChartGroupExtent& Extent() const;
 
 private:
     bool HasSeries(int series) const { return series >= 1 && series <= NumSeries(); }
@@ -106,4 +109,5 @@ private:
     int m_last = 0;
     QStringList m_labels;
     std::vector<ChartStyle> m_styles;
+    mutable ChartGroupExtent m_extent;
 };
