@@ -3,9 +3,9 @@
 // wrong baud rate), while the noise keeps coming at 19200 baud, about 96
 // characters a tick. The two should cost about the same.
 
-#include "instrument/InstrumentMessages.h"
-#include "instrument/SerialInput.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/InstrumentMessages.h"
+#include "instrument/link/SerialInput.h"
 
 #include <benchmark/benchmark.h>
 

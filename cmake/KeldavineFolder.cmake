@@ -1,8 +1,10 @@
 # keldavine_folder(<name> [DEPENDS <folder>...])
 #
 # Builds the source folder src/<name>/ as its own library:
-#   keldavine_<name>     the files directly in the folder: no QtWidgets,
-#                        QtCharts or QtPrintSupport, so tests drive it headless;
+#   keldavine_<name>     the files of the folder and of its subfolders that
+#                        group it by job (src/<name>/<job>/), all but forms/:
+#                        no QtWidgets, QtCharts or QtPrintSupport, so tests
+#                        drive it headless;
 #   keldavine_<name>_ui  the windows and dialogs in src/<name>/forms/, when that
 #                        folder exists; it links keldavine_<name> and the UI
 #                        library of every folder below it.
@@ -14,6 +16,7 @@
 # folder has include roots of its own in the build tree that hold only that
 # folder, as links to its headers:
 #   include/<name>/core/<name>/X.h    -> src/<name>/X.h    (keldavine_<name>)
+#   include/<name>/core/<name>/J/X.h  -> src/<name>/J/X.h  (a job subfolder)
 #   include/<name>/ui/<name>/forms    -> src/<name>/forms/ (keldavine_<name>_ui)
 # A library puts its own root on its PUBLIC include path, so "<name>/X.h"
 # resolves only in code that links keldavine_<name>, directly or through a
@@ -22,37 +25,62 @@
 # A template src/<name>/X.h.in is configured (@VAR@ replaced, e.g.
 # @PROJECT_VERSION@) into the folder's root as <name>/X.h.
 #
-# When tests/<name>/ exists, tests/CMakeLists.txt builds it as test_<name>.
+# When tests/<name>/ exists, tests/CMakeLists.txt builds it (with its
+# subfolders) as test_<name>.
 
 set(KELDAVINE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
 
+# The files of the folder's core library that match the patterns, relative to
+# the folder: those directly in it and in its job subfolders, never forms/.
+function(_keldavine_core_files out source_dir)
+  set(found)
+  foreach(pattern IN LISTS ARGN)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${source_dir}" "${source_dir}/${pattern}")
+    list(APPEND found ${files})
+  endforeach()
+  list(FILTER found EXCLUDE REGEX "^forms/")
+  list(SORT found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # Fills the folder's core include root with links to its headers and with its
-# configured templates, and drops what no longer has a source.
+# configured templates, and drops what no longer has a source (a header that
+# moved to another subfolder must not stay reachable under its old path).
 function(_keldavine_core_root name source_dir root_dir)
   set(dir "${root_dir}/${name}")
   file(MAKE_DIRECTORY "${dir}")
-  file(GLOB headers CONFIGURE_DEPENDS "${source_dir}/*.h")
-  file(GLOB templates CONFIGURE_DEPENDS "${source_dir}/*.h.in")
+  _keldavine_core_files(headers "${source_dir}" "*.h")
+  _keldavine_core_files(templates "${source_dir}" "*.h.in")
   set(wanted)
   foreach(header IN LISTS headers)
-    get_filename_component(file "${header}" NAME)
-    list(APPEND wanted "${file}")
-    file(CREATE_LINK "${header}" "${dir}/${file}" SYMBOLIC)
+    list(APPEND wanted "${header}")
+    get_filename_component(subdir "${dir}/${header}" DIRECTORY)
+    file(MAKE_DIRECTORY "${subdir}")
+    file(CREATE_LINK "${source_dir}/${header}" "${dir}/${header}" SYMBOLIC)
   endforeach()
   foreach(template IN LISTS templates)
-    get_filename_component(file "${template}" NAME)
-    string(REGEX REPLACE "\\.in$" "" file "${file}")
+    string(REGEX REPLACE "\\.in$" "" file "${template}")
     list(APPEND wanted "${file}")
     if(IS_SYMLINK "${dir}/${file}")
       file(REMOVE "${dir}/${file}") # once a header in src/: never write through the link
     endif()
-    configure_file("${template}" "${dir}/${file}" @ONLY)
+    configure_file("${source_dir}/${template}" "${dir}/${file}" @ONLY)
   endforeach()
-  file(GLOB present LIST_DIRECTORIES true "${dir}/*")
-  foreach(entry IN LISTS present)
-    get_filename_component(file "${entry}" NAME)
+  file(GLOB_RECURSE present RELATIVE "${dir}" "${dir}/*")
+  foreach(file IN LISTS present)
     if(NOT file IN_LIST wanted)
-      file(REMOVE_RECURSE "${entry}")
+      file(REMOVE "${dir}/${file}")
+    endif()
+  endforeach()
+  # Subfolders left empty by the removals go too.
+  file(GLOB_RECURSE subdirs LIST_DIRECTORIES true RELATIVE "${dir}" "${dir}/*")
+  list(SORT subdirs ORDER DESCENDING) # deepest first
+  foreach(subdir IN LISTS subdirs)
+    if(IS_DIRECTORY "${dir}/${subdir}" AND NOT IS_SYMLINK "${dir}/${subdir}")
+      file(GLOB left "${dir}/${subdir}/*")
+      if(NOT left)
+        file(REMOVE_RECURSE "${dir}/${subdir}")
+      endif()
     endif()
   endforeach()
 endfunction()
@@ -83,8 +111,10 @@ function(keldavine_folder name)
 
   set(core_root "${KELDAVINE_INCLUDE_ROOT}/${name}/core")
   _keldavine_core_root(${name} "${source_dir}" "${core_root}")
-  file(GLOB core_sources CONFIGURE_DEPENDS "${source_dir}/*.cpp")
-  file(GLOB core_headers CONFIGURE_DEPENDS "${source_dir}/*.h")
+  _keldavine_core_files(core_sources "${source_dir}" "*.cpp")
+  _keldavine_core_files(core_headers "${source_dir}" "*.h")
+  list(TRANSFORM core_sources PREPEND "${source_dir}/")
+  list(TRANSFORM core_headers PREPEND "${source_dir}/")
   set(core keldavine_${name})
   if(core_sources)
     add_library(${core} STATIC ${core_sources} ${core_headers})

@@ -4,7 +4,7 @@
 // that shows nothing, and the calibration fixture of every model.
 
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/InstrumentMessages.h"
+#include "instrument/link/InstrumentMessages.h"
 #include "util/SerialLink.h"
 
 #include <QString>

@@ -10,10 +10,10 @@
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/InstrumentMessages.h"
-#include "instrument/ReplyDispatcher.h"
-#include "instrument/SerialInput.h"
 #include "instrument/WindowContext.h"
+#include "instrument/commands/ReplyDispatcher.h"
+#include "instrument/link/InstrumentMessages.h"
+#include "instrument/link/SerialInput.h"
 
 #include <array>
 #include <cstdlib>

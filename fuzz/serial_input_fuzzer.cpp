@@ -4,9 +4,9 @@
 // reply lines stay within their limit, and no text grows past its cap.
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
-#include "instrument/InstrumentMessages.h"
-#include "instrument/SerialInput.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/InstrumentMessages.h"
+#include "instrument/link/SerialInput.h"
 
 #include <QStringList>
 #include <cstdlib>

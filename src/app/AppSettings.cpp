@@ -11,8 +11,8 @@
 #include "util/ProgramVersion.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "app/WindowHooks.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowSlots.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
-#include "windows/WindowQueries.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/WindowQueries.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -15,9 +15,9 @@
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <QCoreApplication>
 #include <optional>

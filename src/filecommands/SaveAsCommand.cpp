@@ -11,9 +11,9 @@
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowSlots.h"
-#include "windows/WindowQueries.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowQueries.h"
+#include "windowregistry/WindowTitles.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/ConnectionHooks.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectionHooks.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"

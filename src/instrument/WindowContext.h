@@ -10,9 +10,9 @@
 // from a reset context (ResetForNewWindow), so nothing a previous window left
 // there reaches the new one.
 
-#include "instrument/InputScan.h"
 #include "instrument/InstrumentRecord.h"
-#include "instrument/InstrumentStatus.h"
+#include "instrument/commands/InstrumentStatus.h"
+#include "instrument/link/InputScan.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
 

@@ -9,7 +9,7 @@
 // sending bad blocks or the caller cancels. While it is not idle it takes the
 // window's whole input, so a stuck transfer must never keep it busy.
 //
-// The receiver works on its state only; instrument/WindowXModem.h connects it
+// The receiver works on its state only; instrument/link/WindowXModem.h connects it
 // to a window's serial port and input.
 
 #include <QByteArrayView>

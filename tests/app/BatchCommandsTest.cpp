@@ -6,7 +6,7 @@
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
-#include "instrument/StartLogging.h"
+#include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
 #include "support/ModalDriver.h"
 

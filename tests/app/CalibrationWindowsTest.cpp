@@ -7,9 +7,9 @@
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/CommandSenders.h"
-#include "instrument/ConnectionHooks.h"
-#include "instrument/SerialPorts.h"
+#include "instrument/commands/CommandSenders.h"
+#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/link/SerialPorts.h"
 #include "support/ClickButton.h"
 #include "support/ModalDriver.h"
 

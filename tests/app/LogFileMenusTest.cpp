@@ -9,7 +9,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
-#include "instrument/StartLogging.h"
+#include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
 #include "support/SimulatedSensorLines.h"
 

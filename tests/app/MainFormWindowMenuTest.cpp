@@ -2,8 +2,8 @@
 // sees them.
 
 #include "MainWindowFixture.h"
-#include "windows/WindowArrangement.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/WindowArrangement.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -15,8 +15,8 @@
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/OpenCommands.h"
-#include "instrument/ConnectionHooks.h"
 #include "instrument/WindowCalibration.h"
+#include "instrument/connection/ConnectionHooks.h"
 #include "optics/ParamsDialogHooks.h"
 #include "util/RememberedFolders.h"
 

@@ -8,7 +8,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ParamsDialogHooks.h"
 #include "support/ModalDriver.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <QAction>
 #include <QDialog>

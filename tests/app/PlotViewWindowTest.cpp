@@ -12,7 +12,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoaders.h"
-#include "instrument/StartLogging.h"
+#include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"

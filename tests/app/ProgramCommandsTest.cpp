@@ -6,8 +6,8 @@
 #include "MainWindowFixture.h"
 #include "app/AboutBoxTexts.h"
 #include "app/forms/AboutVarkonLabs.h"
-#include "instrument/CommandHooks.h"
-#include "instrument/StartLogging.h"
+#include "instrument/commands/CommandHooks.h"
+#include "instrument/commands/StartLogging.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>

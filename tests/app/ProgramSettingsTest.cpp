@@ -8,7 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <gtest/gtest.h>
 

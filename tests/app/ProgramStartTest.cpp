@@ -8,8 +8,8 @@
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/CalReminder.h"
-#include "instrument/SerialPorts.h"
+#include "instrument/connection/CalReminder.h"
+#include "instrument/link/SerialPorts.h"
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
 

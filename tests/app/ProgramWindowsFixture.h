@@ -6,8 +6,8 @@
 #include "MainWindowFixture.h"
 #include "app/forms/ProgramHooks.h"
 #include "filecommands/FileCommandHooks.h"
-#include "instrument/ConnectionHooks.h"
-#include "instrument/StartLogging.h"
+#include "instrument/commands/StartLogging.h"
+#include "instrument/connection/ConnectionHooks.h"
 #include "optics/ParamsDialogHooks.h"
 
 class ProgramWindowsFixture : public MainWindowFixture {

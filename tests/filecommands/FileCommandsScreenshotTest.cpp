@@ -10,7 +10,7 @@
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 #include "util/RememberedFolders.h"
-#include "windows/FakeMainWindows.h"
+#include "windowregistry/FakeMainWindows.h"
 
 #include <QRadioButton>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
-#include "instrument/RawLog.h"
+#include "instrument/link/RawLog.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 

@@ -5,7 +5,7 @@
 
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "instdialogs/forms/InstErrorForm.h"
-#include "instrument/SerialInput.h"
+#include "instrument/link/SerialInput.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"

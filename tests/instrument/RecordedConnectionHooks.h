@@ -5,7 +5,7 @@
 // Lumivane-6 LV1 1.2"), and answers the select-calibration command with the
 // function the test gives.
 
-#include "instrument/ConnectionHooks.h"
+#include "instrument/connection/ConnectionHooks.h"
 #include "util/UserServices.h"
 
 #include <QStringList>

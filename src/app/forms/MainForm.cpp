@@ -2,7 +2,7 @@
 
 #include "app/WindowTick.h"
 #include "instrument/WindowContext.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QAbstractButton>
 #include <QAction>

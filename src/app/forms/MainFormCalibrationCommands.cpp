@@ -11,7 +11,7 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
-#include "windows/WindowQueries.h"
+#include "windowregistry/WindowQueries.h"
 
 #include <QLineEdit>
 

@@ -3,12 +3,12 @@
 
 #include "app/forms/MainForm.h"
 
-#include "instrument/ConnectionMenus.h"
+#include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/forms/ConnectForm.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,11 +4,11 @@
 
 #include "app/forms/MainForm.h"
 
-#include "instrument/CommandHooks.h"
-#include "instrument/InstrumentCommands.h"
-#include "instrument/InstrumentStatus.h"
+#include "instdialogs/forms/BaudRateForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/forms/BaudRateForm.h"
+#include "instrument/commands/CommandHooks.h"
+#include "instrument/commands/InstrumentCommands.h"
+#include "instrument/commands/InstrumentStatus.h"
 
 #include <QAction>
 #include <QLabel>

@@ -15,9 +15,9 @@
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
-#include "windows/WindowTitles.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <QAction>
 #include <QRadioButton>

@@ -9,10 +9,10 @@
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/PreferencesForm.h"
-#include "instrument/CommandHooks.h"
-#include "instrument/StartLogging.h"
+#include "instdialogs/forms/ResetForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/forms/ResetForm.h"
+#include "instrument/commands/CommandHooks.h"
+#include "instrument/commands/StartLogging.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 

@@ -9,8 +9,8 @@
 #include "chart/GraphSettings.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
 
 void MainForm::WireWindowCommands()
 {

@@ -4,9 +4,9 @@
 #include "app/forms/MainForm.h"
 
 #include "app/WindowHooks.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
-#include "windows/WindowMenu.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowMenu.h"
 
 #include <QAction>
 #include <QMenu>

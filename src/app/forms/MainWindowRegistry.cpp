@@ -3,8 +3,8 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "instrument/WindowContext.h"
-#include "windows/MainWindowSlots.h"
-#include "windows/WindowArrangement.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowArrangement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

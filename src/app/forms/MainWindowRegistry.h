@@ -1,10 +1,10 @@
 #pragma once
 // The main windows as the rest of the program asks for them
-// (windows/MainWindowServices.h): made by AllocateWindow, brought forward,
+// (windowregistry/MainWindowServices.h): made by AllocateWindow, brought forward,
 // given their titles and Window menus, arranged, their positions stored.
 // Installed at start-up for as long as it lives.
 
-#include "windows/MainWindowServices.h"
+#include "windowregistry/MainWindowServices.h"
 
 class MainWindowRegistry final : public MainWindowServices {
 public:

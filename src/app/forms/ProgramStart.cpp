@@ -6,8 +6,8 @@
 #include "app/WindowHooks.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "util/UserServices.h"
-#include "windows/MainWindowServices.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 #include "instrument/WindowContext.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QEvent>

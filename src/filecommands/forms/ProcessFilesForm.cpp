@@ -10,7 +10,7 @@
 #include "util/forms/AccessKeys.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
-#include "windows/MainWindowSlots.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QAbstractButton>
 #include <QApplication>

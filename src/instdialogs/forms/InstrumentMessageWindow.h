@@ -1,6 +1,6 @@
 #pragma once
 // The instrument message window as the sink of every main window's sensor
-// messages (instrument/InstrumentMessages.h). The program makes one at
+// messages (instrument/link/InstrumentMessages.h). The program makes one at
 // start-up and installs it:
 //
 //     InstrumentMessageWindow instrumentMessages;
@@ -12,7 +12,7 @@
 // modal dialog has closed, together with every message that arrived
 // meanwhile.
 
-#include "instrument/InstrumentMessages.h"
+#include "instrument/link/InstrumentMessages.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,0 +1,74 @@
+#pragma once
+// The connect dialog: the user chooses a port, a baud rate and a model, and
+// connects to that port, searches every port, or opens a port without
+// identifying the sensor; the dialog shows the connection state of the
+// window it acts on. While an attempt runs its lists and buttons are off and
+// Close reads Stop, which ends the attempt at its next look.
+
+#include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/ConnectView.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class ConnectForm : public QDialog, public ConnectView {
+    Q_OBJECT
+public:
+    // slot: the main window the dialog connects.
+    explicit ConnectForm(int slot, QWidget* parent = nullptr);
+
+    int Slot() const { return m_slot; }
+    // What the last attempt came to; Stopped when none ran.
+    ConnectOutcome LastOutcome() const { return m_outcome; }
+
+    // The buttons.
+    void ConnectClicked();
+    void SearchClicked();
+    void CloseClicked();
+
+    // ConnectView.
+    QString PortText() const override;
+    QString BaudText() const override;
+    QString ModelText() const override;
+    bool LoadCalibrationChecked() const override;
+    QStringList ListedPorts() const override;
+    bool IsShown() const override { return isVisible(); }
+    void SetStatusText(const QString& text) override;
+    void ShowPort(const QString& name) override;
+    void ShowBaud(int32_t baud) override;
+    void ShowModel(DeviceType deviceType) override;
+    void ClearLoadCalibration() override;
+    void UpdateStatus() override;
+    void FocusConnect() override;
+    void CloseDialog() override;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void Load();
+    void EnableChoices(bool enabled);
+
+    const int m_slot;
+    ConnectOutcome m_outcome;
+    QLabel* m_status;
+    QComboBox* m_ports;
+    QComboBox* m_bauds;
+    QComboBox* m_models;
+    QCheckBox* m_loadCal;
+    QCheckBox* m_noQuery;
+    QPushButton* m_connect;
+    QPushButton* m_search;
+    QPushButton* m_close;
+};
+
+// Shows the connect dialog for the window, modally, and returns what its
+// last attempt came to (Stopped when the user closed it without one).
+ConnectOutcome ShowConnectDialog(int slot, QWidget* owner);

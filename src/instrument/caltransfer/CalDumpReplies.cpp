@@ -1,0 +1,145 @@
+#include "instrument/caltransfer/CalDumpReplies.h"
+
+#include "calibration/BinaryCalImage.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/ReplyDispatcher.h"
+#include "util/ProgramFolders.h"
+#include "util/UserServices.h"
+
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int MakeIniMinLines = 54;
+constexpr int LinesAfterLastChannel = 17; // "[Channel8]" and the 16 lines of its section
+
+void ReadCalibrationText(InstrumentRecord& record)
+{
+    CalibrationDataClass& cal = EnsureCalibration(record);
+    QString heading;
+    const int count = StoredReplyCount(record);
+    for (int i = 0; i < count; ++i)
+        cal.ParseLineIntoCalClass(record.ReplyLines[i], heading);
+    record.PendingCommand.clear();
+}
+
+bool MakeIniComplete(const InstrumentRecord& record)
+{
+    const int count = StoredReplyCount(record);
+    for (int i = 0; i < count; ++i) {
+        const QString& line = record.ReplyLines[i];
+        if (line.contains(QLatin1String("[End]")) && count >= MakeIniMinLines)
+            return true;
+        if (line.contains(QLatin1String("[Channel8]")) && count >= i + LinesAfterLastChannel)
+            return true;
+    }
+    return false;
+}
+
+bool HasEndLine(const InstrumentRecord& record)
+{
+    const int count = StoredReplyCount(record);
+    for (int i = 0; i < count; ++i) {
+        if (record.ReplyLines[i].contains(QLatin1String("[End]")))
+            return true;
+    }
+    return false;
+}
+
+bool SensorEchoedDumpCommand(const InstrumentRecord& record)
+{
+    const int count = StoredReplyCount(record);
+    for (int i = 0; i < count; ++i) {
+        if (record.ReplyLines[i].toUpper() == QLatin1String("DUMPCFG"))
+            return true;
+    }
+    return false;
+}
+
+// Phase 1 belongs to a window whose receiver runs for a pending "DUMPCFG". A
+// phase that no window holds any more (the read-out gave up and sent another
+// command) would keep every later dump from starting.
+bool SomeWindowHoldsImageDump()
+{
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        const InstrumentRecord& record = Window(slot).Record;
+        if (record.XModemActive &&
+            record.PendingCommand.compare(QLatin1String("DUMPCFG"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void StartReceiving(InstrumentRecord& record)
+{
+    record.XModem.State = XmStart;
+    record.XModemActive = true;
+    DumpPhase = 1;
+}
+
+// The received block becomes the window's calibration, through an image file
+// of this program's own in its temporary folder (two running copies never
+// share one). A block that cannot be written there, or not read back, leaves
+// CalDumpDone false: the read-out then fails instead of keeping an empty
+// calibration.
+void LoadReceivedImage(InstrumentRecord& record)
+{
+    QTemporaryFile file(GetTempFolder() + QStringLiteral("temp-XXXXXX.bin"));
+    const QByteArray image = record.XModem.Block.toLatin1();
+    if (file.open() && file.write(image) == image.size() && file.flush()) {
+        file.close();
+        const OperationResult loaded = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
+        ShowResultMessage(loaded);
+        record.CalDumpDone = loaded.ok;
+    }
+    record.XModem.BlockReady = false;
+    DumpPhase = 2;
+    record.XModemActive = false;
+}
+
+} // namespace
+
+void ParseMakeIniReply(InstrumentRecord& record)
+{
+    if (MakeIniComplete(record))
+        record.CalDumpDone = true;
+    if (record.CalDumpDone)
+        ReadCalibrationText(record);
+}
+
+void ParsePlurexCalReply(InstrumentRecord& record)
+{
+    if (HasEndLine(record))
+        record.CalLoaded = true;
+    if (record.CalLoaded)
+        ReadCalibrationText(record);
+}
+
+void StepImageDump(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    if (DumpPhase == 1 && !SomeWindowHoldsImageDump())
+        DumpPhase = 0;
+    switch (DumpPhase) {
+    case 0:
+        if (record.XModem.State == XmIdle && SensorEchoedDumpCommand(record))
+            StartReceiving(record);
+        break;
+    case 1:
+        if (!record.XModemActive || record.XModem.State != XmIdle)
+            break; // another window's dump, or the block is still arriving
+        if (record.XModem.BlockReady)
+            LoadReceivedImage(record);
+        else
+            AbandonCalibrationDump(window); // the receiver gave up
+        break;
+    case 2:
+        DumpPhase = 3;
+        break;
+    default:
+        record.PendingCommand.clear();
+        DumpPhase = 0;
+        break;
+    }
+}

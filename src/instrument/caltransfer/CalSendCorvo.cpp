@@ -1,0 +1,198 @@
+// Writing a calibration into a Corvo: its 128-byte image in one XMODEM-CRC
+// block, after the sensor's receiver asked for it with "C".
+
+#include "calibration/BinaryCalImage.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/caltransfer/CalTransferWaits.h"
+#include "instrument/commands/CommandDelivery.h"
+#include "instrument/commands/CommandSenders.h"
+#include "processing/XModemSender.h"
+#include "util/ProgramFolders.h"
+#include "util/UserServices.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int RequestWaitMs = 12000;
+constexpr int AnswerWaitMs = 3000;
+constexpr int PauseBetweenAttemptsMs = 2000;
+constexpr int Attempts = 4;
+constexpr int SavedWaitMs = 12000;
+constexpr char XmCan = 24;
+
+const QString Interrupted =
+    QStringLiteral("The transfer was interrupted. The instrument's calibration has not been changed.");
+
+// The image as it will go out: written by the image writer into a file of
+// this program's own (two running copies never share one), and read back.
+std::optional<QByteArray> ImageOf(CalibrationDataClass& cal)
+{
+    QTemporaryFile file(GetTempFolder() + QStringLiteral("xctemp-XXXXXX.bin"));
+    if (!file.open()) {
+        ShowErrorMessage(QStringLiteral("Error opening ") + file.fileTemplate() + QStringLiteral(": ") +
+                         file.errorString() + u'.');
+        return std::nullopt;
+    }
+    file.close();
+    const OperationResult saved = SaveBinaryCalFile(cal, file.fileName());
+    ShowResultMessage(saved);
+    if (!saved) {
+        ShowErrorMessage(
+            QStringLiteral("The calibration was not sent to the instrument because of an error in the "
+                           "calibration parameters."));
+        return std::nullopt;
+    }
+    QFile written(file.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(QStringLiteral("Error opening ") + written.fileName() + QStringLiteral(": ") +
+                         written.errorString() + u'.');
+        return std::nullopt;
+    }
+    const QByteArray image = written.read(CorvoImageSize);
+    if (image.size() != CorvoImageSize) {
+        ShowErrorMessage(
+            QStringLiteral("The calibration was not sent to the instrument because of an error in the "
+                           "calibration parameters."));
+        return std::nullopt;
+    }
+    return image;
+}
+
+// The receiver's request: "C" after whatever line the sensor sent before it
+// (its echo of the command holds a "C" of its own, and may come in pieces).
+bool CrcRequested(const QString& received)
+{
+    const qsizetype lineEnd = std::max(received.lastIndexOf(u'\r'), received.lastIndexOf(u'\n'));
+    QStringView rest = QStringView(received).mid(lineEnd + 1);
+    if (rest.startsWith(QLatin1String("LOADCFG"), Qt::CaseInsensitive))
+        rest = rest.mid(7);
+    return !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u'C'; });
+}
+
+class CorvoSend {
+public:
+    CorvoSend(WindowContext& window, const CalSendOptions& options)
+        : m_window(window), m_record(window.Record), m_options(options)
+    {
+    }
+
+    CalSendOutcome Run(const QByteArray& image)
+    {
+        if (!WaitForOutput(m_window, Stop()) || !SendInstrumentCommand(QStringLiteral("LOADCFG"), m_window) ||
+            !WaitForOutput(m_window, Stop()))
+            return Abandon(Interrupted);
+        const WaitResult request = WaitForInput(CrcRequested, RequestWaitMs);
+        if (request == WaitResult::Aborted)
+            return Abandon(Interrupted);
+        if (request == WaitResult::TimedOut) {
+            m_record.PendingCommand.clear();
+            ShowErrorMessage(
+                QStringLiteral("The calibration could not be loaded because the instrument did not "
+                               "respond to the calibration command."));
+            return CalSendOutcome::Failed;
+        }
+        const XModemBlock block = MakeXModemBlock(image);
+        int attempt = 0;
+        while (true) {
+            ++attempt;
+            const std::optional<bool> accepted = SendBlock(block);
+            if (!accepted)
+                return Abandon(Interrupted);
+            if (*accepted)
+                break;
+            if (attempt == Attempts) {
+                ShowErrorMessage(QStringLiteral("The load failed in ") + QString::number(Attempts) +
+                                 QStringLiteral(" attempts due to an unknown error."));
+                return Abandon(QString());
+            }
+            if (IdleFor(PauseBetweenAttemptsMs, Stop()) == WaitResult::Aborted)
+                return Abandon(Interrupted);
+        }
+        return ConfirmSaved();
+    }
+
+private:
+    const CancellationToken& Stop() const { return m_options.stop; }
+    QString& Received() { return m_record.XModem.Block; }
+
+    WaitResult WaitForInput(bool (*found)(const QString&), int timeoutMs)
+    {
+        return WaitForTransfer([&] { return found(Received()); }, timeoutMs, Stop());
+    }
+
+    // True on ACK, false on any other answer or none, nullopt when the port
+    // failed or the transfer was stopped.
+    std::optional<bool> SendBlock(const XModemBlock& block)
+    {
+        Received().clear();
+        if (!WriteToInstrument(m_window, QString::fromLatin1(block.header)) ||
+            !WriteToInstrument(m_window, QString::fromLatin1(block.data)) ||
+            !WriteToInstrument(m_window, QString::fromLatin1(block.crc)))
+            return std::nullopt;
+        const auto answered = [](const QString& received) {
+            return received.contains(QChar(XmAck)) || received.contains(QChar(XmNak)) ||
+                   received.contains(QChar(XmCan));
+        };
+        if (WaitForInput(answered, AnswerWaitMs) == WaitResult::Aborted)
+            return std::nullopt;
+        return Received().contains(QChar(XmAck));
+    }
+
+    CalSendOutcome ConfirmSaved()
+    {
+        if (!WriteToInstrument(m_window, QString(QChar(XmEot))))
+            return Abandon(Interrupted);
+        const auto answered = [](const QString& received) {
+            return received.contains(QLatin1String("Data saved")) ||
+                   received.contains(QLatin1String("not saved"));
+        };
+        WaitForInput(answered, SavedWaitMs);
+        const bool saved = Received().contains(QLatin1String("Data saved"));
+        m_record.PendingCommand.clear();
+        if (!saved) {
+            ShowErrorMessage(
+                QStringLiteral("The instrument did not confirm the calibration was saved.  You may "
+                               "need to send it again."));
+            return CalSendOutcome::LoadedNotStored;
+        }
+        AskYesNoCancel(QStringLiteral("The calibration was successfully loaded and stored."),
+                       QStringLiteral("OK"), QString(), QString(), AnswerYes, true, m_options.owner);
+        return CalSendOutcome::Stored;
+    }
+
+    // Ends the sensor's receive so that it listens to commands again.
+    CalSendOutcome Abandon(const QString& message)
+    {
+        if (!message.isEmpty())
+            ShowErrorMessage(message);
+        m_record.PendingCommand.clear();
+        WriteToInstrument(m_window, QString(QChar(XmCan)) + u'\r');
+        return CalSendOutcome::Failed;
+    }
+
+    WindowContext& m_window;
+    InstrumentRecord& m_record;
+    const CalSendOptions& m_options;
+};
+
+} // namespace
+
+CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
+{
+    WindowContext& context = Window(window);
+    const DeviceType sensor = context.Record.Instrument.DeviceType;
+    if (!IsCorvo(cal.DeviceType) || cal.DeviceType != sensor) {
+        ShowErrorMessage(QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
+                         QStringLiteral(") does not match the connected instrument (") +
+                         DeviceTypeName(sensor) + QStringLiteral("); it was not sent."));
+        return CalSendOutcome::Failed;
+    }
+    const std::optional<QByteArray> image = ImageOf(cal);
+    if (!image)
+        return CalSendOutcome::Failed;
+    return CorvoSend(context, options).Run(*image);
+}

@@ -1,0 +1,155 @@
+#include "instrument/caltransfer/CalTransferWaits.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalTransfer.h"
+#include "util/PathUtils.h"
+#include "util/RememberedFolders.h"
+#include "util/UserServices.h"
+
+#include <array>
+
+namespace {
+
+CalTransferHooks& Hooks()
+{
+    static CalTransferHooks hooks;
+    return hooks;
+}
+
+// Without the connect dialog: the calibration is read out over the open
+// connection, as the connect dialog would with its check box ticked.
+bool ReadBackDirectly(int slot, const CancellationToken& stop)
+{
+    WindowContext& window = Window(slot);
+    InstrumentRecord& record = window.Record;
+    if (!record.Connected || !window.Link().PortOpen())
+        return false;
+    const ConnectStateCode before = record.ConnectState;
+    record.ConnectState = ConnectBusy;
+    record.CalLoaded = UploadCalFromLV(window, stop);
+    record.ConnectState = before;
+    return record.Connected;
+}
+
+QString ChooseFileInRememberedFolder(QObject* owner)
+{
+    const QString path =
+        ChooseFileToOpen(QStringLiteral("Select Calibration File"), OpenCalPath, QString(),
+                         {QStringLiteral("Calibration File (*.cal)"),
+                          QStringLiteral("Old Calibration File (*.ini)"), QStringLiteral("All Files (*.*)")},
+                         owner);
+    if (!path.isEmpty())
+        OpenCalPath = AddBackslash(GetFolder(path));
+    return path;
+}
+
+} // namespace
+
+CalTransferHooks InstallCalTransferHooks(CalTransferHooks hooks)
+{
+    CalTransferHooks& installed = Hooks();
+    CalTransferHooks before = installed;
+    if (hooks.connectDialogStatus)
+        installed.connectDialogStatus = std::move(hooks.connectDialogStatus);
+    if (hooks.reconnectForReadBack)
+        installed.reconnectForReadBack = std::move(hooks.reconnectForReadBack);
+    if (hooks.selectCalibrationFile)
+        installed.selectCalibrationFile = std::move(hooks.selectCalibrationFile);
+    return before;
+}
+
+WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs,
+                           const CancellationToken& stop, const std::function<bool()>& abort)
+{
+    WaitLimits limits;
+    limits.timeoutMs = timeoutMs;
+    limits.cancel = stop;
+    bool aborted = false;
+    const WaitResult result = WaitUntil(
+        [&] {
+            if (condition())
+                return true;
+            aborted = abort && abort();
+            return aborted;
+        },
+        limits);
+    return aborted ? WaitResult::Aborted : result;
+}
+
+bool WaitForOutput(WindowContext& window, const CancellationToken& stop)
+{
+    SerialLink& link = window.Link();
+    bool closed = false;
+    const WaitResult result = WaitForTransfer(
+        [&] {
+            if (!link.PortOpen()) {
+                closed = true;
+                return true;
+            }
+            try {
+                return window.OutgoingText.isEmpty() && link.OutBufferCount() == 0;
+            } catch (const SerialPortError&) {
+                closed = true;
+                return true;
+            }
+        },
+        CalTransferLimits::OutputDrainMs, stop);
+    return result == WaitResult::Condition && !closed;
+}
+
+bool WaitForQuietInput(WindowContext& window, const CancellationToken& stop)
+{
+    const WaitResult result =
+        WaitForTransfer([&] { return !window.Record.InputBusy; }, CalTransferLimits::QuietInputMs, stop);
+    return result != WaitResult::Aborted;
+}
+
+void ShowConnectDialogStatus(int slot, const QString& text)
+{
+    if (Hooks().connectDialogStatus)
+        Hooks().connectDialogStatus(slot, text);
+}
+
+bool ReconnectForReadBack(int slot, const CancellationToken& stop)
+{
+    if (Hooks().reconnectForReadBack)
+        return Hooks().reconnectForReadBack(slot);
+    return ReadBackDirectly(slot, stop);
+}
+
+QString ChooseCalibrationFileToSend(QObject* owner)
+{
+    if (Hooks().selectCalibrationFile)
+        return Hooks().selectCalibrationFile(owner);
+    return ChooseFileInRememberedFolder(owner);
+}
+
+namespace {
+
+struct VerifyBar {
+    int value = 0;
+    int maximum = 0;
+};
+
+std::array<VerifyBar, MainWindowSlotCount>& VerifyBars()
+{
+    static std::array<VerifyBar, MainWindowSlotCount> bars;
+    return bars;
+}
+
+} // namespace
+
+void BeginVerifyProgress(WindowContext& window, int maximum, int value)
+{
+    VerifyBars().at(window.Slot()) = {value, maximum};
+}
+
+void ReportVerifyProgress(WindowContext& window, const QString& message, bool advance)
+{
+    if (!window.Record.VerifyingCal)
+        return;
+    VerifyBar& bar = VerifyBars().at(window.Slot());
+    if (advance)
+        bar.value = bar.value >= bar.maximum ? 0 : bar.value + 1;
+    SetProgress(bar.value, message);
+}

@@ -1,0 +1,31 @@
+#include "instrument/commands/CommandDelivery.h"
+
+#include "instrument/WindowContext.h"
+
+void QueueToInstrument(WindowContext& window, const QString& text)
+{
+    window.OutgoingText += text;
+}
+
+void QueueToInstrument(int window, const QString& text)
+{
+    QueueToInstrument(Window(window), text);
+}
+
+void ReplaceOutgoingText(WindowContext& window, const QString& text)
+{
+    window.OutgoingText = text;
+}
+
+bool WriteToInstrument(WindowContext& window, const QString& text)
+{
+    SerialLink& link = window.Link();
+    if (!link.PortOpen())
+        return false;
+    try {
+        link.Output(text);
+    } catch (const SerialPortError&) {
+        return false; // the device went away between the test and the write
+    }
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "instrument/commands/CommandSenders.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/commands/CommandDelivery.h"
+#include "instrument/commands/CommandHooks.h"
+#include "instrument/commands/CommandTable.h"
+#include "util/DateUtils.h"
+#include "util/SteadyClock.h"
+#include "util/UserServices.h"
+
+namespace {
+
+// The window must be connected; the connect dialog is offered once.
+bool EnsureConnected(WindowContext& window)
+{
+    if (window.Record.Connected)
+        return true;
+    ShowConnectDialogHook(window.Slot());
+    return DialogAnswer != AnswerCancel && window.Record.Connected;
+}
+
+void BeginCommand(InstrumentRecord& record, const QString& upperName)
+{
+    record.PendingCommand = upperName;
+    record.ReplyCount = 0;
+    record.ReplyLines[0].clear();
+    record.ResponseText.clear();
+    record.LastActivityTime = NowDayNumber();
+    record.LastCommandTime = record.LastActivityTime;
+    record.LastActivityClockMs = SteadyClockMs();
+    record.LastCommandClockMs = record.LastActivityClockMs;
+}
+
+bool Deliver(WindowContext& window, const WireCommand& wire)
+{
+    switch (wire.delivery) {
+    case Delivery::Append:
+        QueueToInstrument(window, wire.text);
+        return true;
+    case Delivery::Replace:
+        ReplaceOutgoingText(window, wire.text);
+        return true;
+    case Delivery::Direct:
+        return WriteToInstrument(window, wire.text);
+    }
+    return false;
+}
+
+bool NothingSent(InstrumentRecord& record)
+{
+    record.PendingCommand.clear();
+    return false;
+}
+
+} // namespace
+
+bool SendInstrumentCommand(const QString& name, WindowContext& window, const QString& arguments)
+{
+    if (!EnsureConnected(window))
+        return false;
+    InstrumentRecord& record = window.Record;
+    const QString upperName = name.toUpper();
+    BeginCommand(record, upperName);
+
+    const CommandRow& row = FindCommandRow(upperName);
+    if (row.prepare)
+        row.prepare(record);
+    if (row.families != AllFamilies && !(row.families & CommandFamilyOf(record.Instrument.DeviceType)))
+        return NothingSent(record);
+    CommandCall call{name, arguments, window, record};
+    if (row.mayGo && !row.mayGo(call))
+        return NothingSent(record);
+    const std::optional<WireCommand> wire = row.wire(call);
+    if (!wire)
+        return NothingSent(record);
+    if (row.effects)
+        row.effects(call);
+    if (!Deliver(window, *wire))
+        return NothingSent(record);
+    if (row.refreshStatus)
+        UpdateInstrumentStatusHook(window.Slot(), true);
+    return true;
+}
+
+bool SendInstrumentCommand(const QString& name, int window, const QString& arguments)
+{
+    return SendInstrumentCommand(name, Window(window), arguments);
+}
+
+void SendTerminalLine(WindowContext& window, const QString& typedLine)
+{
+    window.Record.PendingCommand = typedLine;
+    window.Record.ReplyCount = 0;
+    ReplaceOutgoingText(window, QStringLiteral("\r"));
+}

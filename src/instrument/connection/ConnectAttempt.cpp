@@ -1,0 +1,161 @@
+#include "instrument/connection/ConnectAttempt.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectView.h"
+#include "instrument/connection/ConnectionCompletion.h"
+#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/InstrumentProbe.h"
+#include "instrument/link/SerialPorts.h"
+#include "util/ConversionUtils.h"
+#include "util/UserServices.h"
+
+namespace {
+
+const QString NoCalibrationLoaded = QStringLiteral(
+    "No calibration file is loaded.  Load an appropriate calibration file, or select the 'Load "
+    "Calibration from Instrument' option.");
+
+int32_t ChosenBaud(const ConnectView& view)
+{
+    try {
+        return RoundToInt32(LeadingNumber(view.BaudText()));
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+ConnectOutcome EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcome outcome)
+{
+    window.Record.ConnectState = ConnectIdle;
+    view.UpdateStatus();
+    if (view.IsShown())
+        view.FocusConnect();
+    return outcome;
+}
+
+ConnectOutcome AttemptFailed(WindowContext& window, ConnectView& view, bool search, int16_t port,
+                             const QString& errorText)
+{
+    if (ConnectStopped(window)) {
+        ClosePort(window);
+        return ConnectOutcome::Stopped;
+    }
+    if (search) {
+        // The last port tried stays open: the dialog says so.
+        window.Record.ConnectState = ConnectIdle;
+        ShowErrorMessage(QStringLiteral("No instrument was detected."));
+        return EndAttempt(window, view, ConnectOutcome::NotFound);
+    }
+    if (window.Link().PortOpen()) {
+        if (view.IsShown())
+            ShowErrorMessage(QStringLiteral("No instrument was detected.  If an instrument is connected but "
+                                            "asleep, it may connect on a second attempt.  If not, check your "
+                                            "connections and be sure the port and baud rate are correct."));
+        ClosePort(window);
+        return EndAttempt(window, view, ConnectOutcome::NotFound);
+    }
+    window.Record.ConnectState = ConnectIdle;
+    ShowErrorMessage(QStringLiteral("Port ") + QString::number(port) +
+                     QStringLiteral(" could not be opened. ") + errorText);
+    return EndAttempt(window, view, ConnectOutcome::PortNotOpened);
+}
+
+} // namespace
+
+QString ConnectStatusText(WindowContext& window)
+{
+    const InstrumentRecord& record = window.Record;
+    if (record.Connected)
+        return u' ' + DeviceTypeName(record.Instrument.DeviceType) + QStringLiteral(" connected");
+    if (window.Link().PortOpen())
+        return QStringLiteral(" Port open, no instrument");
+    return QStringLiteral(" No Connection");
+}
+
+ConnectOutcome DoConnect(WindowContext& window, ConnectView& view, bool search)
+{
+    InstrumentRecord& record = window.Record;
+    SetCurrentWindow(window.Slot());
+    for (;;) {
+        record.ConnectState = ConnectBusy;
+        record.Connected = false;
+        record.Instrument.DeviceType = DeviceUnknown;
+        view.UpdateStatus();
+        view.SetStatusText(QStringLiteral("Connecting"));
+
+        QString errorText;
+        const int16_t port = PortNumberFromName(view.PortText());
+        const bool found = search ? SearchForInstrument(window, view)
+                                  : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
+        if (!found)
+            return AttemptFailed(window, view, search, port, errorText);
+
+        const CompletionResult completion = CompleteConnection(window, view, view.LoadCalibrationChecked());
+        if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
+            ConnectStopped(window)) {
+            ClosePort(window);
+            record.ConnectState = ConnectIdle;
+            view.UpdateStatus();
+            return completion == CompletionResult::Refused ? ConnectOutcome::Refused
+                                                           : ConnectOutcome::Stopped;
+        }
+        if (completion == CompletionResult::Completed) {
+            record.ConnectState = ConnectIdle;
+            UpdateConnectionMenus(window.Slot());
+            SetUpWindowChart(window.Slot());
+            view.CloseDialog();
+            return ConnectOutcome::Connected;
+        }
+        // The read-out failed: the window keeps the calibration it had.
+        Beep();
+        if (AskYesNoCancel(QStringLiteral("Some calibration information did not load properly.  Try again?"),
+                           QStringLiteral("Yes"), QStringLiteral("Cancel"), QString(),
+                           AnswerYes) != AnswerYes) {
+            ClosePort(window);
+            record.ConnectState = ConnectIdle;
+            view.UpdateStatus();
+            return ConnectOutcome::CalibrationNotRead;
+        }
+    }
+}
+
+ConnectOutcome ConnectToChosenPort(WindowContext& window, ConnectView& view, bool withoutIdentification)
+{
+    InstrumentRecord& record = window.Record;
+    if (view.PortText().isEmpty() || view.BaudText().isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Please select a Com Port and Baud Rate, or click Search"));
+        return ConnectOutcome::Refused;
+    }
+    if (!record.CalLoaded && !view.LoadCalibrationChecked()) {
+        ShowErrorMessage(NoCalibrationLoaded);
+        record.Connected = false;
+        record.ConnectState = ConnectIdle;
+        view.UpdateStatus();
+        window.fReportErrors = true;
+        return ConnectOutcome::Refused;
+    }
+    DialogAnswer = AnswerYes; // the choices are kept once the dialog closes
+    if (withoutIdentification) {
+        QString errorText;
+        const int16_t port = PortNumberFromName(view.PortText());
+        const int32_t baud = ChosenBaud(view);
+        if (OpenPort(window, port, baud, errorText) != 0) {
+            ShowErrorMessage(view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.');
+            return ConnectOutcome::PortNotOpened;
+        }
+        record.BaudRate = baud;
+        record.CommPort = port;
+        record.Instrument.DeviceType = DeviceTypeFromName(view.ModelText());
+        record.Instrument.Model = view.ModelText();
+        record.Connected = true;
+        record.Instrument.Serial.clear();
+        record.Instrument.Config.clear();
+        record.Instrument.Firmware.clear();
+        view.UpdateStatus();
+        UpdateConnectionMenus(window.Slot());
+        view.CloseDialog();
+        ShowTerminal(window.Slot());
+        return ConnectOutcome::PortOpened;
+    }
+    return DoConnect(window, view, false);
+}

@@ -1,0 +1,223 @@
+#include "instrument/connection/ConnectionCompletion.h"
+
+#include "calibration/CalFile.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/commands/CommandDelivery.h"
+#include "instrument/connection/CalReminder.h"
+#include "instrument/connection/ConnectView.h"
+#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/InstrumentProbe.h"
+#include "util/ProgramFolders.h"
+#include "util/UserServices.h"
+#include "util/WaitUtils.h"
+
+#include <utility>
+
+namespace {
+
+// The read-out of the sensor's family.
+bool ReadOutByFamily(WindowContext& window)
+{
+    const DeviceType type = window.Record.Instrument.DeviceType;
+    if (IsLumivane(type))
+        return UploadCalFromLV(window);
+    if (IsCorvo(type))
+        return UploadCalFromCorvo(window);
+    return UploadCalFromPlurex(window);
+}
+
+CalibrationReadOut& InstalledReadOut()
+{
+    static CalibrationReadOut readOut = ReadOutByFamily;
+    return readOut;
+}
+
+const QString LoadAdvice =
+    QStringLiteral("Load an appropriate calibration file, or select the 'Load Calibration "
+                   "from Instrument' option.");
+
+// Waits up to limitMs for the condition; false when the attempt was stopped.
+bool WaitUnlessStopped(const WindowContext& window, int limitMs, const std::function<bool()>& condition)
+{
+    WaitUntil([&] { return ConnectStopped(window) || condition(); }, limitMs);
+    return !ConnectStopped(window);
+}
+
+CompletionResult Refuse(WindowContext& window, ConnectView& view, CompletionResult result)
+{
+    window.Record.Connected = false;
+    window.Record.ConnectState = ConnectIdle;
+    view.UpdateStatus();
+    return result;
+}
+
+bool ShutterMoving(const InstrumentRecord& record)
+{
+    return record.State == StateOpenShutter || record.State == StateCloseShutter;
+}
+
+// A sensor with a shutter may be moving it when told to stop; the connection
+// waits until it has come to rest, or for a limited time.
+bool WaitForShutter(WindowContext& window, ConnectView& view)
+{
+    const InstrumentRecord& record = window.Record;
+    if (!HasShutter(record.Instrument))
+        return true;
+    if (!WaitUnlessStopped(window, 1000, [] { return false; }))
+        return false;
+    if (!ShutterMoving(record))
+        return true;
+    view.SetStatusText(QStringLiteral("Waiting for shutter"));
+    return WaitUnlessStopped(window, ShutterWaitMs, [&] { return !ShutterMoving(record); });
+}
+
+// The window's calibration is replaced by one read out of the sensor only
+// when the read-out succeeded; meanwhile the read-out fills an object of its
+// own in the window's record, where the reply parsers find it.
+class ReadOutCalibration {
+public:
+    explicit ReadOutCalibration(InstrumentRecord& record)
+        : m_record(record), m_read(std::make_shared<CalibrationDataClass>())
+    {
+        EnsureCalibration(record);
+        m_kept = record.Calibration;
+        record.Calibration = m_read;
+    }
+    ~ReadOutCalibration() { m_record.Calibration = m_kept; }
+    ReadOutCalibration(const ReadOutCalibration&) = delete;
+    ReadOutCalibration& operator=(const ReadOutCalibration&) = delete;
+
+    CalibrationDataClass& Read() { return *m_read; }
+    CalibrationDataClass& Kept() { return *m_kept; }
+
+private:
+    InstrumentRecord& m_record;
+    std::shared_ptr<CalibrationDataClass> m_kept;
+    std::shared_ptr<CalibrationDataClass> m_read;
+};
+
+void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, CalibrationDataClass& kept)
+{
+    InstrumentRecord& record = window.Record;
+    const InstrumentIdentity& sensor = record.Instrument;
+    read.SerialNum = sensor.Serial;
+    read.Label = CalibrationLabelFromId(sensor.ID);
+    read.ConfigStr = sensor.Config;
+    kept.Copy(read);
+    kept.Changed = 0; // what the sensor holds, nothing to save
+    record.CalLoaded = true;
+    record.UnsavedData = false;
+    const QString copy = GetTempFolder() + QStringLiteral("temp") + QString::number(CurrentInstanceNumber()) +
+                         QStringLiteral(".cal");
+    const OperationResult saved = kept.SaveCopyToFile(copy);
+    ShowResultMessage(saved);
+    if (saved)
+        CalFile = kept.SavedFile();
+    EnableCalibrationItems(window.Slot(), true);
+    UpdateCalSourceBox(window.Slot());
+}
+
+CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view)
+{
+    InstrumentRecord& record = window.Record;
+    const InstrumentIdentity& sensor = record.Instrument;
+    if (sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7) {
+        ShowErrorMessage(
+            QStringLiteral("The detected instrument has older firmware that does not support internal "
+                           "calibration data.  Use the Select Calibration File command under the "
+                           "File menu to load a suitable calibration."));
+        view.ClearLoadCalibration();
+        return Refuse(window, view, CompletionResult::Refused);
+    }
+    const bool wasLoaded = record.CalLoaded;
+    ReadOutCalibration calibration(record);
+    record.CalLoaded = false; // the tick must not calibrate with a calibration half read
+    EnableCalibrationItems(window.Slot(), false);
+    const CalibrationReadOut readOut = InstalledReadOut();
+    const bool read = readOut && readOut(window);
+    if (!read || ConnectStopped(window)) {
+        record.CalLoaded = wasLoaded;
+        EnableCalibrationItems(window.Slot(), wasLoaded);
+        return read ? CompletionResult::Stopped : CompletionResult::CalibrationNotRead;
+    }
+    CheckCalReminder(calibration.Read());
+    KeepReadCalibration(window, calibration.Read(), calibration.Kept());
+    return CompletionResult::Completed;
+}
+
+QString SerialMismatchQuestion(const QString& sensorSerial, const QString& calibrationSerial)
+{
+    return QStringLiteral("The connected instrument's serial number (") + sensorSerial +
+           QStringLiteral(") does not match the currently loaded calibration (") + calibrationSerial +
+           QStringLiteral(").  Do you wish to select a different calibration?");
+}
+
+// The window's own calibration must be of the sensor's model; another serial
+// number is the user's call: choose another calibration (which is checked in
+// turn) or use this one. Every other answer ends the attempt, so the window
+// is never left with its port open and no connection.
+CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view)
+{
+    InstrumentRecord& record = window.Record;
+    for (;;) {
+        const CalibrationDataClass& calibration = EnsureCalibration(record);
+        const InstrumentIdentity& sensor = record.Instrument;
+        if (!record.CalLoaded) {
+            ShowErrorMessage(QStringLiteral("No calibration file is loaded.  ") + LoadAdvice);
+            return Refuse(window, view, CompletionResult::Refused);
+        }
+        if (calibration.DeviceType != sensor.DeviceType) {
+            ShowErrorMessage(QStringLiteral("The current calibration file type (") +
+                             DeviceTypeName(calibration.DeviceType) +
+                             QStringLiteral(") does not match the detected instrument (") +
+                             DeviceTypeName(sensor.DeviceType) + QStringLiteral(").  ") + LoadAdvice);
+            return Refuse(window, view, CompletionResult::Refused);
+        }
+        if (SerialNumbersMatch(sensor.Serial, calibration.SerialNum))
+            return CompletionResult::Completed;
+        const int answer = AskYesNoCancel(SerialMismatchQuestion(sensor.Serial, calibration.SerialNum),
+                                          QStringLiteral("Select Cal"), QStringLiteral("Use Current"),
+                                          QString(), AnswerYes, true, MainWindowObject(window.Slot()));
+        if (answer == AnswerNo)
+            return CompletionResult::Completed;
+        if (answer != AnswerYes || SelectCalibrationForWindow(window.Slot()) == AnswerCancel)
+            return Refuse(window, view, CompletionResult::Stopped);
+    }
+}
+
+} // namespace
+
+CalibrationReadOut InstallCalibrationReadOut(CalibrationReadOut readOut)
+{
+    return std::exchange(InstalledReadOut(), std::move(readOut));
+}
+
+QString CalibrationLabelFromId(const QString& id)
+{
+    QString label = id;
+    for (QChar& c : label) {
+        if (c.unicode() < 32 || c == u',')
+            c = u' ';
+    }
+    return label.replace(QLatin1String("//"), QLatin1String("  ")).trimmed();
+}
+
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration)
+{
+    const QuietSensorMessages quiet(window);
+    InstrumentRecord& record = window.Record;
+    view.SetStatusText(QStringLiteral(" Connecting to ") + record.Instrument.Model);
+    QueueToInstrument(window, QStringLiteral("STOP\r"));
+    if (!WaitForShutter(window, view))
+        return CompletionResult::Stopped;
+    // The stop goes out before anything else is asked of the sensor.
+    if (!WaitUnlessStopped(window, StopCommandWaitMs, [&] { return window.OutgoingText.isEmpty(); }))
+        return CompletionResult::Stopped;
+    const CompletionResult result =
+        readCalibration ? ReadCalibrationOut(window, view) : CheckWindowCalibration(window, view);
+    if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
+        ShowInstrumentIdentity(window.Slot(), record.Instrument);
+    return result;
+}

@@ -1,0 +1,99 @@
+#include "instrument/link/InstrumentStatusMessages.h"
+
+#include "instrument/InstrumentRecord.h"
+#include "util/ConversionUtils.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool ContainsAny(QStringView line, std::initializer_list<QLatin1StringView> texts)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [line](QLatin1StringView text) { return line.contains(text); });
+}
+
+// The announced delay is the number that starts at the line's first digit
+// ("starting in 30 seconds"). A number too large for the countdown leaves it
+// as it was; the state still changes.
+void SetStartCountdown(InstrumentRecord& record, QStringView lowerLine)
+{
+    try {
+        record.StartCountdown = RoundToInt16(LeadingNumber(TextFromFirstDigit(lowerLine.toString())));
+    } catch (const ConversionError&) {
+    }
+}
+
+bool IsDecimalDataLine(QStringView line)
+{
+    return !line.isEmpty() && line.front() >= u'0' && line.front() <= u'9' && line.count(u',') >= 5;
+}
+
+struct UnfinishedText {
+    UnfinishedLineMessage message;
+    QLatin1StringView text;
+};
+
+constexpr std::array<UnfinishedText, 3> UnfinishedTexts{{
+    {UnfinishedLineMessage::OpeningShutter, QLatin1StringView("opening shutter")},
+    {UnfinishedLineMessage::ClosingShutter, QLatin1StringView("closing shutter")},
+    {UnfinishedLineMessage::Done, QLatin1StringView("..done")},
+}};
+
+} // namespace
+
+bool ApplyStatusMessage(InstrumentRecord& record, QStringView lowerLine)
+{
+    using namespace Qt::Literals::StringLiterals;
+    InstState state = StateUnknown;
+    if (ContainsAny(lowerLine, {"starting in"_L1, "starts in"_L1})) {
+        state = StateStarting;
+        SetStartCountdown(record, lowerLine);
+    } else if (lowerLine.contains("sleeping"_L1)) {
+        state = StateSleeping;
+    } else if (ContainsAny(lowerLine, {"stopped"_L1, "abort"_L1, "woke"_L1, "ready"_L1})) {
+        state = StateStopped;
+    } else if (lowerLine.contains("turning on"_L1)) {
+        state = StateWaking;
+    } else if (lowerLine.contains("..done"_L1)) {
+        state = StateStopped;
+    } else if (lowerLine.contains("opening shutter"_L1)) {
+        state = StateOpenShutter;
+    } else if (lowerLine.contains("closing shutter"_L1)) {
+        state = StateCloseShutter;
+    } else if (IsDecimalDataLine(lowerLine)) {
+        state = record.Downloading ? StateDownloading : StateSampling;
+    } else {
+        return false;
+    }
+    record.State = state;
+    return true;
+}
+
+UnfinishedLineMessage FindUnfinishedLineMessage(QStringView line, qsizetype from, UnfinishedLineMessage found)
+{
+    from = std::clamp<qsizetype>(from, 0, line.size());
+    for (const UnfinishedText& row : UnfinishedTexts) {
+        // The rows are in the table's order, and a row found earlier on this
+        // line is still in it.
+        if (row.message == found || line.indexOf(row.text, from, Qt::CaseInsensitive) >= 0)
+            return row.message;
+    }
+    return UnfinishedLineMessage::None;
+}
+
+InstState StateOfUnfinishedLine(UnfinishedLineMessage message)
+{
+    switch (message) {
+    case UnfinishedLineMessage::OpeningShutter:
+        return StateOpenShutter;
+    case UnfinishedLineMessage::ClosingShutter:
+        return StateCloseShutter;
+    case UnfinishedLineMessage::Done:
+        return StateStopped;
+    case UnfinishedLineMessage::None:
+        break;
+    }
+    return StateUnknown;
+}

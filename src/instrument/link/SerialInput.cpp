@@ -1,0 +1,189 @@
+#include "instrument/link/SerialInput.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/link/InstrumentMessages.h"
+#include "instrument/link/InstrumentStatusMessages.h"
+#include "instrument/link/LineDispatch.h"
+#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowXModem.h"
+#include "util/DateUtils.h"
+#include "util/SteadyClock.h"
+
+#include <QDateTime>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+double Now()
+{
+    return DateTimeToDayNumber(QDateTime::currentDateTime());
+}
+
+// Appends received text, keeping only the newest ReceivedTextCap characters.
+// Returns how many characters left the front. (Removing from the front of a
+// QString moves no text, so this costs only the text appended.)
+qsizetype AppendKeepingNewest(QString& text, const QString& chunk)
+{
+    text += chunk;
+    const qsizetype excess = text.size() - ReceivedTextCap;
+    if (excess <= 0)
+        return 0;
+    text.remove(0, excess);
+    return excess;
+}
+
+// A failed read counts as nothing received; the next tick tries again.
+QString ReadChunk(WindowContext& window)
+{
+    try {
+        return window.Link().Input();
+    } catch (const SerialPortError&) {
+        return QString();
+    }
+}
+
+OperationResult TakeChunk(WindowContext& window, const QString& chunk)
+{
+    InstrumentRecord& record = window.Record;
+    record.LastActivityTime = Now();
+    record.LastActivityClockMs = SteadyClockMs();
+    AppendKeepingNewest(record.ResponseText, chunk);
+    record.UnsavedData = true;
+    return WriteToRawLog(window, chunk);
+}
+
+void AppendToInputBuffer(WindowContext& window, const QString& chunk)
+{
+    InputScanState& scan = window.InputScan;
+    QString& buffer = window.Record.InputBuffer;
+    // Someone else emptied or replaced the buffer since the last tick: what
+    // was searched before no longer stands.
+    if (buffer.size() != scan.BufferLength)
+        scan = InputScanState{};
+    scan.DropFront(AppendKeepingNewest(buffer, chunk));
+    scan.BufferLength = buffer.size();
+}
+
+// A cast ends with "end of cast" or "'done", which may sit anywhere in what
+// waits, also in lines not yet split.
+void WatchForCastEnd(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    InputScanState& scan = window.InputScan;
+    if (!record.Downloading) {
+        scan.CastEndScanned = 0;
+        return;
+    }
+    constexpr qsizetype overlap = 10; // "end of cast" is 11 long
+    const qsizetype from = std::max<qsizetype>(0, scan.CastEndScanned - overlap);
+    const QString& buffer = record.InputBuffer;
+    if (buffer.indexOf("end of cast"_L1, from, Qt::CaseInsensitive) >= 0 ||
+        buffer.indexOf("'done"_L1, from, Qt::CaseInsensitive) >= 0)
+        record.CastEnded = true;
+    scan.CastEndScanned = buffer.size();
+}
+
+// InputBusy stays set until two ticks in a row find nothing waiting.
+void UpdateInputBusy(WindowContext& window)
+{
+    int16_t& idle = window.InputCounters.IdleTicks;
+    if (window.Record.InputBuffer.isEmpty()) {
+        if (--idle < 0) {
+            idle = -1;
+            window.Record.InputBusy = false;
+        }
+    } else {
+        idle = 1;
+        window.Record.InputBusy = true;
+    }
+}
+
+void HandleLine(WindowContext& window, const QString& line)
+{
+    InstrumentRecord& record = window.Record;
+    if (line.startsWith(u'*')) {
+        record.State = record.Downloading ? StateDownloading : StateSampling;
+    } else {
+        const QString lowerLine = line.toLower();
+        InstrumentMessageStep(window, line, lowerLine);
+        ApplyStatusMessage(record, lowerLine);
+    }
+    DispatchInstrumentLine(window, line);
+    // Lines beyond the command's limit (InstrumentRecord.h) are dropped.
+    if (!line.isEmpty() && !record.PendingCommand.isEmpty())
+        StoreReplyLine(record, line);
+}
+
+// The line still arriving may already say that a shutter moves or that the
+// sensor is done; only its new text is searched.
+void TestUnfinishedLine(WindowContext& window)
+{
+    InputScanState& scan = window.InputScan;
+    const QString& buffer = window.Record.InputBuffer;
+    const qsizetype from = std::max<qsizetype>(0, scan.MessagesScanned - UnfinishedMessageOverlap);
+    scan.Message = FindUnfinishedLineMessage(buffer, from, scan.Message);
+    scan.MessagesScanned = buffer.size();
+    if (scan.Message != UnfinishedLineMessage::None)
+        window.Record.State = StateOfUnfinishedLine(scan.Message);
+}
+
+// Takes every finished line off the front of InputBuffer.
+void SplitLines(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    InputScanState& scan = window.InputScan;
+    QString& buffer = record.InputBuffer;
+    for (;;) {
+        if (!scan.LineStartSeen && !buffer.isEmpty()) {
+            scan.LineStartSeen = true;
+            if (buffer.startsWith(u'\n')) {
+                buffer.remove(0, 1);
+                scan.DropFront(1);
+            }
+        }
+        const qsizetype cr = buffer.indexOf(u'\r', scan.NoCrBefore);
+        if (cr < 0) {
+            scan.NoCrBefore = buffer.size();
+            TestUnfinishedLine(window);
+            return;
+        }
+        const QString line = buffer.left(cr);
+        buffer.remove(0, cr + 1);
+        scan.TakeLine(cr + 1);
+        HandleLine(window, line);
+    }
+}
+
+} // namespace
+
+OperationResult ProcessSerialInput(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    const QString chunk = ReadChunk(window);
+    OperationResult logged;
+    if (!chunk.isEmpty())
+        logged = TakeChunk(window, chunk);
+    AppendToInputBuffer(window, chunk);
+    WatchForCastEnd(window);
+
+    if (record.XModemActive && record.XModem.State != XmIdle) {
+        // The transfer bytes also wait in InputBuffer; the receiver empties it
+        // when the transfer ends.
+        XModemReceiveStep(window, chunk);
+    } else if (record.PendingCommand == "LOADCFG"_L1) {
+        AppendKeepingNewest(record.XModem.Block, chunk);
+        record.InputBuffer.clear();
+    } else {
+        UpdateInputBusy(window);
+        if (!record.InputBuffer.isEmpty())
+            SplitLines(window);
+    }
+    window.InputScan.Leave(record.InputBuffer.size());
+    return logged;
+}
+
+OperationResult ProcessSerialInput(int slot)
+{
+    return ProcessSerialInput(Window(slot));
+}

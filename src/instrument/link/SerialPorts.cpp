@@ -1,0 +1,84 @@
+#include "instrument/link/SerialPorts.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectionHooks.h"
+#include "util/ConversionUtils.h"
+#include "util/SerialLink.h"
+#include "util/SerialPortTable.h"
+#include "util/UserServices.h"
+
+QString PortSettingsText(int32_t baud)
+{
+    return QString::number(baud) + QStringLiteral(",N,8,1");
+}
+
+int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& errorText)
+{
+    SerialLink& link = window.Link();
+    try {
+        if (link.PortOpen())
+            link.SetPortOpen(false);
+        link.SetCommPort(port);
+        link.SetSettings(PortSettingsText(baud));
+        link.SetPortOpen(true);
+        link.ClearInput();
+    } catch (const SerialPortError& error) {
+        errorText = error.description();
+        return static_cast<int16_t>(error.number());
+    }
+    return 0;
+}
+
+void ClosePort(WindowContext& window)
+{
+    try {
+        SerialLink& link = window.Link();
+        if (link.PortOpen())
+            link.SetPortOpen(false);
+    } catch (const SerialPortError& error) {
+        ShowErrorMessage(QStringLiteral("Error while closing port: ") + error.description());
+    }
+    InstrumentRecord& record = window.Record;
+    record.CommPort = 0;
+    record.Connected = false;
+    record.State = StateNoConnection;
+    UpdateConnectionMenus(window.Slot());
+}
+
+void ClosePort(int slot)
+{
+    ClosePort(Window(slot));
+}
+
+bool IsPortAvailable(int16_t port)
+{
+    const std::unique_ptr<SerialLink> link = MakeSerialLink();
+    try {
+        link->SetCommPort(port);
+        link->SetPortOpen(true);
+    } catch (const SerialPortError& error) {
+        return error.number() == SerialErrorPortAlreadyOpen;
+    }
+    try {
+        link->SetPortOpen(false);
+    } catch (const SerialPortError&) {
+        // The port was there; a failure to close it changes nothing.
+    }
+    return true;
+}
+
+QString PortName(int16_t port)
+{
+    const QString name = QStringLiteral("Com ") + QString::number(port);
+    const QString device = SerialPortDevice(port);
+    return device.isEmpty() ? name : name + QStringLiteral(" (") + device + u')';
+}
+
+int16_t PortNumberFromName(const QString& name)
+{
+    try {
+        return IntegerFromText(TextFromFirstDigit(name));
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}

@@ -1,0 +1,135 @@
+#include "instrument/link/SerialReset.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/link/SerialPorts.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+#include "util/UserServices.h"
+#include "util/WaitUtils.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int16_t HighestResetPort = 16;
+// How often the countdown is redrawn and Stop looked at.
+constexpr int StepMs = 100;
+const QString ResetSettings = QStringLiteral("9600,N,8,1");
+
+// Switches the break off and the port back to how it was; nothing here may
+// fail the reset, which is over by now.
+void ReleaseLine(SerialLink& link, bool wasOpen)
+{
+    try {
+        if (link.PortOpen())
+            link.SetBreak(false);
+    } catch (const SerialPortError&) {
+    }
+    try {
+        if (!wasOpen)
+            link.SetPortOpen(false);
+    } catch (const SerialPortError&) {
+    }
+}
+
+// Holds the break until the time is up, Stop is pressed or the port closes.
+ResetOutcome HoldBreak(SerialLink& link, int seconds, const CancellationToken& stop)
+{
+    const qint64 limitMs = static_cast<qint64>(seconds) * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 elapsed = clock.elapsed();
+        SetProgress(static_cast<int>(std::min<qint64>(elapsed / 1000, seconds)),
+                    ResetRemainingText(seconds, elapsed));
+        if (stop.IsCancelled())
+            return ResetOutcome::Stopped;
+        if (!link.PortOpen())
+            return ResetOutcome::PortClosed;
+        if (elapsed > limitMs)
+            return ResetOutcome::Completed;
+        const qint64 left = limitMs - elapsed + 1; // the time is up once it is exceeded
+        WaitLimits step;
+        step.timeoutMs = static_cast<int>(std::min<qint64>(StepMs, left));
+        step.cancel = stop;
+        step.busyCursor = false;
+        WaitUntil([&link] { return !link.PortOpen(); }, step);
+    }
+}
+
+} // namespace
+
+QStringList ResetPortNames()
+{
+    QStringList names;
+    for (int16_t port = 1; port <= HighestResetPort; ++port) {
+        if (IsPortAvailable(port))
+            names.append(PortName(port));
+    }
+    return names;
+}
+
+QString InitialResetPort(const QStringList& ports, const QString& storedPort, const QString& windowPort)
+{
+    if (ports.contains(windowPort))
+        return windowPort;
+    if (ports.contains(storedPort))
+        return storedPort;
+    return ports.value(0);
+}
+
+int ResetSeconds(const QString& text)
+{
+    const double value = LeadingNumber(text.trimmed());
+    if (!(value > 0))
+        return 0;
+    if (value >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::nearbyint(value)); // halves to even
+}
+
+QString ResetRemainingText(int seconds, qint64 elapsedMs)
+{
+    const double left = std::floor(seconds - elapsedMs / 1000.0);
+    return DoubleToText(std::max(0.0, left)) + QStringLiteral(" seconds remaining");
+}
+
+ResetResult RunSerialReset(WindowContext& window, int16_t portWhenClosed, int seconds,
+                           const std::function<void()>& started)
+{
+    SerialLink& link = window.Link();
+    const bool wasOpen = link.PortOpen();
+    if (!wasOpen) {
+        try {
+            link.SetCommPort(portWhenClosed);
+            link.SetSettings(ResetSettings);
+            link.SetPortOpen(true);
+        } catch (const SerialPortError& error) {
+            return {ResetOutcome::PortNotOpened,
+                    QStringLiteral("Could not open port; ") + error.description() + QStringLiteral(".")};
+        }
+    }
+    if (started)
+        started();
+
+    seconds = std::max(0, seconds);
+    const CancellationToken stop;
+    ShowProgress(QStringLiteral("Resetting ") + DeviceTypeName(window.Record.Instrument.DeviceType),
+                 ResetRemainingText(seconds, 0), seconds, stop);
+    try {
+        link.SetBreak(true);
+    } catch (const SerialPortError& error) {
+        HideProgress();
+        ReleaseLine(link, wasOpen);
+        return {ResetOutcome::BreakRefused, QStringLiteral("Could not send the reset signal; ") +
+                                                error.description() + QStringLiteral(".")};
+    }
+    const ResetOutcome outcome = HoldBreak(link, seconds, stop);
+    HideProgress();
+    ReleaseLine(link, wasOpen);
+    if (outcome == ResetOutcome::PortClosed)
+        return {outcome, QStringLiteral("The port closed during the reset.")};
+    return {outcome, QString()};
+}

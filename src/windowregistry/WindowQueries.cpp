@@ -1,0 +1,62 @@
+#include "windowregistry/WindowQueries.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+
+int16_t WindowDataSource(int slot)
+{
+    const LogFileSet& files = InstInfo(slot).Files;
+    if (!files.LoadedDatFile.isEmpty())
+        return SourceDatFile;
+    if (!files.LoadedRawFile.isEmpty())
+        return SourceRawFile;
+    return SourceLive;
+}
+
+QString WindowDataName(int slot)
+{
+    const InstrumentRecord& record = InstInfo(slot);
+    if (!record.Files.LoadedDatFile.isEmpty())
+        return record.Files.LoadedDatFile;
+    if (!record.Files.LoadedRawFile.isEmpty())
+        return record.Files.LoadedRawFile;
+    if (record.Files.Untitled || record.Connected)
+        return record.Instrument.Serial;
+    return QString();
+}
+
+QString CalibrationSourceText(int slot)
+{
+    switch (CalibrationSourceKind(slot)) {
+    case CalSourceDatFile:
+        return QStringLiteral("as stored in .dat file");
+    case CalSourceFile:
+        return InstInfo(slot).Calibration->SourceFile();
+    case CalSourceInstrument:
+        return QStringLiteral("from instrument");
+    default:
+        return QString();
+    }
+}
+
+int16_t CalibrationSourceKind(int slot)
+{
+    InstrumentRecord& record = InstInfo(slot);
+    if (!record.Files.LoadedDatFile.isEmpty())
+        return CalSourceDatFile;
+    if (!EnsureCalibration(record).SourceFile().isEmpty())
+        return CalSourceFile;
+    if (record.Connected)
+        return CalSourceInstrument;
+    return CalSourceNone;
+}
+
+DeviceType GetWindowDeviceType(int slot)
+{
+    InstrumentRecord& record = InstInfo(slot);
+    if (!record.Files.LoadedRawFile.isEmpty() || !record.Files.LoadedDatFile.isEmpty())
+        return record.Files.LoadedInstrument.DeviceType;
+    if (!record.Connected)
+        return DeviceUnknown;
+    return EnsureCalibration(record).DeviceType;
+}

@@ -1,0 +1,95 @@
+#include "windowregistry/WindowTitles.h"
+
+#include "instrument/WindowContext.h"
+#include "util/ConversionUtils.h"
+#include "util/PathUtils.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
+
+namespace {
+
+bool PortOpen(WindowContext& window)
+{
+    return window.Link().PortOpen();
+}
+
+QString PortText(const InstrumentRecord& record)
+{
+    return QStringLiteral("Port") + LeadingBlankNumberText(record.CommPort);
+}
+
+// The name of the open logs: "untitled" (and the window's number after the
+// first) until the user names them, else the names of the files.
+QString LogName(int slot, const LogFileSet& files)
+{
+    if (files.Untitled) {
+        if (slot == 0)
+            return QStringLiteral("untitled");
+        return QStringLiteral("untitled") + LeadingBlankNumberText(slot + 1);
+    }
+    const bool raw = files.RawFileNum != 0;
+    const bool dat = files.DatFileNum != 0;
+    if (raw && dat) {
+        return GetBaseName(files.RawFileName) + QStringLiteral(" (") + GetExtension(files.RawFileName) +
+               QStringLiteral(", ") + GetExtension(files.DatFileName) + QStringLiteral(")");
+    }
+    return GetFileName(raw ? files.RawFileName : files.DatFileName);
+}
+
+QString WindowName(WindowContext& window)
+{
+    const InstrumentRecord& record = window.Record;
+    const LogFileSet& files = record.Files;
+    const QString& serial = record.Instrument.Serial;
+    if (files.RawFileNum != 0 || files.DatFileNum != 0) {
+        QString name = LogName(window.Slot(), files);
+        if (PortOpen(window)) {
+            if (!serial.isEmpty())
+                name += QStringLiteral(" (") + serial + QStringLiteral(")");
+            else
+                name += QStringLiteral(" ") + PortText(record);
+        }
+        return name;
+    }
+    if (!files.LoadedRawFile.isEmpty())
+        return GetFileName(files.LoadedRawFile);
+    if (!files.LoadedDatFile.isEmpty())
+        return GetFileName(files.LoadedDatFile);
+    if (PortOpen(window))
+        return serial.isEmpty() ? QStringLiteral(" ") + PortText(record) : serial;
+    return QStringLiteral("No connection");
+}
+
+} // namespace
+
+QString MainWindowTitleText(int slot)
+{
+    return WindowName(Window(slot)) + ProgramTitleSuffix;
+}
+
+QString TerminalTitleText(int slot)
+{
+    WindowContext& window = Window(slot);
+    QString title;
+    if (PortOpen(window)) {
+        title = PortText(window.Record);
+        if (!window.Record.Instrument.Serial.isEmpty())
+            title += QStringLiteral(" (") + window.Record.Instrument.Serial + QStringLiteral(")");
+    }
+    return title + QStringLiteral(" Terminal") + ProgramTitleSuffix;
+}
+
+void UpdateWindowTitles(int slot)
+{
+    MainWindowSlot& info = MainWindowSlotInfo(slot);
+    info.Caption = MainWindowTitleText(slot);
+    info.TerminalCaption = TerminalTitleText(slot);
+    ShowStoredWindowTitles(slot);
+    RebuildWindowMenus();
+}
+
+QString TitleWithoutProgramName(const QString& title)
+{
+    const qsizetype at = title.indexOf(ProgramTitleSuffix);
+    return at < 0 ? title : title.left(at);
+}

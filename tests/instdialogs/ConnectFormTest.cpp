@@ -1,0 +1,98 @@
+// The connect dialog driven through its controls, as a user does, against a
+// simulated sensor.
+
+#include "instdialogs/forms/ConnectForm.h"
+#include "instrument/connection/ConnectAttempt.h"
+#include "support/ClickButton.h"
+#include "support/instrument/ConnectionFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConnectFormTest : public ConnectionFixture {
+protected:
+    template <typename T> T* Find(ConnectForm& form, const char* name)
+    {
+        T* control = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(control) << name;
+        return control;
+    }
+};
+
+TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection)
+{
+    Sensor(DeviceNerio2).SetSerial("N20918");
+    SaveSetting("Connection", "Baud", "19200");
+    SaveSetting("Connection", "LoadCal", "0");
+    ConnectForm form(Slot);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* models = Find<QComboBox>(form, "Instrument_Box");
+    ASSERT_EQ(models->count(), 12);
+    EXPECT_EQ(models->itemText(11), "unknown");
+    EXPECT_EQ(models->currentText(), "unknown");
+    EXPECT_EQ(Find<QComboBox>(form, "BAUD_box")->currentText(), "19200");
+    EXPECT_EQ(Find<QComboBox>(form, "CommPort_Box")->currentText(), PortName(1));
+    EXPECT_FALSE(Find<QCheckBox>(form, "UploadCal_Check")->isChecked());
+    EXPECT_EQ(Find<QLabel>(form, "StatusBox")->text(), " No Connection");
+
+    // Opening the port only: Search and the read-out are not for it.
+    ClickButton(Find<QCheckBox>(form, "NoQueryCheck"));
+    EXPECT_FALSE(Find<QPushButton>(form, "AutoDetect")->isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>(form, "UploadCal_Check")->isEnabled());
+    ClickButton(Find<QCheckBox>(form, "NoQueryCheck"));
+    EXPECT_TRUE(Find<QPushButton>(form, "AutoDetect")->isEnabled());
+
+    // No calibration and no read-out: refused before the port is touched.
+    ClickButton(Find<QPushButton>(form, "OK"));
+    EXPECT_EQ(user.messages(),
+              QStringList{"No calibration file is loaded.  Load an appropriate calibration file, "
+                          "or select the 'Load Calibration from Instrument' option."});
+    EXPECT_TRUE(form.isVisible());
+
+    LoadWindowCalibration("cal/nerio2.cal");
+    ClickButton(Find<QPushButton>(form, "OK"));
+    EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(models->currentText(), "Nerio-2");
+    EXPECT_TRUE(Record().Connected);
+    EXPECT_EQ(GetSetting("Connection", "Port"), PortName(1));
+    EXPECT_EQ(GetSetting("Connection", "Baud"), "19200");
+    EXPECT_EQ(GetSetting("Connection", "LoadCal"), "0");
+}
+
+// While a search runs the choices are off and Close reads Stop; Stop ends
+// the search, closes the port, and Close then leaves without storing.
+TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)
+{
+    Sensor(DeviceLumivane2).SetSilent(true);
+    ConnectForm form(Slot);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* close = Find<QPushButton>(form, "Cancel");
+    bool busySeen = false;
+    QTimer::singleShot(600, [&] {
+        busySeen = close->text() == "Stop" && !Find<QPushButton>(form, "OK")->isEnabled() &&
+                   !Find<QComboBox>(form, "CommPort_Box")->isEnabled();
+        ClickButton(close);
+    });
+    ClickButton(Find<QPushButton>(form, "AutoDetect"));
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Stopped);
+    EXPECT_EQ(close->text(), "Close");
+    EXPECT_EQ(Find<QLabel>(form, "StatusBox")->text(), " No Connection");
+    EXPECT_FALSE(Window(Slot).Link().PortOpen());
+    EXPECT_TRUE(form.isVisible());
+    ClickButton(close);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(HasSetting("Connection", "Baud"));
+}
+
+} // namespace

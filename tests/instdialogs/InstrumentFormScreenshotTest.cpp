@@ -1,0 +1,88 @@
+// The sensor-link dialogs rendered as a person sees them, at the system's
+// font and at one half again as large: nothing may be cut off or overlap, and
+// the pictures are kept in build/<type>/screenshots/ for a person to look at.
+
+#include "instdialogs/forms/BaudRateForm.h"
+#include "instdialogs/forms/CalReminderForm.h"
+#include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/ResetForm.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/CalReminder.h"
+#include "support/FakeSerialLink.h"
+#include "support/FormCheck.h"
+#include "support/TestEnvironment.h"
+#include "util/DateUtils.h"
+
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+const double Now = DateSerial(2024, 6, 15);
+
+// A window connected to a sensor of that type at that rate.
+std::unique_ptr<QWidget> BaudDialog(DeviceType deviceType, int32_t rate)
+{
+    Window(0).Record.Instrument.DeviceType = deviceType;
+    Window(0).Record.BaudRate = rate;
+    return std::make_unique<BaudRateForm>(0);
+}
+
+const FormCase Forms[] = {
+    {"BaudRateForm_Lumivane", [] { return BaudDialog(DeviceLumivane6, 19200); }},
+    {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
+    {"CalReminderForm",
+     [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
+    {"ResetForm", [] { return std::make_unique<ResetForm>(0, [] {}); }},
+    {"ConnectForm", [] { return std::make_unique<ConnectForm>(0); }},
+    {"ConnectForm_connected",
+     [] {
+         auto form = std::make_unique<ConnectForm>(0);
+         InstInfo(0).Connected = true;
+         InstInfo(0).Instrument.DeviceType = DeviceLumivane6;
+         form->UpdateStatus();
+         return form;
+     }},
+    {"ResetForm_open_port",
+     [] {
+         Window(0).Link().SetCommPort(3);
+         Window(0).Link().SetPortOpen(true);
+         return std::make_unique<ResetForm>(0, [] {});
+     }},
+};
+
+TEST(InstrumentFormScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
+{
+    ScopedFakeSerialLinks links({1, 3, 12});
+    for (const FormCase& form : Forms) {
+        QSize normalSize;
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(form.name).arg(scale).toStdString());
+            Window(0).ResetForNewWindow();
+            ScopedFontScale font(scale);
+            const std::unique_ptr<QWidget> shown = form.make();
+            shown->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+            EXPECT_EQ(LayoutFaults(shown.get()), QStringList());
+            const QString picture =
+                SaveFormPicture(shown.get(), QStringLiteral("%1@%2x").arg(form.name).arg(scale));
+            EXPECT_FALSE(picture.isEmpty());
+            if (scale == 1.0)
+                normalSize = shown->size();
+            else
+                EXPECT_GT(shown->width(), normalSize.width());
+            shown->close();
+        }
+    }
+    Window(0).ResetForNewWindow();
+    ClearAllSettings(); // the reminder's close stored a date
+}
+
+} // namespace

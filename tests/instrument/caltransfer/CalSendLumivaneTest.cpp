@@ -1,0 +1,189 @@
+// Sending a calibration into a simulated Lumivane: the lines it gets, what it
+// holds and keeps afterwards, and each way the transfer can fail.
+
+#include "TransferTicks.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/caltransfer/LumivaneCalLines.h"
+#include "instrument/commands/ReplyDispatcher.h"
+#include "support/DeviceTypePrinting.h"
+#include "support/FakeUserServices.h"
+#include "support/instrument/SensorWindows.h"
+#include "util/DateUtils.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString NotCompletelyLoaded =
+    "The calibration was not completely loaded.  You should send it again or reset the instrument to restore "
+    "its internal calibration.";
+
+constexpr int32_t SentParts = CalPartMu | CalPartFlMu | CalPartGain | CalPartOffset | CalPartDepth |
+                              CalPartReference | CalPartPolySigma | CalPartExpSigma | CalPartTempCoeff;
+
+class CalSendLumivaneTest : public ::testing::Test {
+protected:
+    void SetUp() override { DumpPhase = 0; }
+    void TearDown() override { DumpPhase = 0; }
+
+    static CalibrationDataClass Held(SimulatedSensor& sim, bool stored)
+    {
+        CalibrationDataClass held;
+        sim.WithConversation([&](SensorConversation& sensor) {
+            held = stored ? sensor.Calibration().Stored() : sensor.Calibration().Calibration();
+        });
+        held.CheckAndUpdateAll();
+        return held;
+    }
+
+    // The sensor's own calibration with new numbers in every part that is
+    // sent, a negative reference offset with a sigma exponent among them.
+    static CalibrationDataClass NewCalibration(SimulatedSensor& sim)
+    {
+        CalibrationDataClass cal = Held(sim, true);
+        for (int c = 0; c < NumChannels(cal.DeviceType); ++c) {
+            cal.SetMu(c, 0, 0.0125 + c * 0.001);
+            cal.SetROutOff(c, -3 - c);
+            cal.SetSigmaExp(c, 0.25);
+            cal.Setbeta2bb(c, 1.2 + c);
+            cal.Setbb2c(c, 4);
+            cal.SetMuRho(c, 0.985);
+            cal.SetbTempCoeff(c, -0.0025);
+            for (int g = 1; g <= 5; ++g) {
+                cal.SetDarkOffset(c, g, static_cast<int16_t>(100 + g));
+                cal.SetNomOffset(c, g, static_cast<int16_t>(200 + g));
+            }
+        }
+        cal.DepthCal = 0.75f;
+        cal.DepthOff = -2.5f;
+        cal.bCalTemp = 21.5f;
+        cal.CalTime = DateSerial(2024, 3, 1) + TimeSerial(10, 30, 0);
+        cal.CheckAndUpdateAll();
+        return cal;
+    }
+
+    FakeUserServices user;
+};
+
+TEST_F(CalSendLumivaneTest, TheSensorGetsEveryLineKeepsTheCalibrationAndStoresIt)
+{
+    for (const DeviceType model : {DeviceLumivane2, DeviceLumivane4, DeviceLumivane6}) {
+        SCOPED_TRACE(model);
+        SensorWindows windows{model};
+        ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+        SimulatedSensor& sim = windows.Sim(0);
+        TransferTicks ticks({0});
+        CalibrationDataClass cal = NewCalibration(sim);
+        user.QueueAnswers({AnswerYes});
+
+        EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::Stored);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        ASSERT_EQ(user.questions().size(), 1u);
+        EXPECT_EQ(user.questions()[0].text,
+                  "The calibration has been loaded and verified.  Store it in the " + DeviceTypeName(model) +
+                      "'s nonvolatile memory?");
+        EXPECT_FALSE(user.progressVisible());
+
+        QStringList expected;
+        for (int c = 0; c < NumChannels(model); ++c)
+            expected << ChannelCalLine(cal, c).chopped(1) << OffsetLine(cal, c).chopped(1);
+        expected << "TIME"
+                 << "date,03/01/24 10:30:00" << GlobalCalLine(cal).chopped(1);
+        const QStringList commands = sim.Commands();
+        ASSERT_GT(commands.size(), expected.size() + 1);
+        EXPECT_EQ(commands.mid(0, expected.size()), expected);
+        EXPECT_TRUE(commands[expected.size()].startsWith("date,")); // the sensor's own time again
+        EXPECT_EQ(commands.mid(commands.size() - 2), (QStringList{"storeccl", "storegcf"}));
+
+        EXPECT_EQ(cal.Compare(Held(sim, true), SentParts), 0);
+        EXPECT_EQ(Held(sim, true).ROutOff(0), -3);
+        EXPECT_DOUBLE_EQ(Held(sim, true).SigmaExp(0), 0.25);
+        EXPECT_EQ(InstInfo(0).PendingCommand, "");
+        user.ClearRecords();
+    }
+}
+
+TEST_F(CalSendLumivaneTest, AnsweringNoLeavesItLoadedButNotStored)
+{
+    SensorWindows windows{DeviceLumivane4};
+    ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+    SimulatedSensor& sim = windows.Sim(0);
+    TransferTicks ticks({0});
+    const CalibrationDataClass before = Held(sim, true);
+    CalibrationDataClass cal = NewCalibration(sim);
+    user.QueueAnswers({AnswerNo});
+
+    EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::LoadedNotStored);
+    EXPECT_EQ(cal.Compare(Held(sim, false), SentParts), 0);
+    EXPECT_EQ(before.Compare(Held(sim, true), -1), 0);
+    EXPECT_FALSE(sim.Commands().contains("storeccl"));
+}
+
+// Each failure reports itself, leaves what the sensor keeps untouched and
+// sends nothing to be stored.
+TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedSensor&, CalibrationDataClass&, FakeUserServices&)> arrange;
+        QString message;
+        bool anythingSent;
+    };
+    const Case cases[] = {
+        {"a sigma exponent that cannot be sent",
+         [](SimulatedSensor&, CalibrationDataClass& cal, FakeUserServices&) { cal.SetSigmaExp(1, 1.5); },
+         "The calibration was not sent to the instrument because the sigma exponent of channel 2 (1.5) "
+         "cannot be "
+         "sent: it must be 0, or above 0.0001 and below 1.",
+         false},
+        {"a calibration of another model",
+         [](SimulatedSensor&, CalibrationDataClass& cal, FakeUserServices&) {
+             cal.DeviceType = DeviceLumivane6;
+         },
+         "The calibration (Lumivane-6) does not match the connected instrument (Lumivane-4); it was not "
+         "sent.",
+         false},
+        {"Stop while the channels go out",
+         [](SimulatedSensor&, CalibrationDataClass&, FakeUserServices& user) {
+             user.PressStopAtProgressStep(3);
+         },
+         NotCompletelyLoaded, true},
+        {"a silent sensor",
+         [](SimulatedSensor& sim, CalibrationDataClass&, FakeUserServices&) { sim.SetSilent(true); },
+         NotCompletelyLoaded, true},
+        {"a sensor that ignores the offsets",
+         [](SimulatedSensor& sim, CalibrationDataClass&, FakeUserServices&) { sim.SetReply("cof", {}); },
+         "The calibration did not load properly (error code 2).  Please try again.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SensorWindows windows{DeviceLumivane4};
+        ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+        SimulatedSensor& sim = windows.Sim(0);
+        TransferTicks ticks({0});
+        const CalibrationDataClass before = Held(sim, true);
+        CalibrationDataClass cal = NewCalibration(sim);
+        user.ClearRecords();
+        user.PressStopAtProgressStep(0);
+        c.arrange(sim, cal, user);
+        user.QueueAnswers({AnswerYes});
+
+        EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::Failed);
+        EXPECT_EQ(user.messages(), QStringList{c.message});
+        EXPECT_TRUE(user.questions().empty());
+        EXPECT_FALSE(user.progressVisible());
+        EXPECT_EQ(sim.Received().isEmpty(), !c.anythingSent);
+        EXPECT_FALSE(sim.Commands().contains("storeccl"));
+        EXPECT_EQ(before.Compare(Held(sim, true), -1), 0);
+        EXPECT_FALSE(InstInfo(0).VerifyingCal);
+
+        // The window goes on working with its sensor.
+        sim.SetSilent(false);
+        EXPECT_TRUE(UploadCalFromLV(0));
+    }
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// Connecting a window to a simulated sensor of each family: the probe on a
+// chosen port and baud rate, the search over ports and baud rates, Stop, and
+// the completion that reads the sensor's calibration out or checks the
+// window's own calibration against the sensor.
+
+#include "support/instrument/ConnectionFixture.h"
+
+#include "calibration/BinaryCalImage.h"
+#include "calibration/CalFile.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowCalibration.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/ConnectView.h"
+#include "instrument/connection/ConnectionCompletion.h"
+#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/InstrumentProbe.h"
+#include "instrument/link/SerialPorts.h"
+#include "support/FakeUserServices.h"
+#include "support/SimulatedSensorCalibration.h"
+#include "support/SimulatedSensorConversation.h"
+#include "support/TestEnvironment.h"
+#include "util/SettingsStore.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ConnectionTest = ConnectionFixture;
+
+// Each family identifies itself on the chosen port and baud rate; every
+// family but the Lumivane is asked for its firmware version.
+TEST_F(ConnectionTest, TheProbeIdentifiesASensorOfEachFamily)
+{
+    for (const DeviceType model : {DeviceLumivane6, DeviceACorvo, DeviceFathra2, DeviceNerio4}) {
+        SCOPED_TRACE(DeviceTypeName(model).toStdString());
+        ResetWindow(Slot);
+        SimulatedSensor& sim = Sensor(model);
+        QString errorText;
+        ASSERT_TRUE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+        EXPECT_TRUE(Record().Connected);
+        EXPECT_EQ(Record().Instrument.DeviceType, model);
+        EXPECT_EQ(Record().CommPort, 1);
+        EXPECT_EQ(Record().BaudRate, 19200);
+        EXPECT_EQ(sim.LineBaudRate(), 19200);
+        EXPECT_TRUE(Record().PendingCommand.isEmpty());
+        EXPECT_TRUE(Window(Slot).fReportErrors);
+        EXPECT_EQ(sim.Commands().contains("VER"), !IsLumivane(model));
+        if (!IsLumivane(model)) {
+            EXPECT_NE(Record().Instrument.Firmware, "0");
+        }
+        EXPECT_EQ(view.statuses.first(), " Searching");
+        ClosePort(Slot);
+    }
+}
+
+// A sensor busy streaming data that does not answer is told to stop and
+// asked once more, once.
+TEST_F(ConnectionTest, AStreamingSensorIsStoppedAndAskedAgainOnce)
+{
+    SimulatedSensor& sim = Sensor(DeviceNerio2);
+    sim.SetDataInterval(std::chrono::milliseconds(20));
+    sim.SetSampling(true);
+    sim.SetReply("ID", {});
+    QString errorText;
+    EXPECT_FALSE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+    EXPECT_EQ(sim.Commands(), (QStringList{"ID", "STOP", "ID"}));
+    EXPECT_FALSE(sim.IsSampling());
+    EXPECT_FALSE(Record().Connected);
+}
+
+TEST_F(ConnectionTest, AProbeFailsOnAClosedPortAndOnSilence)
+{
+    QString errorText;
+    SimulatedSensor& sim = Sensor(DeviceLumivane6);
+    EXPECT_FALSE(ProbeInstrument(Window(Slot), 9, 19200, errorText, view));
+    EXPECT_FALSE(errorText.isEmpty());
+    EXPECT_FALSE(Record().Connected);
+
+    sim.SetSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+    EXPECT_GE(clock.elapsed(), ProbeReplyMs);
+    EXPECT_FALSE(Record().Connected);
+    EXPECT_TRUE(Window(Slot).Link().PortOpen()) << "the caller closes it";
+    EXPECT_TRUE(Window(Slot).fReportErrors);
+}
+
+// The search tries 19200 first, then 9600, where this sensor listens.
+TEST_F(ConnectionTest, TheSearchFindsASensorAtAnotherBaudRate)
+{
+    SimulatedSensor& sim = Sensor(DeviceFathra2);
+    sim.SetOnlyBaudRate(9600);
+    ASSERT_TRUE(SearchForInstrument(Window(Slot), view));
+    EXPECT_EQ(Record().BaudRate, 9600);
+    EXPECT_EQ(Record().Instrument.DeviceType, DeviceFathra2);
+    EXPECT_EQ(view.statuses.last(), " Fathra-2 found");
+}
+
+// Nothing answers anywhere: every baud rate is tried, in order, and the
+// dialog tells the user; Stop ends a search at once and closes the port.
+TEST_F(ConnectionTest, ASearchFindsNothingOrIsStopped)
+{
+    SimulatedSensor& sim = Sensor(DeviceLumivane4);
+    sim.SetSilent(true);
+    std::vector<int> bauds;
+    struct BaudView : RecordingConnectView {
+        std::vector<int>* seen;
+        void ShowBaud(int32_t baud) override { seen->push_back(baud); }
+    } searching;
+    searching.seen = &bauds;
+    EXPECT_EQ(DoConnect(Window(Slot), searching, true), ConnectOutcome::NotFound);
+    EXPECT_EQ(bauds, (std::vector<int>{19200, 9600, 38400, 57600, 4800}));
+    EXPECT_EQ(user.messages(), QStringList{"No instrument was detected."});
+    EXPECT_FALSE(Record().Connected);
+    EXPECT_EQ(Record().ConnectState, ConnectIdle);
+    EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
+
+    user.ClearRecords();
+    QTimer::singleShot(500, [] { InstInfo(Slot).ConnectState = ConnectIdle; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DoConnect(Window(Slot), view, true), ConnectOutcome::Stopped);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_FALSE(Window(Slot).Link().PortOpen());
+    EXPECT_EQ(ConnectStatusText(Window(Slot)), " No Connection");
+}
+
+// The window's own calibration is of another unit: the user may use it
+// anyway, choose another (which is checked in turn), or give up, and no
+// answer leaves the window with its port open and no connection.
+TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
+{
+    struct Case {
+        const char* what;
+        int answer;   // to the mismatch question
+        bool chooses; // a calibration of the sensor's unit is chosen
+        ConnectOutcome outcome;
+        const char* serial; // of the window's calibration afterwards
+    };
+    const Case cases[] = {
+        {"Use Current", AnswerNo, false, ConnectOutcome::Connected, "LV999999"},
+        {"Select Cal, the sensor's calibration", AnswerYes, true, ConnectOutcome::Connected, "LV120345"},
+        {"Select Cal, cancelled", AnswerYes, false, ConnectOutcome::Stopped, "LV999999"},
+    };
+    SimulatedSensor& sim = Sensor(DeviceLumivane6);
+    sim.SetSerial("LV120345");
+    ConnectionHooks hooks;
+    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
+    const ConnectionHooks previous = InstallConnectionHooks(hooks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        user.ClearRecords();
+        LoadWindowCalibration("cal/lumivane6.cal");
+        Calibration().SerialNum = "LV999999";
+        Calibration().Changed = 0;
+        user.QueueAnswers({c.answer});
+        if (c.answer == AnswerYes)
+            user.QueueFilesToOpen({c.chooses ? dir.filePath("lumivane6.cal") : QString()});
+        view.closed = false;
+        EXPECT_EQ(DoConnect(Window(Slot), view, false), c.outcome);
+        ASSERT_FALSE(user.questions().empty());
+        EXPECT_EQ(user.questions().front().text,
+                  "The connected instrument's serial number (LV120345) does not match the currently loaded "
+                  "calibration (LV999999).  Do you wish to select a different calibration?");
+        EXPECT_EQ(user.questions().front().captions, (QStringList{"Select Cal", "Use Current", ""}));
+        const bool connected = c.outcome == ConnectOutcome::Connected;
+        EXPECT_EQ(Record().Connected, connected);
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), connected);
+        EXPECT_EQ(view.closed, connected);
+        EXPECT_EQ(Record().ConnectState, ConnectIdle);
+        EXPECT_EQ(Calibration().SerialNum, c.serial);
+        ClosePort(Slot);
+    }
+    InstallConnectionHooks(previous);
+}
+
+TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
+{
+    Sensor(DeviceNerio2);
+    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
+    LoadWindowCalibration("cal/lumivane6.cal");
+    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
+    EXPECT_EQ(
+        user.messages(),
+        (QStringList{"No calibration file is loaded.  Load an appropriate calibration file, or select the "
+                     "'Load Calibration from Instrument' option.",
+                     "The current calibration file type (Lumivane-6) does not match the detected instrument "
+                     "(Nerio-2).  Load an appropriate calibration file, or select the 'Load Calibration "
+                     "from Instrument' option."}));
+    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).Link().PortOpen());
+}
+
+// The read-out fills an object of its own; the window's calibration takes
+// it over only when it is complete, labelled with the sensor's ID and kept
+// as the temporary copy that becomes the last calibration file.
+TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
+{
+    Sensor(DeviceNerio2).SetSerial("N20918");
+    LoadWindowCalibration("cal/lumivane6.cal");
+    const auto held = Record().Calibration;
+    std::vector<bool> results{false, false, true};
+    InstallCalibrationReadOut([&](WindowContext& window) {
+        EXPECT_NE(window.Record.Calibration, held) << "read into the window's calibration itself";
+        EXPECT_FALSE(window.Record.CalLoaded);
+        CalibrationDataClass read;
+        read.SetSourceFile(TestDataPath("cal/nerio2.cal"));
+        window.Record.Calibration->Copy(read);
+        window.Record.Instrument.ID = "Nerio 2, unit//7";
+        const bool ok = results.front();
+        results.erase(results.begin());
+        return ok;
+    });
+    view.loadCalibration = true;
+
+    // Failed, and the user gives up: the window keeps what it had.
+    user.QueueAnswers({AnswerCancel});
+    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::CalibrationNotRead);
+    EXPECT_EQ(user.questions().back().text,
+              "Some calibration information did not load properly.  Try again?");
+    EXPECT_EQ(Record().Calibration, held);
+    EXPECT_EQ(Calibration().SerialNum, "LV120345");
+    EXPECT_TRUE(Record().CalLoaded);
+    EXPECT_FALSE(Window(Slot).Link().PortOpen());
+
+    // Failed, tried again, read.
+    user.QueueAnswers({AnswerYes});
+    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Connected);
+    EXPECT_EQ(Record().Calibration, held);
+    EXPECT_EQ(Calibration().DeviceType, DeviceNerio2);
+    EXPECT_EQ(Calibration().SerialNum, "N20918");
+    EXPECT_EQ(Calibration().Label, "Nerio 2  unit  7");
+    EXPECT_TRUE(Record().CalLoaded);
+    EXPECT_TRUE(Record().Connected);
+    EXPECT_EQ(CalFile, dir.filePath("temp1.cal"));
+    CalibrationDataClass copy;
+    copy.SetSourceFile(CalFile);
+    EXPECT_EQ(copy.Label, "Nerio 2  unit  7");
+    EXPECT_EQ(copy.SerialNum, "N20918");
+}
+
+// "Load calibration from instrument": a connection to a sensor of each
+// family reads the sensor's own calibration into the window and keeps a copy
+// as the last calibration file.
+TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
+{
+    UseTheFamilysReadOut();
+    for (const auto& [model, serial] :
+         {std::pair{DeviceLumivane6, "LV120345"}, std::pair{DeviceNerio4, "N40918"},
+          std::pair{DeviceCCorvo, "CV12345"}}) {
+        SCOPED_TRACE(DeviceTypeName(model).toStdString());
+        Sensor(model).SetSerial(QString::fromLatin1(serial));
+        LoadWindowCalibration("cal/nerio2.cal");
+        view.loadCalibration = true;
+        ASSERT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Connected)
+            << user.messages().join('\n').toStdString();
+        const CalibrationDataClass& read = Calibration();
+        EXPECT_EQ(read.DeviceType, model);
+        EXPECT_EQ(read.SerialNum, serial);
+        EXPECT_TRUE(Record().CalLoaded);
+        EXPECT_TRUE(Record().Connected);
+        // What the sensor holds: a Corvo its calibration image, the others
+        // their calibration.
+        CalibrationDataClass held;
+        if (IsCorvo(model)) {
+            const QString image = dir.filePath("sensor.bin");
+            QFile file(image);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(sensor->CalibrationImage());
+            file.close();
+            ASSERT_TRUE(LoadBinaryCalFile(image, held));
+        } else {
+            sensor->WithConversation([&](SensorConversation& conversation) {
+                held.Copy(conversation.Calibration().Calibration());
+            });
+        }
+        for (int channel = 0; channel < NumChannels(model); ++channel)
+            EXPECT_EQ(read.name(channel), held.name(channel)) << channel;
+        CalibrationDataClass copy;
+        copy.SetSourceFile(CalFile);
+        EXPECT_EQ(copy.DeviceType, model);
+        EXPECT_EQ(copy.SerialNum, serial);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        ClosePort(Slot);
+        ResetWindow(Slot);
+    }
+}
+
+TEST_F(ConnectionTest, AnOldCorvoCannotGiveItsCalibration)
+{
+    Sensor(DeviceACorvo).SetSerial("AV123");
+    view.loadCalibration = true;
+    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().front().startsWith("The detected instrument has older firmware"));
+    EXPECT_FALSE(view.loadCalibration);
+    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).Link().PortOpen());
+}
+
+TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
+{
+    SimulatedSensor& sim = Sensor(DeviceNerio2);
+    struct ModelView : RecordingConnectView {
+        QString ModelText() const override { return QStringLiteral("Nerio-2"); }
+    } chosen;
+    chosen.baud = "9600";
+    LoadWindowCalibration("cal/nerio2.cal");
+    EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, true), ConnectOutcome::PortOpened);
+    EXPECT_TRUE(Record().Connected);
+    EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
+    EXPECT_EQ(Record().Instrument.Model, "Nerio-2");
+    EXPECT_EQ(Record().BaudRate, 9600);
+    EXPECT_EQ(sim.LineBaudRate(), 9600);
+    EXPECT_TRUE(sim.Commands().isEmpty()) << "nothing is asked";
+    EXPECT_TRUE(chosen.closed);
+
+    chosen.port.clear();
+    EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, false), ConnectOutcome::Refused);
+    EXPECT_EQ(user.messages().last(), "Please select a Com Port and Baud Rate, or click Search");
+}
+
+} // namespace

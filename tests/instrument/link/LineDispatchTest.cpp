@@ -1,0 +1,72 @@
+// Where each kind of line goes: every line to the terminal, data lines to the
+// window's queue, and what each kind does to the time of the last data, the
+// count of a downloading cast and the terminal's response text.
+
+#include "instrument/link/LineDispatch.h"
+#include "instrument/WindowContext.h"
+
+#include "processing/LineTestLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace testlines;
+
+namespace {
+
+struct Case {
+    const char* kind;
+    QString line;
+    bool queued;
+    bool marksDataTime;
+    bool countsDownload;
+    bool clearsResponse;
+};
+
+} // namespace
+
+TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
+{
+    const Case cases[] = {
+        {"*D", StarD, true, false, true, true},
+        {"*T", StarT, true, false, true, true},
+        {"*A", StarA, true, false, true, true},
+        {"*C", StarC, true, false, true, true},
+        {"Corvo short", CorvoShort, true, false, true, true},
+        {"Nerio short", Nerio4Short, true, false, true, true},
+        {"Corvo long", CorvoLong, true, true, true, true},
+        {"Nerio long", Nerio4Long, true, true, true, true},
+        {"*V", StarV, true, true, false, true},
+        {"Lumivane decimal", LumivaneDecimal, true, true, false, true},
+        {"*H", StarH, false, true, false, true},
+        {"*I", StarI, false, true, false, true},
+        {"Corvo with distance", CommaLine(6), false, false, false, false},
+        {"Lumivane with distance", CommaLine(54), false, false, false, false},
+        {"message", QStringLiteral("Ready"), false, false, false, false},
+        {"record with a wrong checksum", StarD.chopped(1) + u'0', false, false, false, false},
+        {"empty", QString(), false, false, false, false},
+    };
+    WindowContext& window = Window(1);
+    for (const bool downloading : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            window.ResetForNewWindow();
+            InstrumentRecord& record = window.Record;
+            record.Downloading = downloading;
+            record.ResponseText = "S>";
+            DispatchInstrumentLine(1, c.line);
+            EXPECT_EQ(window.TerminalQueue.size(), 1);
+            EXPECT_EQ(window.TerminalQueue.GetNext(), c.line);
+            EXPECT_EQ(window.Queue.size(), c.queued ? 1 : 0);
+            EXPECT_EQ(record.LastDataTime > 0, c.marksDataTime);
+            EXPECT_EQ(record.DownloadLineCount, downloading && c.countsDownload ? 1 : 0);
+            EXPECT_EQ(record.ResponseText.isEmpty(), c.clearsResponse);
+        }
+    }
+    window.ResetForNewWindow();
+}
+
+TEST(LineDispatchTest, OnlyMainWindowSlotsTakeLines)
+{
+    EXPECT_THROW(DispatchInstrumentLine(6, StarD), std::out_of_range);
+    EXPECT_THROW(DispatchInstrumentLine(-1, StarD), std::out_of_range);
+}
