@@ -1,9 +1,11 @@
 // Lines of each sensor family decoded and calibrated in one call, as the
-// download and the file conversion do.
+// download and the file conversion do: with the calibration's constants
+// built once.
 
 #include "BenchLines.h"
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
 
 #include <benchmark/benchmark.h>
@@ -73,10 +75,11 @@ void SetUpNerio4(CalibrationDataClass& cal)
 void RunLines(benchmark::State& state, const std::vector<QString>& lines, const CalibrationDataClass& cal,
               DeviceType deviceType)
 {
+    const CalibrationConstants constants(cal, SigmaParamsInUse(), BbPrefsInUse());
     CalibratedSample out;
     size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DecodeAndCalibrateLine(lines[next], cal, out, deviceType));
+        benchmark::DoNotOptimize(DecodeAndCalibrateLine(lines[next], cal, constants, out, deviceType));
         benchmark::ClobberMemory();
         next = (next + 1) % lines.size();
     }
@@ -122,9 +125,10 @@ void BM_CalibrateLumivane6Sample(benchmark::State& state)
     raw.Temp = 21;
     raw.Gain = {1, 2, 3, 4, 5, 1, 3, 4};
     raw.Snorm = {4000, 5000, 3000, 2000, 256, 800, 600, 400};
+    const CalibrationConstants constants(cal, SigmaParamsInUse(), BbPrefsInUse());
     CalibratedSample out;
     for (auto _ : state) {
-        CalibrateLVSample(raw, cal, out);
+        CalibrateLVSample(raw, cal, constants, out);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-// The per-sample steps of a backscattering channel.
-static void BM_ConvertBetaToBb(benchmark::State& state)
+namespace {
+
+bbPrefs TypicalPrefs()
 {
     bbPrefs prefs;
     prefs.chi = 1.08f;
@@ -14,14 +15,36 @@ static void BM_ConvertBetaToBb(benchmark::State& state)
     prefs.beta0 = PureWater.beta(525, 140, false) / 2;
     prefs.bb0 = PureWater.bb(525, false) / 2;
     prefs.gammaLambda = 4.32f;
-    double beta = 0.0021;
+    return prefs;
+}
+
+} // namespace
+
+// What a backscattering channel's conversion of beta to bb and its sigma
+// correction take from pure water: worked out once per calibration and
+// channel ...
+static void BM_PureWaterTermsOfAChannel(benchmark::State& state)
+{
+    const bbPrefs prefs = TypicalPrefs();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ConvertBetaToBb(prefs, beta, 532, 1.08f));
+        benchmark::DoNotOptimize(BetaToBbTermsAt(prefs, 532, 1.08f));
         benchmark::DoNotOptimize(PureWater.a(532));
         benchmark::DoNotOptimize(PureWater.bb(532, false));
     }
 }
-BENCHMARK(BM_ConvertBetaToBb);
+BENCHMARK(BM_PureWaterTermsOfAChannel);
+
+// ... and what is left for every sample.
+static void BM_ConvertBetaToBbPerSample(benchmark::State& state)
+{
+    const BetaToBbTerms terms = BetaToBbTermsAt(TypicalPrefs(), 532, 1.08f);
+    double beta = 0.0021;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(terms.Apply(beta));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ConvertBetaToBbPerSample);
 
 // A calibration's channels deriving aStar and bTilde from their tables.
 static void BM_SigmaFromTables(benchmark::State& state)

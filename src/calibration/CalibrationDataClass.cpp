@@ -4,6 +4,7 @@
 #include "util/ConversionUtils.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -34,6 +35,13 @@ const AttenuationCal& CalibrationDataClass::Attenuation(int chan) const
 {
     CheckCalIndex(chan, 0, NumCalChannels - 1);
     return m_attenuationCals[chan];
+}
+
+uint64_t CalibrationDataClass::Revision() const
+{
+    // Each write takes a revision larger than all before it, so the larger of
+    // the two changes whenever either does.
+    return std::max(m_channelCals.Revision(), m_attenuationCals.Revision());
 }
 
 QString CalibrationDataClass::SavedFile() const

@@ -18,6 +18,7 @@
 
 #include "calibration/AttenuationCal.h"
 #include "calibration/ChannelCal.h"
+#include "calibration/RevisedRecords.h"
 #include "util/InstUtils.h"
 #include "util/OperationResult.h"
 
@@ -141,6 +142,12 @@ public:
     double a(int chan) const;
     double bbTilde(int chan) const;
 
+    // Advances with every change of the channel and attenuation records (the
+    // public fields above are not covered), and differs between calibrations
+    // unless one is an unchanged copy of the other. Values derived from a
+    // calibration elsewhere compare it to know whether they are current.
+    uint64_t Revision() const;
+
     // ---- Derived values ----
     void CheckAndUpdateAll(); // UpdateMuGains, a and bbTilde, UpdateSigmas
     void UpdateMuGains();
@@ -254,6 +261,6 @@ private:
 
     QString m_sourceFile;    // "" when none, "[multiple sources]" after Merge
     QString m_savedCopyFile; // set by SaveCopyToFile and Copy
-    std::array<ChannelCal, NumCalChannels> m_channelCals;
-    std::array<AttenuationCal, NumCalChannels> m_attenuationCals;
+    RevisedRecords<ChannelCal, NumCalChannels> m_channelCals;
+    RevisedRecords<AttenuationCal, NumCalChannels> m_attenuationCals;
 };

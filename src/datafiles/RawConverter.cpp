@@ -9,6 +9,7 @@
 #include "datafiles/UserHeader.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
 #include "util/UserServices.h"
 
@@ -170,6 +171,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
         return failure;
     const DeviceType deviceType = calibration.DeviceType;
     const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
+    const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
     WriteDatHeader(calibration, rawPath, conversion.OutputFile());
 
     QString line;
@@ -180,7 +182,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     bool stopped = false;
     while (conversion.NextLine(line)) {
         try {
-            if (DecodeAndCalibrateLine(line, calibration, sample, deviceType)) {
+            if (DecodeAndCalibrateLine(line, calibration, constants, sample, deviceType)) {
                 AppendDatLine(conversion.Output(), sample, deviceType, includeBeta);
                 ++samples;
             }

@@ -13,7 +13,9 @@
 #include "filecommands/FileLoadSession.h"
 #include "filecommands/LoadLineReader.h"
 #include "instrument/WindowContext.h"
+#include "optics/ProcessingParams.h"
 #include "optics/TuroSettings.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 
@@ -104,6 +106,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
     DeviceType type = files.LoadedInstrument.DeviceType;
     if (type == DeviceXCorvo)
         type = calibration.DeviceType;
+    const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
     session.ShowBusyPointer();
 
     LoadLineReader lines(file);
@@ -150,7 +153,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
             carriedRaw = raw;
             carriedSample = sample;
         }
-        if (!DecodeDataLine(line, type, raw) || !CalibrateSample(raw, calibration, sample))
+        if (!DecodeDataLine(line, type, raw) || !CalibrateSample(raw, calibration, constants, sample))
             continue;
         // A Lumivane line without clock time is timed from the start of sampling.
         const double time = sample.Time != 0 ? sample.Time : sample.RelTime;

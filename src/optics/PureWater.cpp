@@ -4,8 +4,6 @@
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,47 +15,13 @@ constexpr float FreshWaterBeta90 = 0.000112f;
 constexpr float SaltWaterBeta90 = 0.000146f;
 constexpr double TwoPi = 6.2832; // the factor the conversion has always used
 
-// Every sample asks for the same few wavelengths again, and the powers and
-// cosines behind the answers dominate the time a conversion takes. Recent
-// results are kept per thread in a small table keyed on every input, so a
-// changed parameter simply misses.
-class RecentResults {
-public:
-    template <typename Compute>
-    double Get(double a, double b, double c, Compute compute)
-    {
-        const uint64_t key = Mix(std::bit_cast<uint64_t>(a)) ^ Mix(std::bit_cast<uint64_t>(b) + 1) ^
-                             Mix(std::bit_cast<uint64_t>(c) + 2);
-        Entry& entry = m_entries[key % m_entries.size()];
-        if (!entry.used || entry.a != a || entry.b != b || entry.c != c)
-            entry = Entry{true, a, b, c, compute()};
-        return entry.value;
-    }
-
-private:
-    struct Entry {
-        bool used = false;
-        double a = 0, b = 0, c = 0, value = 0;
-    };
-    static uint64_t Mix(uint64_t x)
-    {
-        x ^= x >> 31;
-        x *= 0x9E3779B97F4A7C15ull;
-        return x ^ (x >> 29);
-    }
-    std::array<Entry, 32> m_entries{};
-};
-
 // (lambda0 / wavelength) ^ gammaLambda; 0 at wavelength 0, so that a channel
 // without a wavelength gets no pure-water terms.
 double SpectralFactor(const bbPrefs& prefs, double wavelength)
 {
     if (wavelength == 0)
         return 0;
-    thread_local RecentResults recent;
-    return recent.Get(prefs.lambda0, prefs.gammaLambda, wavelength, [&] {
-        return std::pow(prefs.lambda0 / wavelength, double(prefs.gammaLambda));
-    });
+    return std::pow(prefs.lambda0 / wavelength, double(prefs.gammaLambda));
 }
 
 // A table that cannot be used would otherwise be reported for every channel of
@@ -116,13 +80,10 @@ float PurewaterClass::beta(double wavelength, double angle, bool saltwater) cons
 {
     if (wavelength == 0)
         return 0;
-    thread_local RecentResults recent;
-    return float(recent.Get(wavelength, angle, saltwater ? 1 : 0, [&] {
-        const float beta90 = saltwater ? SaltWaterBeta90 : FreshWaterBeta90;
-        const float radians = float(angle * 3.1415926 / 180);
-        const double c = std::cos(double(radians));
-        return double(float((1 + 0.835 * c * c) * std::pow(525 / wavelength, 4.32) * beta90));
-    }));
+    const float beta90 = saltwater ? SaltWaterBeta90 : FreshWaterBeta90;
+    const float radians = float(angle * 3.1415926 / 180);
+    const double c = std::cos(double(radians));
+    return float((1 + 0.835 * c * c) * std::pow(525 / wavelength, 4.32) * beta90);
 }
 
 float PurewaterClass::bb(double wavelength, bool saltwater) const
@@ -151,17 +112,24 @@ float CalcPurewaterBeta(const bbPrefs& prefs, double wavelength)
     return float(prefs.beta0 * SpectralFactor(prefs, wavelength));
 }
 
+BetaToBbTerms BetaToBbTermsAt(const bbPrefs& prefs, double wavelength, float chi)
+{
+    BetaToBbTerms terms;
+    if (!prefs.useCalFileChi)
+        terms.factor = float(prefs.chi * TwoPi);
+    else if (chi < 3)
+        terms.factor = float(chi * TwoPi);
+    else
+        terms.factor = chi; // the calibration already holds the product with 2 pi
+    const double p = SpectralFactor(prefs, wavelength);
+    terms.betaOffset = prefs.beta0 * p;
+    terms.bbOffset = prefs.bb0 * p;
+    return terms;
+}
+
 float ConvertBetaToBb(const bbPrefs& prefs, double beta, double wavelength, float chi)
 {
-    float factor;
-    if (!prefs.useCalFileChi)
-        factor = float(prefs.chi * TwoPi);
-    else if (chi < 3)
-        factor = float(chi * TwoPi);
-    else
-        factor = chi; // the calibration already holds the product with 2 pi
-    const double p = SpectralFactor(prefs, wavelength);
-    return float((beta - prefs.beta0 * p) * factor + prefs.bb0 * p);
+    return BetaToBbTermsAt(prefs, wavelength, chi).Apply(beta);
 }
 
 float CalcSigmaAbsorption(const SigmaParams& params, int wavelength, bool includeWater)

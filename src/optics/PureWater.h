@@ -5,7 +5,9 @@
 // Every result is single precision, as the calibrated data files and the
 // calibration arithmetic expect. Wavelengths are in nm, angles in degrees.
 // Nothing here reads a file or allocates, except the sigma helpers when a
-// parameter comes from a table that has not been read yet.
+// parameter comes from a table that has not been read yet. The powers and
+// cosines are computed on every call: the sample calibration asks once per
+// calibration and channel (processing/CalibrationConstants.h).
 
 #include "optics/ProcessingParams.h"
 
@@ -45,6 +47,17 @@ float CalcPurewaterBeta(const bbPrefs& prefs, double wavelength);
 // pure-water bb of the chosen reference values. chi is the channel's
 // calibration factor, used when prefs.useCalFileChi is set.
 float ConvertBetaToBb(const bbPrefs& prefs, double beta, double wavelength, float chi);
+
+// The same conversion for one channel with the parts that do not depend on
+// beta worked out once: a sample's conversion then takes no power.
+struct BetaToBbTerms {
+    float factor = 0;      // chi x 2 pi
+    double betaOffset = 0; // the reference pure-water beta at the wavelength
+    double bbOffset = 0;   // the reference pure-water bb at the wavelength
+
+    float Apply(double beta) const { return float((beta - betaOffset) * factor + bbOffset); }
+};
+BetaToBbTerms BetaToBbTermsAt(const bbPrefs& prefs, double wavelength, float chi);
 
 // Modelled absorption of the water for the sigma correction, with or without
 // the pure-water absorption. A parameter whose table cannot be used makes the

@@ -1,6 +1,4 @@
-#include "calibration/CalibrationDataClass.h"
-#include "optics/ProcessingParams.h"
-#include "optics/PureWater.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
 #include "processing/SampleCalibrationSteps.h"
 #include "util/ConversionUtils.h"
@@ -48,59 +46,52 @@ void SetTime(const RawSample& raw, CalibratedSample& out)
 
 // Records that carry the raw counts instead of the sensor's own normalised
 // signal get it computed here, and the raw sample keeps it for later users.
-void FillMissingSnorm(RawSample& raw, const CalibrationDataClass& calibration, int chan, int gainCode)
+void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int chan, int gainCode)
 {
     if (raw.Snorm[chan] != 0)
         return;
     const double reference = double(raw.Reference[chan]) - raw.ReferenceDark[chan];
     if (reference == 0)
         return;
-    const double signal =
-        double(raw.Signal[chan]) - raw.SignalDark[chan] - calibration.DarkOffset(chan, gainCode);
+    const double signal = double(raw.Signal[chan]) - raw.SignalDark[chan] - k.darkOffset[gainCode];
     try {
-        raw.Snorm[chan] = RoundToInt32(calibration.RNominal(chan) * signal / reference);
+        raw.Snorm[chan] = RoundToInt32(k.RNominal * signal / reference);
     } catch (const ConversionError&) {
         // Beyond any count the sensor could send: the channel has no signal.
     }
 }
 
 // The sigma factor and the sigma-corrected beta and bb of a valid channel.
-void SetSigmaCorrected(const CalibrationDataClass& calibration, CalibratedSample& out, int chan)
+void SetSigmaCorrected(const ScatteringChannelConstants& k, bool includePurewater, CalibratedSample& out,
+                       int chan)
 {
-    const double kbb = LumivaneAttenuationArgument(calibration, chan, out.bb[chan]);
-    const double factor =
-        std::isfinite(kbb) ? FiniteOrNotComputed(SigmaFactorOf(calibration, chan, kbb)) : NotComputedValue;
+    const double kbb = k.AttenuationArgument(out.bb[chan], includePurewater);
+    const double factor = std::isfinite(kbb) ? FiniteOrNotComputed(k.SigmaFactor(kbb)) : NotComputedValue;
     const double betaSigma =
         IsNotComputed(factor) ? NotComputedValue : FiniteOrNotComputed(out.beta[chan] * factor);
     out.SigmaFactor[chan] = factor;
     out.betaSigma[chan] = betaSigma;
     out.bbSigma[chan] =
-        IsNotComputed(betaSigma)
-            ? NotComputedValue
-            : FiniteOrNotComputed(ConvertBetaToBb(BbPrefsInUse(), betaSigma, calibration.lambda(chan),
-                                                  float(calibration.beta2bb(chan))));
+        IsNotComputed(betaSigma) ? NotComputedValue : FiniteOrNotComputed(k.toBb.Apply(betaSigma));
 }
 
-void CalibrateChannel(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out,
-                      int chan)
+void CalibrateChannel(RawSample& raw, const CalibrationDataClass& calibration,
+                      const CalibrationConstants& constants, CalibratedSample& out, int chan,
+                      bool backscattering)
 {
+    const ScatteringChannelConstants& k = constants.Scattering(chan);
     // Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5.
     const int gainCode = raw.Gain[chan] % 8;
-    if (gainCode < 1 || gainCode > 5 || calibration.gain(chan, gainCode) == 0) {
+    if (gainCode < 1 || gainCode > 5 || k.gain[gainCode] == 0) {
         MarkChannelInvalid(out, chan);
         return;
     }
-    FillMissingSnorm(raw, calibration, chan, gainCode);
-    double beta = calibration.Mu(chan) * raw.Snorm[chan] /
-                  (calibration.gain(chan, gainCode) * calibration.RNominal(chan));
-    beta = beta / (1 + calibration.bTempCoeff(chan) * float(out.Temp - calibration.bCalTemp));
+    FillMissingSnorm(raw, k, chan, gainCode);
+    double beta = k.Mu * raw.Snorm[chan] / k.gainTimesRNominal[gainCode];
+    beta = beta / (1 + k.bTempCoeff * float(out.Temp - calibration.bCalTemp));
 
-    const int wavelength = calibration.lambda(chan);
-    const float chi = float(calibration.beta2bb(chan));
-    const bool backscattering = chan < NumPrimaryChannels(calibration.DeviceType);
     // A fluorescence channel's "bb" is its scaled fluorescence.
-    const double bb = backscattering ? ConvertBetaToBb(BbPrefsInUse(), beta, wavelength, chi)
-                                     : calibration.beta2bb(chan) * beta;
+    const double bb = backscattering ? k.toBb.Apply(beta) : k.beta2bb * beta;
     if (!std::isfinite(beta) || !std::isfinite(bb)) {
         MarkChannelInvalid(out, chan);
         return;
@@ -108,7 +99,7 @@ void CalibrateChannel(RawSample& raw, const CalibrationDataClass& calibration, C
     out.ChannelValid[chan] = true;
     out.beta[chan] = beta;
     out.bb[chan] = bb;
-    SetSigmaCorrected(calibration, out, chan);
+    SetSigmaCorrected(k, constants.Params().includePurewater, out, chan);
 }
 
 // The product of two sigma factors' square roots: the fluorescence light
@@ -134,23 +125,23 @@ void CorrectLumivane2Fluorescence(CalibratedSample& out)
 
 // The channel a link names, or -1 when it names none or a channel the sensor
 // does not have (links come from files and sensors).
-int LinkedChannel(const CalibrationDataClass& calibration, int chan, int channels)
+int LinkedChannel(const CalibrationConstants& constants, int chan, int channels)
 {
-    const int link = calibration.ChEx(chan);
+    const int link = constants.Scattering(chan).link;
     return link >= 1 && link <= channels ? link - 1 : -1;
 }
 
 // A virtual fluorescence channel links to the channel whose receiver it
 // shares, and that channel to the one whose light source excites it.
-void CorrectLumivane6Fluorescence(const CalibrationDataClass& calibration, CalibratedSample& out)
+void CorrectLumivane6Fluorescence(const CalibrationConstants& constants, CalibratedSample& out)
 {
     const int channels = NumChannels(DeviceLumivane6);
     for (const int fluorescence : {6, 7}) {
-        const int receiver = LinkedChannel(calibration, fluorescence, channels);
+        const int receiver = LinkedChannel(constants, fluorescence, channels);
         if (!out.ChannelValid[fluorescence] || receiver < 0)
             continue;
         double factor = out.SigmaFactor[fluorescence];
-        const int excitation = LinkedChannel(calibration, receiver, channels);
+        const int excitation = LinkedChannel(constants, receiver, channels);
         if (excitation >= 0)
             factor = out.SigmaFactor[excitation];
         if (out.ChannelValid[receiver])
@@ -162,24 +153,32 @@ void CorrectLumivane6Fluorescence(const CalibrationDataClass& calibration, Calib
 
 } // namespace
 
-void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out)
+void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration,
+                       const CalibrationConstants& constants, CalibratedSample& out)
 {
     out.Depth = float(double(calibration.DepthCal) * raw.Pressure - calibration.DepthOff);
     out.Temp = raw.Temp;
     SetTime(raw, out);
 
-    const int channels = std::min(NumChannels(calibration.DeviceType), RawChannelCount);
+    const DeviceModel& model = DeviceModelOf(calibration.DeviceType);
+    const int channels = std::min(model.channels, RawChannelCount);
     for (int chan = 0; chan < channels; ++chan)
-        CalibrateChannel(raw, calibration, out, chan);
+        CalibrateChannel(raw, calibration, constants, out, chan, chan < model.primaryChannels);
 
-    switch (DeviceModelOf(calibration.DeviceType).fluorescence) {
+    switch (model.fluorescence) {
     case FluorescenceLayout::SharedPath:
         CorrectLumivane2Fluorescence(out);
         break;
     case FluorescenceLayout::LinkedChannels:
-        CorrectLumivane6Fluorescence(calibration, out);
+        CorrectLumivane6Fluorescence(constants, out);
         break;
     case FluorescenceLayout::None:
         break;
     }
+}
+
+void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration, CalibratedSample& out)
+{
+    CalibrateLVSample(raw, calibration, CalibrationConstants(calibration, SigmaParamsInUse(), BbPrefsInUse()),
+                      out);
 }

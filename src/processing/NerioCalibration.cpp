@@ -1,4 +1,4 @@
-#include "calibration/CalibrationDataClass.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
 #include "processing/SampleCalibrationSteps.h"
 #include "util/InstUtils.h"
@@ -26,65 +26,63 @@ float CompensatedPressure(const RawSample& raw, const CalibrationDataClass& cali
 
 // Signal over reference of a channel, each corrected for its zero and for the
 // light of the other channels; 0 when the reference leaves nothing.
-float CorrectedRatio(const RawSample& raw, const CalibrationDataClass& calibration, int chan, int channels)
+float CorrectedRatio(const RawSample& raw, const NerioChannelConstants& k, int chan, int channels)
 {
     float signalCrossTalk = 0;
     float referenceCrossTalk = 0;
     for (int src = 0; src < channels; ++src) {
-        signalCrossTalk = float(signalCrossTalk + double(calibration.KXS(chan, src)) * raw.Signal[src]);
+        signalCrossTalk =
+            float(signalCrossTalk + double(k.signalCrossTalk[std::size_t(src)]) * raw.Signal[src]);
         referenceCrossTalk =
-            float(referenceCrossTalk + double(calibration.KXR(chan, src)) * raw.Reference[src]);
+            float(referenceCrossTalk + double(k.referenceCrossTalk[std::size_t(src)]) * raw.Reference[src]);
     }
-    const double reference = (double(raw.Reference[chan]) - calibration.KR0(chan)) - referenceCrossTalk;
+    const double reference = (double(raw.Reference[chan]) - k.referenceZero) - referenceCrossTalk;
     if (!(reference > 0))
         return 0;
-    return float(((double(raw.Signal[chan]) - calibration.KS0(chan)) - signalCrossTalk) / reference);
+    return float(((double(raw.Signal[chan]) - k.signalZero) - signalCrossTalk) / reference);
 }
 
 // 1 up to the first break point, linear up to 1 + kTauPX at the second, the
 // polynomial (1 at the second point) beyond.
-double PressureFactor(const CalibrationDataClass& calibration, int chan, float pressure)
+double PressureFactor(const NerioChannelConstants& k, float pressure)
 {
-    const float first = calibration.KP(chan, 1);
-    const float second = calibration.KP(chan, 2);
-    const double rise = calibration.KkTauPX(chan);
-    if (pressure <= first)
+    if (pressure <= k.firstPressure)
         return 1;
-    if (pressure <= second)
-        return 1 + rise * (double(pressure) - first) / (double(second) - first);
+    if (pressure <= k.secondPressure)
+        return 1 +
+               k.rise * (double(pressure) - k.firstPressure) / (double(k.secondPressure) - k.firstPressure);
     double sum = 0;
     double power = 1;
-    for (int i = 0; i <= calibration.KkTauPUbound(); ++i, power *= pressure)
-        sum += calibration.KkTauP(chan, i) * power;
-    return (1 + rise) * sum;
+    for (std::size_t i = 0; i < k.pressureCoeff.size(); ++i, power *= pressure)
+        sum += k.pressureCoeff[i] * power;
+    return (1 + k.rise) * sum;
 }
 
-double TemperatureFactor(const CalibrationDataClass& calibration, int chan, float temp)
+double TemperatureFactor(const NerioChannelConstants& k, float temp)
 {
     double sum = 0;
     double power = 1;
-    for (int i = 0; i <= calibration.KkTUbound(); ++i, power *= temp)
-        sum += calibration.KkT(chan, i) * power;
+    for (std::size_t i = 0; i < k.temperatureCoeff.size(); ++i, power *= temp)
+        sum += k.temperatureCoeff[i] * power;
     return sum;
 }
 
-float ChannelAttenuation(const RawSample& raw, const CalibrationDataClass& calibration, int chan,
-                         int channels, float pressure)
+float ChannelAttenuation(const RawSample& raw, const NerioChannelConstants& k, int chan, int channels,
+                         float pressure)
 {
-    const float ratio = CorrectedRatio(raw, calibration, chan, channels);
+    const float ratio = CorrectedRatio(raw, k, chan, channels);
     if (!(ratio > 0))
         return NerioNotComputedAttenuation;
-    const double transmission = calibration.KTau0(chan) * PressureFactor(calibration, chan, pressure) *
-                                TemperatureFactor(calibration, chan, raw.Temp) / ratio;
+    const double transmission = k.tau0 * PressureFactor(k, pressure) * TemperatureFactor(k, raw.Temp) / ratio;
     // A zero path length or a factor that is not positive leaves nothing to compute.
-    const float attenuation = float(std::log(transmission) / calibration.KL(chan));
+    const float attenuation = float(std::log(transmission) / k.length);
     return std::isfinite(attenuation) ? attenuation : NerioNotComputedAttenuation;
 }
 
 } // namespace
 
 void CalibrateNerioSample(const RawSample& raw, const CalibrationDataClass& calibration,
-                          CalibratedSample& out)
+                          const CalibrationConstants& constants, CalibratedSample& out)
 {
     out.Time = SensorDayNumber(raw, Epoch1970);
     out.Voltage = raw.Voltage;
@@ -94,5 +92,12 @@ void CalibrateNerioSample(const RawSample& raw, const CalibrationDataClass& cali
 
     const int channels = std::min(NumNerioChannels(calibration.DeviceType), MaxCrossTalkChannels);
     for (int chan = 0; chan < channels; ++chan)
-        out.Attenuation[chan] = ChannelAttenuation(raw, calibration, chan, channels, pressure);
+        out.Attenuation[chan] = ChannelAttenuation(raw, constants.Nerio(chan), chan, channels, pressure);
+}
+
+void CalibrateNerioSample(const RawSample& raw, const CalibrationDataClass& calibration,
+                          CalibratedSample& out)
+{
+    CalibrateNerioSample(raw, calibration,
+                         CalibrationConstants(calibration, SigmaParamsInUse(), BbPrefsInUse()), out);
 }

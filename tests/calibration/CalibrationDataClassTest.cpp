@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -339,3 +340,50 @@ TEST_F(CalibrationProperties, CheckAndUpdateAllRefreshesEveryDerivedValue)
     EXPECT_DOUBLE_EQ(cal.bbTilde(0), static_cast<float>(0.018));
     EXPECT_DOUBLE_EQ(cal.Sigma(0, 0), 0.383);
 }
+
+namespace {
+
+// Constants derived from a calibration elsewhere (the sample calibration's)
+// are rebuilt when its revision moves: every kind of write must move it,
+// reads must not, and an unchanged copy shares it.
+TEST_F(CalibrationProperties, RevisionMovesWithEveryWriteOfTheChannelRecords)
+{
+    const CalibrationDataClass other;
+    cal.DeviceType = DeviceLumivane6; // channels whose sigma factors the updates write
+    const std::pair<const char*, std::function<void(CalibrationDataClass&)>> writes[] = {
+        {"SetMu", [](CalibrationDataClass& c) { c.SetMu(2, 1, 0.5); }},
+        {"Setgain", [](CalibrationDataClass& c) { c.Setgain(0, 3, 99); }},
+        {"Setname", [](CalibrationDataClass& c) { c.Setname(1, QStringLiteral("bb(532)")); }},
+        {"SetSigma", [](CalibrationDataClass& c) { c.SetSigma(0, 2, 0.25); }},
+        {"SetSigmaExp", [](CalibrationDataClass& c) { c.SetSigmaExp(4, 0.3); }},
+        {"SetDarkOffset", [](CalibrationDataClass& c) { c.SetDarkOffset(0, 2, 7); }},
+        {"SetChEx", [](CalibrationDataClass& c) { c.SetChEx(6, 2); }},
+        {"SetKTempCoeff", [](CalibrationDataClass& c) { c.SetKTempCoeff(0, 1, 0.5f); }},
+        {"SetKkTauP", [](CalibrationDataClass& c) { c.SetKkTauP(3, 0, 2); }},
+        {"SetKXS", [](CalibrationDataClass& c) { c.SetKXS(1, 0, 0.01f); }},
+        {"UpdateSigmas", [](CalibrationDataClass& c) { c.UpdateSigmas(); }},
+        {"CheckAndUpdateAll", [](CalibrationDataClass& c) { c.CheckAndUpdateAll(); }},
+        {"Clear", [](CalibrationDataClass& c) { c.Clear(); }},
+        {"Merge", [&](CalibrationDataClass& c) { c.Merge(other, CalPartPolySigma); }},
+        {"Copy", [&](CalibrationDataClass& c) { c.Copy(other); }},
+    };
+    for (const auto& [name, write] : writes) {
+        const uint64_t before = cal.Revision();
+        write(cal);
+        EXPECT_NE(cal.Revision(), before) << name;
+    }
+
+    const uint64_t now = cal.Revision();
+    const CalibrationDataClass& reader = cal;
+    (void)reader.Mu(2);
+    (void)reader.gain(0, 3);
+    (void)reader.KkTauP(3, 0);
+    (void)reader.HasOffsets();
+    EXPECT_EQ(cal.Revision(), now);
+
+    const CalibrationDataClass copy(cal);
+    EXPECT_EQ(copy.Revision(), cal.Revision());
+    EXPECT_NE(CalibrationDataClass().Revision(), CalibrationDataClass().Revision());
+}
+
+} // namespace
