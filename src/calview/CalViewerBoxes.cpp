@@ -1,0 +1,350 @@
+#include "calview/CalViewerBoxes.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "util/ConversionUtils.h"
+#include "util/InstUtils.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Cal = CalibrationDataClass;
+using ReadNumber = std::function<double(const Cal&, int chan)>;
+using WriteNumber = std::function<void(Cal&, int chan, double value)>;
+
+// One box: what it shows of a calibration and how its text is written back.
+struct Field {
+    CalViewerBox box;
+    std::function<QString(const Cal&, int chan)> text;
+    std::function<void(Cal&, int chan, const QString& text)> store; // empty when never stored
+};
+
+Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber read, WriteNumber write = {})
+{
+    Field field{{QLatin1String(name), form, editable, bool(write)},
+                [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
+                {}};
+    if (write) {
+        field.store = [form, write](Cal& cal, int chan, const QString& text) {
+            if (const std::optional<double> value = ReadCalBox(form, text))
+                write(cal, chan, *value);
+        };
+    }
+    return field;
+}
+
+Field TextField(const char* name, bool editable, std::function<QString(const Cal&, int)> read,
+                std::function<void(Cal&, const QString&)> write = {})
+{
+    Field field{{QLatin1String(name), CalBoxForm::Text, editable, bool(write)}, std::move(read), {}};
+    if (write)
+        field.store = [write](Cal& cal, int, const QString& text) { write(cal, text); };
+    return field;
+}
+
+QString Indexed(const char* name, int index)
+{
+    return QLatin1String(name) + u'_' + QString::number(index);
+}
+
+Field IndexedNumberField(const char* name, int index, CalBoxForm form, ReadNumber read, WriteNumber write)
+{
+    Field field = NumberField("", form, true, std::move(read), std::move(write));
+    field.box.name = Indexed(name, index);
+    return field;
+}
+
+void AddChannelFields(std::vector<Field>& fields)
+{
+    const CalBoxForm real = CalBoxForm::Real;
+    for (int i = 0; i < 5; ++i)
+        fields.push_back(IndexedNumberField(
+            "GainBox", i, real, [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
+            [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); }));
+    fields.push_back(NumberField(
+        "RNomBox", real, true, [](const Cal& c, int ch) { return c.RNominal(ch); },
+        [](Cal& c, int ch, double v) { c.SetRNominal(ch, v); }));
+    // A plain store: the mu is not moved to another gain setting.
+    fields.push_back(NumberField(
+        "MuBox", real, true, [](const Cal& c, int ch) { return c.Mu(ch); },
+        [](Cal& c, int ch, double v) { c.SetMu(ch, 0, v); }));
+    fields.push_back(NumberField(
+        "MuRhoBox", CalBoxForm::RealOrUnknown, true, [](const Cal& c, int ch) { return c.MuRho(ch); },
+        [](Cal& c, int ch, double v) { c.SetMuRho(ch, v); }));
+    fields.push_back(NumberField(
+        "Beta2bbBox", real, true, [](const Cal& c, int ch) { return c.beta2bb(ch); },
+        [](Cal& c, int ch, double v) { c.Setbeta2bb(ch, v); }));
+    fields.push_back(NumberField(
+        "SigmaExpBox", real, true, [](const Cal& c, int ch) { return c.SigmaExp(ch); },
+        [](Cal& c, int ch, double v) { c.SetSigmaExp(ch, v); }));
+    for (int i = 0; i < 3; ++i)
+        fields.push_back(IndexedNumberField(
+            "SigmaBox", i, real, [i](const Cal& c, int ch) { return c.Sigma(ch, i); },
+            [i](Cal& c, int ch, double v) { c.SetSigma(ch, i, v); }));
+    fields.push_back(NumberField(
+        "bCalTempBox", CalBoxForm::Single, true, [](const Cal& c, int) { return c.bCalTemp; },
+        [](Cal& c, int, double v) { c.bCalTemp = static_cast<float>(v); }));
+    fields.push_back(NumberField(
+        "bTempCoeffBox", real, true, [](const Cal& c, int ch) { return c.bTempCoeff(ch); },
+        [](Cal& c, int ch, double v) { c.SetbTempCoeff(ch, v); }));
+}
+
+void AddDepthFields(std::vector<Field>& fields)
+{
+    fields.push_back(NumberField(
+        "DepthCal_box", CalBoxForm::Single, true, [](const Cal& c, int) { return c.DepthCal; },
+        [](Cal& c, int, double v) { c.DepthCal = static_cast<float>(v); }));
+    fields.push_back(NumberField(
+        "DepthOffset_box", CalBoxForm::Single, true, [](const Cal& c, int) { return c.DepthOff; },
+        [](Cal& c, int, double v) { c.DepthOff = static_cast<float>(v); }));
+}
+
+// Always attenuation record 0, the one a Corvo uses.
+void AddAttenuationFields(std::vector<Field>& fields)
+{
+    const CalBoxForm single = CalBoxForm::Single;
+    const CalBoxForm whole32 = CalBoxForm::Whole32;
+    auto f = [](double v) { return static_cast<float>(v); };
+    auto i32 = [](double v) { return static_cast<int32_t>(v); }; // the box has checked the range
+    fields.push_back(NumberField(
+        "TrNought_box", whole32, true, [](const Cal& c, int) { return c.TrNought(0); },
+        [=](Cal& c, int, double v) { c.SetTrNought(0, i32(v)); }));
+    fields.push_back(NumberField(
+        "TrPure_box", whole32, true, [](const Cal& c, int) { return c.TrPure(0); },
+        [=](Cal& c, int, double v) { c.SetTrPure(0, i32(v)); }));
+    fields.push_back(NumberField(
+        "TrAir_box", whole32, true, [](const Cal& c, int) { return c.TrAir(0); },
+        [=](Cal& c, int, double v) { c.SetTrAir(0, i32(v)); }));
+    fields.push_back(NumberField(
+        "BetaPureBox", single, true, [](const Cal& c, int) { return c.betaPure(0); },
+        [=](Cal& c, int, double v) { c.SetbetaPure(0, f(v)); }));
+    fields.push_back(NumberField(
+        "PathLength_box", single, true, [](const Cal& c, int) { return c.KPath(0); },
+        [=](Cal& c, int, double v) { c.SetKPath(0, f(v)); }));
+    fields.push_back(NumberField(
+        "APureBox", single, true, [](const Cal& c, int) { return c.aPure(0); },
+        [=](Cal& c, int, double v) { c.SetaPure(0, f(v)); }));
+    for (int i = 0; i < 4; ++i)
+        fields.push_back(IndexedNumberField(
+            "Chi_box", i, single, [i](const Cal& c, int) { return c.KChi(0, i); },
+            [=](Cal& c, int, double v) { c.SetKChi(0, i, f(v)); }));
+    // "TempCoef1" to "TempCoef6" are boxes 8 to 13.
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(IndexedNumberField(
+            "TempCo_box", i + 8, single, [i](const Cal& c, int) { return c.KTempCoeff(0, i); },
+            [=](Cal& c, int, double v) { c.SetKTempCoeff(0, i, f(v)); }));
+    fields.push_back(NumberField(
+        "Lambda_box", CalBoxForm::Whole16, false, [](const Cal& c, int) { return c.KLambda(0); },
+        [](Cal& c, int, double v) { c.SetKLambda(0, static_cast<int16_t>(v)); }));
+    fields.push_back(NumberField(
+        "DeltaLambda_box", CalBoxForm::Whole16, false, [](const Cal& c, int) { return c.KDeltaLambda(0); },
+        [](Cal& c, int, double v) { c.SetKDeltaLambda(0, static_cast<int16_t>(v)); }));
+    fields.push_back(NumberField(
+        "AttnCalTemp_box", single, true, [](const Cal& c, int) { return c.KCalTemp(0); },
+        [=](Cal& c, int, double v) { c.SetKCalTemp(0, f(v)); }));
+    for (int i = 0; i < 2; ++i)
+        fields.push_back(IndexedNumberField(
+            "KDepth_Coeff_Box", i, single, [i](const Cal& c, int) { return c.KDepthCoeff(0, i); },
+            [=](Cal& c, int, double v) { c.SetKDepthCoeff(0, i, f(v)); }));
+    fields.push_back(NumberField(
+        "KDepth_Thresh_Box", whole32, true, [](const Cal& c, int) { return c.KDepthThresh(0, 0); },
+        [=](Cal& c, int, double v) { c.SetKDepthThresh(0, 0, i32(v)); }));
+}
+
+// Shown only: identification, the channel's name and wavelength.
+void AddShownFields(std::vector<Field>& fields)
+{
+    fields.push_back(
+        TextField("ModelBox", false, [](const Cal& c, int) { return DeviceTypeName(c.DeviceType); }));
+    fields.push_back(TextField("LabelBox", false, [](const Cal& c, int) { return c.Label; }));
+    fields.push_back(TextField("SerialBox", false, [](const Cal& c, int) { return c.SerialNum; }));
+    fields.push_back(TextField("ConfigBox", false, [](const Cal& c, int) { return c.ConfigStr; }));
+    fields.push_back(TextField("ChanNameBox", false, [](const Cal& c, int ch) { return c.name(ch); }));
+    fields.push_back(NumberField("bLambdaBox", CalBoxForm::Whole16, false,
+                                 [](const Cal& c, int ch) { return c.lambda(ch); }));
+}
+
+// The fields in the order they are written back: the comment, the channel's
+// values (the offsets follow the gains), depth, attenuation.
+const std::vector<Field>& Fields()
+{
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> list;
+        list.push_back(TextField(
+            "CommentBox", true, [](const Cal& c, int) { return c.Comment; },
+            [](Cal& c, const QString& text) { c.Comment = text; }));
+        AddChannelFields(list);
+        AddDepthFields(list);
+        AddAttenuationFields(list);
+        AddShownFields(list);
+        return list;
+    }();
+    return fields;
+}
+
+int16_t OffsetOf(const Cal& cal, int chan, CalOffsetKind kind, int gain)
+{
+    switch (kind) {
+    case NominalOffsets:
+        return cal.NomOffset(chan, gain);
+    case FlOffsets:
+        return cal.FlOffset(chan, gain);
+    default:
+        return cal.DarkOffset(chan, gain);
+    }
+}
+
+void SetOffset(Cal& cal, int chan, CalOffsetKind kind, int gain, int16_t value)
+{
+    switch (kind) {
+    case NominalOffsets:
+        cal.SetNomOffset(chan, gain, value);
+        break;
+    case FlOffsets:
+        cal.SetFlOffset(chan, gain, value);
+        break;
+    case DarkOffsets:
+        cal.SetDarkOffset(chan, gain, value);
+        break;
+    default:
+        break;
+    }
+}
+
+void StoreOffsetText(Cal& cal, int chan, CalOffsetKind kind, int gain, const QString& text)
+{
+    if (const std::optional<double> value = ReadCalBox(CalBoxForm::Whole16, text))
+        SetOffset(cal, chan, kind, gain, static_cast<int16_t>(*value));
+}
+
+// Text as TextToDouble reads it, except that a number too large for a double
+// or one that is not finite is refused rather than read as 0.
+std::optional<double> ReadFiniteNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return ok ? value : 0.0;
+}
+
+std::optional<double> WholeInRange(double value, double lowest, double highest)
+{
+    const double whole = RoundHalfEven(value, 0);
+    if (whole < lowest || whole > highest)
+        return std::nullopt;
+    return whole;
+}
+
+} // namespace
+
+const std::vector<CalViewerBox>& CalViewerBoxes()
+{
+    static const std::vector<CalViewerBox> boxes = [] {
+        std::vector<CalViewerBox> list;
+        for (const Field& field : Fields()) {
+            list.push_back(field.box);
+            if (field.box.name == QLatin1String("GainBox_4")) {
+                for (int i = 0; i < 5; ++i)
+                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true});
+            }
+        }
+        return list;
+    }();
+    return boxes;
+}
+
+QString OffsetBoxName(int gainIndex)
+{
+    return Indexed("OffsetBox", gainIndex);
+}
+
+QString CalBoxText(CalBoxForm form, double value)
+{
+    switch (form) {
+    case CalBoxForm::Whole16:
+    case CalBoxForm::Whole32:
+        return QString::number(static_cast<qint64>(value));
+    case CalBoxForm::RealOrUnknown:
+        if (value == 0)
+            return QStringLiteral("unknown");
+        break;
+    default:
+        break;
+    }
+    return DoubleToText(RoundToSignificant(value, 6));
+}
+
+std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
+{
+    const std::optional<double> value = ReadFiniteNumber(text);
+    if (!value)
+        return std::nullopt;
+    switch (form) {
+    case CalBoxForm::Single:
+        if (std::abs(*value) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return value;
+    case CalBoxForm::Whole16:
+        return WholeInRange(*value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+    case CalBoxForm::Whole32:
+        return WholeInRange(*value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    default:
+        return value;
+    }
+}
+
+QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
+{
+    QMap<QString, QString> texts;
+    for (const Field& field : Fields())
+        texts.insert(field.box.name, field.text(calibration, chan));
+    const QStringList offsets =
+        calibration.HasOffsets() ? OffsetTexts(calibration, chan, kind) : QStringList(5, QString());
+    for (int i = 0; i < 5; ++i)
+        texts.insert(OffsetBoxName(i), offsets[i]);
+    return texts;
+}
+
+void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
+                         const QMap<QString, QString>& texts)
+{
+    for (const Field& field : Fields()) {
+        const auto text = texts.constFind(field.box.name);
+        if (field.store && text != texts.constEnd()) {
+            try {
+                field.store(calibration, chan, *text);
+            } catch (const std::exception&) {
+                // The calibration refused the value (a coupled gain it cannot
+                // work out); the boxes after it are stored all the same.
+            }
+        }
+        if (field.box.name == QLatin1String("GainBox_4")) {
+            for (int i = 0; i < 5; ++i) {
+                const auto offset = texts.constFind(OffsetBoxName(i));
+                if (offset != texts.constEnd())
+                    StoreOffsetText(calibration, chan, kind, i + 1, *offset);
+            }
+        }
+    }
+}
+
+QStringList OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
+{
+    QStringList texts;
+    for (int gain = 1; gain <= 5; ++gain)
+        texts << CalBoxText(CalBoxForm::Whole16, OffsetOf(calibration, chan, kind, gain));
+    return texts;
+}
+
+void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
+                      const QStringList& texts)
+{
+    for (int gain = 1; gain <= 5 && gain <= texts.size(); ++gain)
+        StoreOffsetText(calibration, chan, kind, gain, texts[gain - 1]);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The boxes of the calibration viewer: which value of a calibration each box
+// shows, in which form, whether the user may edit it and whether it is
+// written back. Box names are the viewer's control names; an element of a
+// group of boxes is Name_index ("GainBox_0" is gain 1).
+//
+// Forms: a real value shows rounded to six significant digits in the
+// regional format; a whole number shows in full. Reading a box back, text
+// that is not a number is 0, and a number the field cannot hold (beyond its
+// integer width, beyond single precision, or not finite) is refused: the
+// field keeps its value.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class CalibrationDataClass;
+
+enum class CalBoxForm {
+    Text,
+    Real,          // a double field
+    Single,        // a single-precision field
+    RealOrUnknown, // a double field that shows "unknown" for 0
+    Whole16,
+    Whole32,
+};
+
+struct CalViewerBox {
+    QString name;
+    CalBoxForm form;
+    bool editable; // false: never editable
+    bool stored;   // written back into the calibration
+};
+
+// Every box the viewer fills from a calibration, in the order they are
+// written back; the five offset boxes ("OffsetBox_0" to "OffsetBox_4") after
+// the gains. Hidden boxes are among them: they are filled and written back
+// like the others.
+const std::vector<CalViewerBox>& CalViewerBoxes();
+
+// The text of a number in a box of that form.
+QString CalBoxText(CalBoxForm form, double value);
+// The value the text stands for in a box of that form; none when the box
+// refuses it.
+std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
+
+// The offset kinds the offset boxes can show.
+enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
+
+// The texts of the boxes for channel chan of the calibration, by box name.
+// The offset boxes show the offsets of the kind, or are empty when the
+// calibration has no offsets at all.
+QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind);
+// Writes the texts of the stored boxes into the calibration, for channel
+// chan and the offsets of the kind (none for NoOffsetKind). A box missing
+// from texts, or whose text its field refuses, leaves its field as it was;
+// so does a write the calibration cannot make (a gain coupled to a channel
+// whose gain 1 is 0).
+void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
+                         const QMap<QString, QString>& texts);
+
+// The five offsets of the kind, as whole numbers, for gains 1 to 5.
+QStringList OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind);
+void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
+                      const QStringList& texts);
+
+QString OffsetBoxName(int gainIndex); // 0 to 4

@@ -1,0 +1,137 @@
+#include "calview/CalViewerModel.h"
+
+#include "calview/CalendarTexts.h"
+#include "util/ConversionUtils.h"
+#include "util/PathUtils.h"
+
+#include <charconv>
+
+namespace {
+
+// Every part but the comment: a change of the comment alone keeps the time
+// of the calibration.
+constexpr int32_t AllPartsButComment = static_cast<int32_t>(0xFFFFF7FF);
+constexpr int32_t AllParts = -1;
+
+// The single as its shortest decimal text reads, so that 12.3 shows as 12.3
+// and not as the double nearest to the single.
+double ShortestValue(float value)
+{
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    double shortest = value;
+    std::from_chars(digits, written.ptr, shortest);
+    return shortest;
+}
+
+} // namespace
+
+QString MaxDepthText(float maxDepth)
+{
+    if (maxDepth == 0)
+        return QStringLiteral("unknown");
+    return LeadingBlankNumberText(ShortestValue(maxDepth)) + QStringLiteral(" m");
+}
+
+CalViewerModel::CalViewerModel(std::shared_ptr<CalibrationDataClass> source) : m_source(std::move(source))
+{
+    if (!m_source)
+        throw std::invalid_argument("the calibration viewer needs a calibration");
+}
+
+void CalViewerModel::Initialise()
+{
+    m_currentChannel = 0;
+    m_offsetKind = DarkOffsets; // nothing is stored into the offsets on the way
+    CopySrcCal();
+    m_source->Editing = true;
+    LoadDataIntoCalForm();
+    ChangeChannel(0);
+}
+
+void CalViewerModel::CopySrcCal()
+{
+    m_work.Copy(*m_source);
+    m_pristine.Copy(*m_source);
+    m_work.Changed = 0;
+}
+
+void CalViewerModel::LoadDataIntoCalForm()
+{
+    const QMap<QString, QString> texts = CalViewerTexts(m_work, m_currentChannel, m_offsetKind);
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text)
+        boxes.insert(text.key(), text.value());
+    ShowCalSource();
+    boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(m_work.CalTime));
+    boxes.insert(QStringLiteral("MaxDepthBox"), MaxDepthText(m_work.MaxDepth));
+}
+
+void CalViewerModel::SaveDataFromCalForm()
+{
+    StoreCalViewerTexts(m_work, m_currentChannel, m_offsetKind, boxes);
+}
+
+void CalViewerModel::ChangeChannel(int to)
+{
+    SaveDataFromCalForm();
+    m_currentChannel = to;
+    LoadDataIntoCalForm();
+}
+
+void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
+{
+    QStringList shown;
+    for (int i = 0; i < 5; ++i)
+        shown << boxes.value(OffsetBoxName(i));
+    if (m_offsetKind != NoOffsetKind)
+        StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown);
+    const QStringList offsets = OffsetTexts(m_work, m_currentChannel, kind);
+    for (int i = 0; i < 5; ++i)
+        boxes.insert(OffsetBoxName(i), offsets[i]);
+    m_offsetKind = kind;
+}
+
+void CalViewerModel::SaveChangesToSourceCal(double now)
+{
+    SaveDataFromCalForm();
+    if (m_work.Compare(*m_source, AllPartsButComment) != 0) {
+        m_work.CalTime = now;
+        boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(now));
+    }
+    m_work.Changed |= m_work.Compare(*m_source, AllParts);
+    m_source->Copy(m_work);
+    m_source->CalTime = m_work.CalTime;
+    // The source's earlier bits give way to what this viewer has seen changed.
+    if (m_work.Changed != 0)
+        m_source->Changed = m_work.Changed;
+}
+
+int32_t CalViewerModel::localChanged()
+{
+    SaveDataFromCalForm();
+    return m_work.Compare(m_pristine, AllParts);
+}
+
+void CalViewerModel::UpdateSigmas()
+{
+    m_work.UpdateSigmas();
+    LoadDataIntoCalForm();
+}
+
+void CalViewerModel::Unload()
+{
+    m_source->Editing = false;
+}
+
+CalSourceTexts CalViewerModel::ShowCalSource()
+{
+    const QString file = m_work.SourceFile();
+    const CalSourceTexts source =
+        file.isEmpty()
+            ? CalSourceTexts{QStringLiteral("Calibration Loaded from ") + DeviceTypeName(m_work.DeviceType),
+                             QStringLiteral("Loaded from Instrument"), QString()}
+            : CalSourceTexts{GetFileName(file), GetFileName(file), GetFolder(file)};
+    boxes.insert(QStringLiteral("FileBox"), source.file);
+    boxes.insert(QStringLiteral("PathBox"), source.path);
+    return source;
+}

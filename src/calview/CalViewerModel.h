@@ -1,0 +1,81 @@
+#pragma once
+// What the calibration viewer does, without its window: it shows one
+// calibration and lets the user change its numbers and comment, channel by
+// channel, on a working copy of its own. The calibration it was given (the
+// source) changes only when the user confirms, and then takes the whole
+// working copy, the time of the calibration stamped when anything but the
+// comment changed, and the change bits of what the user changed.
+//
+// The boxes are texts by control name (CalViewerBoxes.h); the window puts
+// what the user typed here before each operation and shows what is here
+// after it.
+
+#include "calibration/CalibrationDataClass.h"
+#include "calview/CalViewerBoxes.h"
+
+#include <QMap>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// Where the calibration came from, as the viewer's caption, "File" and
+// "Path" show it.
+struct CalSourceTexts {
+    QString caption;
+    QString file;
+    QString path;
+};
+
+class CalViewerModel {
+public:
+    explicit CalViewerModel(std::shared_ptr<CalibrationDataClass> source);
+
+    const std::shared_ptr<CalibrationDataClass>& srcCal() const { return m_source; }
+    const CalibrationDataClass& WorkCal() const { return m_work; }
+    int CurrentChannel() const { return m_currentChannel; }
+    CalOffsetKind OffsetKind() const { return m_offsetKind; }
+
+    // The boxes' texts, by control name; also the labels "FileBox",
+    // "PathBox", "CalTimeBox" and "MaxDepthBox".
+    QMap<QString, QString> boxes;
+
+    // Starts over from the source: channel 0, dark offsets, fresh working
+    // copies, every box filled; the source counts as being edited.
+    void Initialise();
+    // Fresh working copies of the source; the boxes are not refilled.
+    void CopySrcCal();
+    // Every box from the working copy, for the channel shown.
+    void LoadDataIntoCalForm();
+    // Every box into the working copy, for the channel shown.
+    void SaveDataFromCalForm();
+    // Stores the boxes into the channel shown so far, then shows channel to.
+    void ChangeChannel(int to);
+    // Stores the offset boxes into the kind shown so far, then shows the
+    // offsets of the new kind (0 where the calibration has none).
+    void SelectOffsetKind(CalOffsetKind kind);
+    // Confirms the user's changes: the boxes go into the working copy, and
+    // the working copy into the source. now is the present day number.
+    void SaveChangesToSourceCal(double now);
+    // The parts the user has changed since the working copies were taken.
+    int32_t localChanged();
+    // Sigma k1 of every channel recomputed in the working copy; the boxes
+    // show it, dropping what was typed but not yet stored.
+    void UpdateSigmas();
+    // The source is no longer being edited.
+    void Unload();
+
+    // Where the working copy came from: the caption's text, which the
+    // window takes, and the "File" and "Path" boxes.
+    CalSourceTexts ShowCalSource();
+
+private:
+    const std::shared_ptr<CalibrationDataClass> m_source;
+    CalibrationDataClass m_work;
+    CalibrationDataClass m_pristine;
+    int m_currentChannel = 0;
+    CalOffsetKind m_offsetKind = NoOffsetKind;
+};
+
+// "unknown" for 0, else the depth in the invariant form with a blank before
+// a depth that is not negative, and " m" (" 200 m").
+QString MaxDepthText(float maxDepth);

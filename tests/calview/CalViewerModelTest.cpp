@@ -1,0 +1,306 @@
+// The calibration viewer without its window: what the boxes show, what they
+// write back, and what confirming does to the calibration the viewer was given.
+
+#include "calview/CalViewerModel.h"
+#include "calview/CalViewerLayout.h"
+
+#include "CalviewFixtures.h"
+#include "calview/CalendarTexts.h"
+#include "util/DateUtils.h"
+#include "util/PathUtils.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::shared_ptr<CalibrationDataClass> SharedFixture(const QString& name)
+{
+    return std::make_shared<CalibrationDataClass>(LoadCalFixture(name));
+}
+
+CalViewerModel Opened(const std::shared_ptr<CalibrationDataClass>& source)
+{
+    CalViewerModel viewer(source);
+    viewer.Initialise();
+    return viewer;
+}
+
+TEST(CalViewerModelTest, BoxesShowTheCalibrationInTheirForms)
+{
+    const auto source = SharedFixture("lumivane6.cal");
+    source->SetMuRho(1, 0);
+    CalViewerModel viewer = Opened(source);
+    const QMap<QString, QString>& boxes = viewer.boxes;
+    EXPECT_EQ(boxes["FileBox"], "lumivane6.cal");
+    EXPECT_EQ(boxes["PathBox"], GetFolder(CalFixturePath("lumivane6.cal")));
+    EXPECT_EQ(boxes["MaxDepthBox"], " 200 m");
+    EXPECT_EQ(boxes["ModelBox"], "Lumivane-6");
+    EXPECT_EQ(boxes["CommentBox"], "Deck unit, spare head");
+    EXPECT_EQ(boxes["ChanNameBox"], "bb(470)");
+    EXPECT_EQ(boxes["bLambdaBox"], "470");
+    EXPECT_EQ(boxes["GainBox_1"], "10.0412");
+    EXPECT_EQ(boxes["MuBox"], "0.00421");
+    EXPECT_EQ(boxes["MuRhoBox"], "0.98");
+    EXPECT_EQ(boxes["bCalTempBox"], "21.4");
+    EXPECT_EQ(boxes["OffsetBox_0"], "10");
+    EXPECT_EQ(boxes["OffsetBox_4"], "-1");
+    EXPECT_EQ(boxes["CalTimeBox"], CalTimeText(source->CalTime));
+
+    viewer.ChangeChannel(1);
+    EXPECT_EQ(viewer.boxes["ChanNameBox"], "bb(532)");
+    EXPECT_EQ(viewer.boxes["MuRhoBox"], "unknown");
+
+    EXPECT_EQ(MaxDepthText(0), "unknown");
+    EXPECT_EQ(MaxDepthText(12.3f), " 12.3 m");
+    EXPECT_EQ(MaxDepthText(-0.5f), "-.5 m");
+}
+
+TEST(CalViewerModelTest, ACalibrationFromASensorNamesItsModel)
+{
+    auto source = std::make_shared<CalibrationDataClass>();
+    source->DeviceType = DeviceLumivane6;
+    CalViewerModel viewer = Opened(source);
+    const CalSourceTexts texts = viewer.ShowCalSource();
+    EXPECT_EQ(texts.caption, "Calibration Loaded from Lumivane-6");
+    EXPECT_EQ(texts.file, "Loaded from Instrument");
+    EXPECT_EQ(texts.path, QString());
+    EXPECT_EQ(viewer.boxes["FileBox"], "Loaded from Instrument");
+    EXPECT_TRUE(source->Editing);
+    viewer.Unload();
+    EXPECT_FALSE(source->Editing);
+}
+
+TEST(CalViewerModelTest, BoxesReadBackOnlyWhatTheirFieldsHold)
+{
+    struct Case {
+        CalBoxForm form;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {CalBoxForm::Real, "1.5", 1.5},
+        {CalBoxForm::Real, "abc", 0},
+        {CalBoxForm::Real, "", 0},
+        {CalBoxForm::Real, "1e300", 1e300},
+        {CalBoxForm::Real, "1e999", std::nullopt},
+        {CalBoxForm::Real, "inf", std::nullopt},
+        {CalBoxForm::Real, "nan", std::nullopt},
+        {CalBoxForm::RealOrUnknown, "unknown", 0},
+        {CalBoxForm::Single, "1e38", 1e38},
+        {CalBoxForm::Single, "1e39", std::nullopt},
+        {CalBoxForm::Whole16, "-32768", -32768},
+        {CalBoxForm::Whole16, "32767.4", 32767},
+        {CalBoxForm::Whole16, "32767.5", std::nullopt}, // rounds to the even 32768
+        {CalBoxForm::Whole16, "40000", std::nullopt},
+        {CalBoxForm::Whole16, "2.5", 2},
+        {CalBoxForm::Whole16, "abc", 0},
+        {CalBoxForm::Whole32, "1234567", 1234567},
+        {CalBoxForm::Whole32, "3e9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadCalBox(c.form, c.text), c.value);
+    }
+}
+
+TEST(CalViewerModelTest, StoringRoundsRealsToSixDigitsAndKeepsWholeNumbers)
+{
+    const auto source = SharedFixture("acorvo.cal");
+    source->Setgain(0, 2, 10.1234567);
+    source->SetTrPure(0, 1234567);
+    CalViewerModel viewer = Opened(source);
+    EXPECT_EQ(viewer.boxes["GainBox_1"], "10.1235");
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_DOUBLE_EQ(source->gain(0, 2), 10.1235);
+    EXPECT_EQ(source->TrPure(0), 1234567);
+
+    // Text that is not a number is 0; a number the field cannot hold is refused.
+    viewer.boxes["TrAir_box"] = "lots";
+    viewer.boxes["OffsetBox_0"] = "40000";
+    viewer.boxes["AttnCalTemp_box"] = "1e39";
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->TrAir(0), 0);
+    EXPECT_EQ(source->DarkOffset(0, 1), -3);
+    EXPECT_EQ(source->KCalTemp(0), LoadCalFixture("acorvo.cal").KCalTemp(0));
+}
+
+TEST(CalViewerModelTest, ConfirmingStampsTheTimeUnlessOnlyTheCommentChanged)
+{
+    struct Case {
+        const char* what;
+        const char* box;
+        const char* text;
+        int32_t changed;
+        bool stamped;
+    };
+    const Case cases[] = {
+        {"comment", "CommentBox", "Moved to the bench", CalPartComment, false},
+        {"gain 1", "GainBox_0", "2", CalPartGain, true},
+        {"nothing", "GainBox_0", "1", 0x20, false}, // the source's own bits stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto source = SharedFixture("lumivane4.cal");
+        source->Changed = 0x20;
+        const double calTime = source->CalTime;
+        CalViewerModel viewer = Opened(source);
+        viewer.boxes[c.box] = c.text;
+        const double before = NowDayNumber();
+        viewer.SaveChangesToSourceCal(NowDayNumber());
+        EXPECT_EQ(source->Changed, c.changed);
+        if (c.stamped) {
+            EXPECT_GE(source->CalTime, before);
+            EXPECT_LE(source->CalTime, NowDayNumber());
+            EXPECT_EQ(viewer.boxes["CalTimeBox"], CalTimeText(source->CalTime));
+        } else {
+            EXPECT_EQ(source->CalTime, calTime);
+        }
+    }
+}
+
+TEST(CalViewerModelTest, ChangesCollectOverConfirmationsAndUntilTheNextCopy)
+{
+    const auto source = SharedFixture("lumivane4.cal");
+    CalViewerModel viewer = Opened(source);
+    viewer.boxes["GainBox_0"] = "2";
+    EXPECT_EQ(viewer.localChanged(), CalPartGain);
+    EXPECT_EQ(source->gain(0, 1), 1); // not before the user confirms
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    viewer.boxes["DepthCal_box"] = "3";
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->Changed, CalPartGain | CalPartDepth);
+    EXPECT_EQ(viewer.localChanged(), CalPartGain | CalPartDepth);
+    viewer.CopySrcCal();
+    EXPECT_EQ(viewer.localChanged(), 0);
+}
+
+TEST(CalViewerModelTest, MuRhoUnknownReadsBackAsZero)
+{
+    const auto source = SharedFixture("lumivane4.cal");
+    source->SetMuRho(0, 0);
+    CalViewerModel viewer = Opened(source);
+    EXPECT_EQ(viewer.boxes["MuRhoBox"], "unknown");
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->MuRho(0), 0);
+    EXPECT_EQ(source->Changed, 0);
+}
+
+TEST(CalViewerModelTest, OffsetKindsAndACalibrationWithoutOffsets)
+{
+    const auto source = SharedFixture("lumivane4.cal");
+    ASSERT_FALSE(source->HasOffsets());
+    CalViewerModel viewer = Opened(source);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(viewer.boxes[OffsetBoxName(i)], QString());
+    viewer.boxes["OffsetBox_2"] = "17";
+    viewer.ChangeChannel(1);
+    viewer.ChangeChannel(0);
+    EXPECT_EQ(viewer.boxes["OffsetBox_2"], "17");
+    EXPECT_EQ(viewer.boxes["OffsetBox_0"], "0");
+
+    // Switching kinds stores what the boxes show into the kind shown so far.
+    viewer.SelectOffsetKind(NominalOffsets);
+    EXPECT_EQ(viewer.boxes["OffsetBox_2"], "0");
+    viewer.boxes["OffsetBox_2"] = "-5";
+    viewer.SelectOffsetKind(DarkOffsets);
+    EXPECT_EQ(viewer.boxes["OffsetBox_2"], "17");
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->DarkOffset(0, 3), 17);
+    EXPECT_EQ(source->NomOffset(0, 3), -5);
+    EXPECT_EQ(source->Changed, CalPartOffset);
+}
+
+TEST(CalViewerModelTest, AGainTheCalibrationCannotCoupleDoesNotStopTheRest)
+{
+    const auto source = SharedFixture("lumivane6.cal");
+    int receiver = -1;
+    for (int chan = 0; chan < 8 && receiver < 0; ++chan) {
+        if (source->IsReceiverForVirtualChannel(chan) != 0)
+            receiver = chan;
+    }
+    ASSERT_GE(receiver, 0);
+    CalViewerModel viewer = Opened(source);
+    viewer.ChangeChannel(receiver);
+    viewer.boxes["GainBox_0"] = "0";
+    viewer.boxes["DepthCal_box"] = "5";
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->gain(receiver, 1), 0);
+    EXPECT_EQ(source->DepthCal, 5);
+}
+
+TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
+{
+    const auto source = SharedFixture("lumivane4.cal");
+    CalViewerModel viewer = Opened(source);
+    const QString sigma = viewer.boxes["SigmaBox_0"];
+    viewer.boxes["SigmaBox_0"] = "123";
+    viewer.boxes["GainBox_0"] = "7";
+    viewer.UpdateSigmas();
+    EXPECT_EQ(viewer.boxes["GainBox_0"], "1");
+    EXPECT_EQ(viewer.boxes["SigmaBox_0"], sigma);
+}
+
+TEST(CalViewerModelTest, TheChannelBoxCountsFromOne)
+{
+    struct Case {
+        const char* text;
+        DeviceType type;
+        int channel;
+        const char* corrected;
+    };
+    const Case cases[] = {
+        {"0", DeviceLumivane4, 0, "1"},    {"-3", DeviceLumivane4, 0, "1"}, {"abc", DeviceLumivane4, 0, "1"},
+        {"12", DeviceLumivane4, 3, "4"},   {"3", DeviceLumivane4, 2, ""},   {"2.5", DeviceLumivane4, 1, ""},
+        {"1e99", DeviceLumivane6, 7, "8"}, {"5", DeviceUnknown, 0, ""},     {"3", DeviceNerio4, 0, ""},
+        {"0", DeviceACorvo, 0, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ChannelBoxChoice choice = ChooseChannelFromBox(c.text, c.type);
+        EXPECT_EQ(choice.channel, c.channel);
+        EXPECT_EQ(choice.correctedText, c.corrected);
+    }
+    EXPECT_EQ(StepChannelBoxText("3", 1), "4");
+    EXPECT_EQ(StepChannelBoxText("2.6 nm", -1), "2");
+    EXPECT_EQ(StepChannelBoxText("abc", -1), "-1");
+}
+
+TEST(CalViewerModelTest, TheLayoutFollowsTheModel)
+{
+    struct Case {
+        DeviceType type;
+        std::array<bool, 5> tabs;
+        const char* backscatter;
+        bool selector;
+        std::array<bool, 3> options;
+        bool depthCoefficients, absorption;
+    };
+    const Case cases[] = {
+        {DeviceLumivane6, {1, 1, 1, 0, 0}, "Backscatter/fluor.", true, {1, 1, 1}, false, false},
+        {DeviceLumivane4, {1, 1, 1, 0, 0}, "Backscattering", true, {1, 1, 0}, false, false},
+        {DeviceLumivane2, {1, 1, 1, 0, 0}, "Backscatter/fluor.", true, {1, 1, 0}, false, false},
+        {DeviceACorvo, {1, 1, 1, 1, 0}, "Backscattering", false, {0, 0, 0}, true, true},
+        {DeviceCCorvo, {1, 1, 1, 1, 0}, "Backscattering", false, {0, 0, 0}, true, false},
+        {DeviceNerio4, {1, 0, 0, 0, 1}, "Backscattering", false, {0, 0, 0}, false, false},
+        {DeviceUnknown, {1, 1, 1, 1, 0}, "Backscattering", false, {0, 0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(DeviceTypeName(c.type).toStdString());
+        const CalViewerLayout layout = CalViewerLayoutOf(c.type);
+        EXPECT_EQ(layout.tabShown, c.tabs);
+        EXPECT_EQ(layout.backscatterCaption, c.backscatter);
+        EXPECT_EQ(layout.channelSelector, c.selector);
+        EXPECT_EQ(layout.offsetOptions, c.options);
+        EXPECT_EQ(layout.depthCoefficients, c.depthCoefficients);
+        EXPECT_EQ(layout.absorption, c.absorption);
+    }
+    EXPECT_TRUE(IsFluorescenceChannel(DeviceLumivane6, 6));
+    EXPECT_TRUE(IsFluorescenceChannel(DeviceLumivane6, 7));
+    EXPECT_FALSE(IsFluorescenceChannel(DeviceLumivane6, 5));
+    EXPECT_TRUE(IsFluorescenceChannel(DeviceLumivane2, 2));
+    EXPECT_FALSE(IsFluorescenceChannel(DeviceLumivane4, 3));
+}
+
+} // namespace
