@@ -1,0 +1,319 @@
+// The calibration viewer's controls: the five tabs with their boxes in the
+// order the user reads them, and the row of buttons below.
+
+#include "calview/forms/CalibrationForm.h"
+
+#include "calview/CalBoxValidator.h"
+#include "calview/forms/ChannelSpinner.h"
+#include "calview/forms/LockToggle.h"
+#include "util/forms/FormMetrics.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const CalViewerBox* FindBox(const QString& name)
+{
+    for (const CalViewerBox& box : CalViewerBoxes()) {
+        if (box.name == name)
+            return &box;
+    }
+    return nullptr;
+}
+
+QString Indexed(const char* name, int index)
+{
+    return QLatin1String(name) + u'_' + QString::number(index);
+}
+
+QLabel* NewCaption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A label-like box for outside text: it shows the start of a long path and
+// lets the user scroll or copy it.
+QLineEdit* NewSourceBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+    return box;
+}
+
+QPushButton* NewButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A column of captioned boxes that keeps to the top of its tab. The rows keep
+// an even spacing of their own: the style would space them apart when the
+// first row is hidden.
+QGridLayout* NewColumn(QHBoxLayout* columns, const QWidget* tab)
+{
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(TextLines(tab, 0.35));
+    auto* column = new QVBoxLayout;
+    column->addLayout(grid);
+    column->addStretch();
+    columns->addLayout(column);
+    return grid;
+}
+
+} // namespace
+
+QLineEdit* CalibrationForm::AddBox(QGridLayout* grid, int row, const QString& caption, const QString& name,
+                                   QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    const CalViewerBox* known = FindBox(name);
+    const bool text = !known || known->form == CalBoxForm::Text;
+    if (!text)
+        box->setValidator(new CalBoxValidator(known->form, box));
+    // Six significant digits with sign, point and exponent; names and serial
+    // numbers somewhat more.
+    box->setMinimumWidth(CharWidths(box, text ? 18 : 13));
+    QLabel* label = NewCaption(caption, parent);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    m_boxes.insert(name, box);
+    m_captions.insert(name, label);
+    return box;
+}
+
+QWidget* CalibrationForm::BuildGeneralTab()
+{
+    auto* tab = new QWidget(m_tabs);
+    auto* grid = new QGridLayout(tab);
+    int row = 0;
+    auto addShown = [&](const QString& caption, QWidget* shown) {
+        grid->addWidget(NewCaption(caption, tab), row, 0);
+        grid->addWidget(shown, row++, 1);
+        m_boxes.insert(shown->objectName(), shown);
+    };
+    addShown(QStringLiteral("File"), NewSourceBox(QStringLiteral("FileBox"), tab));
+    addShown(QStringLiteral("Path"), NewSourceBox(QStringLiteral("PathBox"), tab));
+    auto* calTime = NewCaption(QString(), tab);
+    calTime->setObjectName(QStringLiteral("CalTimeBox"));
+    addShown(QStringLiteral("Calibration Time"), calTime);
+    for (const auto& [caption, name] : {std::pair{"Model", "ModelBox"},
+                                        {"Label", "LabelBox"},
+                                        {"Serial Number", "SerialBox"},
+                                        {"Configuration ID", "ConfigBox"}})
+        AddBox(grid, row++, QLatin1String(caption), QLatin1String(name), tab);
+    auto* maxDepth = NewCaption(QString(), tab);
+    maxDepth->setObjectName(QStringLiteral("MaxDepthBox"));
+    QFont bold = maxDepth->font();
+    bold.setBold(true);
+    maxDepth->setFont(bold);
+    addShown(QStringLiteral("Maximum Depth"), maxDepth);
+
+    auto* commentCaption = new QVBoxLayout;
+    commentCaption->addWidget(NewCaption(QStringLiteral("Comment"), tab));
+    commentCaption->addWidget(NewCaption(QStringLiteral("(stored only in files)"), tab));
+    commentCaption->addStretch();
+    auto* comment = new QPlainTextEdit(tab);
+    comment->setObjectName(QStringLiteral("CommentBox"));
+    comment->setTabChangesFocus(true);
+    comment->setMinimumHeight(TextLines(comment, 4));
+    grid->addLayout(commentCaption, row, 0);
+    grid->addWidget(comment, row, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    m_boxes.insert(comment->objectName(), comment);
+    return tab;
+}
+
+QWidget* CalibrationForm::BuildChannelSelector(QWidget* parent)
+{
+    auto* selector = new QWidget(parent);
+    m_channelBox = new QLineEdit(selector);
+    m_channelBox->setObjectName(QStringLiteral("Channel_Num"));
+    m_channelBox->setMaximumWidth(CharWidths(m_channelBox, 6));
+    m_channelBox->setToolTip(QStringLiteral("Select the channel to calibrate"));
+    m_channelBox->installEventFilter(this);
+    m_spinner = new ChannelSpinner(selector);
+    m_spinner->setObjectName(QStringLiteral("UpDown1"));
+    m_spinner->setFixedHeight(m_channelBox->sizeHint().height());
+    auto* layout = new QHBoxLayout(selector);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_channelBox);
+    layout->addWidget(m_spinner);
+    layout->addStretch();
+    m_channelSelector = selector;
+    return selector;
+}
+
+QWidget* CalibrationForm::BuildOffsetOptions(QWidget* parent)
+{
+    auto* options = new QWidget(parent);
+    auto* layout = new QVBoxLayout(options);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const char* captions[] = {"Dark Offsets", "Nominal Offsets", "Fl Offsets"};
+    for (int k = 0; k < 3; ++k) {
+        auto* option = new QRadioButton(QLatin1String(captions[k]), options);
+        option->setObjectName(Indexed("OffsetOption", k));
+        m_offsetOptions[k] = option;
+        layout->addWidget(option);
+        connect(option, &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                OnOffsetOption(static_cast<CalOffsetKind>(k));
+        });
+    }
+    m_offsetOptionsBox = options;
+    return options;
+}
+
+// Three columns, read top to bottom and left to right: the channel and its
+// gains; its coefficients; its offsets.
+QWidget* CalibrationForm::BuildBackscatterTab()
+{
+    auto* tab = new QWidget(m_tabs);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(CharWidths(tab, 3));
+
+    QGridLayout* first = NewColumn(columns, tab);
+    m_channelLabel = NewCaption(QStringLiteral("Channel"), tab);
+    first->addWidget(m_channelLabel, 0, 0);
+    first->addWidget(BuildChannelSelector(tab), 0, 1);
+    AddBox(first, 1, QStringLiteral("Name"), QStringLiteral("ChanNameBox"), tab)
+        ->setToolTip(QStringLiteral("Select the channel to calibrate"));
+    AddBox(first, 2, QStringLiteral("Lambda"), QStringLiteral("bLambdaBox"), tab);
+    for (int i = 0; i < 5; ++i)
+        AddBox(first, 3 + i, QStringLiteral("Gain %1").arg(i + 1), Indexed("GainBox", i), tab);
+
+    QGridLayout* second = NewColumn(columns, tab);
+    AddBox(second, 0, QStringLiteral("Nominal Ref"), QStringLiteral("RNomBox"), tab);
+    AddBox(second, 1, QStringLiteral("Mu"), QStringLiteral("MuBox"), tab);
+    AddBox(second, 2, QStringLiteral("bb/Beta"), QStringLiteral("Beta2bbBox"), tab);
+    m_beta2bbLabel = m_captions.value(QStringLiteral("Beta2bbBox"));
+    m_beta2bbLabel->setObjectName(QStringLiteral("bbBetaLabel"));
+    AddBox(second, 3, QStringLiteral("Cal Temp"), QStringLiteral("bCalTempBox"), tab);
+    AddBox(second, 4, QStringLiteral("Temp Coeff"), QStringLiteral("bTempCoeffBox"), tab);
+    AddBox(second, 5, QStringLiteral("Sigma kExp"), QStringLiteral("SigmaExpBox"), tab);
+    const char* sigmas[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
+    for (int i = 0; i < 3; ++i)
+        AddBox(second, 6 + i, QLatin1String(sigmas[i]), Indexed("SigmaBox", i), tab);
+    AddBox(second, 9, QStringLiteral("Mu Rho"), QStringLiteral("MuRhoBox"), tab);
+
+    QGridLayout* third = NewColumn(columns, tab);
+    for (int i = 0; i < 5; ++i)
+        AddBox(third, i, QStringLiteral("Offset %1").arg(i + 1), OffsetBoxName(i), tab);
+    third->addWidget(BuildOffsetOptions(tab), 5, 1);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(columns, 1);
+    auto* note = NewCaption(QStringLiteral("*Calculated by Keldavine; value in file is not used"), tab);
+    layout->addWidget(note);
+    return tab;
+}
+
+QWidget* CalibrationForm::BuildDepthTab()
+{
+    auto* tab = new QWidget(m_tabs);
+    auto* columns = new QHBoxLayout(tab);
+    QGridLayout* grid = NewColumn(columns, tab);
+    AddBox(grid, 0, QStringLiteral("Depth Coefficient"), QStringLiteral("DepthCal_box"), tab);
+    AddBox(grid, 1, QStringLiteral("Depth Offset"), QStringLiteral("DepthOffset_box"), tab);
+    columns->addStretch();
+    return tab;
+}
+
+// Always the first attenuation record. "Chi 0", "Chi 3" and "a Pure" are
+// never shown, but filled and written back like the others.
+QWidget* CalibrationForm::BuildAttenuationTab()
+{
+    auto* tab = new QWidget(m_tabs);
+    auto* columns = new QHBoxLayout(tab);
+    columns->setSpacing(CharWidths(tab, 3));
+
+    QGridLayout* first = NewColumn(columns, tab);
+    const std::pair<const char*, const char*> transmission[] = {
+        {"Lambda", "Lambda_box"},         {"Delta Lambda", "DeltaLambda_box"},
+        {"Trans Offset", "TrNought_box"}, {"Trans Pure", "TrPure_box"},
+        {"Trans Air", "TrAir_box"},       {"Path Length", "PathLength_box"},
+        {"Cal Temp", "AttnCalTemp_box"},
+    };
+    int row = 0;
+    for (const auto& [caption, name] : transmission)
+        AddBox(first, row++, QLatin1String(caption), QLatin1String(name), tab);
+
+    QGridLayout* second = NewColumn(columns, tab);
+    for (int i = 0; i < 6; ++i)
+        AddBox(second, i, QStringLiteral("TempCoef%1").arg(i + 1), Indexed("TempCo_box", i + 8), tab);
+
+    QGridLayout* third = NewColumn(columns, tab);
+    AddBox(third, 0, QStringLiteral("Beta Pure"), QStringLiteral("BetaPureBox"), tab);
+    AddBox(third, 1, QStringLiteral("Chi 1"), Indexed("Chi_box", 1), tab);
+    AddBox(third, 2, QStringLiteral("Chi 2"), Indexed("Chi_box", 2), tab);
+    AddBox(third, 3, QStringLiteral("DepthCoef1"), Indexed("KDepth_Coeff_Box", 0), tab);
+    AddBox(third, 4, QStringLiteral("DepthThresh"), QStringLiteral("KDepth_Thresh_Box"), tab);
+    AddBox(third, 5, QStringLiteral("DepthCoef2"), Indexed("KDepth_Coeff_Box", 1), tab);
+    AddBox(third, 6, QStringLiteral("Chi 0"), Indexed("Chi_box", 0), tab);
+    AddBox(third, 7, QStringLiteral("Chi 3"), Indexed("Chi_box", 3), tab);
+    AddBox(third, 8, QStringLiteral("a Pure"), QStringLiteral("APureBox"), tab);
+    for (const QString& hidden : {Indexed("Chi_box", 0), Indexed("Chi_box", 3), QStringLiteral("APureBox")})
+        ShowBox(hidden, false);
+    return tab;
+}
+
+QWidget* CalibrationForm::BuildFileTab()
+{
+    auto* tab = new QWidget(m_tabs);
+    auto* text = new QPlainTextEdit(tab);
+    text->setObjectName(QStringLiteral("FileText"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(text);
+    return tab;
+}
+
+QWidget* CalibrationForm::BuildButtons()
+{
+    auto* row = new QWidget(this);
+    m_editCheck = NewLockToggle(row);
+    auto* select = NewButton(QStringLiteral("Select..."), QStringLiteral("SelectFileButton"), row);
+    auto* compare = NewButton(QStringLiteral("Compare..."), QStringLiteral("CompareButton"), row);
+    auto* save = NewButton(QStringLiteral("Save As..."), QStringLiteral("SaveButton"), row);
+    auto* ok = NewButton(QStringLiteral("OK"), QStringLiteral("OK_Button"), row);
+    auto* close = NewButton(QStringLiteral("Close"), QStringLiteral("Cancel_Button"), row);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editCheck);
+    layout->addStretch();
+    for (QPushButton* button : {select, compare, save, ok, close})
+        layout->addWidget(button);
+
+    connect(m_editCheck, &QToolButton::toggled, this, [this](bool locked) {
+        LockCalFields(locked);
+        ColorCalFields(!locked);
+    });
+    connect(select, &QPushButton::clicked, this, [this] { OnSelect(); });
+    connect(compare, &QPushButton::clicked, this, [this] { OnCompare(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveAs(); });
+    connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(close, &QPushButton::clicked, this, &CalibrationForm::reject);
+    return row;
+}

@@ -1,0 +1,72 @@
+// The calibration viewer as a person sees it, for each family and tab, at
+// the system's font and at one half again as large: nothing may be cut off or
+// overlap, and the pictures are kept in build/<type>/screenshots/.
+
+#include "calview/forms/CalibrationForm.h"
+
+#include "CalviewFixtures.h"
+#include "support/FakeUserServices.h"
+#include "support/FormCheck.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct ViewCase {
+    const char* name;
+    const char* file; // "" for an empty calibration
+    int tab;
+    const char* channel; // typed into the channel box; "" to leave it
+    bool unlocked;
+};
+
+const ViewCase Views[] = {
+    {"Lumivane6_General", "lumivane6.cal", 0, "", false},
+    {"Lumivane6_Backscatter", "lumivane6.cal", 1, "2", true},
+    {"Lumivane6_Fluorescence", "lumivane6.cal", 1, "8", false},
+    {"Lumivane4_Backscatter", "lumivane4.cal", 1, "", false},
+    {"aCorvo_Backscatter", "acorvo.cal", 1, "", false},
+    {"aCorvo_Attenuation", "acorvo.cal", 3, "", true},
+    {"cCorvo_Attenuation", "ccorvo.cal", 3, "", false},
+    {"Nerio4_General", "nerio4.cal", 0, "", false},
+    {"Nerio4_File", "nerio4.cal", 4, "", false},
+    {"Unknown_Depth", "", 2, "", false},
+};
+
+TEST(CalibrationFormScreenshotTest, EveryFamilyLaysOutCleanlyAtTwoFontSizes)
+{
+    ClearAllSettings();
+    FakeUserServices user;
+    for (const ViewCase& view : Views) {
+        QSize normalSize;
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(view.name).arg(scale).toStdString());
+            ScopedFontScale font(scale);
+            auto source = *view.file ? std::make_shared<CalibrationDataClass>(LoadCalFixture(view.file))
+                                     : std::make_shared<CalibrationDataClass>();
+            CalibrationForm form(source);
+            if (*view.channel)
+                form.findChild<QLineEdit*>("Channel_Num")->setText(view.channel);
+            if (view.unlocked)
+                form.findChild<QToolButton*>("EditCheck")->click();
+            form.findChild<QTabWidget*>("SSTab")->setCurrentIndex(view.tab);
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            EXPECT_EQ(LayoutFaults(&form), QStringList());
+            EXPECT_FALSE(
+                SaveFormPicture(&form, QStringLiteral("CalibrationForm_%1@%2x").arg(view.name).arg(scale))
+                    .isEmpty());
+            if (scale == 1.0)
+                normalSize = form.size();
+            else
+                EXPECT_GT(form.width(), normalSize.width());
+        }
+    }
+}
+
+} // namespace
