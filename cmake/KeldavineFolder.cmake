@@ -85,6 +85,21 @@ function(_keldavine_core_root name source_dir root_dir)
   endforeach()
 endfunction()
 
+# AUTOMOC under Ninja runs moc again only when a file it scanned before has
+# changed, so a Q_OBJECT header added to a folder, in a change that touches
+# no file the folder had, is never moc'ed in a build folder that built the
+# folder before, and the link fails. Every target gets one more header that
+# lists its sources, rewritten only when the list changes: moc scans it with
+# the others, so a change of the list runs moc again.
+function(keldavine_moc_new_sources target)
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  string(JOIN "\n// " content ${sources})
+  set(list_file "${CMAKE_BINARY_DIR}/autogen-sources/${target}_sources.h")
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "// The sources of ${target}\n// ${content}\n" @ONLY)
+  target_sources(${target} PRIVATE "${list_file}")
+endfunction()
+
 function(keldavine_folder name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
   if(arg_UNPARSED_ARGUMENTS)
@@ -118,6 +133,7 @@ function(keldavine_folder name)
   set(core keldavine_${name})
   if(core_sources)
     add_library(${core} STATIC ${core_sources} ${core_headers})
+    keldavine_moc_new_sources(${core})
     set(scope PUBLIC)
   else()
     add_library(${core} INTERFACE ${core_headers})
@@ -139,6 +155,7 @@ function(keldavine_folder name)
   file(GLOB ui_sources CONFIGURE_DEPENDS "${source_dir}/forms/*.cpp" "${source_dir}/forms/*.h")
   set(ui keldavine_${name}_ui)
   add_library(${ui} STATIC ${ui_sources})
+  keldavine_moc_new_sources(${ui})
   target_include_directories(${ui} PUBLIC "${ui_root}")
   target_link_libraries(${ui} PUBLIC ${core} Qt6::Widgets Qt6::Charts Qt6::PrintSupport Qt6::Svg)
   foreach(dep IN LISTS below)

@@ -2,7 +2,7 @@
 // The two calibrations the comparison holds, each a copy of its own, and
 // whether each is loaded: given by the window that opened the comparison or
 // read from a file the user chose. The comparison never changes the
-// calibrations its callers pass.
+// calibrations its callers pass, and writes no file and no setting.
 
 #include "calibration/CalibrationDataClass.h"
 #include "calview/CalCompareTable.h"

@@ -3,7 +3,8 @@
 // with the difference of the second from the first. The opener puts one or
 // two calibrations into the slots and shows the window modally; the user may
 // fill either slot from a calibration file. The grid is filled when the
-// window is shown and again whenever a slot changes.
+// window is shown and again whenever a slot changes. The window opens in the
+// middle of its owner and remembers neither its place nor its size.
 
 #include "calview/CalCompareSlots.h"
 
