@@ -65,6 +65,13 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
     store.setValue(Path(section, key), value);
 }
 
+void SaveSettings(const QString& section, const QList<std::pair<QString, QString>>& keyValues)
+{
+    QSettings store = OpenStore();
+    for (const auto& [key, value] : keyValues)
+        store.setValue(Path(section, key), value);
+}
+
 void DeleteSetting(const QString& section, const QString& key)
 {
     QSettings store = OpenStore();

@@ -6,11 +6,16 @@
 // keys may come from outside (a sensor's serial number): they are escaped, so
 // no name can reach another section or make a group path.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Several keys of one section with one read and one write of the store, for
+// a caller that saves a value per channel whenever the user types.
+void SaveSettings(const QString& section, const QList<std::pair<QString, QString>>& keyValues);
 // Removes one key, or the whole section when key is empty.
 void DeleteSetting(const QString& section, const QString& key = QString());
 bool HasSetting(const QString& section, const QString& key);

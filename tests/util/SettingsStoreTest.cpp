@@ -39,6 +39,10 @@ TEST_F(SettingsStoreTest, OutsideNamesStayInTheirOwnSection)
     SaveSetting("Dialog", "Option 1", "x");
     SaveSetting("Dialog", "Path/Key%", "y");
     EXPECT_EQ(GetSettingKeys("Dialog"), (QStringList{"Option 1", "Path/Key%"}));
+    SaveSettings("Dialog", {{"Option 2", " 1"}, {"Path/Key%", "z"}});
+    EXPECT_EQ(GetSetting("Dialog", "Path/Key%"), "z");
+    EXPECT_EQ(GetSetting("Dialog", "Option 2"), " 1");
+    EXPECT_EQ(GetSettingKeys("Dialog"), (QStringList{"Option 1", "Option 2", "Path/Key%"}));
     DeleteSetting("Dialog");
     EXPECT_TRUE(GetSettingKeys("Dialog").isEmpty());
 }
