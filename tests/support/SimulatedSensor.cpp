@@ -411,10 +411,7 @@ void SimulatedSensor::Write(const QByteArray& bytes)
 
 void SimulatedSensor::WriteLines(const QStringList& lines)
 {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    Write(bytes);
+    Write(SensorLines::WireLines(lines));
 }
 
 QByteArray SimulatedSensor::Noise(int length)

@@ -12,14 +12,9 @@
 
 namespace {
 
-constexpr qint64 SomeCastStartMs = 1561986000000; // 2019-07-01 13:00 UTC
-
 QByteArray Lines(const QStringList& lines)
 {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
+    return SensorLines::WireLines(lines);
 }
 
 QByteArray Line(const QString& line)
@@ -54,7 +49,7 @@ bool FlagArgument(const QStringList& arguments, int index, bool fallback)
 SensorConversation::SensorConversation(::DeviceType deviceType)
     : m_deviceType(deviceType), m_serial(SensorLines::DefaultSerial(deviceType)),
       m_config(SensorLines::DefaultConfig(deviceType)), m_firmware(SensorLines::DefaultFirmware(deviceType)),
-      m_gains(SensorLines::DefaultGains(deviceType)), m_casts{{1, 5}, {2, 3}},
+      m_gains(SensorLines::DefaultGains(deviceType)), m_memory(deviceType),
       m_calibration(deviceType, m_serial)
 {
     m_settings.hexFormat = deviceType != DeviceXCorvo; // the x-Corvo sends decimal records
@@ -104,8 +99,8 @@ QString SensorConversation::DataLine(int sequence, qint64 unixMs, bool wrongChec
 QByteArray SensorConversation::Answer(const QString& line)
 {
     const QString text = line.trimmed();
-    if (m_prompt != Prompt::None)
-        return AnswerPendingPrompt(text);
+    if (m_memory.Prompting())
+        return m_memory.AnswerPrompt(text);
     if (text.isEmpty()) {
         // A Corvo sends one sample on a lone CR; the others ignore it.
         return IsCorvo(m_deviceType) && !m_sampling ? Sample(text, {}) : QByteArray();
@@ -184,22 +179,6 @@ SensorConversation::Handler SensorConversation::FindHandler(const QString& name)
     if (flMode.match(name).hasMatch())
         return &SensorConversation::Fluorescence;
     return nullptr;
-}
-
-QByteArray SensorConversation::AnswerPendingPrompt(const QString& line)
-{
-    const Prompt prompt = std::exchange(m_prompt, Prompt::None);
-    const QString answer = line.toUpper();
-    const bool yes =
-        answer == QLatin1String("YES") || (answer == QLatin1String("Y") && !IsLumivane(m_deviceType));
-    if (!yes)
-        return Line(QStringLiteral("Cancelled"));
-    if (prompt == Prompt::Erase) {
-        m_casts.clear();
-        return Line(QStringLiteral("All data erased"));
-    }
-    m_casts.removeIf([this](const SimulatedCast& cast) { return cast.number == m_castToDelete; });
-    return Line(QStringLiteral("Cast %1 deleted").arg(m_castToDelete));
 }
 
 QByteArray SensorConversation::Identify(const QString&, const QStringList&)
@@ -432,67 +411,34 @@ QByteArray SensorConversation::CorvoSetting(const QString& line, const QStringLi
     return QByteArray();
 }
 
-// The memory directory: a heading, one line per cast (number, start,
-// duration in seconds, data lines), and the free memory.
 QByteArray SensorConversation::Directory(const QString&, const QStringList&)
 {
-    QStringList lines{QStringLiteral("Cast  Start             Duration  Lines")};
-    for (const SimulatedCast& cast : m_casts) {
-        const QDateTime start =
-            QDateTime::fromMSecsSinceEpoch(SomeCastStartMs + cast.number * 3600000LL, Qt::UTC);
-        lines << QStringLiteral("%1  %2  %3  %4")
-                     .arg(cast.number, 4)
-                     .arg(start.toString(QStringLiteral("MM/dd/yy HH:mm:ss")))
-                     .arg(cast.lines, 8)
-                     .arg(cast.lines, 5);
-    }
-    lines << QStringLiteral("Free memory: %1 bytes").arg(8000000 - 100 * m_casts.size());
-    return Lines(lines);
+    return m_memory.Directory();
 }
 
 QByteArray SensorConversation::Download(const QString&, const QStringList& arguments)
 {
-    const int number = arguments.value(0).trimmed().toInt();
-    for (const SimulatedCast& cast : m_casts) {
-        if (cast.number != number)
-            continue;
-        QStringList lines;
-        for (int i = 0; i < cast.lines; ++i)
-            lines << DataLine(i, SomeCastStartMs + number * 3600000LL + i * 1000LL, false);
-        lines << QStringLiteral("End of cast");
-        return Lines(lines);
-    }
-    return Line(QStringLiteral("No cast %1").arg(number));
+    return m_memory.Download(arguments.value(0).trimmed().toInt(), CastLineMaker());
 }
 
-// A Lumivane asks before it deletes a cast; a Fathra/Nerio deletes at once; a
-// Corvo cannot delete single casts.
+QStringList SensorConversation::CastLines(int number) const
+{
+    return m_memory.CastLines(number, CastLineMaker());
+}
+
+CastLineMaker SensorConversation::CastLineMaker() const
+{
+    return [this](int sequence, qint64 unixMs) { return DataLine(sequence, unixMs, false); };
+}
+
 QByteArray SensorConversation::DeleteCast(const QString&, const QStringList& arguments)
 {
-    if (IsCorvo(m_deviceType))
-        return QByteArray();
-    const int number = arguments.value(0).trimmed().toInt();
-    const bool exists = std::any_of(m_casts.begin(), m_casts.end(),
-                                    [number](const SimulatedCast& c) { return c.number == number; });
-    if (!exists)
-        return Line(QStringLiteral("No cast %1").arg(number));
-    if (IsLumivane(m_deviceType)) {
-        m_prompt = Prompt::DeleteCast;
-        m_castToDelete = number;
-        return Line(QStringLiteral("Type yes to delete cast %1").arg(number));
-    }
-    m_casts.removeIf([number](const SimulatedCast& c) { return c.number == number; });
-    return Line(QStringLiteral("Cast %1 deleted").arg(number));
+    return m_memory.DeleteCast(arguments.value(0).trimmed().toInt());
 }
 
-// The erase prompt waits on its line for the answer, without a line end.
 QByteArray SensorConversation::ClearLog(const QString&, const QStringList&)
 {
-    if (IsCorvo(m_deviceType))
-        return QByteArray();
-    m_prompt = Prompt::Erase;
-    return IsLumivane(m_deviceType) ? QByteArray("Type yes to erase all data: ")
-                                    : QByteArray("Erase all data (Y/N)? ");
+    return m_memory.ClearLog();
 }
 
 // "gcf" lists the global calibration; "GCF,,<rate>" also makes a baud rate

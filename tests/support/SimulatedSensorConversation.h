@@ -9,6 +9,7 @@
 // dumps. Not thread-safe: SimulatedSensor guards it with its lock.
 
 #include "support/SimulatedSensorCalibration.h"
+#include "support/SimulatedSensorMemory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,13 +34,6 @@ struct SimulatedSampling {
     double shutterTime = 6;
     bool clockwise = true;
     bool hexFormat = true;
-};
-
-struct SimulatedCast {
-    int number = 0;
-    int lines = 0;
-
-    bool operator==(const SimulatedCast&) const = default;
 };
 
 class SensorConversation {
@@ -89,14 +83,17 @@ public:
     bool SettingsStored() const { return m_settingsStored; }
     double ClockOffsetSeconds() const { return m_clockOffsetMs / 1000.0; }
     int BaudRate() const { return m_baudRate; }
-    QList<SimulatedCast> Casts() const { return m_casts; }
+    QList<SimulatedCast> Casts() const { return m_memory.Casts(); }
+    void SetCasts(const QList<SimulatedCast>& casts) { m_memory.SetCasts(casts); }
+    // The lines "DOWNLOAD,<number>" sends, end marker included.
+    QStringList CastLines(int number) const;
     SimulatedCalibration& Calibration() { return m_calibration; }
 
 private:
     using Handler = QByteArray (SensorConversation::*)(const QString& line, const QStringList& arguments);
 
     Handler FindHandler(const QString& name) const;
-    QByteArray AnswerPendingPrompt(const QString& line);
+    ::CastLineMaker CastLineMaker() const;
 
     QByteArray Identify(const QString&, const QStringList&);
     QByteArray Version(const QString&, const QStringList&);
@@ -151,8 +148,6 @@ private:
     bool m_settingsStored = false;
     qint64 m_clockOffsetMs = 0;
     int m_baudRate = 19200;
-    QList<SimulatedCast> m_casts;
-    enum class Prompt { None, DeleteCast, Erase } m_prompt = Prompt::None;
-    int m_castToDelete = 0;
+    SimulatedMemory m_memory;
     SimulatedCalibration m_calibration;
 };

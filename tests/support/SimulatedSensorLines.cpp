@@ -44,14 +44,23 @@ QString LumivaneLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool 
     return wrong ? WithWrongChecksum(body) : WithChecksum(body);
 }
 
-// "*A" / "*C": time since 1980, hundredths, beta signal, gain digit, the
-// 24-bit transmission, pressure and the temperature ((degrees + 10) x 10).
-QString CorvoHexLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrong, int gain)
+// "*A" / "*C" without its checksum: time since 1980, hundredths, beta
+// signal, gain digit, the 24-bit transmission, pressure and the temperature
+// ((degrees + 10) x 10).
+QString CorvoHexBody(::DeviceType deviceType, qint64 unixMs, int beta, int gain, int transmission,
+                     int pressure, int temperatureCode)
 {
     QString body = deviceType == DeviceACorvo ? QStringLiteral("*A") : QStringLiteral("*C");
     body += Hex(unixMs / 1000 - SecondsFrom1970To1980, 8) + Hex(unixMs % 1000 / 10, 2);
-    body += Hex(1500 + sequence % 60, 4) + QString::number(gain % 10);
-    body += Hex(900000 + 10 * (sequence % 50), 6) + Hex(300 + sequence % 20, 4) + Hex(300, 3);
+    body += Hex(beta, 4) + QString::number(gain % 10);
+    body += Hex(transmission, 6) + Hex(pressure, 4) + Hex(temperatureCode, 3);
+    return body;
+}
+
+QString CorvoHexLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrong, int gain)
+{
+    const QString body = CorvoHexBody(deviceType, unixMs, 1500 + sequence % 60, gain,
+                                      900000 + 10 * (sequence % 50), 300 + sequence % 20, 300);
     return wrong ? WithWrongChecksum(body) : WithChecksum(body);
 }
 
@@ -173,6 +182,14 @@ QStringList IdentificationReply(::DeviceType deviceType, const QString& serial, 
 QString VersionReply(const QString& firmware)
 {
     return QStringLiteral("Firmware version ") + firmware;
+}
+
+QByteArray WireLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
 }
 
 QString WithChecksum(const QString& body)

@@ -28,6 +28,9 @@ QStringList IdentificationReply(::DeviceType deviceType, const QString& serial, 
 // The line the sensor answers "VER" with.
 QString VersionReply(const QString& firmware);
 
+// Lines as the sensor sends them, each ended by CR LF.
+QByteArray WireLines(const QStringList& lines);
+
 // "*" record with its two-digit checksum: the sum of the characters after the
 // "*", modulo 256.
 QString WithChecksum(const QString& body);
