@@ -454,6 +454,12 @@ void SimulatedSensor::WithConversation(const std::function<void(SensorConversati
     use(m_conversation);
 }
 
+void SimulatedSensor::WithTarget(const std::function<void(SimulatedTarget&)>& use)
+{
+    std::lock_guard lock(m_mutex);
+    use(m_conversation.Target());
+}
+
 void SimulatedSensor::SetDataInterval(std::chrono::milliseconds interval)
 {
     {

@@ -4,7 +4,7 @@
 // thread, so it answers while the test or the program waits. It answers the
 // program's commands as a sensor of the chosen model does
 // (SimulatedSensorConversation.h: identification, sampling settings, clock,
-// gains, samples, memory directory, downloads, deletion and erasing with
+// gains, samples measured on a simulated target, memory directory, downloads, deletion and erasing with
 // their prompts, calibration listings and dumps), streams data lines of its
 // family at a chosen rate, sends its 128-byte calibration image by XMODEM-CRC
 // when a Corvo is asked with "dumpcfg", and misbehaves on request: silence,
@@ -62,6 +62,9 @@ public:
     // Looks at or changes what the sensor holds (its settings, gains, casts,
     // calibration), under the simulator's lock.
     void WithConversation(const std::function<void(SensorConversation&)>& use);
+    // Moves the target, covers the face or sets what the receivers see in
+    // the samples the sensor is asked for (SimulatedTarget.h), under the lock.
+    void WithTarget(const std::function<void(SimulatedTarget&)>& use);
 
     // Misbehaviour.
     void SetSilent(bool silent);        // answers nothing, sends nothing

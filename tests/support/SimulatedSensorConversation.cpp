@@ -50,7 +50,7 @@ SensorConversation::SensorConversation(::DeviceType deviceType)
     : m_deviceType(deviceType), m_serial(SensorLines::DefaultSerial(deviceType)),
       m_config(SensorLines::DefaultConfig(deviceType)), m_firmware(SensorLines::DefaultFirmware(deviceType)),
       m_gains(SensorLines::DefaultGains(deviceType)), m_memory(deviceType),
-      m_calibration(deviceType, m_serial)
+      m_calibration(deviceType, m_serial), m_target(deviceType)
 {
     m_settings.hexFormat = deviceType != DeviceXCorvo; // the x-Corvo sends decimal records
     if (IsFathraOrNerio(deviceType))
@@ -361,11 +361,35 @@ QByteArray SensorConversation::SetGain(const QString& line, const QStringList& a
     return QByteArray();
 }
 
+// The sample a request gets holds what the receivers see now, at each
+// channel's gain. A Lumivane's decimal record counts its time in hundredths
+// of a second since the sensor started.
 QByteArray SensorConversation::Sample(const QString&, const QStringList&)
 {
     if (IsFathraOrNerio(m_deviceType))
         return QByteArray();
-    return Line(DataLine(0, QDateTime::currentMSecsSinceEpoch(), false));
+    const SensorLines::MeasuredSample sample = Measure();
+    if (IsLumivane(m_deviceType)) {
+        const auto elapsed = std::chrono::steady_clock::now() - m_started;
+        const qint64 hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10;
+        return Line(SensorLines::LumivaneDecimalRecord(hundredths, sample));
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return Line(m_settings.hexFormat ? SensorLines::CorvoHexRecord(m_deviceType, now, sample)
+                                     : SensorLines::CorvoDecimalRecord(now, sample));
+}
+
+SensorLines::MeasuredSample SensorConversation::Measure()
+{
+    SensorLines::MeasuredSample sample;
+    sample.temperature = m_target.Temperature();
+    const int channels = IsCorvo(m_deviceType) ? 1 : NumChannels(m_deviceType);
+    for (int c = 0; c < channels && c < SimulatedTarget::Channels; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        sample.gains[i] = m_gains[i];
+        sample.counts[i] = m_target.Measure(c, m_gains[i]);
+    }
+    return sample;
 }
 
 QByteArray SensorConversation::Quiet(const QString&, const QStringList&)

@@ -4,12 +4,15 @@
 // family answers the program's commands as its sensors do: identification,
 // version, start, stop, sleep and wake-up, the clock, the sampling settings
 // and fluorescence modes, per-channel gains, samples on request (a Corvo's on
-// a lone CR), the memory directory, downloads, deleting casts and erasing the
-// memory with their prompts, a baud change, and the calibration listings and
-// dumps. Not thread-safe: SimulatedSensor guards it with its lock.
+// a lone CR) measured on a simulated target, the memory directory, downloads,
+// deleting casts and erasing the memory with their prompts, a baud change,
+// and the calibration listings and dumps. Not thread-safe: SimulatedSensor
+// guards it with its lock.
 
 #include "support/SimulatedSensorCalibration.h"
+#include "support/SimulatedSensorLines.h"
 #include "support/SimulatedSensorMemory.h"
+#include "support/SimulatedTarget.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 struct SimulatedSampling {
@@ -76,6 +80,12 @@ public:
     // The next data line (sequence counts from 0), with the gains set now.
     QString DataLine(int sequence, qint64 unixMs, bool wrongChecksum) const;
 
+    // What the receivers see when a sample is requested: the target, its
+    // response, dark levels and noise (SimulatedTarget.h). A request measures
+    // it at each channel's gain and answers with a Lumivane's decimal record,
+    // or a Corvo's record in its data format ("dataformat,d" or ",h").
+    SimulatedTarget& Target() { return m_target; }
+
     int Gain(int channel) const { return m_gains.at(channel); } // channel from 0
     const SimulatedSampling& Settings() const { return m_settings; }
     std::array<int, 2> FluorescenceModes() const { return m_flModes; }
@@ -126,6 +136,7 @@ private:
     QByteArray Capture(const QString&, const QStringList&);
     QByteArray FileCommand(const QString&, const QStringList&);
     double SensorNow() const;
+    SensorLines::MeasuredSample Measure();
 
     QStringList LogListing() const;
     QString ClockText() const;
@@ -150,4 +161,6 @@ private:
     int m_baudRate = 19200;
     SimulatedMemory m_memory;
     SimulatedCalibration m_calibration;
+    SimulatedTarget m_target;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };

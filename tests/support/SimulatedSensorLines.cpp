@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QtEndian>
+#include <cmath>
 
 namespace SensorLines {
 
@@ -224,6 +225,39 @@ QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wron
 QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum)
 {
     return DataLine(deviceType, sequence, unixMs, wrongChecksum, DefaultGains(deviceType));
+}
+
+QString LumivaneDecimalRecord(qint64 hundredths, const MeasuredSample& sample)
+{
+    QStringList fields{QString::number(hundredths)};
+    for (const SimulatedTarget::Counts& c : sample.counts) {
+        fields << QString::number(c.signal) << QString::number(c.background) << QString::number(c.reference)
+               << QString::number(c.referenceBackground);
+    }
+    for (int unread = 0; unread < 8; ++unread)
+        fields << QStringLiteral("0");
+    for (const int gain : sample.gains)
+        fields << QString::number(gain);
+    fields << QString::number(std::lround((sample.temperature + 10) * 5)) << QStringLiteral("400")
+           << QStringLiteral("120") << QStringLiteral("118") << QStringLiteral("0");
+    return fields.join(u',');
+}
+
+QString CorvoDecimalRecord(qint64 unixMs, const MeasuredSample& sample)
+{
+    return QStringLiteral("%1.%2,%3,%4,900000,300,%5")
+        .arg(unixMs / 1000 - SecondsFrom1970To1980)
+        .arg(unixMs % 1000 / 10, 2, 10, QLatin1Char('0'))
+        .arg(sample.counts[0].signal)
+        .arg(sample.gains[0])
+        .arg(sample.temperature, 0, 'f', 2);
+}
+
+QString CorvoHexRecord(::DeviceType deviceType, qint64 unixMs, const MeasuredSample& sample)
+{
+    const int temperatureCode = static_cast<int>(std::lround((sample.temperature + 10) * 10));
+    return WithChecksum(CorvoHexBody(deviceType, unixMs, sample.counts[0].signal, sample.gains[0], 900000,
+                                     300, temperatureCode));
 }
 
 QByteArray DefaultCorvoImage(::DeviceType deviceType, const QString& serial)

@@ -2,9 +2,10 @@
 // What the simulated sensor says, apart from the pseudo-terminal that carries
 // it: the identification reply of each sensor family, its data lines (with
 // correct or deliberately wrong "*" checksums) and a plausible 128-byte Corvo
-// calibration image. Tests that need a sensor's text without a port use these
-// directly.
+// calibration image, and the records it answers a sample request with. Tests
+// that need a sensor's text without a port use these directly.
 
+#include "support/SimulatedTarget.h"
 #include "util/InstUtils.h"
 
 #include <QByteArray>
@@ -49,6 +50,28 @@ std::array<int, 8> DefaultGains(::DeviceType deviceType);
 QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum,
                  const std::array<int, 8>& gains);
 QString DataLine(::DeviceType deviceType, int sequence, qint64 unixMs, bool wrongChecksum = false);
+
+// One sample as the sensor measured it: the four counts and the gain setting
+// of each channel (the channels a model lacks stay 0), and the temperature.
+struct MeasuredSample {
+    std::array<SimulatedTarget::Counts, 8> counts{};
+    std::array<int, 8> gains{};
+    double temperature = 20;
+};
+
+// The records that answer a sample request. A Lumivane's decimal record:
+// hundredths of a second since the sensor started, signal, background,
+// reference and reference background of channels 1 to 8, eight fields the
+// program does not read, the eight gains, the temperature byte ((degrees +
+// 10) x 5, so 0.2 degree steps), the depth count, the two supply voltages in
+// tenths and a last unread field.
+QString LumivaneDecimalRecord(qint64 hundredths, const MeasuredSample& sample);
+// A Corvo's short decimal record (time since 1980 with its hundredths, beta
+// signal, gain, transmission, depth count, temperature in degrees), and its
+// "*A" / "*C" record of the same sample (temperature in 0.1 degree steps).
+// Neither carries a background: the program decodes it as 0.
+QString CorvoDecimalRecord(qint64 unixMs, const MeasuredSample& sample);
+QString CorvoHexRecord(::DeviceType deviceType, qint64 unixMs, const MeasuredSample& sample);
 
 // The model text a sensor gives in its identification ("LV6", "NERIO-4").
 QString ModelText(::DeviceType deviceType);

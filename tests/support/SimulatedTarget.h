@@ -1,0 +1,108 @@
+#pragma once
+// What a simulated sensor's receivers see when it is asked for a sample: the
+// calibration target at a distance the test sets. The calibration procedures'
+// tests set the model's parameters and compute from them what the procedures
+// must find; every count is reproducible from the parameters and the noise
+// seed.
+//
+// Counts of channel c at gain g (g from 1 to 5; a gain outside that range
+// counts as the nearest of them), each rounded and clipped to -32768..32767
+// as the sensor's converter does:
+//   signal     = F(c,g) x R_c(d) + D(c,g) + noise   (target at d cm)
+//   background = K(c,g) + noise
+//   reference  = Ref(c) + noise,  reference background = RefK(c) + noise
+// F is the gain factor, D the dark signal and K the background ("dark
+// levels"). Noise is Gaussian with the standard deviation set for the gain,
+// drawn independently for each count.
+//
+// The target's response R_c(d), in counts at a gain factor of 1, peaks near
+// the face and is flat from 15 cm on. With s the sensor's source-receiver
+// separation (MuCalConstant of the model, as float), u(d) = sqrt(4d^2 + s^2)
+// the two-way path and u15 = u(15):
+//   R_c(d) = flat + peak x h(d) / hmax,
+//   h(d)   = 8d^2 / u(d)^2 x (exp(-u(d)/decay) - exp(-u15/decay))  (0 <= d < 15)
+//   h(d)   = 0                                                      (d >= 15)
+// where hmax is the largest h, so `peak` is the response at the curve's top.
+
+#include "util/InstUtils.h"
+
+#include <array>
+#include <cstdint>
+
+class SimulatedTarget {
+public:
+    static constexpr int Channels = 8;
+    static constexpr int Gains = 5;
+    static constexpr int CountCeiling = 32767;
+
+    // The curve of one channel: its top (counts at gain factor 1, above the
+    // flat level), its decay length in cm and its flat level in counts.
+    struct Curve {
+        double peak = 9000;
+        double decayCm = 2;
+        double flat = 10;
+    };
+
+    // The four counts of one channel in one sample.
+    struct Counts {
+        int signal = 0;
+        int background = 0;
+        int reference = 0;
+        int referenceBackground = 0;
+    };
+
+    // Defaults, the same for every channel: the curve above, gain factors
+    // 1, 3, 10, 30, 100 for gains 1 to 5, dark signal 100 + 20 g and
+    // background 60 + 10 g, reference 30000 with a background of 1000, noise
+    // 1 count at every gain, 20 degrees C, the target 5 cm from the face.
+    explicit SimulatedTarget(::DeviceType deviceType);
+
+    void SetDistance(double cm);
+    double Distance() const { return m_distanceCm; }
+
+    void SetCurve(int channel, const Curve& curve);
+    void SetGainFactor(int channel, int gain, double factor);
+    double GainFactor(int channel, int gain) const;
+    void SetDarkLevels(int channel, int gain, double signal, double background);
+    void SetReference(int channel, double reference, double background);
+    // The noise's standard deviation in counts, at every gain or at one.
+    void SetNoise(double sd);
+    void SetNoise(int gain, double sd);
+    void SetSeed(uint64_t seed) { m_random = seed; }
+    void SetTemperature(double celsius) { m_temperature = celsius; }
+    double Temperature() const { return m_temperature; }
+
+    // One sample's counts of a channel at a gain (draws noise).
+    Counts Measure(int channel, int gain);
+
+    // R_c(d), noise-free, in counts at gain factor 1.
+    double Response(int channel, double cm) const;
+    double Separation() const { return m_separation; }
+
+private:
+    struct Channel {
+        Curve curve;
+        double hmax = 1;
+        std::array<double, Gains> factor{};
+        std::array<double, Gains> dark{};
+        std::array<double, Gains> background{};
+        double reference = 30000;
+        double referenceBackground = 1000;
+    };
+
+    const Channel* Find(int channel) const;
+    Channel* Find(int channel);
+    double Shape(double cm, double decay) const; // h(d)
+    double PathLength(double cm) const;          // u(d)
+    double Noise(double sd);
+    int Count(double value, double sd);
+
+    const ::DeviceType m_deviceType;
+    const double m_separation;
+    const double m_farPath; // u15
+    std::array<Channel, Channels> m_channels;
+    std::array<double, Gains> m_noise{};
+    double m_distanceCm = 5;
+    double m_temperature = 20;
+    uint64_t m_random = 1;
+};
