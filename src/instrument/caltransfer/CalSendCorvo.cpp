@@ -4,13 +4,12 @@
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "processing/XModemSender.h"
 #include "util/ProgramFolders.h"
-#include "util/UserServices.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -27,36 +26,40 @@ constexpr char XmCan = 24;
 const QString Interrupted =
     QStringLiteral("The transfer was interrupted. The instrument's calibration has not been changed.");
 
+const QString ParametersRefused = QStringLiteral(
+    "The calibration was not sent to the instrument because of an error in the calibration parameters.");
+
+QString OpenFailure(const QString& name, const QFile& file)
+{
+    return QStringLiteral("Error opening ") + name + QStringLiteral(": ") + file.errorString() + u'.';
+}
+
 // The image as it will go out: written by the image writer into a file of
 // this program's own (two running copies never share one), and read back.
-std::optional<QByteArray> ImageOf(CalibrationDataClass& cal)
+// Without it, messages says why.
+std::optional<QByteArray> ImageOf(CalibrationDataClass& cal, QStringList& messages)
 {
     QTemporaryFile file(GetTempFolder() + QStringLiteral("xctemp-XXXXXX.bin"));
     if (!file.open()) {
-        ShowErrorMessage(QStringLiteral("Error opening ") + file.fileTemplate() + QStringLiteral(": ") +
-                         file.errorString() + u'.');
+        messages << OpenFailure(file.fileTemplate(), file);
         return std::nullopt;
     }
     file.close();
     const OperationResult saved = SaveBinaryCalFile(cal, file.fileName());
-    ShowResultMessage(saved);
+    if (!saved.message.isEmpty())
+        messages << saved.message;
     if (!saved) {
-        ShowErrorMessage(
-            QStringLiteral("The calibration was not sent to the instrument because of an error in the "
-                           "calibration parameters."));
+        messages << ParametersRefused;
         return std::nullopt;
     }
     QFile written(file.fileName());
     if (!written.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(QStringLiteral("Error opening ") + written.fileName() + QStringLiteral(": ") +
-                         written.errorString() + u'.');
+        messages << OpenFailure(written.fileName(), written);
         return std::nullopt;
     }
     const QByteArray image = written.read(CorvoImageSize);
     if (image.size() != CorvoImageSize) {
-        ShowErrorMessage(
-            QStringLiteral("The calibration was not sent to the instrument because of an error in the "
-                           "calibration parameters."));
+        messages << ParametersRefused;
         return std::nullopt;
     }
     return image;
@@ -80,7 +83,7 @@ public:
     {
     }
 
-    CalSendOutcome Run(const QByteArray& image)
+    CalSendResult Run(const QByteArray& image)
     {
         if (!WaitForOutput(m_window, Stop()) || !SendInstrumentCommand(QStringLiteral("LOADCFG"), m_window) ||
             !WaitForOutput(m_window, Stop()))
@@ -90,10 +93,10 @@ public:
             return Abandon(Interrupted);
         if (request == WaitResult::TimedOut) {
             m_record.PendingCommand.clear();
-            ShowErrorMessage(
+            return CalSendResult::Of(
+                CalSendOutcome::Failed,
                 QStringLiteral("The calibration could not be loaded because the instrument did not "
                                "respond to the calibration command."));
-            return CalSendOutcome::Failed;
         }
         const XModemBlock block = MakeXModemBlock(image);
         int attempt = 0;
@@ -105,9 +108,8 @@ public:
             if (*accepted)
                 break;
             if (attempt == Attempts) {
-                ShowErrorMessage(QStringLiteral("The load failed in ") + QString::number(Attempts) +
-                                 QStringLiteral(" attempts due to an unknown error."));
-                return Abandon(QString());
+                return Abandon(QStringLiteral("The load failed in ") + QString::number(Attempts) +
+                               QStringLiteral(" attempts due to an unknown error."));
             }
             if (IdleFor(PauseBetweenAttemptsMs, Stop()) == WaitResult::Aborted)
                 return Abandon(Interrupted);
@@ -142,7 +144,7 @@ private:
         return Received().contains(QChar(XmAck));
     }
 
-    CalSendOutcome ConfirmSaved()
+    CalSendResult ConfirmSaved()
     {
         if (!WriteToInstrument(m_window, QString(QChar(XmEot))))
             return Abandon(Interrupted);
@@ -154,24 +156,22 @@ private:
         const bool saved = Received().contains(QLatin1String("Data saved"));
         m_record.PendingCommand.clear();
         if (!saved) {
-            ShowErrorMessage(
+            return CalSendResult::Of(
+                CalSendOutcome::LoadedNotStored,
                 QStringLiteral("The instrument did not confirm the calibration was saved.  You may "
                                "need to send it again."));
-            return CalSendOutcome::LoadedNotStored;
         }
-        AskYesNoCancel(QStringLiteral("The calibration was successfully loaded and stored."),
-                       QStringLiteral("OK"), QString(), QString(), AnswerYes, true, m_options.owner);
-        return CalSendOutcome::Stored;
+        return {CalSendOutcome::Stored,
+                {},
+                QStringLiteral("The calibration was successfully loaded and stored.")};
     }
 
     // Ends the sensor's receive so that it listens to commands again.
-    CalSendOutcome Abandon(const QString& message)
+    CalSendResult Abandon(const QString& message)
     {
-        if (!message.isEmpty())
-            ShowErrorMessage(message);
         m_record.PendingCommand.clear();
         WriteToInstrument(m_window, QString(QChar(XmCan)) + u'\r');
-        return CalSendOutcome::Failed;
+        return CalSendResult::Of(CalSendOutcome::Failed, message);
     }
 
     WindowContext& m_window;
@@ -181,18 +181,19 @@ private:
 
 } // namespace
 
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
+CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
 {
     WindowContext& context = Window(window);
     const DeviceType sensor = context.Record.Instrument.DeviceType;
     if (!IsCorvo(cal.DeviceType) || cal.DeviceType != sensor) {
-        ShowErrorMessage(QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
-                         QStringLiteral(") does not match the connected instrument (") +
-                         DeviceTypeName(sensor) + QStringLiteral("); it was not sent."));
-        return CalSendOutcome::Failed;
+        return CalSendResult::Of(CalSendOutcome::Failed,
+                                 QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
+                                     QStringLiteral(") does not match the connected instrument (") +
+                                     DeviceTypeName(sensor) + QStringLiteral("); it was not sent."));
     }
-    const std::optional<QByteArray> image = ImageOf(cal);
+    CalSendResult refused;
+    const std::optional<QByteArray> image = ImageOf(cal, refused.messages);
     if (!image)
-        return CalSendOutcome::Failed;
+        return refused;
     return CorvoSend(context, options).Run(*image);
 }

@@ -1,10 +1,11 @@
 // Writing a calibration into a Lumivane: coefficient lines, the global values
 // with the calibration time, a read-back compared with what was sent, and on
-// the user's word the store in the sensor's non-volatile memory.
+// the user's word (asked by the caller between the two steps) the store in
+// the sensor's non-volatile memory.
 
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/caltransfer/LumivaneCalLines.h"
 #include "instrument/commands/CommandDelivery.h"
@@ -64,15 +65,15 @@ int32_t CompareReadBack(const CalibrationDataClass& sent, const CalibrationDataC
     return others ? differ | OtherCoefficientsDiffer : differ;
 }
 
-class LumivaneSend {
+class LumivaneLoad {
 public:
-    LumivaneSend(const CalibrationDataClass& cal, WindowContext& window, const CalSendOptions& options)
+    LumivaneLoad(const CalibrationDataClass& cal, WindowContext& window, const CalSendOptions& options)
         : m_sent(cal), m_window(window), m_record(window.Record), m_options(options),
           m_channels(NumChannels(cal.DeviceType))
     {
     }
 
-    CalSendOutcome Run()
+    CalSendResult Run()
     {
         if (!SendCoefficients() || !ReadBack())
             return Fail(NotCompletelyLoaded);
@@ -83,25 +84,22 @@ public:
         const int32_t differ = CompareReadBack(expected, EnsureCalibration(m_record));
         HideProgress();
         if (differ & ~CalPartComment) {
-            ShowErrorMessage(QStringLiteral("The calibration did not load properly (error code ") +
-                             QString::number(differ) + QStringLiteral(").") +
-                             QStringLiteral("  Please try again."));
-            return CalSendOutcome::Failed;
+            return CalSendResult::Of(CalSendOutcome::Failed,
+                                     QStringLiteral("The calibration did not load properly (error code ") +
+                                         QString::number(differ) + QStringLiteral(").") +
+                                         QStringLiteral("  Please try again."));
         }
-        if (!UserWantsItStored())
-            return CalSendOutcome::LoadedNotStored;
-        return Store();
+        return CalSendResult::Of(CalSendOutcome::LoadedNotStored);
     }
 
 private:
     const CancellationToken& Stop() const { return m_options.stop; }
 
-    CalSendOutcome Fail(const QString& message)
+    CalSendResult Fail(const QString& message)
     {
         m_record.VerifyingCal = false;
         HideProgress();
-        ShowErrorMessage(message);
-        return CalSendOutcome::Failed;
+        return CalSendResult::Of(CalSendOutcome::Failed, message);
     }
 
     bool Queue(const QString& line)
@@ -144,6 +142,8 @@ private:
                                Stop()) == WaitResult::Condition;
     }
 
+    // The caller decides, while the progress window stays up, whether five
+    // more runs follow five failed ones.
     bool ReadBack()
     {
         ShowProgress(QStringLiteral("Comparing Calibration"), QStringLiteral("Retrieving..."), m_channels + 1,
@@ -155,70 +155,14 @@ private:
         while (!connected && !Stop().IsCancelled()) {
             for (int run = 0; run < ReadBackRuns && !connected && !Stop().IsCancelled(); ++run)
                 connected = ReconnectForReadBack(m_window.Slot(), Stop());
-            if (!connected && !Stop().IsCancelled() && !UserTriesAgain())
+            if (!connected && !Stop().IsCancelled() && !TryReadBackAgain())
                 break;
         }
         m_record.VerifyingCal = false;
         return connected && !Stop().IsCancelled();
     }
 
-    static bool UserTriesAgain()
-    {
-        return AskYesNoCancel(
-                   QStringLiteral("Data were not received properly from the instrument.  Check the "
-                                  "connections and try again.  If you cancel, you must close the "
-                                  "calibration dialog and reconnect to the instrument."),
-                   QStringLiteral("Try Again"), QStringLiteral("Cancel"), QString(), AnswerYes,
-                   false) == AnswerYes;
-    }
-
-    bool UserWantsItStored() const
-    {
-        return AskYesNoCancel(
-                   QStringLiteral("The calibration has been loaded and verified.  Store it in the ") +
-                       DeviceTypeName(m_sent.DeviceType) + QStringLiteral("'s nonvolatile memory?"),
-                   QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerYes, true,
-                   m_options.owner) == AnswerYes;
-    }
-
-    CalSendOutcome Store()
-    {
-        ShowProgress(QStringLiteral("Saving nonvolatile data"), QStringLiteral("Storing channel data"),
-                     StoreBarMaximum, Stop());
-        if (!StoreAndConfirm(QStringLiteral("storeccl"), m_record.CCLReceived)) {
-            HideProgress();
-            ShowErrorMessage(StoreNotConfirmed);
-            return CalSendOutcome::LoadedNotStored;
-        }
-        SetProgress(0, QStringLiteral("Storing global data"));
-        if (!StoreAndConfirm(QStringLiteral("storegcf"), m_record.GCFReceived)) {
-            HideProgress();
-            ShowErrorMessage(StoreNotConfirmed);
-            return CalSendOutcome::LoadedNotStored;
-        }
-        HideProgress();
-        return CalSendOutcome::Stored;
-    }
-
-    // The bar moves once a second while the sensor writes its memory.
-    bool StoreAndConfirm(const QString& command, const bool& confirmed)
-    {
-        if (!SendInstrumentCommand(command, m_window))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 shownSecond = 0;
-        int bar = 0;
-        const auto done = [&] {
-            if (clock.elapsed() / 1000 != shownSecond) {
-                shownSecond = clock.elapsed() / 1000;
-                bar = bar >= StoreBarMaximum ? 1 : bar + 1;
-                SetProgress(bar);
-            }
-            return confirmed;
-        };
-        return WaitForTransfer(done, CalTransferLimits::StoreConfirmMs, Stop()) == WaitResult::Condition;
-    }
+    bool TryReadBackAgain() const { return m_options.tryReadBackAgain && m_options.tryReadBackAgain(); }
 
     const CalibrationDataClass m_sent; // a copy: the read-back may overwrite the calibration it was called on
     WindowContext& m_window;
@@ -227,22 +171,61 @@ private:
     const int m_channels;
 };
 
+// The bar moves once a second while the sensor writes its memory.
+bool StoreAndConfirm(WindowContext& window, const QString& command, const bool& confirmed,
+                     const CancellationToken& stop)
+{
+    if (!SendInstrumentCommand(command, window))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownSecond = 0;
+    int bar = 0;
+    const auto done = [&] {
+        if (clock.elapsed() / 1000 != shownSecond) {
+            shownSecond = clock.elapsed() / 1000;
+            bar = bar >= StoreBarMaximum ? 1 : bar + 1;
+            SetProgress(bar);
+        }
+        return confirmed;
+    };
+    return WaitForTransfer(done, CalTransferLimits::StoreConfirmMs, stop) == WaitResult::Condition;
+}
+
 } // namespace
 
-CalSendOutcome SendToLV(CalibrationDataClass& cal, int SerChan, const CalSendOptions& options)
+CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options)
 {
     WindowContext& window = Window(SerChan);
     const DeviceType sensor = window.Record.Instrument.DeviceType;
     if (!IsLumivane(cal.DeviceType) || cal.DeviceType != sensor) {
-        ShowErrorMessage(QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
-                         QStringLiteral(") does not match the connected instrument (") +
-                         DeviceTypeName(sensor) + QStringLiteral("); it was not sent."));
-        return CalSendOutcome::Failed;
+        return CalSendResult::Of(CalSendOutcome::Failed,
+                                 QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
+                                     QStringLiteral(") does not match the connected instrument (") +
+                                     DeviceTypeName(sensor) + QStringLiteral("); it was not sent."));
     }
     const QString problem = LumivaneSendProblem(cal);
-    if (!problem.isEmpty()) {
-        ShowErrorMessage(problem);
-        return CalSendOutcome::Failed;
+    if (!problem.isEmpty())
+        return CalSendResult::Of(CalSendOutcome::Failed, problem);
+    return LumivaneLoad(cal, window, options).Run();
+}
+
+CalSendResult StoreCalInLV(int SerChan, const CalSendOptions& options)
+{
+    WindowContext& window = Window(SerChan);
+    InstrumentRecord& record = window.Record;
+    const CalSendResult notStored = CalSendResult::Of(CalSendOutcome::LoadedNotStored, StoreNotConfirmed);
+    ShowProgress(QStringLiteral("Saving nonvolatile data"), QStringLiteral("Storing channel data"),
+                 StoreBarMaximum, options.stop);
+    if (!StoreAndConfirm(window, QStringLiteral("storeccl"), record.CCLReceived, options.stop)) {
+        HideProgress();
+        return notStored;
     }
-    return LumivaneSend(cal, window, options).Run();
+    SetProgress(0, QStringLiteral("Storing global data"));
+    if (!StoreAndConfirm(window, QStringLiteral("storegcf"), record.GCFReceived, options.stop)) {
+        HideProgress();
+        return notStored;
+    }
+    HideProgress();
+    return CalSendResult::Of(CalSendOutcome::Stored);
 }

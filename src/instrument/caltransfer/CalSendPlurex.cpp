@@ -7,6 +7,7 @@
 #include "calibration/CalFileReader.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/commands/CommandDelivery.h"
@@ -31,13 +32,14 @@ QString FileRefused(const QString& path, const QString& why)
     return QStringLiteral("The calibration file ") + path + QStringLiteral(" was not sent: ") + why;
 }
 
-// The file's lines as bytes, one character per byte, without line ends.
-std::optional<QStringList> ReadLines(const QString& path)
+// The file's lines as bytes, one character per byte, without line ends;
+// without them, messages says why.
+std::optional<QStringList> ReadLines(const QString& path, QStringList& messages)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(QStringLiteral("Error opening ") + path + QStringLiteral(": ") + file.errorString() +
-                         u'.');
+        messages << QStringLiteral("Error opening ") + path + QStringLiteral(": ") + file.errorString() +
+                        u'.';
         return std::nullopt;
     }
     QStringList lines;
@@ -65,29 +67,31 @@ int LineWithControlCharacter(const QStringList& lines)
     return 0;
 }
 
-// The file must be a calibration of the connected sensor.
-bool CheckFile(const QString& path, const QStringList& lines, const InstrumentIdentity& sensor)
+// The file must be a calibration of the connected sensor; when it is not,
+// messages says why.
+bool CheckFile(const QString& path, const QStringList& lines, const InstrumentIdentity& sensor,
+               QStringList& messages)
 {
     QString serial;
     OperationResult opened;
     const DeviceType type = GetCalFileDeviceType(path, serial, opened);
-    ShowResultMessage(opened);
+    if (!opened.message.isEmpty())
+        messages << opened.message;
     if (type != sensor.DeviceType) {
-        ShowErrorMessage(FileRefused(path, QStringLiteral("it is not a calibration of the connected ") +
-                                               DeviceTypeName(sensor.DeviceType) + u'.'));
+        messages << FileRefused(path, QStringLiteral("it is not a calibration of the connected ") +
+                                          DeviceTypeName(sensor.DeviceType) + u'.');
         return false;
     }
     if (!SerialNumbersMatch(serial, sensor.Serial)) {
-        ShowErrorMessage(FileRefused(path, QStringLiteral("it is the calibration of serial number ") +
-                                               serial +
-                                               QStringLiteral(", not of the connected instrument (") +
-                                               sensor.Serial + QStringLiteral(").")));
+        messages << FileRefused(path, QStringLiteral("it is the calibration of serial number ") + serial +
+                                          QStringLiteral(", not of the connected instrument (") +
+                                          sensor.Serial + QStringLiteral(")."));
         return false;
     }
     if (const int line = LineWithControlCharacter(lines)) {
-        ShowErrorMessage(FileRefused(path, QStringLiteral("line %1 holds a control character, which the "
-                                                          "instrument would take as a command.")
-                                               .arg(line)));
+        messages << FileRefused(path, QStringLiteral("line %1 holds a control character, which the "
+                                                     "instrument would take as a command.")
+                                          .arg(line));
         return false;
     }
     return true;
@@ -111,15 +115,14 @@ public:
     {
     }
 
-    CalSendOutcome Run(const QStringList& lines)
+    CalSendResult Run(const QStringList& lines)
     {
         const int counted = std::min<int>(lines.size(), MaxCountedLines);
         ShowProgress(QStringLiteral("Sending Calibration File"), QString(), counted, Stop());
         const bool complete = SendLines(lines, counted);
         if (!complete || !ReplaceCalibrationFile()) {
             HideProgress();
-            ShowErrorMessage(Interrupted);
-            return CalSendOutcome::Failed;
+            return CalSendResult::Of(CalSendOutcome::Failed, Interrupted);
         }
         return ReadBack(lines);
     }
@@ -179,7 +182,7 @@ private:
 
     // The window keeps the calibration it had; the sensor's is read into it
     // only for the comparison.
-    CalSendOutcome ReadBack(const QStringList& lines)
+    CalSendResult ReadBack(const QStringList& lines)
     {
         CalibrationDataClass& windowCal = EnsureCalibration(m_record);
         const CalibrationDataClass before = windowCal;
@@ -194,18 +197,18 @@ private:
         CalibrationDataClass fileCal;
         ReadCalibrationText(fileCal, m_record.Instrument.DeviceType, lines);
         if (!readBack) {
-            ShowErrorMessage(
+            return CalSendResult::Of(
+                CalSendOutcome::Failed,
                 QStringLiteral("The instrument did not send its calibration back, so the transfer "
                                "could not be checked.  You may need to send it again."));
-            return CalSendOutcome::Failed;
         }
         if (CalFileLines(sensorCal) != CalFileLines(fileCal)) {
-            ShowErrorMessage(
+            return CalSendResult::Of(
+                CalSendOutcome::Failed,
                 QStringLiteral("The calibration read back from the instrument differs from the file "
                                "that was sent.  You should send it again."));
-            return CalSendOutcome::Failed;
         }
-        return CalSendOutcome::Stored;
+        return CalSendResult::Of(CalSendOutcome::Stored);
     }
 
     WindowContext& m_window;
@@ -215,15 +218,20 @@ private:
 
 } // namespace
 
-CalSendOutcome SendToPlurex(CalibrationDataClass&, int SerChan, const CalSendOptions& options)
+void PrepareSendToPlurex(int SerChan)
+{
+    SendInstrumentCommand(QStringLiteral("STOP"), Window(SerChan));
+}
+
+CalSendResult SendCalFileToPlurex(int SerChan, const CalSendOptions& options)
 {
     WindowContext& window = Window(SerChan);
-    SendInstrumentCommand(QStringLiteral("STOP"), window);
-    const QString path = ChooseCalibrationFileToSend(options.owner);
+    const QString& path = options.calibrationFile;
+    CalSendResult refused;
     if (path.isEmpty())
-        return CalSendOutcome::Failed;
-    const std::optional<QStringList> lines = ReadLines(path);
-    if (!lines || !CheckFile(path, *lines, window.Record.Instrument))
-        return CalSendOutcome::Failed;
+        return refused;
+    const std::optional<QStringList> lines = ReadLines(path, refused.messages);
+    if (!lines || !CheckFile(path, *lines, window.Record.Instrument, refused.messages))
+        return refused;
     return PlurexSend(window, options).Run(*lines);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Moving a calibration between a sensor and the program, for each sensor
 // family. The read-outs fill the window's calibration from the sensor; the
-// senders write a calibration into the sensor and tell which of three
-// outcomes happened.
+// senders (CalSend.h) write a calibration into the sensor.
 //
 // Everything runs on the user-interface thread as one long operation: text
 // goes out through the window's outgoing text (or straight to the port), and
@@ -17,8 +16,6 @@
 #include <QString>
 #include <functional>
 
-class CalibrationDataClass;
-class QObject;
 class WindowContext;
 
 // ---- Reading a calibration out of a sensor ----
@@ -43,37 +40,6 @@ bool UploadCalFromPlurex(int window);
 bool UploadCalFromLV(int window);
 bool UploadCalFromCorvo(int window);
 
-// ---- Sending a calibration into a sensor ----
-
-enum class CalSendOutcome {
-    Stored,          // the sensor holds the calibration and keeps it
-    LoadedNotStored, // the sensor took it, but it is not (or not known to be) kept
-    Failed,          // nothing usable reached the sensor, or it did not read back right
-};
-
-struct CalSendOptions {
-    // The window that questions and the success message are centred on (the
-    // calibration dialog); nullptr centres them on the screen.
-    QObject* owner = nullptr;
-    // The transfer's stop; the progress window's Stop cancels it too.
-    CancellationToken stop;
-};
-
-// A Fathra/Nerio: the user chooses a calibration file, which must be a
-// calibration of the connected model and serial number with no control
-// characters; its lines are typed into a file of the sensor, which replaces
-// the sensor's calibration file only when every line went out. The sensor's
-// calibration is then read back and compared with the file. Stored when it
-// matches; Failed otherwise (also when the user chose no file).
-CalSendOutcome SendToPlurex(CalibrationDataClass& cal, int SerChan, const CalSendOptions& options = {});
-// A Lumivane: the coefficients of cal are sent channel by channel, with the
-// global values and the calibration time, then read back and compared; the
-// user decides whether the sensor stores them in its non-volatile memory.
-CalSendOutcome SendToLV(CalibrationDataClass& cal, int SerChan, const CalSendOptions& options = {});
-// A Corvo: cal as a 128-byte image in one XMODEM-CRC block; Stored once the
-// sensor confirms "Data saved".
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options = {});
-
 // ---- What the transfers need from the windows above this layer ----
 struct CalTransferHooks {
     // The connect dialog's status line during a read-out.
@@ -84,10 +50,6 @@ struct CalTransferHooks {
     // connected afterwards. Without it the window's calibration is read out
     // directly over the open connection.
     std::function<bool(int slot)> reconnectForReadBack;
-    // The calibration file to send to a Fathra/Nerio, "" when the user
-    // cancels. Without it the open-file dialog "Select Calibration File" is
-    // shown in the remembered calibration folder.
-    std::function<QString(QObject* owner)> selectCalibrationFile;
 };
 
 // Installs the hooks; an empty member keeps its default. Returns the hooks

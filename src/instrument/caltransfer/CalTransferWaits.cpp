@@ -2,8 +2,6 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransfer.h"
-#include "util/PathUtils.h"
-#include "util/RememberedFolders.h"
 #include "util/UserServices.h"
 
 #include <array>
@@ -31,18 +29,6 @@ bool ReadBackDirectly(int slot, const CancellationToken& stop)
     return record.Connected;
 }
 
-QString ChooseFileInRememberedFolder(QObject* owner)
-{
-    const QString path =
-        ChooseFileToOpen(QStringLiteral("Select Calibration File"), OpenCalPath, QString(),
-                         {QStringLiteral("Calibration File (*.cal)"),
-                          QStringLiteral("Old Calibration File (*.ini)"), QStringLiteral("All Files (*.*)")},
-                         owner);
-    if (!path.isEmpty())
-        OpenCalPath = AddBackslash(GetFolder(path));
-    return path;
-}
-
 } // namespace
 
 CalTransferHooks InstallCalTransferHooks(CalTransferHooks hooks)
@@ -53,8 +39,6 @@ CalTransferHooks InstallCalTransferHooks(CalTransferHooks hooks)
         installed.connectDialogStatus = std::move(hooks.connectDialogStatus);
     if (hooks.reconnectForReadBack)
         installed.reconnectForReadBack = std::move(hooks.reconnectForReadBack);
-    if (hooks.selectCalibrationFile)
-        installed.selectCalibrationFile = std::move(hooks.selectCalibrationFile);
     return before;
 }
 
@@ -115,13 +99,6 @@ bool ReconnectForReadBack(int slot, const CancellationToken& stop)
     if (Hooks().reconnectForReadBack)
         return Hooks().reconnectForReadBack(slot);
     return ReadBackDirectly(slot, stop);
-}
-
-QString ChooseCalibrationFileToSend(QObject* owner)
-{
-    if (Hooks().selectCalibrationFile)
-        return Hooks().selectCalibrationFile(owner);
-    return ChooseFileInRememberedFolder(owner);
 }
 
 namespace {

@@ -42,9 +42,6 @@ void ShowConnectDialogStatus(int slot, const QString& text);
 // The Lumivane read-back through the installed hook (or directly); whether
 // the window is connected afterwards.
 bool ReconnectForReadBack(int slot, const CancellationToken& stop);
-// The calibration file to send, through the installed hook (or the open-file
-// dialog); "" when cancelled.
-QString ChooseCalibrationFileToSend(QObject* owner);
 
 // The progress window of a Lumivane read-back: a read-out reports into it
 // while the window's VerifyingCal is set. Begin sets the bar's maximum and

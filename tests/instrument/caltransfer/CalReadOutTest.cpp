@@ -1,7 +1,7 @@
 // Reading calibrations out of simulated sensors of each family, while the
 // windows' ticks run inside the read-out's waits.
 
-#include "TransferTicks.h"
+#include "support/instrument/TransferTicks.h"
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalibrationDataClass.h"

@@ -1,15 +1,17 @@
 // Sending a calibration image into a simulated Corvo by XMODEM-CRC: the bytes
-// it gets, the image it keeps, and each way the transfer can fail.
+// it gets, the image it keeps, and each way the transfer can fail, with the
+// texts the send returns for the user (it shows none itself).
 
-#include "TransferTicks.h"
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "processing/XModemSender.h"
 #include "support/FakeUserServices.h"
 #include "support/instrument/SensorWindows.h"
+#include "support/instrument/TransferTicks.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -63,6 +65,14 @@ protected:
         return start < 0 ? QByteArray() : received.mid(start + 8);
     }
 
+    CalSendResult Send(const CalSendOptions& options = {})
+    {
+        const CalSendResult sent = SendImageToXCorvo(cal, 0, options);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(user.questions().empty());
+        return sent;
+    }
+
     QTemporaryDir folder;
     FakeUserServices user;
     SensorWindows windows{DeviceCCorvo};
@@ -73,16 +83,16 @@ protected:
 TEST_F(CalSendCorvoTest, TheSensorGetsOneBlockAndKeepsTheImage)
 {
     TransferTicks ticks({0});
-    EXPECT_EQ(SendToXCorvo(cal, 0), CalSendOutcome::Stored);
+    const CalSendResult sent = Send();
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Stored);
+    EXPECT_TRUE(sent.messages.isEmpty()) << sent.messages.join('\n').toStdString();
+    EXPECT_EQ(sent.notice, "The calibration was successfully loaded and stored.");
 
     const QByteArray image = ImageOf(cal);
     EXPECT_EQ(SentAfterLoadCommand(),
               MakeXModemBlock(image).Whole() + QByteArray(1, 4)); // the block, then EOT
     EXPECT_EQ(sim().CalibrationImage(), image);
     EXPECT_EQ(sim().SavedImages(), 1);
-    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
-    EXPECT_EQ(user.questionTexts(), QStringList{"The calibration was successfully loaded and stored."});
-    EXPECT_EQ(user.questions()[0].captions, (QStringList{"OK", "", ""}));
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
 }
 
@@ -92,13 +102,14 @@ TEST_F(CalSendCorvoTest, ABlockRefusedFourTimesIsAbandonedAndTheSensorKeepsItsIm
     sim().SetImageLoadFaults(100, false);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(SendToXCorvo(cal, 0), CalSendOutcome::Failed);
+    const CalSendResult sent = Send();
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
     EXPECT_GE(clock.elapsed(), 3 * 2000 - 100); // a pause between two attempts
 
     const QByteArray block = MakeXModemBlock(ImageOf(cal)).Whole();
     PollUntil([&] { return sim().Received().endsWith("\x18\r"); }, std::chrono::seconds(2));
     EXPECT_EQ(SentAfterLoadCommand(), block + block + block + block + QByteArray("\x18\r"));
-    EXPECT_EQ(user.messages(), QStringList{"The load failed in 4 attempts due to an unknown error."});
+    EXPECT_EQ(sent.messages, QStringList{"The load failed in 4 attempts due to an unknown error."});
     EXPECT_EQ(sim().CalibrationImage(), original);
 
     // The window reads the sensor's calibration as before.
@@ -110,11 +121,12 @@ TEST_F(CalSendCorvoTest, NotSavedLeavesTheImageLoadedButNotStored)
 {
     TransferTicks ticks({0});
     sim().SetImageLoadFaults(0, true);
-    EXPECT_EQ(SendToXCorvo(cal, 0), CalSendOutcome::LoadedNotStored);
-    EXPECT_EQ(user.messages(),
+    const CalSendResult sent = Send();
+    EXPECT_EQ(sent.outcome, CalSendOutcome::LoadedNotStored);
+    EXPECT_EQ(sent.messages,
               QStringList{"The instrument did not confirm the calibration was saved.  You may need "
                           "to send it again."});
-    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(sent.notice, "");
     EXPECT_EQ(sim().CalibrationImage(), original);
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
 }
@@ -144,10 +156,11 @@ TEST_F(CalSendCorvoTest, ASilentSensorOrStopEndsTheTransferBeforeAnyBlock)
             QTimer::singleShot(300, [stop = options.stop] { stop.Cancel(); });
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(SendToXCorvo(cal, 0, options), CalSendOutcome::Failed);
+        const CalSendResult sent = Send(options);
+        EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
         EXPECT_GE(clock.elapsed(), c.atLeastMs - 100);
         EXPECT_LT(clock.elapsed(), c.atLeastMs + 3000);
-        EXPECT_EQ(user.messages(), QStringList{c.message});
+        EXPECT_EQ(sent.messages, QStringList{c.message});
         EXPECT_FALSE(SentAfterLoadCommand().contains('\x01'));
         EXPECT_EQ(InstInfo(0).PendingCommand, "");
         sim().SetSilent(false);
@@ -158,9 +171,10 @@ TEST_F(CalSendCorvoTest, ASilentSensorOrStopEndsTheTransferBeforeAnyBlock)
 TEST_F(CalSendCorvoTest, AnImageThatCannotBeWrittenIsNotSent)
 {
     cal.DepthCal = 1e30f; // far outside what the image holds
-    EXPECT_EQ(SendToXCorvo(cal, 0), CalSendOutcome::Failed);
+    const CalSendResult sent = Send();
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
     // The writer's reason first, then what it means for the sensor.
-    EXPECT_EQ(user.messages(),
+    EXPECT_EQ(sent.messages,
               (QStringList{"Storing of the calibration was interrupted because of an error saving the Depth "
                            "Calibration parameter(s).",
                            "The calibration was not sent to the instrument because of an error in the "

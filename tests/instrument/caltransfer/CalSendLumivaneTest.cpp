@@ -1,18 +1,21 @@
 // Sending a calibration into a simulated Lumivane: the lines it gets, what it
-// holds and keeps afterwards, and each way the transfer can fail.
+// holds and keeps afterwards, and each way the transfer can fail, with the
+// texts the send returns for the user (it shows none itself).
 
-#include "TransferTicks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/caltransfer/LumivaneCalLines.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
 #include "support/instrument/SensorWindows.h"
+#include "support/instrument/TransferTicks.h"
 #include "util/DateUtils.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,13 @@ protected:
         return cal;
     }
 
+    // Nothing of a send reaches the user but its progress.
+    void ExpectNothingShown()
+    {
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(user.questions().empty());
+    }
+
     FakeUserServices user;
 };
 
@@ -77,15 +87,17 @@ TEST_F(CalSendLumivaneTest, TheSensorGetsEveryLineKeepsTheCalibrationAndStoresIt
         SimulatedSensor& sim = windows.Sim(0);
         TransferTicks ticks({0});
         CalibrationDataClass cal = NewCalibration(sim);
-        user.QueueAnswers({AnswerYes});
 
-        EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::Stored);
-        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
-        ASSERT_EQ(user.questions().size(), 1u);
-        EXPECT_EQ(user.questions()[0].text,
-                  "The calibration has been loaded and verified.  Store it in the " + DeviceTypeName(model) +
-                      "'s nonvolatile memory?");
+        const CalSendResult loaded = LoadCalIntoLV(cal, 0, {});
+        EXPECT_EQ(loaded.outcome, CalSendOutcome::LoadedNotStored);
+        EXPECT_TRUE(loaded.messages.isEmpty()) << loaded.messages.join('\n').toStdString();
         EXPECT_FALSE(user.progressVisible());
+        EXPECT_FALSE(sim.Commands().contains("storeccl"));
+        const CalSendResult stored = StoreCalInLV(0, {});
+        EXPECT_EQ(stored.outcome, CalSendOutcome::Stored);
+        EXPECT_TRUE(stored.messages.isEmpty()) << stored.messages.join('\n').toStdString();
+        EXPECT_FALSE(user.progressVisible());
+        ExpectNothingShown();
 
         QStringList expected;
         for (int c = 0; c < NumChannels(model); ++c)
@@ -106,7 +118,7 @@ TEST_F(CalSendLumivaneTest, TheSensorGetsEveryLineKeepsTheCalibrationAndStoresIt
     }
 }
 
-TEST_F(CalSendLumivaneTest, AnsweringNoLeavesItLoadedButNotStored)
+TEST_F(CalSendLumivaneTest, WithoutTheStoreItStaysLoadedButNotStored)
 {
     SensorWindows windows{DeviceLumivane4};
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
@@ -114,12 +126,71 @@ TEST_F(CalSendLumivaneTest, AnsweringNoLeavesItLoadedButNotStored)
     TransferTicks ticks({0});
     const CalibrationDataClass before = Held(sim, true);
     CalibrationDataClass cal = NewCalibration(sim);
-    user.QueueAnswers({AnswerNo});
 
-    EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::LoadedNotStored);
+    EXPECT_EQ(LoadCalIntoLV(cal, 0, {}).outcome, CalSendOutcome::LoadedNotStored);
+    ExpectNothingShown();
     EXPECT_EQ(cal.Compare(Held(sim, false), SentParts), 0);
     EXPECT_EQ(before.Compare(Held(sim, true), -1), 0);
     EXPECT_FALSE(sim.Commands().contains("storeccl"));
+}
+
+TEST_F(CalSendLumivaneTest, AStoreTheSensorDoesNotConfirmLeavesItLoadedButNotStored)
+{
+    SensorWindows windows{DeviceLumivane4};
+    ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+    SimulatedSensor& sim = windows.Sim(0);
+    TransferTicks ticks({0});
+    CalibrationDataClass cal = NewCalibration(sim);
+    ASSERT_EQ(LoadCalIntoLV(cal, 0, {}).outcome, CalSendOutcome::LoadedNotStored);
+
+    sim.SetSilent(true);
+    CalSendOptions options;
+    QTimer::singleShot(300, [stop = options.stop] { stop.Cancel(); });
+    const CalSendResult stored = StoreCalInLV(0, options);
+    EXPECT_EQ(stored.outcome, CalSendOutcome::LoadedNotStored);
+    EXPECT_EQ(stored.messages,
+              QStringList{"The instrument did not confirm the calibration was saved.  You may "
+                          "need to send it again."});
+    ExpectNothingShown();
+    EXPECT_FALSE(user.progressVisible());
+    sim.SetSilent(false);
+    EXPECT_FALSE(sim.Commands().contains("storegcf"));
+}
+
+// Five read-backs in a row fail before the caller is asked whether they run
+// again; without a caller that says so, the send gives up.
+TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerSaysSo)
+{
+    SensorWindows windows{DeviceLumivane4};
+    ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+    SimulatedSensor& sim = windows.Sim(0);
+    TransferTicks ticks({0});
+    CalibrationDataClass cal = NewCalibration(sim);
+    // The window counts as disconnected once the read-back begins, so every
+    // read-back fails at once.
+    QTimer disconnect;
+    QObject::connect(&disconnect, &QTimer::timeout, [] {
+        if (InstInfo(0).VerifyingCal)
+            InstInfo(0).Connected = false;
+    });
+    disconnect.start(1);
+
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "nobody to ask");
+        InstInfo(0).Connected = true;
+        int questions = 0;
+        CalSendOptions options;
+        if (asked)
+            options.tryReadBackAgain = [&questions] { return ++questions == 1; };
+        const CalSendResult sent = LoadCalIntoLV(cal, 0, options);
+        EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+        EXPECT_EQ(sent.messages, QStringList{NotCompletelyLoaded});
+        EXPECT_EQ(questions, asked ? 2 : 0);
+        EXPECT_FALSE(InstInfo(0).VerifyingCal);
+        EXPECT_FALSE(user.progressVisible());
+        ExpectNothingShown();
+    }
+    InstInfo(0).Connected = true;
 }
 
 // Each failure reports itself, leaves what the sensor keeps untouched and
@@ -169,11 +240,11 @@ TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
         user.ClearRecords();
         user.PressStopAtProgressStep(0);
         c.arrange(sim, cal, user);
-        user.QueueAnswers({AnswerYes});
 
-        EXPECT_EQ(SendToLV(cal, 0), CalSendOutcome::Failed);
-        EXPECT_EQ(user.messages(), QStringList{c.message});
-        EXPECT_TRUE(user.questions().empty());
+        const CalSendResult sent = LoadCalIntoLV(cal, 0, {});
+        EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+        EXPECT_EQ(sent.messages, QStringList{c.message});
+        ExpectNothingShown();
         EXPECT_FALSE(user.progressVisible());
         EXPECT_EQ(sim.Received().isEmpty(), !c.anythingSent);
         EXPECT_FALSE(sim.Commands().contains("storeccl"));

@@ -1,14 +1,16 @@
 // Typing a calibration file into a simulated Fathra/Nerio: the bytes it gets,
-// the calibration file it ends up with, and each way the transfer can fail.
+// the calibration file it ends up with, and each way the transfer can fail,
+// with the texts the send returns for the user (it shows none itself).
 
-#include "TransferTicks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorCalibration.h"
 #include "support/instrument/SensorWindows.h"
+#include "support/instrument/TransferTicks.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -58,6 +60,7 @@ protected:
         return lines;
     }
 
+    // The file the user picked.
     QString Pick(const QStringList& lines, const QString& name = "new.cal")
     {
         const QString path = folder.filePath(name);
@@ -65,8 +68,20 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write((lines.join("\r\n") + "\r\n").toLatin1());
         file.close();
-        user.QueueFilesToOpen({path});
         return path;
+    }
+
+    // Both steps of the send, as the calibrate command takes them around the
+    // user's choice of the file.
+    CalSendResult Send(const QString& path)
+    {
+        PrepareSendToPlurex(0);
+        CalSendOptions options;
+        options.calibrationFile = path;
+        const CalSendResult sent = SendCalFileToPlurex(0, options);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(user.questions().empty());
+        return sent;
     }
 
     void ExpectWindowCalibrationKept() { EXPECT_EQ(InstInfo(0).Calibration->Label, "the window's"); }
@@ -88,9 +103,9 @@ TEST_F(CalSendPlurexTest, TheFileIsTypedIntoTheSensorWhichMakesItItsCalibration)
 {
     TransferTicks ticks({0});
     const QStringList lines = NewCalibration();
-    Pick(lines);
-    CalibrationDataClass unused;
-    EXPECT_EQ(SendToPlurex(unused, 0), CalSendOutcome::Stored);
+    const CalSendResult sent = Send(Pick(lines));
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Stored);
+    EXPECT_TRUE(sent.messages.isEmpty()) << sent.messages.join('\n').toStdString();
 
     EXPECT_EQ(sim().Received(), "STOP\rcapture tmp.tmp\r" + (lines.join('\r') + '\r').toLatin1() +
                                     "\x03\\ del cal.cal\r\\ ren tmp.tmp cal.cal\rsendcal\r");
@@ -98,7 +113,6 @@ TEST_F(CalSendPlurexTest, TheFileIsTypedIntoTheSensorWhichMakesItItsCalibration)
     sim().WithConversation([](SensorConversation& sensor) {
         EXPECT_EQ(sensor.Calibration().Calibration().Label, "Lake gauge");
     });
-    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
     EXPECT_FALSE(user.progressVisible());
     ExpectWindowCalibrationKept();
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
@@ -133,9 +147,9 @@ TEST_F(CalSendPlurexTest, AFileThatDoesNotBelongToTheSensorIsRefused)
         user.ClearRecords();
         const qsizetype before = sim().Received().size();
         const QString path = Pick(c.lines());
-        CalibrationDataClass unused;
-        EXPECT_EQ(SendToPlurex(unused, 0), CalSendOutcome::Failed);
-        EXPECT_EQ(user.messages(), QStringList{"The calibration file " + path + " was not sent: " + c.why});
+        const CalSendResult sent = Send(path);
+        EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+        EXPECT_EQ(sent.messages, QStringList{"The calibration file " + path + " was not sent: " + c.why});
         PollUntil([&] { return sim().Received().size() > before; }, std::chrono::seconds(2));
         EXPECT_EQ(sim().Received().mid(before), "STOP\r");
         EXPECT_EQ(SensorFile("cal.cal"), original);
@@ -146,12 +160,10 @@ TEST_F(CalSendPlurexTest, StopEndsTheCaptureAndKeepsTheSensorsCalibration)
 {
     TransferTicks ticks({0});
     const QStringList lines = NewCalibration();
-    Pick(lines);
     user.PressStopAtProgressStep(2);
-    CalibrationDataClass unused;
-    EXPECT_EQ(SendToPlurex(unused, 0), CalSendOutcome::Failed);
-
-    EXPECT_EQ(user.messages(), QStringList{Interrupted});
+    const CalSendResult sent = Send(Pick(lines));
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+    EXPECT_EQ(sent.messages, QStringList{Interrupted});
     const QByteArray received = ReceivedOnce("\x03");
     EXPECT_TRUE(received.endsWith('\x03'));
     EXPECT_FALSE(received.contains("del"));
@@ -164,27 +176,14 @@ TEST_F(CalSendPlurexTest, StopEndsTheCaptureAndKeepsTheSensorsCalibration)
     EXPECT_EQ(InstInfo(0).Calibration->Label, "River gauge");
 }
 
-TEST_F(CalSendPlurexTest, NoFileChosenSendsOnlyStop)
-{
-    TransferTicks ticks({0});
-    CalibrationDataClass unused;
-    EXPECT_EQ(SendToPlurex(unused, 0), CalSendOutcome::Failed);
-    ASSERT_EQ(user.fileRequests().size(), 1u);
-    EXPECT_EQ(user.fileRequests()[0].title, "Select Calibration File");
-    EXPECT_TRUE(user.messages().isEmpty());
-    EXPECT_EQ(ReceivedOnce("STOP\r"), "STOP\r");
-}
-
 TEST_F(CalSendPlurexTest, ASilentSensorFailsTheCheckAndKeepsItsCalibration)
 {
     TransferTicks ticks({0});
     sim().SetSilent(true);
-    Pick(NewCalibration());
-    CalibrationDataClass unused;
-    EXPECT_EQ(SendToPlurex(unused, 0), CalSendOutcome::Failed);
-    EXPECT_EQ(user.messages(),
-              QStringList{"The instrument did not send its calibration back, so the transfer "
-                          "could not be checked.  You may need to send it again."});
+    const CalSendResult sent = Send(Pick(NewCalibration()));
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+    EXPECT_EQ(sent.messages, QStringList{"The instrument did not send its calibration back, so the transfer "
+                                         "could not be checked.  You may need to send it again."});
     sim().SetSilent(false);
     EXPECT_EQ(SensorFile("cal.cal"), original);
     ExpectWindowCalibrationKept();
