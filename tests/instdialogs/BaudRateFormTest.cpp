@@ -179,6 +179,13 @@ protected:
 
     FakeSerialLink& Link() { return AsFake(window.Link()); }
 
+    // The change itself shows nothing; the dialog shows its result.
+    void ExpectNothingShown()
+    {
+        EXPECT_TRUE(user.messages().isEmpty());
+        EXPECT_TRUE(user.questions().empty());
+    }
+
     ScopedFakeSerialLinks links;
     FakeUserServices user;
     WindowContext& window = Window(0);
@@ -211,12 +218,13 @@ TEST_F(BaudChangeTest, AnUnansweredPermanentChangeSaysSoAndStillSwitches)
     ScopedTicks ticks(window.Slot());
     QElapsedTimer clock;
     clock.start();
-    ChangeBaudRate(window, 9600, true);
+    const BaudChangeResult changed = ChangeBaudRate(window, 9600, true);
     EXPECT_GE(clock.elapsed(), GcfReplyTimeoutMs);
-    EXPECT_EQ(user.messages(),
+    EXPECT_EQ(changed.messages,
               QStringList{"There was an error while saving the baud rate change. The baud rate may "
                           "change if the instrument is reset."});
-    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(changed.confirmation, "");
+    ExpectNothingShown();
     const QByteArray written = Link().Written();
     EXPECT_TRUE(written.startsWith("GCF,,9600\rBAUD,9600\r")) << written.constData();
     EXPECT_FALSE(written.contains("STOREGCF"));
@@ -230,9 +238,21 @@ TEST_F(BaudChangeTest, AnAdapterPulledDuringTheSwitchEndsTheWait)
     QTimer::singleShot(300, [this] { Link().Vanish(); });
     QElapsedTimer clock;
     clock.start();
-    ChangeBaudRate(window, 38400, false);
+    const BaudChangeResult changed = ChangeBaudRate(window, 38400, false);
     EXPECT_LT(clock.elapsed(), BaudSwitchTimeoutMs);
+    EXPECT_EQ(changed.messages, QStringList{"The port closed before the baud rate was changed."});
+    ExpectNothingShown();
+}
+
+TEST_F(BaudChangeTest, TheDialogShowsWhatTheChangeCameTo)
+{
+    BaudRateForm form(window.Slot());
+    Option(form, 3)->click(); // 38400
+    QTimer::singleShot(300, [this] { Link().Vanish(); });
+    PressOk(form);
     EXPECT_EQ(user.messages(), QStringList{"The port closed before the baud rate was changed."});
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 TEST_F(BaudChangeTest, APortClosedDuringThePermanentChangeSendsNoRate)
@@ -240,9 +260,11 @@ TEST_F(BaudChangeTest, APortClosedDuringThePermanentChangeSendsNoRate)
     QTimer::singleShot(300, [this] { Link().Vanish(); });
     QElapsedTimer clock;
     clock.start();
-    ChangeBaudRate(window, 38400, true);
+    const BaudChangeResult changed = ChangeBaudRate(window, 38400, true);
     EXPECT_LT(clock.elapsed(), GcfReplyTimeoutMs);
-    EXPECT_EQ(user.messages(), QStringList{"The port closed before the baud rate was changed."});
+    EXPECT_EQ(changed.messages, QStringList{"The port closed before the baud rate was changed."});
+    EXPECT_EQ(changed.confirmation, "");
+    ExpectNothingShown();
     EXPECT_FALSE(window.OutgoingText.contains("BAUD"));
 }
 

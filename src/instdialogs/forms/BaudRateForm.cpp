@@ -2,6 +2,7 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/connection/BaudChange.h"
+#include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QCheckBox>
@@ -79,8 +80,13 @@ void BaudRateForm::ChangeRate()
     // The change waits for the sensor with the windows running: the dialog
     // takes no second click meanwhile.
     setEnabled(false);
-    ChangeBaudRate(Window(m_slot), SelectedRate(), m_permanent->isChecked() && !m_permanent->isHidden(),
-                   this);
+    const BaudChangeResult changed =
+        ChangeBaudRate(Window(m_slot), SelectedRate(), m_permanent->isChecked() && !m_permanent->isHidden());
     setEnabled(true);
+    if (!changed.confirmation.isEmpty())
+        AskYesNoCancel(changed.confirmation, QStringLiteral("OK"), QString(), QString(), AnswerYes, true,
+                       this);
+    for (const QString& message : changed.messages)
+        ShowErrorMessage(message);
     accept();
 }

@@ -4,7 +4,6 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "util/InstUtils.h"
-#include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
 namespace {
@@ -25,7 +24,7 @@ bool WaitOnPort(WindowContext& window, const std::function<bool()>& condition, i
 
 // Sets the rate as the Lumivane's start-up rate and says how that went.
 // False when the port closed meanwhile.
-bool MakeRatePermanent(WindowContext& window, int32_t rate, QObject* owner)
+bool MakeRatePermanent(WindowContext& window, int32_t rate, BaudChangeResult& result)
 {
     InstrumentRecord& record = window.Record;
     const auto stored = [&record] { return record.GCFReceived; };
@@ -39,10 +38,9 @@ bool MakeRatePermanent(WindowContext& window, int32_t rate, QObject* owner)
     if (!window.Link().PortOpen())
         return false;
     if (confirmed)
-        AskYesNoCancel(PermanentBaudRateText(record.Instrument.Model, rate), QStringLiteral("OK"), QString(),
-                       QString(), AnswerYes, true, owner);
+        result.confirmation = PermanentBaudRateText(record.Instrument.Model, rate);
     else
-        ShowErrorMessage(SaveFailedText);
+        result.messages << SaveFailedText;
     return true;
 }
 
@@ -64,20 +62,22 @@ QString PermanentBaudRateText(const QString& model, int32_t rate)
            QString::number(rate) + QStringLiteral(" baud.");
 }
 
-void ChangeBaudRate(WindowContext& window, int32_t rate, bool permanent, QObject* owner)
+BaudChangeResult ChangeBaudRate(WindowContext& window, int32_t rate, bool permanent)
 {
+    BaudChangeResult result;
     if (rate != 0) {
-        if (permanent && !MakeRatePermanent(window, rate, owner)) {
-            ShowErrorMessage(PortClosedText);
-            return;
+        if (permanent && !MakeRatePermanent(window, rate, result)) {
+            result.messages << PortClosedText;
+            return result;
         }
         // The dispatcher clears the pending command once it has switched the port.
         if (SendInstrumentCommand(QStringLiteral("BAUD"), window, QString::number(rate)) &&
             !WaitOnPort(
                 window, [&window] { return window.Record.PendingCommand.isEmpty(); }, BaudSwitchTimeoutMs)) {
-            ShowErrorMessage(window.Link().PortOpen() ? NotSentText : PortClosedText);
-            return;
+            result.messages << (window.Link().PortOpen() ? NotSentText : PortClosedText);
+            return result;
         }
     }
     QueueToInstrument(window, QStringLiteral("\r\r"));
+    return result;
 }

@@ -14,10 +14,10 @@
 #include "util/InstUtils.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
-class QObject;
 class WindowContext;
 
 // The rates the baud dialog offers, in its order.
@@ -41,7 +41,16 @@ inline constexpr int BaudSwitchTimeoutMs = 10000;
 // The message when the rate was made permanent.
 QString PermanentBaudRateText(const QString& model, int32_t rate);
 
+// What a change has to tell the user, in this order: the confirmation that
+// the rate was made permanent (with the single button "OK", centred on the
+// dialog), then each message in the message box. Both empty when all went
+// well, or nothing needed saying.
+struct BaudChangeResult {
+    QString confirmation;
+    QStringList messages;
+};
+
 // Changes the window's rate to rate (0: none chosen, then only the two CRs
 // are sent), making it the sensor's start-up rate first when permanent is set.
-// Messages and the confirmation go to the user, centred on owner.
-void ChangeBaudRate(WindowContext& window, int32_t rate, bool permanent, QObject* owner = nullptr);
+// Shows nothing: the caller shows the result.
+BaudChangeResult ChangeBaudRate(WindowContext& window, int32_t rate, bool permanent);
