@@ -56,9 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CalibrationDataClass& fixture = *calibrations[data[1] % calibrations.size()];
     const qsizetype pieceSize = 1 + data[2] % 64;
 
-    DumpPhase = 0;
-    CclChannel = 0;
-    CcfChannel = 0;
     WindowContext& window = Window(0);
     window.ResetForNewWindow();
     auto& link = static_cast<FuzzSerialLink&>(window.Link());
@@ -83,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // A receive the reply started must not outlive the input.
     AbandonCalibrationDump(window);
-    FUZZ_CHECK(DumpPhase == 0 && record.PendingCommand.isEmpty());
+    FUZZ_CHECK(window.ReadOut.DumpPhase == 0 && record.PendingCommand.isEmpty());
     return 0;
 }

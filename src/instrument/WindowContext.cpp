@@ -73,6 +73,7 @@ void WindowContext::ResetForNewWindow()
     InputScan = {};
     fReportErrors = true;
     StatusControls = {};
+    ReadOut = {};
     ReleaseLink();
 }
 

@@ -35,6 +35,17 @@ struct WindowInputCounters {
     int64_t DroppedDataLines = 0;
 };
 
+// The state of the window's own calibration read-out between ticks: the
+// phase of the image dump ("DUMPCFG"), 0 to 3, and the channel last named by
+// a "Channel" header of a channel-calibration ("CCL") and a
+// channel-configuration ("CCF") reply. Each window keeps its own, so a
+// read-out that ended half-way holds up no other window's.
+struct CalReadOutState {
+    int16_t DumpPhase = 0;
+    int16_t CclChannel = 0;
+    int16_t CcfChannel = 0;
+};
+
 class WindowContext {
 public:
     explicit WindowContext(int slot);
@@ -59,6 +70,8 @@ public:
     bool fReportErrors = true;
     // What the instrument state display shows of the window (InstrumentStatus.h).
     InstrumentStatusControls StatusControls;
+    // Where the window's calibration read-out stands (ReplyDispatcher.h).
+    CalReadOutState ReadOut;
 
     // The calibration file last chosen for the window ("" when none). The
     // log files are in Record.Files; the plot variables of the window are

@@ -57,25 +57,20 @@ bool SensorEchoedDumpCommand(const InstrumentRecord& record)
     return false;
 }
 
-// Phase 1 belongs to a window whose receiver runs for a pending "DUMPCFG". A
-// phase that no window holds any more (the read-out gave up and sent another
-// command) would keep every later dump from starting.
-bool SomeWindowHoldsImageDump()
+// Phase 1 holds while the window's receiver runs for a pending "DUMPCFG". A
+// phase the window no longer holds (the read-out gave up and sent another
+// command) would keep its next dump from starting.
+bool HoldsImageDump(const InstrumentRecord& record)
 {
-    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        const InstrumentRecord& record = Window(slot).Record;
-        if (record.XModemActive &&
-            record.PendingCommand.compare(QLatin1String("DUMPCFG"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return record.XModemActive &&
+           record.PendingCommand.compare(QLatin1String("DUMPCFG"), Qt::CaseInsensitive) == 0;
 }
 
-void StartReceiving(InstrumentRecord& record)
+void StartReceiving(WindowContext& window)
 {
-    record.XModem.State = XmStart;
-    record.XModemActive = true;
-    DumpPhase = 1;
+    window.Record.XModem.State = XmStart;
+    window.Record.XModemActive = true;
+    window.ReadOut.DumpPhase = 1;
 }
 
 // The received block becomes the window's calibration, through an image file
@@ -83,8 +78,9 @@ void StartReceiving(InstrumentRecord& record)
 // share one). A block that cannot be written there, or not read back, leaves
 // CalDumpDone false: the read-out then fails instead of keeping an empty
 // calibration.
-void LoadReceivedImage(InstrumentRecord& record)
+void LoadReceivedImage(WindowContext& window)
 {
+    InstrumentRecord& record = window.Record;
     QTemporaryFile file(GetTempFolder() + QStringLiteral("temp-XXXXXX.bin"));
     const QByteArray image = record.XModem.Block.toLatin1();
     if (file.open() && file.write(image) == image.size() && file.flush()) {
@@ -94,7 +90,7 @@ void LoadReceivedImage(InstrumentRecord& record)
         record.CalDumpDone = loaded.ok;
     }
     record.XModem.BlockReady = false;
-    DumpPhase = 2;
+    window.ReadOut.DumpPhase = 2;
     record.XModemActive = false;
 }
 
@@ -119,27 +115,28 @@ void ParsePlurexCalReply(InstrumentRecord& record)
 void StepImageDump(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
-    if (DumpPhase == 1 && !SomeWindowHoldsImageDump())
-        DumpPhase = 0;
-    switch (DumpPhase) {
+    int16_t& phase = window.ReadOut.DumpPhase;
+    if (phase == 1 && !HoldsImageDump(record))
+        phase = 0;
+    switch (phase) {
     case 0:
         if (record.XModem.State == XmIdle && SensorEchoedDumpCommand(record))
-            StartReceiving(record);
+            StartReceiving(window);
         break;
     case 1:
-        if (!record.XModemActive || record.XModem.State != XmIdle)
-            break; // another window's dump, or the block is still arriving
+        if (record.XModem.State != XmIdle)
+            break; // the block is still arriving
         if (record.XModem.BlockReady)
-            LoadReceivedImage(record);
+            LoadReceivedImage(window);
         else
             AbandonCalibrationDump(window); // the receiver gave up
         break;
     case 2:
-        DumpPhase = 3;
+        phase = 3;
         break;
     default:
         record.PendingCommand.clear();
-        DumpPhase = 0;
+        phase = 0;
         break;
     }
 }

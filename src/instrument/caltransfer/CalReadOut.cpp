@@ -114,6 +114,10 @@ bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop)
     ShowConnectDialogStatus(window.Slot(), QStringLiteral(" Loading Calibration"));
     CalibrationDataClass& cal = ClearedCalibration(record);
 
+    // A dump that ended before its last two ticks (the port closed, or
+    // another command took its place) left its phase behind: this one starts
+    // from the beginning.
+    window.ReadOut = {};
     record.PendingCommand = QStringLiteral("DUMPCFG");
     QueueToInstrument(window, QStringLiteral("dumpcfg\r"));
     record.ReplyCount = 0;
@@ -123,8 +127,8 @@ bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop)
     record.XModem.BlockNum = 1;
     record.CalDumpDone = false;
     if (!WaitForReply(record, record.CalDumpDone, CorvoDumpMs, stop)) {
-        // The receiver and the dump phase shared by all windows must not wait
-        // for a block that will not come.
+        // The receiver and the window's dump phase must not wait for a block
+        // that will not come.
         AbandonCalibrationDump(window);
     }
     // The sensor stays powered for the program's next commands, whatever happened.

@@ -2,7 +2,6 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/InstrumentRecord.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 
@@ -175,15 +174,15 @@ void ParseGcfReply(InstrumentRecord& record, CalibrationDataClass& cal)
     }
 }
 
-void ParseCclReply(const InstrumentRecord& record, CalibrationDataClass& cal)
+void ParseCclReply(const InstrumentRecord& record, CalibrationDataClass& cal, int16_t& channel)
 {
     const int count = StoredReplyCount(record);
     for (int i = 0; i < count; ++i) {
         const QString& line = record.ReplyLines[i];
         if (line.contains(QLatin1String("Channel")))
-            CclChannel = ParseChannelHeader(line, cal);
+            channel = ParseChannelHeader(line, cal);
         else
-            ParseCalCoefficientLine(line, CclChannel, cal);
+            ParseCalCoefficientLine(line, channel, cal);
     }
 }
 
@@ -202,19 +201,19 @@ void ParseCalCoefficientLine(const QString& line, int channel, CalibrationDataCl
     }
 }
 
-void ParseCcfReply(const InstrumentRecord& record, CalibrationDataClass& cal)
+void ParseCcfReply(const InstrumentRecord& record, CalibrationDataClass& cal, int16_t& channel)
 {
     const int count = StoredReplyCount(record);
     for (int i = 0; i < count; ++i) {
         const QString& line = record.ReplyLines[i];
         if (line.contains(QLatin1String("Channel"))) {
-            CcfChannel = ParseChannelHeader(line, cal);
+            channel = ParseChannelHeader(line, cal);
         } else if (line.contains(QLatin1String("deltaLambda"))) {
-            cal.SetbDeltaLambda(CcfChannel, RoundToInt16(FirstNumberInText(line)));
+            cal.SetbDeltaLambda(channel, RoundToInt16(FirstNumberInText(line)));
         } else if (line.contains(QLatin1String("ChEx"))) {
-            cal.SetChEx(CcfChannel, RoundToInt16(FirstNumberInText(line)));
+            cal.SetChEx(channel, RoundToInt16(FirstNumberInText(line)));
         } else if (line.contains(QLatin1String("ChRep"))) {
-            cal.SetChRep(CcfChannel, RoundToInt16(FirstNumberInText(line)));
+            cal.SetChRep(channel, RoundToInt16(FirstNumberInText(line)));
         }
     }
 }

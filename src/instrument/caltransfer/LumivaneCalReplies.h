@@ -7,13 +7,18 @@
 // at that line, and the values of the lines before it stay.
 
 #include <QString>
+#include <cstdint>
 
 struct InstrumentRecord;
 class CalibrationDataClass;
 
+// The channel and configuration replies name their channel in a header line
+// before its values; `channel` keeps the one named last (the window's
+// CalReadOutState), so the lines of a reply that arrives over several ticks
+// go to the same channel.
 void ParseGcfReply(InstrumentRecord& record, CalibrationDataClass& cal);
-void ParseCclReply(const InstrumentRecord& record, CalibrationDataClass& cal);
-void ParseCcfReply(const InstrumentRecord& record, CalibrationDataClass& cal);
+void ParseCclReply(const InstrumentRecord& record, CalibrationDataClass& cal, int16_t& channel);
+void ParseCcfReply(const InstrumentRecord& record, CalibrationDataClass& cal, int16_t& channel);
 
 // One line of a channel-calibration reply into the channel (from 0): a gain
 // line "' G3: gain : dark offset : nominal offset : fluorescence offset", or

@@ -15,10 +15,6 @@
 #include <array>
 #include <stdexcept>
 
-int16_t DumpPhase = 0;
-int16_t CclChannel = 0;
-int16_t CcfChannel = 0;
-
 namespace {
 
 using ReplyHandler = void (*)(WindowContext& window, InstrumentRecord& record);
@@ -77,19 +73,19 @@ void GlobalCal(WindowContext&, InstrumentRecord& record)
     Complete(record, &InstrumentRecord::GCFReceived);
 }
 
-void ChannelCal(WindowContext&, InstrumentRecord& record)
+void ChannelCal(WindowContext& window, InstrumentRecord& record)
 {
     if (!AnyLineContains(record, QLatin1String("' G5")))
         return;
-    ParseCclReply(record, EnsureCalibration(record));
+    ParseCclReply(record, EnsureCalibration(record), window.ReadOut.CclChannel);
     Complete(record, &InstrumentRecord::CCLReceived);
 }
 
-void ChannelConfig(WindowContext&, InstrumentRecord& record)
+void ChannelConfig(WindowContext& window, InstrumentRecord& record)
 {
     if (!AnyLineContains(record, QLatin1String("' ChRep")))
         return;
-    ParseCcfReply(record, EnsureCalibration(record));
+    ParseCcfReply(record, EnsureCalibration(record), window.ReadOut.CcfChannel);
     Complete(record, &InstrumentRecord::CCFReceived);
 }
 
@@ -200,9 +196,7 @@ void AbandonCalibrationDump(WindowContext& window)
     record.XModemActive = false;
     record.PendingCommand.clear();
     record.ReplyCount = 0;
-    DumpPhase = 0;
-    CclChannel = 0;
-    CcfChannel = 0;
+    window.ReadOut = {};
 }
 
 void AbandonCalibrationDump(int window)

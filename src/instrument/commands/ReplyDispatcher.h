@@ -21,17 +21,9 @@ void ProcessCommandReply(WindowContext& window);
 void ProcessCommandReply(int window);
 
 // The reply to a read-out never came, or came incomplete: the waiting code
-// calls this when it gives up, so that the window, and any window after it,
-// can read a calibration again. Ends the window's XMODEM receive, resets the
-// image dump's phase and the channel counters, and clears the pending
-// command.
+// calls this when it gives up, so that the window can read a calibration
+// again. Ends the window's XMODEM receive, resets the window's read-out state
+// (ReadOut: the image dump's phase and the channel counters), and clears the
+// pending command.
 void AbandonCalibrationDump(WindowContext& window);
 void AbandonCalibrationDump(int window);
-
-// Shared by all windows (one read-out runs at a time): the phase of the
-// calibration image dump ("DUMPCFG"), 0 to 3, and the channel last named by
-// a "Channel" header of a channel-calibration and a channel-configuration
-// reply.
-extern int16_t DumpPhase;
-extern int16_t CclChannel;
-extern int16_t CcfChannel;

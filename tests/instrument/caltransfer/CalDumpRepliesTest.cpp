@@ -21,7 +21,6 @@ protected:
     {
         for (int window = 0; window < MainWindowSlotCount; ++window)
             ResetWindow(window);
-        DumpPhase = 0;
     }
     void TearDown() override { SetUp(); }
 
@@ -118,15 +117,15 @@ TEST_F(CalDumpRepliesTest, TheImageDumpRunsThroughItsPhases)
     MarkConnected(0, DeviceCCorvo);
     InstrumentRecord& record = InstInfo(0);
     Dispatch(0, "DUMPCFG", {"*C0000"});
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     Dispatch(0, "DUMPCFG", {"dumpcfg"});
-    EXPECT_EQ(DumpPhase, 1);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 1);
     EXPECT_EQ(record.XModem.State, XmStart);
     EXPECT_TRUE(record.XModemActive);
 
     record.XModem.State = XmReceiving;
     ProcessCommandReply(0);
-    EXPECT_EQ(DumpPhase, 1);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 1);
 
     const QByteArray image = SensorLines::DefaultCorvoImage(DeviceCCorvo, "CV190342");
     record.XModem.State = XmIdle;
@@ -136,14 +135,14 @@ TEST_F(CalDumpRepliesTest, TheImageDumpRunsThroughItsPhases)
     EXPECT_TRUE(record.CalDumpDone);
     EXPECT_FALSE(record.XModemActive);
     EXPECT_FALSE(record.XModem.BlockReady);
-    EXPECT_EQ(DumpPhase, 2);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 2);
     EXPECT_EQ(record.Calibration->SerialNum.left(2), "CV");
 
     ProcessCommandReply(0);
-    EXPECT_EQ(DumpPhase, 3);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 3);
     EXPECT_EQ(record.PendingCommand, "DUMPCFG");
     ProcessCommandReply(0);
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(record.PendingCommand, "");
 }
 
@@ -158,7 +157,7 @@ TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWi
     Dispatch(0, "DUMPCFG", {"DUMPCFG"});
     first.XModem.State = XmIdle;
     ProcessCommandReply(0);
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_FALSE(first.XModemActive);
     EXPECT_FALSE(first.CalDumpDone);
     EXPECT_EQ(first.PendingCommand, "");
@@ -168,18 +167,18 @@ TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWi
     first.XModem.State = XmReceiving;
     ProcessCommandReply(0);
     AbandonCalibrationDump(0);
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(first.XModem.State, XmIdle);
     EXPECT_FALSE(first.XModemActive);
     EXPECT_EQ(first.PendingCommand, "");
     Dispatch(1, "DUMPCFG", {"DUMPCFG"});
-    EXPECT_EQ(DumpPhase, 1);
+    EXPECT_EQ(Window(1).ReadOut.DumpPhase, 1);
     EXPECT_TRUE(second.XModemActive);
 
     // A read-out that went on to another command without a word.
     second.PendingCommand = "STOP";
     Dispatch(0, "DUMPCFG", {"DUMPCFG"});
-    EXPECT_EQ(DumpPhase, 1);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 1);
     EXPECT_TRUE(first.XModemActive);
 }
 
@@ -187,10 +186,10 @@ TEST_F(CalDumpRepliesTest, AbandoningResetsTheChannelCounters)
 {
     MarkConnected(3, DeviceLumivane6);
     Dispatch(3, "CCL", {"Channel 5", "' G5: 1 : 2 : 3 : 4"});
-    EXPECT_EQ(CclChannel, 4);
+    EXPECT_EQ(Window(3).ReadOut.CclChannel, 4);
     AbandonCalibrationDump(3);
-    EXPECT_EQ(CclChannel, 0);
-    EXPECT_EQ(CcfChannel, 0);
+    EXPECT_EQ(Window(3).ReadOut.CclChannel, 0);
+    EXPECT_EQ(Window(3).ReadOut.CcfChannel, 0);
     EXPECT_EQ(InstInfo(3).PendingCommand, "");
     EXPECT_EQ(InstInfo(3).ReplyCount, 0);
 }

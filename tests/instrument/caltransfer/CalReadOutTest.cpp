@@ -7,6 +7,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransfer.h"
+#include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
@@ -21,9 +22,6 @@ namespace {
 
 class CalReadOutTest : public ::testing::Test {
 protected:
-    void SetUp() override { DumpPhase = 0; }
-    void TearDown() override { DumpPhase = 0; }
-
     FakeUserServices user;
 };
 
@@ -89,6 +87,28 @@ TEST_F(CalReadOutTest, ACorvoSendsItsImageAndIsPoweredOnAgain)
     EXPECT_EQ(CalFileLines(*InstInfo(0).Calibration), CalFileLines(expected));
 }
 
+// A Corvo read-out that ends while its "DUMPCFG" is still pending (another
+// command takes its place before the dump's two closing ticks) holds up no
+// later read-out, neither in another window nor in its own.
+TEST_F(CalReadOutTest, ADumpLeftPendingHoldsUpNoLaterCorvoReadOut)
+{
+    SensorWindows windows{DeviceCCorvo, DeviceACorvo};
+    ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+    {
+        TransferTicks ticks({0});
+        ASSERT_TRUE(UploadCalFromCorvo(0));
+    }
+    ASSERT_EQ(InstInfo(0).PendingCommand, "DUMPCFG");
+    ASSERT_TRUE(SendInstrumentCommand(QStringLiteral("STOP"), 0));
+
+    TransferTicks ticks({0, 1});
+    EXPECT_TRUE(UploadCalFromCorvo(1));
+    EXPECT_EQ(InstInfo(1).Calibration->SerialNum, windows.Sim(1).Serial());
+    EXPECT_TRUE(UploadCalFromCorvo(0));
+    EXPECT_EQ(InstInfo(0).Calibration->SerialNum, windows.Sim(0).Serial());
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+}
+
 // A sensor that does not answer: each read-out gives up after its time,
 // leaves nothing pending, and the window can read the calibration as soon as
 // the sensor talks again.
@@ -114,7 +134,7 @@ TEST_F(CalReadOutTest, ASilentSensorFailsTheReadOutAndLeavesTheWindowUsable)
         EXPECT_LT(clock.elapsed(), c.limitMs + 3000);
         EXPECT_EQ(InstInfo(0).PendingCommand, "");
         EXPECT_FALSE(InstInfo(0).XModemActive);
-        EXPECT_EQ(DumpPhase, 0);
+        EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
         if (IsCorvo(c.model)) {
             EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Received().endsWith("power1\r"); },
                                   std::chrono::seconds(2)));

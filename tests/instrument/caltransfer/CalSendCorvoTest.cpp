@@ -23,7 +23,6 @@ class CalSendCorvoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DumpPhase = 0;
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         original = sim().CalibrationImage();
         ASSERT_EQ(original.size(), CorvoImageSize);
@@ -31,7 +30,6 @@ protected:
         cal = FromImage(original);
         cal.DepthCal = 0.625f;
     }
-    void TearDown() override { DumpPhase = 0; }
 
     SimulatedSensor& sim() { return windows.Sim(0); }
 

@@ -29,9 +29,6 @@ constexpr int32_t SentParts = CalPartMu | CalPartFlMu | CalPartGain | CalPartOff
 
 class CalSendLumivaneTest : public ::testing::Test {
 protected:
-    void SetUp() override { DumpPhase = 0; }
-    void TearDown() override { DumpPhase = 0; }
-
     static CalibrationDataClass Held(SimulatedSensor& sim, bool stored)
     {
         CalibrationDataClass held;

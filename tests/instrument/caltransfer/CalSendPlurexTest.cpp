@@ -25,7 +25,6 @@ class CalSendPlurexTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DumpPhase = 0;
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         InstInfo(0).Instrument.Serial = sim().Serial();
         sim().WithConversation([&](SensorConversation& sensor) { original = sensor.File("cal.cal"); });
@@ -35,7 +34,6 @@ protected:
         windowCal.DeviceType = DeviceNerio2;
         windowCal.Label = "the window's";
     }
-    void TearDown() override { DumpPhase = 0; }
 
     SimulatedSensor& sim() { return windows.Sim(0); }
 

@@ -2,38 +2,26 @@
 // replies, parsed into the window's calibration.
 
 #include "instrument/caltransfer/LumivaneCalReplies.h"
+#include "ReplyFixture.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
-#include "support/instrument/SensorWindows.h"
 #include "util/DateUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Slot = 1;
-
-class LumivaneCalRepliesTest : public ::testing::Test {
+class LumivaneCalRepliesTest : public ReplyFixture<1> {
 protected:
     void SetUp() override
     {
-        ResetWindow(Slot);
+        ReplyFixture::SetUp();
         MarkConnected(Slot, DeviceLumivane6);
         EnsureCalibration(record()).DeviceType = DeviceLumivane6;
     }
-    void TearDown() override { ResetWindow(Slot); }
 
-    InstrumentRecord& record() { return InstInfo(Slot); }
     CalibrationDataClass& cal() { return *record().Calibration; }
-
-    void Dispatch(const char* pending, const QStringList& lines)
-    {
-        record().PendingCommand = pending;
-        StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
-    }
 };
 
 TEST_F(LumivaneCalRepliesTest, TheGlobalReplyIsParsedOnceItsCalTimeLineArrives)
@@ -103,7 +91,7 @@ TEST_F(LumivaneCalRepliesTest, TheChannelReplyCompletesWithItsFifthGainLine)
                                        "' G4: 1002.5 : 300 : 7 : 0", "' G5: 9987.12 : -1 : 0 : 0"});
     EXPECT_TRUE(record().CCLReceived);
     EXPECT_EQ(record().PendingCommand, "");
-    EXPECT_EQ(CclChannel, 1);
+    EXPECT_EQ(Window(Slot).ReadOut.CclChannel, 1);
     EXPECT_EQ(cal().name(1), "bb(532)");
     EXPECT_EQ(cal().lambda(1), 532);
     EXPECT_DOUBLE_EQ(cal().MuRho(1), 0.35);
@@ -163,7 +151,7 @@ TEST_F(LumivaneCalRepliesTest, TheConfigurationReplyCompletesWithItsChRepLine)
     EXPECT_FALSE(record().CCFReceived);
     Dispatch("CCF", {"Channel 7 (fl(470))", "' deltaLambda: 10", "' ChEx: 6", "' ChRep: 2", "' other: 9"});
     EXPECT_TRUE(record().CCFReceived);
-    EXPECT_EQ(CcfChannel, 6);
+    EXPECT_EQ(Window(Slot).ReadOut.CcfChannel, 6);
     EXPECT_EQ(cal().name(6), "fl(470)");
     Dispatch("CCF", {"Channel 8 (unclosed (name", "' ChRep: 3"});
     EXPECT_EQ(cal().name(7), "unclosed (name");

@@ -1,31 +1,15 @@
 // Deleting a cast, erasing the memory and the directory listing.
 
+#include "ReplyFixture.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
-#include "support/instrument/SensorWindows.h"
 #include "util/StringQueue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Slot = 5;
-
-class MemoryRepliesTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetWindow(Slot); }
-    void TearDown() override { ResetWindow(Slot); }
-
-    InstrumentRecord& record() { return InstInfo(Slot); }
-
-    void Dispatch(const char* pending, const QStringList& lines)
-    {
-        record().PendingCommand = pending;
-        StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
-    }
-};
+class MemoryRepliesTest : public ReplyFixture<5> {};
 
 TEST_F(MemoryRepliesTest, ADeletedOrMissingCastEndsTheDeletionAndALumivanesPromptIsAnsweredOnce)
 {

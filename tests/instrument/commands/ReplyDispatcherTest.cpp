@@ -2,34 +2,19 @@
 // the names that need no parsing, and the baud-rate switch.
 
 #include "instrument/commands/ReplyDispatcher.h"
+#include "ReplyFixture.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeSerialLink.h"
 #include "support/TestEnvironment.h"
-#include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Slot = 2;
-
-class ReplyDispatcherTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetWindow(Slot); }
-    void TearDown() override { ResetWindow(Slot); }
-
-    InstrumentRecord& record() { return InstInfo(Slot); }
-
-    void Dispatch(const QString& pending, const QStringList& lines)
-    {
-        record().PendingCommand = pending;
-        StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
-    }
-};
+class ReplyDispatcherTest : public ReplyFixture<2> {};
 
 TEST_F(ReplyDispatcherTest, StoreConfirmationsAreCaseSensitive)
 {
@@ -80,7 +65,7 @@ TEST_F(ReplyDispatcherTest, RepliesThatNeedNoParsingStayPending)
                      record().ClockReceived || record().CalLoaded || record().CalDumpDone)
             << name;
     }
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(Slot).ReadOut.DumpPhase, 0);
 }
 
 TEST_F(ReplyDispatcherTest, TheBaudRateSwitchesOnlyOnceTheCommandIsOut)

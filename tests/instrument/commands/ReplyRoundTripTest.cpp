@@ -28,9 +28,6 @@ namespace {
 
 class ReplyRoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override { DumpPhase = 0; }
-    void TearDown() override { DumpPhase = 0; }
-
     static InstrumentRecord& record(int window) { return InstInfo(window); }
 
     // Sends a command and ticks the window until the command is no longer pending.
@@ -128,7 +125,7 @@ TEST_F(ReplyRoundTripTest, ACorvoSendsItsImage)
     r.PendingCommand = "DUMPCFG";
     QueueToInstrument(0, "dumpcfg\r");
     ASSERT_TRUE(TickUntil({0}, [&] { return r.CalDumpDone && r.PendingCommand.isEmpty(); }));
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(r.Calibration->SerialNum, "AV190342");
     EXPECT_EQ(windows.Sim(0).CompletedDumps(), 1);
 }
@@ -295,11 +292,11 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
     windows.Sim(1).SetXModemFaults(100, 0);
     record(1).PendingCommand = "DUMPCFG";
     QueueToInstrument(1, "dumpcfg\r");
-    ASSERT_TRUE(TickUntil({1}, [] { return DumpPhase == 1; }));
+    ASSERT_TRUE(TickUntil({1}, [] { return Window(1).ReadOut.DumpPhase == 1; }));
     EXPECT_TRUE(TickUntil(
         {1}, [] { return record(1).PendingCommand.isEmpty(); }, 20s));
     EXPECT_FALSE(record(1).CalDumpDone);
-    EXPECT_EQ(DumpPhase, 0);
+    EXPECT_EQ(Window(1).ReadOut.DumpPhase, 0);
 
     record(2).PendingCommand = "DUMPCFG";
     QueueToInstrument(2, "dumpcfg\r");

@@ -1,31 +1,15 @@
 // The sampling settings and fluorescence modes a sensor reports.
 
+#include "ReplyFixture.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
-#include "support/instrument/SensorWindows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Slot = 4;
-
-class SamplingRepliesTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetWindow(Slot); }
-    void TearDown() override { ResetWindow(Slot); }
-
-    InstrumentRecord& record() { return InstInfo(Slot); }
-
-    void Dispatch(const char* pending, const QStringList& lines)
-    {
-        record().PendingCommand = pending;
-        StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
-    }
-};
+class SamplingRepliesTest : public ReplyFixture<4> {};
 
 const QStringList LumivaneListing{"Sample period: .5",    "Start delay: 30", "Sleep when memory full: 1",
                                   "Start on power up: 0", "Burst mode: on",  "Warmup time: 5",
