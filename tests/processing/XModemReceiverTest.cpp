@@ -1,4 +1,5 @@
 #include "processing/XModemReceiver.h"
+#include "support/processing/XModemFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,10 @@ QString Latin1(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-QByteArray ImageBytes()
+// One block on the wire as the receiver reads it, optionally with a wrong CRC.
+QString Frame(const QByteArray& data, bool wrongCrc = false)
 {
-    QByteArray data;
-    for (int i = 0; i < XModemDataSize; ++i)
-        data.append(static_cast<char>((i * 37 + 11) & 0xFF));
-    return data;
-}
-
-// One block on the wire, optionally with its CRC bytes swapped.
-QString Frame(const QByteArray& data, bool swapCrc = false)
-{
-    const int32_t crc = XModemCrc16(data);
-    QByteArray frame;
-    frame.append(XmSoh).append(char(1)).append(char(254)).append(data);
-    const char high = static_cast<char>(crc >> 8);
-    const char low = static_cast<char>(crc & 0xFF);
-    frame.append(swapCrc ? low : high).append(swapCrc ? high : low);
-    return Latin1(frame);
+    return Latin1(XModemFrame(data, wrongCrc));
 }
 
 // A receiver already started ("C" sent), as the reply dispatcher leaves it.
@@ -60,43 +47,43 @@ TEST(XModemCrcTest, CheckValueOfTheDigits)
 TEST(XModemReceiverTest, AWholeBlockThenEndOfTransfer)
 {
     XModemState xm = Started();
-    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(XModemImageBytes())), "");
     EXPECT_EQ(xm.State, XmReceiving);
     EXPECT_EQ(XModemReceiveStep(xm, ""), Ack);
     EXPECT_EQ(xm.State, XmBetweenBlocks);
     EXPECT_TRUE(xm.BlockReady);
-    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(xm.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(XModemReceiveStep(xm, Eot), Ack);
     EXPECT_EQ(xm.State, XmIdle);
     EXPECT_TRUE(xm.BlockReady);
-    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(xm.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(xm.Buffer, "");
 }
 
 TEST(XModemReceiverTest, ABlockInPiecesAndNoiseBeforeIt)
 {
     XModemState xm = Started();
-    const QString frame = Frame(ImageBytes());
+    const QString frame = Frame(XModemImageBytes());
     EXPECT_EQ(XModemReceiveStep(xm, "\n\x7f" + frame.left(1)), "");
     EXPECT_EQ(XModemReceiveStep(xm, frame.mid(1, 60)), "");
     EXPECT_EQ(XModemReceiveStep(xm, ""), "");
     EXPECT_EQ(XModemReceiveStep(xm, frame.mid(61)), Ack);
-    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(xm.Block, Latin1(XModemImageBytes()));
 }
 
 TEST(XModemReceiverTest, ABadBlockIsRefusedAndItsRepetitionAccepted)
 {
     XModemState xm = Started();
-    XModemReceiveStep(xm, Frame(ImageBytes(), true));
+    XModemReceiveStep(xm, Frame(XModemImageBytes(), true));
     EXPECT_EQ(XModemReceiveStep(xm, ""), Nak);
     EXPECT_EQ(xm.State, XmBetweenBlocks);
     EXPECT_EQ(xm.Block, "");
     EXPECT_FALSE(xm.BlockReady);
 
-    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(XModemImageBytes())), "");
     EXPECT_EQ(xm.BlockNum, 2);
     EXPECT_EQ(XModemReceiveStep(xm, ""), Ack);
-    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(xm.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(XModemReceiveStep(xm, "\x7f" + Eot), Ack);
     EXPECT_EQ(xm.State, XmIdle);
     EXPECT_TRUE(xm.BlockReady);
@@ -105,14 +92,14 @@ TEST(XModemReceiverTest, ABadBlockIsRefusedAndItsRepetitionAccepted)
 TEST(XModemReceiverTest, AnIncompleteBlockTimesOutAndIsAskedForAgain)
 {
     XModemState xm = Started();
-    XModemReceiveStep(xm, Frame(ImageBytes()).left(100));
+    XModemReceiveStep(xm, Frame(XModemImageBytes()).left(100));
     for (int tick = 1; tick < XModemTimeoutTicks; ++tick)
         ASSERT_EQ(XModemReceiveStep(xm, ""), "") << tick;
     EXPECT_EQ(XModemReceiveStep(xm, ""), Nak);
     EXPECT_EQ(xm.State, XmReceiving);
     EXPECT_EQ(xm.Buffer, "");
-    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), Ack);
-    EXPECT_EQ(xm.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(XModemImageBytes())), Ack);
+    EXPECT_EQ(xm.Block, Latin1(XModemImageBytes()));
 }
 
 TEST(XModemReceiverTest, ASenderThatNeverFinishesLeavesTheReceiverIdle)
@@ -124,11 +111,11 @@ TEST(XModemReceiverTest, ASenderThatNeverFinishesLeavesTheReceiverIdle)
     };
     const Case cases[] = {
         {"never starts", [](XModemState&) {}, XModemTimeoutTicks},
-        {"stops half-way", [](XModemState& xm) { XModemReceiveStep(xm, Frame(ImageBytes()).left(50)); },
+        {"stops half-way", [](XModemState& xm) { XModemReceiveStep(xm, Frame(XModemImageBytes()).left(50)); },
          XModemTimeoutTicks * XModemMaxRetries},
         {"no end after a good block",
          [](XModemState& xm) {
-             XModemReceiveStep(xm, Frame(ImageBytes()));
+             XModemReceiveStep(xm, Frame(XModemImageBytes()));
              XModemReceiveStep(xm, "");
          },
          XModemTimeoutTicks},
@@ -154,7 +141,7 @@ TEST(XModemReceiverTest, EndlessBadBlocksEndTheTransfer)
     XModemState xm = Started();
     int naks = 0;
     for (int attempt = 0; attempt < 2 * XModemMaxRetries && xm.State != XmIdle; ++attempt) {
-        XModemReceiveStep(xm, Frame(ImageBytes(), true));
+        XModemReceiveStep(xm, Frame(XModemImageBytes(), true));
         naks += XModemReceiveStep(xm, "") == Nak ? 1 : 0;
     }
     EXPECT_EQ(xm.State, XmIdle);
@@ -165,12 +152,12 @@ TEST(XModemReceiverTest, EndlessBadBlocksEndTheTransfer)
 TEST(XModemReceiverTest, CancelAndIdleSteps)
 {
     XModemState xm = Started();
-    XModemReceiveStep(xm, Frame(ImageBytes()).left(10));
+    XModemReceiveStep(xm, Frame(XModemImageBytes()).left(10));
     XModemCancel(xm);
     EXPECT_EQ(xm.State, XmIdle);
     EXPECT_EQ(xm.Buffer, "");
     // An idle receiver neither answers nor collects.
-    EXPECT_EQ(XModemReceiveStep(xm, Frame(ImageBytes())), "");
+    EXPECT_EQ(XModemReceiveStep(xm, Frame(XModemImageBytes())), "");
     EXPECT_EQ(xm.Buffer, "");
 }
 

@@ -8,6 +8,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/SimulatedSensor.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/processing/XModemFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,6 @@ namespace {
 QString Latin1(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes);
-}
-
-QByteArray ImageBytes()
-{
-    QByteArray data;
-    for (int i = 0; i < XModemDataSize; ++i)
-        data.append(static_cast<char>((i * 37 + 11) & 0xFF));
-    return data;
-}
-
-// Block 1 as the sensor sends it; a wrong CRC when asked.
-QByteArray Frame(const QByteArray& data, bool wrongCrc = false)
-{
-    const int crc = XModemCrc16(data) ^ (wrongCrc ? 0x0101 : 0);
-    return QByteArray(1, XmSoh) + char(1) + char(254) + data + char(crc >> 8) + char(crc & 0xFF);
 }
 
 const QByteArray C(1, XmCrcRequest);
@@ -77,7 +63,7 @@ protected:
 
 TEST_F(XModemOnWindowLinkTest, ABlockSplitAtAwkwardPlacesArrivesWhole)
 {
-    const QByteArray frame = Frame(ImageBytes());
+    const QByteArray frame = XModemFrame(XModemImageBytes());
     Tick();
     EXPECT_EQ(Sensor().TakeWritten(), C);
     // Noise before the block, then the block in pieces: its first byte
@@ -92,7 +78,7 @@ TEST_F(XModemOnWindowLinkTest, ABlockSplitAtAwkwardPlacesArrivesWhole)
     Tick(Eot);
     EXPECT_EQ(Sensor().TakeWritten(), Ack);
     EXPECT_EQ(window.Record.XModem.State, XmIdle);
-    EXPECT_EQ(window.Record.XModem.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(window.Record.XModem.Block, Latin1(XModemImageBytes()));
     // The transfer bytes do not stay in the window's input line.
     EXPECT_EQ(window.Record.InputBuffer, "");
 }
@@ -100,26 +86,26 @@ TEST_F(XModemOnWindowLinkTest, ABlockSplitAtAwkwardPlacesArrivesWhole)
 TEST_F(XModemOnWindowLinkTest, ABadBlockIsRefusedAndItsRepetitionTaken)
 {
     Tick();
-    SendAndWait(Frame(ImageBytes(), true));
+    SendAndWait(XModemFrame(XModemImageBytes(), true));
     EXPECT_EQ(Sensor().Written(), C + Nak);
     EXPECT_EQ(window.Record.XModem.Block, "");
-    SendAndWait(Frame(ImageBytes()));
+    SendAndWait(XModemFrame(XModemImageBytes()));
     Tick(Eot);
     EXPECT_EQ(Sensor().Written(), C + Nak + Ack + Ack);
-    EXPECT_EQ(window.Record.XModem.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(window.Record.XModem.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(window.Record.XModem.BlockNum, 2);
 }
 
 TEST_F(XModemOnWindowLinkTest, ACutOffBlockIsAskedForAgainAfterFiveSeconds)
 {
     Tick();
-    Tick(Frame(ImageBytes()).left(100));
+    Tick(XModemFrame(XModemImageBytes()).left(100));
     for (int tick = 1; tick < XModemTimeoutTicks; ++tick)
         Tick();
     EXPECT_EQ(Sensor().Written(), C);
     Tick();
     EXPECT_EQ(Sensor().TakeWritten(), C + Nak);
-    SendAndWait(Frame(ImageBytes()));
+    SendAndWait(XModemFrame(XModemImageBytes()));
     Tick(Eot);
     EXPECT_EQ(Sensor().Written(), Ack + Ack);
     EXPECT_TRUE(window.Record.XModem.BlockReady);
@@ -128,7 +114,7 @@ TEST_F(XModemOnWindowLinkTest, ACutOffBlockIsAskedForAgainAfterFiveSeconds)
 TEST_F(XModemOnWindowLinkTest, ALinkThatVanishesMidTransferStopsTheAnswersOnly)
 {
     Tick();
-    Tick(Frame(ImageBytes()).left(50));
+    Tick(XModemFrame(XModemImageBytes()).left(50));
     Sensor().Vanish();
     // The receiver keeps stepping to its end without a port to answer on.
     for (int tick = 0;
@@ -188,12 +174,12 @@ protected:
 
 TEST_F(XModemWithSensorTest, ReceivesTheImage)
 {
-    sim.SetCalibrationImage(ImageBytes());
+    sim.SetCalibrationImage(XModemImageBytes());
     Dump();
     const InstrumentRecord& record = InstInfo(Window);
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_TRUE(record.XModem.BlockReady);
-    EXPECT_EQ(record.XModem.Block, Latin1(ImageBytes()));
+    EXPECT_EQ(record.XModem.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(record.InputBuffer, "");
     EXPECT_TRUE(sim.WaitForCompletedDumps(1, 2s));
     EXPECT_EQ(sim.BlockSends(), 1);
