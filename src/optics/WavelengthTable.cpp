@@ -1,24 +1,22 @@
 #include "optics/WavelengthTable.h"
 
 #include "util/ConversionUtils.h"
+#include "util/SteadyClock.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <chrono>
 #include <limits>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A file changed on disk is noticed after at most this long; until then a
-// lookup touches no file.
-constexpr auto RecheckInterval = std::chrono::milliseconds(250);
+// A file changed on disk is noticed after at most this long (on the steady
+// clock, SteadyClock.h); until then a lookup touches no file.
+constexpr int64_t RecheckIntervalMs = 250;
 // Spectral tables hold a few hundred lines; these bounds only keep a wrong
 // file (a log, a binary) from filling the memory.
 constexpr qint64 MaxTableBytes = 4 * 1024 * 1024;
@@ -42,7 +40,7 @@ struct Table {
     FileStamp stamp;
     std::vector<Pair> pairs; // fewer than two: the table cannot be used
     uint64_t load = 0;
-    Clock::time_point checked;
+    int64_t checkedMs = 0;
 };
 
 FileStamp StampOf(const QString& path)
@@ -140,13 +138,13 @@ public:
 private:
     const Table& Current(const QString& path)
     {
-        const Clock::time_point now = Clock::now();
+        const int64_t now = SteadyClockMs();
         auto it = m_tables.find(path);
-        if (it != m_tables.end() && now - it->checked < RecheckInterval)
+        if (it != m_tables.end() && RecentlyChecked(*it, now))
             return *it;
         const FileStamp stamp = StampOf(path);
         if (it != m_tables.end() && it->stamp == stamp) {
-            it->checked = now;
+            it->checkedMs = now;
             return *it;
         }
         if (it == m_tables.end() && m_tables.size() >= MaxCachedTables)
@@ -155,8 +153,15 @@ private:
         table.stamp = stamp;
         table.pairs = stamp.exists ? ReadPairs(path) : std::vector<Pair>();
         table.load = ++m_loads;
-        table.checked = now;
+        table.checkedMs = now;
         return table;
+    }
+
+    // A check "in the future" was made on another clock (a test's manual
+    // clock, since replaced): it counts as long ago.
+    static bool RecentlyChecked(const Table& table, int64_t now)
+    {
+        return now >= table.checkedMs && now - table.checkedMs < RecheckIntervalMs;
     }
 
     std::mutex m_mutex;

@@ -1,10 +1,10 @@
 #include "optics/PureWater.h"
 #include "support/FakeUserServices.h"
+#include "support/ManualSteadyClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -202,6 +202,7 @@ TEST(SigmaTableFailureTest, ReportedAgainAfterTheFileWasMended)
 {
     QTemporaryDir dir;
     FakeUserServices user;
+    ManualSteadyClock clock;
     SigmaParams params = OpenOcean();
     params.bbTildeValue = ValueFromTableFile;
     params.bbTildeFile = dir.filePath(QStringLiteral("bTilde.csv"));
@@ -211,11 +212,11 @@ TEST(SigmaTableFailureTest, ReportedAgainAfterTheFileWasMended)
     EXPECT_EQ(user.messages().size(), 1);
 
     ASSERT_TRUE(QFile::copy(TestDataPath("wavelength_table_two_pairs.csv"), params.bbTildeFile));
-    QThread::msleep(400); // the file is looked at again after a short while
+    clock.Advance(400); // the file is looked at again after a short while
     EXPECT_FLOAT_EQ(CalcSigmaBbTilde(params, 450), 0.2f);
 
     QFile::remove(params.bbTildeFile);
-    QThread::msleep(400);
+    clock.Advance(400);
     EXPECT_EQ(CalcSigmaBbTilde(params, 470), INFINITY);
     ASSERT_EQ(user.messages().size(), 2);
     EXPECT_TRUE(user.messages()[1].contains(QStringLiteral(" 470 nm ")));

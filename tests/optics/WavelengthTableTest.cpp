@@ -1,9 +1,9 @@
 #include "optics/WavelengthTable.h"
+#include "support/ManualSteadyClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -92,6 +92,7 @@ TEST(InterpolateFromFileTest, AnOverlongTableKeepsOnlyWholeLines)
 TEST(WavelengthTableCacheTest, ReadsAFileOnceAndAgainWhenItChanges)
 {
     QTemporaryDir dir;
+    ManualSteadyClock clock;
     const QString path = WriteTable(dir, QStringLiteral("a.csv"), "400,0.1\n500,0.3\n");
     const WavelengthLookup first = LookUpWavelengthTable(path, 450);
     EXPECT_FLOAT_EQ(first.value, 0.2f);
@@ -99,13 +100,13 @@ TEST(WavelengthTableCacheTest, ReadsAFileOnceAndAgainWhenItChanges)
         EXPECT_EQ(LookUpWavelengthTable(path, wavelength).tableLoad, first.tableLoad);
 
     WriteTable(dir, QStringLiteral("a.csv"), "400,1\n500,3\n");
-    QThread::msleep(400); // the file is looked at again after a short while
+    clock.Advance(400); // the file is looked at again after a short while
     const WavelengthLookup changed = LookUpWavelengthTable(path, 450);
     EXPECT_FLOAT_EQ(changed.value, 2.0f);
     EXPECT_NE(changed.tableLoad, first.tableLoad);
 
     QFile::remove(path);
-    QThread::msleep(400);
+    clock.Advance(400);
     EXPECT_EQ(InterpolateFromFile(path, 450), INFINITY);
 }
 
