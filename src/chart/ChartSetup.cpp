@@ -4,6 +4,7 @@
 #include "chart/ChartBatch.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotHooks.h"
+#include "chart/PlotLayout.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
@@ -66,12 +67,6 @@ void LayOutGroup(ChartGroup& group, int series)
         group.SetNumPoints(1, ChartPointsStep);
 }
 
-void Exclude(ChartGroup& group, int first, int last)
-{
-    for (int series = first; series <= last; ++series)
-        group.SetDisplayState(series, ChartDisplay::Exclude);
-}
-
 // The visibility view is on while its menu item is both offered and ticked.
 bool TuroViewActive(const PlotState& plot)
 {
@@ -89,11 +84,11 @@ int32_t PlotModeXCode(const PlotState& plot)
     return PlotNone;
 }
 
-void SetUpTuroItems(int slot, PlotState& plot, DeviceType type)
+void SetUpTuroItems(int slot, PlotState& plot, const PlotLayout& layout)
 {
     const PlotHooks& hooks = InstalledPlotHooks();
     const bool turoEnabled = hooks.turoEnabled && hooks.turoEnabled();
-    if (type == DeviceACorvo && turoEnabled) {
+    if (HasVisibilitySeries(layout) && turoEnabled) {
         plot.TuroViewAvailable = true;
     } else {
         if (TuroViewActive(plot))
@@ -142,14 +137,13 @@ void SetUpChartForInstrument(int slot)
     WindowContext& window = Window(slot);
     PlotState& plot = WindowPlot(slot);
     ChartControl& chart = ChartOf(slot);
-    PlotWindowControls& controls = PlotControls(slot);
-    const DeviceType type = window.Record.Instrument.DeviceType;
+    const PlotLayout& layout = PlotLayoutOf(window.Record.Instrument.DeviceType);
     std::array<int32_t, 16>& contents = plot.ChartContents[0];
     for (int series = 0; series <= 11; ++series)
         contents[size_t(series)] = 0;
     ChartBatch batch(chart);
     const int32_t x = PlotModeXCode(plot);
-    SetUpTuroItems(slot, plot, type);
+    SetUpTuroItems(slot, plot, layout);
 
     ChartGroup& group1 = chart.Group(1);
     ChartGroup& group2 = chart.Group(2);
@@ -160,62 +154,24 @@ void SetUpChartForInstrument(int slot)
             group2.AddLabel(QString());
     }
 
-    const int32_t y1 = IsFathraOrNerio(type) ? PlotAttenuation : plot.NoSigma ? PlotBb : PlotBbSigma;
-    int32_t y2 = PlotNone;
-    switch (FamilyOf(type)) {
-    case DeviceFamily::Lumivane: {
-        const int n = NumChannels(type);
-        const int p = NumPrimaryChannels(type);
-        for (int series = 1; series <= n; ++series)
-            contents[size_t(series)] = series <= p ? y1 : PlotFluorescence;
-        contents[size_t(n + 1)] = PlotDepthM;
-        contents[size_t(n + 2)] = PlotElapsedTime;
-        contents[size_t(n + 3)] = PlotTemperature;
-        LayOutGroup(group1, n + 3);
-        LayOutGroup(group2, 0);
-        EnableRows(slot, n);
+    const int32_t y1 = YAxisCode(layout, plot.NoSigma);
+    if (layout.laysOutChart) {
+        LayOutGroup(group1, SeriesCount(layout, 1));
+        LayOutGroup(group2, SeriesCount(layout, 2));
+        for (const PlotSeries& series : layout.Series()) {
+            ChartGroup& group = series.group == 1 ? group1 : group2;
+            group.SetDisplayState(series.series, series.shown ? ChartDisplay::Show : ChartDisplay::Exclude);
+            if (series.group == 1)
+                contents[size_t(series.series)] = SeriesContent(series, y1);
+        }
+    }
+    // The rows with values follow their on/off boxes, over the states above.
+    EnableRows(slot, ShownLegendRows(layout));
+    if (OffersSigmaChoice(layout))
         ShowRowOptions(slot, plot);
-        Exclude(group1, n + 1, n + 3);
-        break;
-    }
-    case DeviceFamily::Corvo:
-        if (type == DeviceACorvo || type == DeviceCCorvo) {
-            const int series = type == DeviceACorvo ? 3 : 2;
-            y2 = type == DeviceACorvo ? PlotAttenAbsorption : PlotAttenuation;
-            LayOutGroup(group1, series);
-            LayOutGroup(group2, series);
-            for (int row = 0; row < series; ++row)
-                EnableRow(slot, row, true);
-            group1.SetDisplayState(1, ChartDisplay::Show);
-            Exclude(group1, 2, series);
-            Exclude(group2, 1, 1);
-            ShowRowOptions(slot, plot);
-            for (int row = series; row < LegendRowCount; ++row)
-                EnableRow(slot, row, false);
-            break;
-        }
-        [[fallthrough]]; // the x-Corvo plots nothing of its own
-    case DeviceFamily::None:
-        EnableRows(slot, 0);
-        controls.ShowSigmaOptions(false);
-        break;
-    case DeviceFamily::FathraNerio: {
-        const int m = NumNerioChannels(type);
-        LayOutGroup(group1, m + 1);
-        LayOutGroup(group2, 0);
-        for (int row = 0; row < m; ++row) {
-            EnableRow(slot, row, true);
-            contents[size_t(row + 1)] = PlotAttenuation;
-        }
-        contents[size_t(m + 1)] = PlotDepthM;
-        Exclude(group1, m + 1, m + 1);
-        for (int row = m; row < LegendRowCount; ++row)
-            EnableRow(slot, row, false);
-        controls.ShowSigmaOptions(false);
-        break;
-    }
-    }
-    SetPlotDataTypes(slot, y1, y2, x);
+    else
+        PlotControls(slot).ShowSigmaOptions(false);
+    SetPlotDataTypes(slot, y1, layout.y2, x);
     NameChannels(slot, chart, plot);
     if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.refreshAutoColors)
         hooks.refreshAutoColors(slot);

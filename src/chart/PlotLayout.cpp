@@ -175,7 +175,7 @@ int SeriesCount(const PlotLayout& layout, int group)
     return count;
 }
 
-int LegendRowCount(const PlotLayout& layout)
+int ShownLegendRows(const PlotLayout& layout)
 {
     int count = 0;
     for (const PlotSeries& series : layout.Series())

@@ -97,7 +97,7 @@ int32_t SeriesContent(const PlotSeries& series, int32_t yAxisCode);
 // that group (0: the group has none).
 int SeriesCount(const PlotLayout& layout, int group);
 // Legend rows the layout shows values in: rows 0 to this count - 1.
-int LegendRowCount(const PlotLayout& layout);
+int ShownLegendRows(const PlotLayout& layout);
 // The sigma choice is offered where the Y axis shows bb of the model's own.
 bool OffersSigmaChoice(const PlotLayout& layout);
 // The visibility view is possible where the layout has a visibility series.

@@ -79,7 +79,7 @@ TEST(PlotLayoutTest, EveryModelsLayoutFitsTheChartTheLegendAndTheModel)
             ASSERT_NE(position, nullptr);
             EXPECT_EQ(position->value, PlotValue::Position);
         } else {
-            EXPECT_EQ(LegendRowCount(layout), 0) << "a chart left as it is shows no legend row";
+            EXPECT_EQ(ShownLegendRows(layout), 0) << "a chart left as it is shows no legend row";
         }
 
         std::set<int> rows;
@@ -102,8 +102,8 @@ TEST(PlotLayoutTest, EveryModelsLayoutFitsTheChartTheLegendAndTheModel)
                 EXPECT_TRUE(series.shown) << "a value with a legend row is drawn";
             }
         }
-        EXPECT_EQ(int(rows.size()), LegendRowCount(layout)) << "legend rows 0 to count - 1";
-        EXPECT_LE(LegendRowCount(layout), 8);
+        EXPECT_EQ(int(rows.size()), ShownLegendRows(layout)) << "legend rows 0 to count - 1";
+        EXPECT_LE(ShownLegendRows(layout), 8);
     }
 }
 
