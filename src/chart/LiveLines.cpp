@@ -5,18 +5,18 @@
 #include "chart/PlotAxes.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotHooks.h"
+#include "chart/PlotLayout.h"
+#include "chart/PlotSeriesValues.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "instrument/link/RawLog.h"
-#include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 #include "util/Guarded.h"
-#include "util/InstUtils.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -26,7 +26,6 @@ namespace {
 
 constexpr double OneMinuteInDays = 0.0006944444444444445;
 constexpr double FeetPerMeter = 39.37 / 12;
-constexpr int LegendRowCount = 8;
 
 // Values at or beyond this size are the files' mark of a value that could not
 // be computed (1E+308); the chart leaves them out.
@@ -67,12 +66,7 @@ private:
     void PlotSample(const CalibratedSample& sample);
     void WriteXValues();
     void WriteChannels(const CalibratedSample& sample);
-    void WriteLumivane(const CalibratedSample& sample);
-    void WriteNerio(const CalibratedSample& sample);
-    void WriteCCorvo(const CalibratedSample& sample);
-    void WriteACorvo(const CalibratedSample& sample);
-    void Write(int group, int series, double value, bool extremes = true);
-    double MainCorvoValue(const CalibratedSample& sample) const;
+    void Write(int group, int series, double value);
     void ShowNewPoints();
     void Scale();
     void RaiseMaximum(ChartAxis& axis, double value);
@@ -204,11 +198,13 @@ void LiveTick::WriteXValues()
     }
 }
 
-void LiveTick::Write(int group, int series, double value, bool extremes)
+void LiveTick::Write(int group, int series, double value)
 {
     ChartGroup& target = group == 1 ? m_group1 : m_group2;
     target.SetY(series, m_plot.PointIndex, value);
-    if (!extremes || !Computable(value) || target.DisplayState(series) == ChartDisplay::Exclude)
+    // Only the drawn series widen the axes: the bb that the sigma choice does
+    // not show and the visibility outside its view wait excluded.
+    if (!Computable(value) || target.DisplayState(series) == ChartDisplay::Exclude)
         return;
     double& maximum = group == 1 ? m_plot.YMax : m_plot.Y2Max;
     double& minimum = group == 1 ? m_plot.YMin : m_plot.Y2Min;
@@ -220,113 +216,17 @@ void LiveTick::Write(int group, int series, double value, bool extremes)
 
 void LiveTick::WriteChannels(const CalibratedSample& sample)
 {
-    switch (m_window.Record.Instrument.DeviceType) {
-    case DeviceLumivane6:
-    case DeviceLumivane4:
-    case DeviceLumivane2:
-        WriteLumivane(sample);
-        break;
-    case DeviceFathra2:
-    case DeviceNerio2:
-    case DeviceNerio4:
-    case DeviceNerio6:
-    case DeviceNerio8:
-        WriteNerio(sample);
-        break;
-    case DeviceCCorvo:
-        WriteCCorvo(sample);
-        break;
-    case DeviceACorvo:
-        WriteACorvo(sample);
-        break;
-    default:
-        break; // the x-Corvo and an unknown sensor plot nothing
-    }
-}
-
-void LiveTick::WriteLumivane(const CalibratedSample& sample)
-{
-    // Only the sensor's own channels have series; the series after them hold
-    // depth, time and temperature.
-    const int channels = NumChannels(m_window.Record.Instrument.DeviceType);
-    for (int i = 0; i < LegendRowCount; ++i) {
-        const size_t c = size_t(i);
-        bool plotted = i < channels && sample.ChannelValid[c];
-        double value = 0;
-        if (plotted && m_plot.Y1DataType == PlotNormalizedSignal) {
-            plotted = m_raw.Signal[c] != 0;
-            value = m_raw.Ratio[c];
-        } else if (plotted) {
-            value = m_plot.NoSigma ? sample.bb[c] : sample.bbSigma[c];
-        }
-        if (plotted) {
-            Write(1, i + 1, value);
-            m_controls.SetDataBox(i, ValueBoxText(value, 5));
-        } else {
-            // A gap, not whatever an earlier point left at this place.
-            if (i < channels)
-                Write(1, i + 1, NotComputedValue);
-            m_controls.SetDataBox(i, NoDataText);
-        }
-    }
-}
-
-void LiveTick::WriteNerio(const CalibratedSample& sample)
-{
-    const int channels = NumNerioChannels(m_window.Record.Instrument.DeviceType);
-    for (int i = 1; i <= channels; ++i) {
-        const double value = sample.Attenuation[size_t(i - 1)];
-        Write(1, i, value);
-        m_controls.SetDataBox(i - 1, ValueBoxText(value, 4));
-    }
-}
-
-double LiveTick::MainCorvoValue(const CalibratedSample& sample) const
-{
-    if (m_plot.Y1DataType == PlotNormalizedSignal)
-        return m_raw.Ratio[0];
-    return m_plot.NoSigma ? sample.bb[0] : sample.bbSigma[0];
-}
-
-void LiveTick::WriteCCorvo(const CalibratedSample& sample)
-{
-    const double main = MainCorvoValue(sample);
-    Write(1, 1, main);
-    m_controls.SetDataBox(0, ValueBoxText(main, 5));
-    if (sample.ChannelValid[0]) {
-        const double c = sample.Attenuation[0];
-        Write(2, 2, c);
-        m_controls.SetDataBox(1, ValueBoxText(c, 5));
-    } else {
-        Write(2, 2, NotComputedValue);
-        m_controls.SetDataBox(1, NoDataText);
-    }
-}
-
-void LiveTick::WriteACorvo(const CalibratedSample& sample)
-{
-    const double main = MainCorvoValue(sample);
-    if (m_plot.Y1DataType == PlotNormalizedSignal) {
-        Write(1, 1, main);
-    } else {
-        // The visibility distance goes with every point, as the loaders place
-        // it: series 3, or series 1 (the one drawn) in the visibility view.
-        const double visibility = ComputeTuroVisibility(sample.K, CurrentTuroSettings);
-        const bool view = TuroViewActive(m_plot);
-        Write(1, 1, view ? visibility : main);
-        Write(1, 2, m_plot.NoSigma ? sample.bbSigma[0] : sample.bb[0], false);
-        Write(1, 3, view ? main : visibility, false);
-    }
-    m_controls.SetDataBox(0, ValueBoxText(main, 5));
-    if (sample.ChannelValid[0]) {
-        const double absorption = sample.Attenuation[13];
-        Write(2, 2, absorption);
-        Write(2, 3, sample.K);
-        m_controls.SetDataBox(1, ValueBoxText(absorption, 5));
-        m_controls.SetDataBox(2, ValueBoxText(sample.K, 5));
-    } else {
-        Write(2, 2, NotComputedValue);
-        Write(2, 3, NotComputedValue);
+    const PlotLayout& layout = PlotLayoutOf(m_window.Record.Instrument.DeviceType);
+    const PlotView view = PlotViewOf(m_plot);
+    for (const PlotSeries& series : layout.Series()) {
+        if (!TakesValue(series, view))
+            continue;
+        // A value missing from the line leaves a gap, not whatever an earlier
+        // point left at this place, and its box says so.
+        const double value = SeriesValue(series, sample, m_raw, view).value_or(NotComputedValue);
+        Write(series.group, SeriesNumber(series, view), value);
+        if (series.legendRow != NoLegendRow)
+            m_controls.SetDataBox(series.legendRow, ValueBoxText(value, layout.decimals));
     }
 }
 

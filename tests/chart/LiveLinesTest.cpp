@@ -6,6 +6,7 @@
 
 #include "chart/LiveLines.h"
 #include "chart/PlotDataTypes.h"
+#include "chart/SigmaDisplay.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -13,6 +14,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -238,6 +240,52 @@ TEST_F(LiveLinesTest, TheSigmaChoicePicksTheBbOfTheNextPoints)
         EXPECT_DOUBLE_EQ(Group(1).Y(1, 1), expected[0].bbSigma[0]);
         EXPECT_DOUBLE_EQ(Group(1).Y(1, 2), expected[1].bb[0]);
         EXPECT_EQ(controls.rows[0].value, ValueBoxText(expected[1].bb[0], 5));
+    }
+}
+
+// A Corvo window keeps both bb traces of its live points, so a change of the
+// sigma choice redraws the points already shown.
+TEST_F(LiveLinesTest, ACorvosLivePointsFollowAChangeOfTheSigmaChoice)
+{
+    for (const auto& [type, cal] : {std::pair{DeviceCCorvo, "ccorvo.cal"}, {DeviceACorvo, "acorvo.cal"}}) {
+        SCOPED_TRACE(DeviceTypeName(type).toStdString());
+        Plot().NoSigma = false;
+        SetUpFor(type, cal);
+        Plot().PointIndex = 1;
+        const QStringList lines = Lines(type, 3);
+        const std::vector<CalibratedSample> expected = Calibrated(lines);
+        Queue(lines);
+        Tick();
+        ASSERT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing);
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_DOUBLE_EQ(Group(1).Y(1, p), expected[size_t(p - 1)].bb[0]) << "point " << p;
+            EXPECT_DOUBLE_EQ(Group(1).Y(2, p), expected[size_t(p - 1)].bbSigma[0]) << "point " << p;
+        }
+    }
+}
+
+// A Corvo line whose transmission gives no attenuation: the attenuation
+// values are gaps and their boxes say so, while the bb is still shown.
+TEST_F(LiveLinesTest, ACorvoLineWithoutTransmissionShowsNoAttenuation)
+{
+    for (const auto& [type, cal, rows] :
+         {std::tuple{DeviceCCorvo, "ccorvo.cal", 1}, {DeviceACorvo, "acorvo.cal", 2}}) {
+        SCOPED_TRACE(DeviceTypeName(type).toStdString());
+        SetUpFor(type, cal);
+        Plot().PointIndex = 1;
+        QStringList lines = Lines(type, 2);
+        QString body = lines[1].chopped(2);
+        body.replace(17, 6, QStringLiteral("000000")); // "*A"/"*C", time, beta, gain, transmission
+        lines[1] = SensorLines::WithChecksum(body);
+        ASSERT_FALSE(Calibrated(lines)[1].ChannelValid[0]) << "the fixture needs no transmission";
+        Queue(lines);
+        Tick();
+        EXPECT_NE(controls.rows[0].value, NoDataText);
+        for (int row = 1; row <= rows; ++row) {
+            EXPECT_EQ(controls.rows[size_t(row)].value, NoDataText) << "row " << row;
+            EXPECT_NE(Group(2).Y(row + 1, 1), NotComputedValue) << "the first line has a value";
+            EXPECT_EQ(Group(2).Y(row + 1, 2), NotComputedValue) << "a gap";
+        }
     }
 }
 
