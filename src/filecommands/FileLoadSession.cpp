@@ -1,5 +1,7 @@
 #include "filecommands/FileLoadSession.h"
 
+#include "chart/PlotLayout.h"
+#include "chart/PlotSeriesValues.h"
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
@@ -137,6 +139,16 @@ void FileLoadSession::SetX(int group, double value)
 {
     if (ChartGroup* target = Group(group))
         target->SetX(1, m_point, value);
+}
+
+void FileLoadSession::WriteValues(DeviceType type, const CalibratedSample& sample, const RawSample& raw,
+                                  const PlotView& view)
+{
+    for (const PlotSeries& series : PlotLayoutOf(type).Series()) {
+        if (TakesValue(series, view))
+            SetY(series.group, SeriesNumber(series, view),
+                 SeriesValue(series, sample, raw, view).value_or(NoChartValue));
+    }
 }
 
 void FileLoadSession::WritePosition(double depth, double minutes)

@@ -7,6 +7,7 @@
 
 #include "filecommands/FileCommandHooks.h"
 #include "util/CancellationToken.h"
+#include "util/InstUtils.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,10 @@
 class ChartControl;
 class ChartGroup;
 class WindowContext;
+struct CalibratedSample;
 struct PlotState;
+struct PlotView;
+struct RawSample;
 
 // A value the chart does not draw: a channel without a value at a point.
 inline constexpr double NoChartValue = std::numeric_limits<double>::quiet_NaN();
@@ -58,6 +62,10 @@ public:
     void WritePosition(double depth, double minutes);
     void SetY(int group, int series, double value);
     void SetX(int group, double value);
+    // The sample's values in the series the model's plot layout gives them in
+    // the view; a value missing from the sample leaves a gap.
+    void WriteValues(DeviceType type, const CalibratedSample& sample, const RawSample& raw,
+                     const PlotView& view);
     // After a point's values: the progress step, then the next point. False
     // when the load is to end (Stop, or the window closed).
     bool NextPoint(qint64 readPosition, qint64 fileSize);

@@ -5,6 +5,8 @@
 #include "filecommands/FileLoaders.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "chart/PlotDataTypes.h"
+#include "chart/PlotSeriesValues.h"
 #include "chart/PlotState.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/UserHeader.h"
@@ -14,75 +16,11 @@
 #include "filecommands/LoadLineReader.h"
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
-#include "optics/TuroSettings.h"
 #include "processing/CalibrationConstants.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 
 #include <QFile>
-
-namespace {
-
-// Plot data types of a mu-step file's chart.
-constexpr int32_t NormalizedSignalType = 6;
-constexpr int32_t DistanceType = 16;
-
-void WriteCorvoValues(FileLoadSession& session, DeviceType type, const RawSample& raw,
-                      const CalibratedSample& sample, bool normalized)
-{
-    const bool noSigma = session.NoSigma();
-    const double shown = noSigma ? sample.bb[0] : sample.bbSigma[0];
-    const double other = noSigma ? sample.bbSigma[0] : sample.bb[0];
-    const bool valid = sample.ChannelValid[0];
-    if (type == DeviceCCorvo) {
-        if (normalized) {
-            session.SetY(1, 1, raw.Ratio[0]);
-        } else {
-            session.SetY(1, 1, shown);
-            session.SetY(1, 2, other);
-        }
-        session.SetY(2, 2, valid ? double(sample.Attenuation[0]) : NoChartValue);
-        return;
-    }
-    if (normalized) {
-        session.SetY(1, 1, raw.Ratio[0]);
-    } else {
-        const double visibility = ComputeTuroVisibility(sample.K, CurrentTuroSettings);
-        const bool visibilityView = session.VisibilityView();
-        session.SetY(1, 1, visibilityView ? visibility : shown);
-        session.SetY(1, 2, other);
-        session.SetY(1, 3, visibilityView ? shown : visibility);
-    }
-    session.SetY(2, 2, valid ? double(sample.Attenuation[13]) : NoChartValue);
-    session.SetY(2, 3, valid ? double(sample.K) : NoChartValue);
-}
-
-void WriteFamilyValues(FileLoadSession& session, DeviceType type, const RawSample& raw,
-                       const CalibratedSample& sample)
-{
-    const bool normalized = session.Plot().Y1DataType == NormalizedSignalType;
-    if (IsLumivane(type)) {
-        const bool noSigma = session.NoSigma();
-        for (int i = 0; i < NumChannels(type); ++i) {
-            const auto c = std::size_t(i);
-            if (normalized)
-                session.SetY(1, i + 1, raw.Ratio[c]);
-            else
-                session.SetY(1, i + 1,
-                             sample.ChannelValid[c] ? (noSigma ? sample.bb[c] : sample.bbSigma[c])
-                                                    : NoChartValue);
-        }
-    } else if (IsFathraOrNerio(type)) {
-        for (int i = 0; i < NumNerioChannels(type); ++i)
-            session.SetY(1, i + 1, sample.Attenuation[std::size_t(i)]);
-    } else if (type == DeviceACorvo || type == DeviceCCorvo) {
-        WriteCorvoValues(session, type, raw, sample, normalized);
-    } else if (type == DeviceXCorvo && normalized) {
-        session.SetY(1, 1, raw.Ratio[0]);
-    }
-}
-
-} // namespace
 
 void LoadRawFileToGraph(const QString& path, bool reread, int slot)
 {
@@ -131,7 +69,8 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
 
     const qint64 fileSize = file.size();
     const QString closing = QStringLiteral("or load then next group?");
-    const bool distanceAlong = session.Plot().XDataType == DistanceType;
+    const bool distanceAlong = session.Plot().XDataType == PlotDistance;
+    const PlotView view = PlotViewOf(session.Plot());
     QString line;
     bool startTaken = false;
     double start = 0;
@@ -177,7 +116,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, int slot)
         } else {
             session.WritePosition(session.DepthInWindowUnit(sample.Depth), ElapsedMinutes(time, start));
         }
-        WriteFamilyValues(session, type, raw, sample);
+        session.WriteValues(type, sample, raw, view);
         if (!session.NextPoint(lines.Position(), fileSize))
             break;
     }
