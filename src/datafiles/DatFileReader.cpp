@@ -1,6 +1,9 @@
 #include "datafiles/DatFileReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -45,6 +48,54 @@ bool ReadNumber(QStringView text, double& number)
     return ok;
 }
 
+// Reads the columns of one line in the order the writer wrote them.
+class ColumnCursor {
+public:
+    explicit ColumnCursor(const DatLineValues& line) : m_line(line) {}
+
+    double Next() { return Column(m_next++); }
+    float NextSingle() { return float(Next()); }
+
+private:
+    double Column(int column) const
+    {
+        return m_line.Has(column) ? m_line.At(column) : std::numeric_limits<double>::quiet_NaN();
+    }
+
+    const DatLineValues& m_line;
+    int m_next = 2; // behind Time and Depth
+};
+
+void ReadLumivaneColumns(ColumnCursor& columns, CalibratedSample& sample, DeviceType deviceType)
+{
+    const auto count = std::size_t(std::max(NumChannels(deviceType), 0));
+    for (auto* values : {&sample.bbSigma, &sample.bb, &sample.betaSigma, &sample.beta}) {
+        for (std::size_t i = 0; i < count; ++i)
+            (*values)[i] = columns.Next();
+    }
+}
+
+void ReadCorvoColumns(ColumnCursor& columns, CalibratedSample& sample, DatForm form)
+{
+    sample.bbSigma[0] = columns.Next();
+    sample.bb[0] = columns.Next();
+    if (form == DatForm::CorvoAbsorption) {
+        sample.K = columns.NextSingle();
+        sample.Attenuation[13] = columns.NextSingle();
+    } else {
+        sample.Attenuation[0] = columns.NextSingle();
+    }
+    sample.betaSigma[0] = columns.Next();
+    sample.beta[0] = columns.Next();
+}
+
+void ReadNerioColumns(ColumnCursor& columns, CalibratedSample& sample, DeviceType deviceType)
+{
+    for (int i = 0; i < NumNerioChannels(deviceType); ++i)
+        sample.Attenuation[std::size_t(i)] = columns.NextSingle();
+    sample.Temp = columns.NextSingle();
+}
+
 } // namespace
 
 bool ReadDatLineValues(QStringView line, DatLineValues& values)
@@ -83,4 +134,29 @@ QStringList SplitQuotedFields(QStringView line)
     }
     fields << (wasQuoted ? field : field.trimmed());
     return fields;
+}
+
+CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType)
+{
+    CalibratedSample sample;
+    sample.ChannelValid.fill(true);
+    sample.Time = line.Has(0) ? line.At(0) : std::numeric_limits<double>::quiet_NaN();
+    sample.Depth = line.Has(1) ? float(line.At(1)) : std::numeric_limits<float>::quiet_NaN();
+    ColumnCursor columns(line);
+    const DatForm form = DeviceModelOf(deviceType).datForm;
+    switch (form) {
+    case DatForm::Lumivane:
+        ReadLumivaneColumns(columns, sample, deviceType);
+        break;
+    case DatForm::CorvoAbsorption:
+    case DatForm::CorvoAttenuation:
+        ReadCorvoColumns(columns, sample, form);
+        break;
+    case DatForm::Attenuation:
+        ReadNerioColumns(columns, sample, deviceType);
+        break;
+    case DatForm::None:
+        break;
+    }
+    return sample;
 }

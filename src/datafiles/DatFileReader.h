@@ -6,6 +6,9 @@
 // columns than its sensor's (beta columns), never shifts the values of the
 // lines after it.
 
+#include "processing/CalibratedSample.h"
+#include "util/InstUtils.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,6 +30,12 @@ struct DatLineValues {
 // Splits a data line at its commas and reads each column as a number written
 // with "."; false when the line holds no numeric time and depth.
 bool ReadDatLineValues(QStringView line, DatLineValues& values);
+
+// The calibrated sample a data line of the model holds: each column back in
+// the field the writer took it from (DatFileWriter.h), at the precision the
+// file keeps; a column the line lacks reads as NaN. Every channel counts as
+// valid: the file keeps the values as they were.
+CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType);
 
 // The fields of a header line separated by commas; a field written between
 // double quotes loses them and may hold commas.

@@ -3,7 +3,7 @@
 
 #include "filecommands/FileLoaders.h"
 
-#include "chartcontrol/ChartGroup.h"
+#include "chart/PlotSeriesValues.h"
 #include "datafiles/DatFileReader.h"
 #include "datafiles/DataFileProbes.h"
 #include "filecommands/FileHeaderCapture.h"
@@ -11,50 +11,11 @@
 #include "filecommands/FileLoadSession.h"
 #include "filecommands/LoadLineReader.h"
 #include "instrument/WindowContext.h"
-#include "optics/TuroSettings.h"
+#include "processing/RawSample.h"
 
 #include <QFile>
 
 namespace {
-
-// The values of a data line's sensor columns, behind Time and Depth.
-void WriteFamilyValues(FileLoadSession& session, DeviceType type, const DatLineValues& line)
-{
-    auto value = [&line](int column) { return line.Has(column) ? line.At(column) : NoChartValue; };
-    auto single = [&line](int column) {
-        return line.Has(column) ? double(float(line.At(column))) : NoChartValue;
-    };
-    const bool noSigma = session.NoSigma();
-    if (IsLumivane(type)) {
-        const int n = NumChannels(type);
-        for (int i = 0; i < n; ++i)
-            session.SetY(1, i + 1, noSigma ? value(2 + n + i) : value(2 + i));
-        return;
-    }
-    if (IsFathraOrNerio(type)) {
-        for (int i = 0; i < NumNerioChannels(type); ++i)
-            session.SetY(1, i + 1, single(2 + i));
-        return;
-    }
-    if (type != DeviceACorvo && type != DeviceCCorvo)
-        return; // x-Corvo and unknown sensors store time and depth only
-    const double shown = noSigma ? value(3) : value(2);
-    const double other = noSigma ? value(2) : value(3);
-    if (type == DeviceCCorvo) {
-        session.SetY(1, 1, shown);
-        session.SetY(1, 2, other);
-        session.SetY(2, 2, single(4));
-        return;
-    }
-    const double k = single(4);
-    const double visibility = std::isnan(k) ? NoChartValue : ComputeTuroVisibility(k, CurrentTuroSettings);
-    const bool visibilityView = session.VisibilityView();
-    session.SetY(1, 1, visibilityView ? visibility : shown);
-    session.SetY(1, 2, other);
-    session.SetY(1, 3, visibilityView ? shown : visibility);
-    session.SetY(2, 2, single(5));
-    session.SetY(2, 3, k);
-}
 
 void MarkVisibilityChannel(int slot)
 {
@@ -110,6 +71,9 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
 
     const qint64 fileSize = file.size();
     const QString closing = QStringLiteral("or load the next group?");
+    // A calibrated file holds values, never the signal ratios of a mu-step chart.
+    PlotView view = PlotViewOf(session.Plot());
+    view.normalized = false;
     QString line;
     DatLineValues values;
     double groupStart = 0;
@@ -131,7 +95,7 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
         }
         session.WritePosition(session.DepthInWindowUnit(double(float(values.At(1)))),
                               ElapsedMinutes(time, groupStart));
-        WriteFamilyValues(session, type, values);
+        session.WriteValues(type, DatLineSample(values, type), RawSample{}, view);
         if (!session.NextPoint(lines.Position(), fileSize))
             break;
     }

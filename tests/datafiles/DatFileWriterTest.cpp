@@ -1,4 +1,5 @@
 #include "datafiles/DatFileWriter.h"
+#include "datafiles/DatFileReader.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "util/InstUtils.h"
@@ -34,6 +35,31 @@ QByteArray Line(DeviceType deviceType, bool includeBeta, const CalibratedSample&
     QByteArray text;
     AppendDatLine(text, sample, deviceType, includeBeta);
     return text;
+}
+
+// The loader reads a line back into the fields the writer took it from: the
+// sample read back writes the same line, and the fields a line does not
+// reach are missing.
+TEST(DatFileWriter, ALineReadBackGivesTheFieldsItWasWrittenFrom)
+{
+    for (int code = 0; code <= DeviceTypeCode(DeviceUnknown); ++code) {
+        const DeviceType type = DeviceTypeFromCode(code);
+        for (bool includeBeta : {false, true}) {
+            SCOPED_TRACE(DeviceTypeName(type).toStdString() + (includeBeta ? " with beta" : ""));
+            const QByteArray line = Line(type, includeBeta);
+            DatLineValues values;
+            ASSERT_TRUE(ReadDatLineValues(QString::fromLatin1(line.trimmed()), values));
+            const CalibratedSample sample = DatLineSample(values, type);
+            EXPECT_EQ(Line(type, includeBeta, sample), line);
+            EXPECT_TRUE(sample.ChannelValid[0]) << "a file keeps its values";
+        }
+    }
+    DatLineValues values;
+    ASSERT_TRUE(ReadDatLineValues(u"42230.5,12.5,0.001,0.01", values)); // a c-Corvo line cut short
+    const CalibratedSample sample = DatLineSample(values, DeviceCCorvo);
+    EXPECT_EQ(sample.bb[0], 0.01);
+    EXPECT_TRUE(std::isnan(sample.Attenuation[0]));
+    EXPECT_TRUE(std::isnan(sample.beta[0]));
 }
 
 TEST(DatFileWriter, ColumnsFollowTheModel)
