@@ -60,39 +60,119 @@ int64_t ScaledRound(double magnitude, int scale)
     return low > 0 || (low == 0 && (whole & 1)) ? whole + 1 : whole;
 }
 
-// floor(log10(2^e)) for the binary exponents e of the singles that take the
-// fast path below (2^-34 to 2^23).
+// The singles that take the fast path below lie between 2^-34 (a little
+// below 1E-10) and 2^24 (above 1E+7); a single is m x 2^(e-23) with the
+// mantissa m (its leading 1 included) in [2^23, 2^24).
 constexpr int LowestBinary = -34;
 constexpr int HighestBinary = 23;
-struct DecimalExponentTable {
-    int values[HighestBinary - LowestBinary + 1];
-    constexpr DecimalExponentTable() : values()
+
+constexpr uint64_t TenTo(int n)
+{
+    uint64_t value = 1;
+    for (int i = 0; i < n; ++i)
+        value *= 10;
+    return value;
+}
+
+// True when 2^e >= 10^k, decided in integers.
+constexpr bool PowerOfTwoReaches(int e, int k)
+{
+    if (e >= 0)
+        return k < 0 || (k <= 19 && (uint64_t(1) << e) >= TenTo(k));
+    if (k >= 0)
+        return false;
+    return -k > 19 || TenTo(-k) >= (uint64_t(1) << -e);
+}
+
+// The decade of the singles of each binary exponent e: floor(log10(2^e)),
+// and the smallest mantissa whose single reaches the next power of ten (2^24
+// when none of them does), so the decimal exponent of a single is
+// exponent + (m >= threshold), with no rounding anywhere.
+struct Decade {
+    int exponent;
+    uint32_t threshold;
+};
+struct DecadeTable {
+    Decade values[HighestBinary - LowestBinary + 1];
+    constexpr DecadeTable() : values()
     {
+        constexpr uint64_t None = uint64_t(1) << 24;
         for (int e = LowestBinary; e <= HighestBinary; ++e) {
-            double power = 1;
-            for (int i = 0; i < (e < 0 ? -e : e); ++i)
-                power = e < 0 ? power / 2 : power * 2;
-            int k = -11;
-            while (k + 1 <= 7 && PowerOfTen(k + 1) <= power)
+            int k = -12;
+            while (PowerOfTwoReaches(e, k + 1))
                 ++k;
-            values[e - LowestBinary] = k;
+            // m x 2^(e-23) >= 10^(k+1)  <=>  m >= 10^(k+1) x 2^(23-e)
+            const int shift = 23 - e;
+            const int n = k + 1;
+            uint64_t threshold = None;
+            if (n >= 0 && TenTo(n) <= (None >> (shift < 24 ? shift : 24)))
+                threshold = TenTo(n) << shift;
+            else if (n < 0)
+                threshold = ((uint64_t(1) << shift) + TenTo(-n) - 1) / TenTo(-n);
+            values[e - LowestBinary] = {k, uint32_t(threshold < None ? threshold : None)};
         }
     }
 };
-constexpr DecimalExponentTable DecimalExponents;
+constexpr DecadeTable Decades;
+
+struct PowersOfFive {
+    uint64_t values[17];
+    constexpr PowersOfFive() : values()
+    {
+        values[0] = 1;
+        for (int i = 1; i < 17; ++i)
+            values[i] = values[i - 1] * 5;
+    }
+};
+constexpr PowersOfFive FivePowers;
+
+// m x 2^(e-23) x 10^(6-exponent) rounded to an integer, halves to even,
+// exactly: with 10^s = 5^s x 2^s the product is m x 5^s (below 2^62) shifted
+// right by r = 23 - e - s, which is never negative for the seven-digit
+// results asked for here. The product is doubled so that the shift is at
+// least 1 and the half a whole number.
+uint32_t ScaledMantissa(uint32_t m, int e, int exponent)
+{
+    const int s = 6 - exponent;
+    const uint64_t doubled = (uint64_t(m) * FivePowers.values[s]) << 1;
+    const int shift = 24 - e - s;
+    const uint64_t half = uint64_t(1) << (shift - 1);
+    const uint64_t odd = (doubled >> shift) & 1;
+    return uint32_t((doubled + half - 1 + odd) >> shift);
+}
+
+// The singles of the fast path, by the bits of their magnitude: from the
+// first single at or above 1E-10 to the last below 1E+7.
+constexpr uint32_t FirstSingleFrom(double bound)
+{
+    const float nearest = float(bound);
+    const uint32_t bits = std::bit_cast<uint32_t>(nearest);
+    return double(nearest) < bound ? bits + 1 : bits;
+}
+constexpr uint32_t LowestFastBits = FirstSingleFrom(1e-10);
+constexpr uint32_t EndFastBits = FirstSingleFrom(1e7);
+
+// The seven digit characters of a number 1000000 to 9999999 in one word,
+// the first digit in the lowest byte and the character 0 in the highest. The
+// word is split in halves (the first three digits and the last four), each
+// half in pairs, each pair in digits, all lanes at once: each product stays
+// within its lane.
+uint64_t SevenDigitCharacters(uint32_t digits)
+{
+    const uint64_t high = digits / 10000;
+    uint64_t lanes = high | uint64_t(digits - high * 10000) << 32;
+    const uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007Fu; // x / 100 for x < 10000
+    lanes = hundreds | (lanes - hundreds * 100) << 16;
+    const uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000Fu; // x / 10 for x < 100
+    lanes = tens | (lanes - tens * 10) << 8;
+    // The first byte, the tens of the first digit, is always 0.
+    return lanes >> 8 | 0x3030303030303030u;
+}
 
 constexpr char DigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-
-// The two digit characters of 0 to 99, the first in the lower byte.
-uint16_t Pair(int value)
-{
-    uint16_t pair = 0;
-    std::memcpy(&pair, DigitPairs + 2 * value, 2);
-    return pair;
-}
 
 // Eight characters from a word, the lowest byte first.
 static_assert(std::endian::native == std::endian::little, "digit words are stored lowest byte first");
@@ -103,41 +183,35 @@ void Store(char* out, uint64_t text)
 
 // The text of a single with 7 significant digits, exactly as the general
 // format of std::to_chars writes it, but several times faster: a calibrated
-// data file has dozens of such values on every line. Magnitudes outside 1E-10
-// to 1E+7 (and the rare value whose digits do not come out right first time)
-// give nullptr and are left to the standard library.
+// data file has dozens of such values on every line. The digits are worked out
+// in integers from the single's bits, rounded exactly. Magnitudes outside
+// 1E-10 to 1E+7 give nullptr and are left to the standard library.
 char* WriteSevenDigits(char* out, float value)
 {
-    const double magnitude = std::fabs(double(value));
-    if (!(magnitude >= 1e-10 && magnitude < 1e7))
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude - LowestFastBits >= EndFastBits - LowestFastBits)
         return nullptr;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int binaryExponent = int((bits >> 23) & 0xFF) - 127; // magnitude in [2^e, 2^(e+1))
-    int exponent = DecimalExponents.values[binaryExponent - LowestBinary];
-    exponent += magnitude >= Powers[exponent + 1];
-    int64_t digits = ScaledRound(magnitude, 6 - exponent);
+    const int binaryExponent = int(magnitude >> 23) - 127;
+    const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+    const Decade& decade = Decades.values[binaryExponent - LowestBinary];
+    int exponent = decade.exponent + (mantissa >= decade.threshold ? 1 : 0);
+    uint32_t digits = ScaledMantissa(mantissa, binaryExponent, exponent);
     if (digits == 10000000) { // 9.9999999 rounds up to 10
         digits = 1000000;
         ++exponent;
     }
-    if (digits < 1000000 || digits > 9999999 || exponent > 6)
+    if (exponent > 6)
         return nullptr;
+    const uint64_t text = SevenDigitCharacters(digits);
 
-    // The seven digit characters in one word, first digit in the lowest byte,
-    // and how many remain without trailing zeros.
-    const int high = int(digits / 10000);
-    const int low = int(digits % 10000);
-    const uint64_t text = uint64_t('0' + high / 100) | uint64_t(Pair(high % 100)) << 8 |
-                          uint64_t(Pair(low / 100)) << 24 | uint64_t(Pair(low % 100)) << 40 |
-                          uint64_t('0') << 56;
     // Digits left once trailing zeros are dropped: the highest byte among the
     // seven that is not the character 0.
     const uint64_t notZero = (text ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
     const int count = (63 - std::countl_zero(notZero)) / 8 + 1;
 
     out[0] = '-';
-    out += std::signbit(value) ? 1 : 0;
+    out += bits >> 31;
     if (exponent >= 0) { // ddd.dddd, or ddd without fraction
         Store(out, text);
         out[exponent + 1] = '.';
@@ -247,13 +321,13 @@ char* WriteInteger(char* out, int64_t value)
 // not fit becomes the marker instead of an "inf" that no reader takes.
 char* WriteSingle(char* out, double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) // also NaN
         return WriteText(out, DatNotComputedText);
     const float single = static_cast<float>(value);
-    if (single == 0)
-        return WriteText(out, std::signbit(single) ? "-0" : "0");
     if (char* end = WriteSevenDigits(out, single))
         return end;
+    if (single == 0)
+        return WriteText(out, std::signbit(single) ? "-0" : "0");
     return WriteGeneral(out, single, 7);
 }
 

@@ -101,6 +101,9 @@ TEST(DataLineText, SinglesMatchTheStandardGeneralFormat)
     }
     for (float tie : {1234567.5f, 0.5f, 2.5f, 8388607.5f, 1.25e-7f, 123.45675f})
         values.push_back(tie);
+    // The singles just below each power of ten, whose decade is the one below.
+    for (int e = -10; e <= 7; ++e)
+        values.push_back(std::nextafter(std::pow(10.0f, float(e)), 0.0f));
     uint32_t bits = 12345;
     for (int i = 0; i < 200000; ++i) {
         bits = bits * 1664525u + 1013904223u; // a fixed pseudo-random walk over all singles
@@ -118,6 +121,27 @@ TEST(DataLineText, SinglesMatchTheStandardGeneralFormat)
                           << standard(value).toStdString();
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The shortest text that reads back as the same single is not the file's
+// text: it may need 8 or 9 digits where the file keeps 7, and where the
+// singles lie further apart than the seventh digit (just below 1E-9, 1E-6 and
+// 1E-3) a shorter text can read back as the single while the single rounded
+// to 7 digits is another number.
+TEST(DataLineText, SinglesAreRoundedNotWrittenInTheirShortestForm)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0x1.99999cp-4f, "0.1"},             // shortest 0.10000001
+        {0x1.0262ap-34f, "5.875e-11"},       // shortest 5.8750005e-11
+        {0x1.003d1p-34f, "5.82619e-11"},     // shortest 5.8261895e-11
+        {0x1.000614p-30f, "9.314089e-10"},   // shortest 9.31409e-10
+        {0x1.000626p-30f, "9.314099e-10"},   // shortest 9.3141e-10
+        {0x1.000138p-20f, "9.536921e-07"},   // shortest 9.53692e-07
+        {0x1.00002ap-10f, "0.0009765649"},   // shortest 0.000976565
+        {-0x1.0000fap-10f, "-0.0009765771"}, // shortest -0.000976577
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Single(value), text) << std::hexfloat << value;
 }
 
 // The same for the doubles of the time column, with 15 digits.
