@@ -31,14 +31,13 @@ float AuxTemperature(int32_t value)
 // Fields 1 and 2: time with hundredths, and the beta signal.
 void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
 {
-    QStringView field;
-    fields.Next(field);
-    const double seconds = DecimalFieldValue(field);
+    double seconds = 0;
+    fields.NextValue(seconds);
     sample.Time = std::floor(seconds);
     StoreRounded((seconds - sample.Time) * 100, sample.Hundredths);
-    if (!fields.Next(field))
+    double beta = 0;
+    if (!fields.NextValue(beta))
         return;
-    const double beta = DecimalFieldValue(field);
     StoreSingle(beta, sample.Ratio[0]);
     StoreRounded(beta, sample.Signal[0]);
     // No dark counts and a unit reference: the ratio of the counts is the beta
@@ -46,6 +45,16 @@ void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
     sample.SignalDark[0] = 0;
     sample.ReferenceDark[0] = 0;
     sample.Reference[0] = 1;
+}
+
+// Reads the next field as a single; false once no field is left.
+bool NextSingle(DecimalFields& fields, float& target)
+{
+    double value = 0;
+    if (!fields.NextValue(value))
+        return false;
+    StoreSingle(value, target);
+    return true;
 }
 
 } // namespace
@@ -91,36 +100,13 @@ void DecodeCorvoDecimalLine(QStringView line, RawSample& sample)
 {
     DecimalFields fields(line);
     ReadDecimalTimeAndBeta(fields, sample);
-    QStringView field;
-    if (!fields.Next(field))
+    if (!fields.NextRounded(sample.Gain[0]) || !fields.NextRounded(sample.Trans) ||
+        !NextSingle(fields, sample.Pressure) || !NextSingle(fields, sample.Temp))
         return;
-    StoreRounded(DecimalFieldValue(field), sample.Gain[0]);
-    if (!fields.Next(field))
-        return;
-    StoreRounded(DecimalFieldValue(field), sample.Trans);
-    if (!fields.Next(field))
-        return;
-    StoreSingle(DecimalFieldValue(field), sample.Pressure);
-    if (!fields.Next(field))
-        return;
-    StoreSingle(DecimalFieldValue(field), sample.Temp);
     // The short record ends here; the long one goes on with the "*I" values.
-    if (!fields.Next(field))
+    if (!NextSingle(fields, sample.Voltage) || !NextSingle(fields, sample.LEDDrive) ||
+        !fields.NextRounded(sample.BBgnd[0]) || !fields.NextRounded(sample.TBgnd))
         return;
-    StoreSingle(DecimalFieldValue(field), sample.Voltage);
-    if (!fields.Next(field))
-        return;
-    StoreSingle(DecimalFieldValue(field), sample.LEDDrive);
-    if (!fields.Next(field))
-        return;
-    StoreRounded(DecimalFieldValue(field), sample.BBgnd[0]);
-    if (!fields.Next(field))
-        return;
-    StoreRounded(DecimalFieldValue(field), sample.TBgnd);
-    if (!fields.Next(field))
-        return;
-    StoreSingle(DecimalFieldValue(field), sample.Temp2);
-    if (!fields.Next(field))
-        return;
-    StoreSingle(DecimalFieldValue(field), sample.Temp3);
+    if (NextSingle(fields, sample.Temp2))
+        NextSingle(fields, sample.Temp3);
 }

@@ -4,38 +4,15 @@
 
 namespace {
 
-constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Most fields are plain decimals such as "-12.5". With at most 15 digits the
-// digits form an exact integer and one division by an exact power of ten gives
-// the correctly rounded value, which is what the general reader gives too; so
-// only the unusual fields (blanks, exponents, "&H", long numbers, stray text)
-// take the general reader and its buffer.
+// Most fields are plain decimals; only the unusual ones (blanks, exponents,
+// "&H", long numbers, stray text) take the general reader and its buffer.
 std::optional<double> PlainDecimal(QStringView field)
 {
-    const char16_t* p = field.utf16();
-    const char16_t* const end = p + field.size();
-    bool negative = false;
-    if (p < end && (*p == u'-' || *p == u'+')) {
-        negative = *p == u'-';
-        ++p;
-    }
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    for (; p < end && *p >= u'0' && *p <= u'9' && digits <= 15; ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - u'0');
-    if (p < end && *p == u'.') {
-        for (++p; p < end && *p >= u'0' && *p <= u'9' && digits <= 15; ++p, ++digits, ++decimals)
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - u'0');
-    }
-    if (p != end || digits == 0 || digits > 15)
+    const char16_t* const end = field.utf16() + field.size();
+    PlainDigits digits;
+    if (ReadPlainDigits(field.utf16(), end, digits) != end || !IsPlainDecimal(digits))
         return std::nullopt;
-    double value = static_cast<double>(mantissa);
-    if (decimals > 0)
-        value /= PowersOfTen[decimals];
-    return negative ? -value : value;
+    return digits.Value();
 }
 
 } // namespace
@@ -47,6 +24,11 @@ double DecimalFieldValue(QStringView field)
     if (const auto value = PlainDecimal(field))
         return *value;
     return LeadingNumber(field);
+}
+
+double DecimalFields::GeneralFieldValue(const char16_t* begin, const char16_t* end)
+{
+    return DecimalFieldValue(QStringView(begin, end - begin));
 }
 
 double FirstFieldValue(QStringView field)

@@ -58,44 +58,62 @@ inline std::optional<int32_t> ReadHexTime(QStringView line, qsizetype column)
     return static_cast<int32_t>(value);
 }
 
-// Walks the comma-separated fields of a decimal record. A field exists only
-// when the comma before it does, so decoding stops where the commas run out.
-class DecimalFields {
-public:
-    explicit DecimalFields(QStringView line) : m_line(line), m_next(0) {}
+// The digits of a plain decimal such as "-12.5": a sign, then digits with
+// at most one point among them, at most 15 digits in all. With at most 15
+// digits they form an exact integer, and one division by an exact power of
+// ten gives the correctly rounded value, which is what the general reader
+// gives too.
+struct PlainDigits {
+    uint64_t mantissa = 0;
+    int decimals = 0;
+    int count = 0; // digits read
+    bool negative = false;
 
-    // The next field, without its comma; false once no field is left.
-    bool Next(QStringView& field)
+    double Value() const
     {
-        if (m_next < 0)
-            return false;
-        // Fields are a few characters long: a plain scan beats a library
-        // search here.
-        const char16_t* const text = m_line.utf16();
-        const qsizetype size = m_line.size();
-        qsizetype end = m_next;
-        while (end < size && text[end] != u',')
-            ++end;
-        field = m_line.sliced(m_next, end - m_next);
-        m_next = end < size ? end + 1 : -1;
-        return true;
+        constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double value = static_cast<double>(mantissa);
+        if (decimals > 0)
+            value /= powersOfTen[decimals];
+        return negative ? -value : value;
     }
-
-    // Passes over fields that are not read; false when the line ended first.
-    bool Skip(int count)
-    {
-        QStringView field;
-        for (int i = 0; i < count; ++i) {
-            if (!Next(field))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    QStringView m_line;
-    qsizetype m_next; // start of the next field, -1 when none is left
 };
+
+// Reads a plain decimal from p on, and returns where the reading stopped: at
+// the first character that does not belong to one, or after a 16th digit.
+// What was read is a plain decimal when 1 to 15 digits were read and the
+// stop is where the text should end.
+inline const char16_t* ReadPlainDigits(const char16_t* p, const char16_t* end, PlainDigits& digits)
+{
+    digits = PlainDigits{};
+    if (p < end && (*p == u'-' || *p == u'+')) {
+        digits.negative = *p == u'-';
+        ++p;
+    }
+    // A 16th digit ends the reading too: the digits before a point and after
+    // it count together, and neither loop reads beyond `limit`.
+    const char16_t* limit = end - p > 16 ? p + 16 : end;
+    const char16_t* const first = p;
+    for (; p < limit && static_cast<unsigned>(*p - u'0') <= 9; ++p)
+        digits.mantissa = digits.mantissa * 10 + static_cast<uint64_t>(*p - u'0');
+    digits.count = int(p - first);
+    if (p < end && *p == u'.') {
+        ++p;
+        limit = end - p > 16 - digits.count ? p + (16 - digits.count) : end;
+        const char16_t* const fraction = p;
+        for (; p < limit && static_cast<unsigned>(*p - u'0') <= 9; ++p)
+            digits.mantissa = digits.mantissa * 10 + static_cast<uint64_t>(*p - u'0');
+        digits.decimals = int(p - fraction);
+        digits.count += digits.decimals;
+    }
+    return p;
+}
+
+inline bool IsPlainDecimal(const PlainDigits& digits)
+{
+    return digits.count > 0 && digits.count <= 15;
+}
 
 // The value of a decimal field by the program's one leading-number rule.
 double DecimalFieldValue(QStringView field);
@@ -127,3 +145,124 @@ inline bool StoreSingle(double value, float& target)
     target = static_cast<float>(value);
     return true;
 }
+
+// Walks the comma-separated fields of a decimal record. A field exists only
+// when the comma before it does, so decoding stops where the commas run out.
+//
+// The typed reads give what DecimalFieldValue (and StoreRounded) give for the
+// field, but read a plain decimal ("-12.5", "1234") in the same pass that
+// finds its end, and store a whole number into an integer without a detour
+// through rounding; any other field takes the general rule.
+class DecimalFields {
+public:
+    explicit DecimalFields(QStringView line) : m_next(line.utf16()), m_end(line.utf16() + line.size()) {}
+
+    // The next field, without its comma; false once no field is left.
+    bool Next(QStringView& field)
+    {
+        if (m_done)
+            return false;
+        // Fields are a few characters long: a plain scan beats a library
+        // search here.
+        const char16_t* const end = FieldEnd(m_next, m_end);
+        field = QStringView(m_next, end - m_next);
+        Pass(end);
+        return true;
+    }
+
+    // Passes over fields that are not read; false when the line ended first.
+    bool Skip(int count)
+    {
+        QStringView field;
+        for (int i = 0; i < count; ++i) {
+            if (!Next(field))
+                return false;
+        }
+        return true;
+    }
+
+    // The next field's value (DecimalFieldValue); false once no field is left.
+    bool NextValue(double& value)
+    {
+        if (m_done)
+            return false;
+        PlainDigits digits;
+        const char16_t* const stop = ReadPlainDigits(m_next, m_end, digits);
+        if (EndsField(stop) && IsPlainDecimal(digits)) {
+            value = digits.Value();
+            Pass(stop);
+        } else {
+            value = OtherFieldValue(stop);
+        }
+        return true;
+    }
+
+    // The next field's value stored as StoreRounded stores it; false once no
+    // field is left (a value the target cannot hold is not stored, but the
+    // field is read).
+    template <typename T> bool NextRounded(T& target)
+    {
+        if (m_done)
+            return false;
+        // The usual field is a whole number, perhaps negative: read here. Any
+        // other (a fraction, a "+", blanks, too many digits) is read again by
+        // the general rule.
+        const char16_t* p = m_next;
+        const bool negative = p < m_end && *p == u'-';
+        p += negative ? 1 : 0;
+        const char16_t* const first = p;
+        const char16_t* const limit = m_end - p > 16 ? p + 16 : m_end;
+        uint64_t whole = 0;
+        for (; p < limit && static_cast<unsigned>(*p - u'0') <= 9; ++p)
+            whole = whole * 10 + static_cast<uint64_t>(*p - u'0');
+        const auto digits = p - first;
+        if (digits >= 1 && digits <= 15 && EndsField(p)) {
+            // At most 15 digits are exact: the number is its own rounding.
+            const uint64_t most = negative ? uint64_t(0) - uint64_t(std::numeric_limits<T>::min())
+                                           : uint64_t(std::numeric_limits<T>::max());
+            if (whole <= most)
+                target = static_cast<T>(negative ? uint64_t(0) - whole : whole);
+            Pass(p);
+            return true;
+        }
+        double value = 0;
+        NextValue(value);
+        StoreRounded(value, target);
+        return true;
+    }
+
+private:
+    bool EndsField(const char16_t* p) const { return p == m_end || *p == u','; }
+    // Goes on after the field that ends at `end` (a comma or the line's end).
+    void Pass(const char16_t* end)
+    {
+        m_done = end == m_end;
+        m_next = m_done ? m_end : end + 1;
+    }
+    double PassValue(const char16_t* end, const PlainDigits& digits)
+    {
+        Pass(end);
+        return digits.Value();
+    }
+    // The value of a field that is not a plain decimal, by the general rule;
+    // the reading of the field had stopped at `stop`.
+    double OtherFieldValue(const char16_t* stop)
+    {
+        const char16_t* const end = FieldEnd(stop, m_end);
+        const double value = GeneralFieldValue(m_next, end);
+        Pass(end);
+        return value;
+    }
+    // Apart from the object, so that its state can stay in registers.
+    static const char16_t* FieldEnd(const char16_t* p, const char16_t* end)
+    {
+        while (p < end && *p != u',')
+            ++p;
+        return p;
+    }
+    static double GeneralFieldValue(const char16_t* begin, const char16_t* end);
+
+    const char16_t* m_next; // start of the next field
+    const char16_t* m_end;
+    bool m_done = false; // no field is left
+};

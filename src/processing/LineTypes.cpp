@@ -7,10 +7,25 @@
 
 namespace {
 
+// A decimal record is told by this count on every line. It is summed in
+// 16-bit counts over pieces of the line, which the compiler takes eight
+// characters at a time.
 qsizetype CountOf(QStringView line, char16_t wanted)
 {
-    const char16_t* const begin = line.utf16();
-    return std::count(begin, begin + line.size(), wanted);
+    constexpr qsizetype Piece = 0x7FFF;
+    const char16_t* text = line.utf16();
+    qsizetype left = line.size();
+    qsizetype count = 0;
+    while (left > 0) {
+        const qsizetype size = std::min(left, Piece);
+        uint16_t pieceCount = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            pieceCount += text[i] == wanted ? 1 : 0;
+        count += pieceCount;
+        text += size;
+        left -= size;
+    }
+    return count;
 }
 
 LineType StarRecordType(QChar letter)

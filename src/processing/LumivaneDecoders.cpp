@@ -28,20 +28,11 @@ int16_t SignedByte(int32_t value)
 // Fields 2 to 33: four counts per channel. False when the line ended.
 bool ReadDecimalCounts(DecimalFields& fields, RawSample& sample)
 {
-    QStringView field;
     for (int channel = 0; channel < LineChannels; ++channel) {
-        if (!fields.Next(field))
+        if (!fields.NextRounded(sample.Signal[channel]) || !fields.NextRounded(sample.SignalDark[channel]) ||
+            !fields.NextRounded(sample.Reference[channel]) ||
+            !fields.NextRounded(sample.ReferenceDark[channel]))
             return false;
-        StoreRounded(DecimalFieldValue(field), sample.Signal[channel]);
-        if (!fields.Next(field))
-            return false;
-        StoreRounded(DecimalFieldValue(field), sample.SignalDark[channel]);
-        if (!fields.Next(field))
-            return false;
-        StoreRounded(DecimalFieldValue(field), sample.Reference[channel]);
-        if (!fields.Next(field))
-            return false;
-        StoreRounded(DecimalFieldValue(field), sample.ReferenceDark[channel]);
     }
     return true;
 }
@@ -49,24 +40,23 @@ bool ReadDecimalCounts(DecimalFields& fields, RawSample& sample)
 // Fields 42 to 53: gains, temperature, depth and the two supply voltages.
 void ReadDecimalTail(DecimalFields& fields, RawSample& sample)
 {
-    QStringView field;
     for (int channel = 0; channel < LineChannels; ++channel) {
-        if (!fields.Next(field))
+        if (!fields.NextRounded(sample.Gain[channel]))
             return;
-        StoreRounded(DecimalFieldValue(field), sample.Gain[channel]);
     }
-    if (!fields.Next(field))
+    double value = 0;
+    if (!fields.NextValue(value))
         return;
-    StoreSingle(DecimalFieldValue(field) / 5 - 10, sample.Temp);
-    if (!fields.Next(field))
+    StoreSingle(value / 5 - 10, sample.Temp);
+    if (!fields.NextValue(value))
         return;
-    StoreSingle(DecimalFieldValue(field), sample.Pressure);
-    if (!fields.Next(field))
+    StoreSingle(value, sample.Pressure);
+    if (!fields.NextValue(value))
         return;
-    StoreSingle(DecimalFieldValue(field) / 10, sample.Voltage);
-    if (!fields.Next(field))
+    StoreSingle(value / 10, sample.Voltage);
+    if (!fields.NextValue(value))
         return;
-    StoreSingle(DecimalFieldValue(field) / 10, sample.Voltage2);
+    StoreSingle(value / 10, sample.Voltage2);
     // The sensor has two supplies; the one in use is the higher.
     if (sample.Voltage2 > sample.Voltage)
         sample.Voltage = sample.Voltage2;

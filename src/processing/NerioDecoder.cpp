@@ -20,11 +20,9 @@ qsizetype FieldsAfterTime(QStringView line)
 // Reads `count` fields into one channel array; false when the line ended.
 bool ReadCounts(DecimalFields& fields, int count, std::array<int32_t, RawChannelCount>& target)
 {
-    QStringView field;
     for (int channel = 0; channel < count; ++channel) {
-        if (!fields.Next(field))
+        if (!fields.NextRounded(target[channel]))
             return false;
-        StoreRounded(DecimalFieldValue(field), target[channel]);
     }
     return true;
 }
@@ -32,14 +30,14 @@ bool ReadCounts(DecimalFields& fields, int count, std::array<int32_t, RawChannel
 // Depth and the three temperatures, which the sensor sends in hundredths.
 bool ReadDepthAndTemperatures(DecimalFields& fields, RawSample& sample)
 {
-    QStringView field;
-    if (!fields.Next(field))
+    double value = 0;
+    if (!fields.NextValue(value))
         return false;
-    StoreSingle(DecimalFieldValue(field), sample.Pressure);
+    StoreSingle(value, sample.Pressure);
     for (float* temperature : {&sample.Temp, &sample.Temp2, &sample.Temp3}) {
-        if (!fields.Next(field))
+        if (!fields.NextValue(value))
             return false;
-        StoreSingle(DecimalFieldValue(field) / 100, *temperature);
+        StoreSingle(value / 100, *temperature);
     }
     return true;
 }
@@ -48,19 +46,17 @@ bool ReadDepthAndTemperatures(DecimalFields& fields, RawSample& sample)
 // background.
 void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
 {
-    QStringView field;
-    if (!fields.Next(field))
+    double value = 0;
+    if (!fields.NextValue(value))
         return;
     float voltage = 0;
-    if (StoreSingle(DecimalFieldValue(field) / 100, voltage)) {
+    if (StoreSingle(value / 100, voltage)) {
         // No sensor runs on more than 75 V: such a reading is in thousandths.
         if (voltage > 75)
             voltage /= 10;
         sample.Voltage = voltage;
     }
-    if (!fields.Next(field))
-        return;
-    StoreRounded(DecimalFieldValue(field), sample.TBgnd);
+    fields.NextRounded(sample.TBgnd);
 }
 
 } // namespace
@@ -69,9 +65,7 @@ void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType devi
 {
     const int channels = std::clamp(NumNerioChannels(deviceType), 0, RawChannelCount);
     DecimalFields timeField(line);
-    QStringView field;
-    timeField.Next(field);
-    sample.Time = DecimalFieldValue(field);
+    timeField.NextValue(sample.Time);
     sample.Hundredths = 0;
 
     const qsizetype start = FieldsAfterTime(line);

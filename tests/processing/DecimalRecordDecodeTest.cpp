@@ -279,3 +279,83 @@ TEST(DecimalRecordDecode, FieldsReadAsTheLeadingNumberWhateverTheRegionalFormat)
         EXPECT_EQ(FirstFieldValue(field), FirstNumberInText(field));
     }
 }
+
+namespace {
+
+// The decoders read whole numbers and plain decimals on a fast path of their
+// own; what they store must be what the general rule gives for every field,
+// before a comma and at the line's end.
+template <typename T> void ExpectRoundedLikeTheGeneralRule(const QString& line)
+{
+    DecimalFields fast(line);
+    DecimalFields general(line);
+    QStringView field;
+    while (general.Next(field)) {
+        T expected = 99;
+        StoreRounded(DecimalFieldValue(field), expected);
+        T read = 99;
+        ASSERT_TRUE(fast.NextRounded(read));
+        EXPECT_EQ(read, expected) << field.toString().toStdString();
+    }
+    T unread = 0;
+    EXPECT_FALSE(fast.NextRounded(unread));
+}
+
+TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
+{
+    const char* const fields[] = {
+        "12",
+        "-12",
+        "0",
+        "-0",
+        "007",
+        "+3",
+        "",
+        "-",
+        "2.5",
+        "3.5",
+        "-2.5",
+        "-.5",
+        "5.",
+        " 7",
+        "7 ",
+        "1e3",
+        "&HFF",
+        "12abc",
+        "32767",
+        "32768",
+        "-32768",
+        "-32769",
+        "255",
+        "256",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "123456789012345",
+        "1234567890123456",
+        "99999999999999999999",
+        "0.1234567890123456789",
+    };
+    for (const char* text : fields) {
+        const QString field = QString::fromLatin1(text);
+        SCOPED_TRACE(text);
+        const QString line = field + u',' + field;
+        ExpectRoundedLikeTheGeneralRule<int16_t>(line);
+        ExpectRoundedLikeTheGeneralRule<int32_t>(line);
+        ExpectRoundedLikeTheGeneralRule<uint8_t>(line);
+        DecimalFields fast(line);
+        DecimalFields general(line);
+        QStringView generalField;
+        double value = 0;
+        while (general.Next(generalField)) {
+            ASSERT_TRUE(fast.NextValue(value));
+            const double expected = DecimalFieldValue(generalField);
+            EXPECT_EQ(value, expected);
+            EXPECT_EQ(std::signbit(value), std::signbit(expected));
+        }
+        EXPECT_FALSE(fast.NextValue(value));
+    }
+}
+
+} // namespace
