@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,13 +27,23 @@ double SegmentArea(std::span<const double> d, std::span<const Y> y, std::size_t 
     return d[i] != 0 ? area * ObliqueFactor(separation, d[i]) : area;
 }
 
+// Each window's sum is built in the order of its points, as a plain loop over
+// the window would, but all windows advance together, which the compiler can
+// vectorize: the means come out the same, a few times faster.
 template <typename Y> double LowestWindowMean(std::span<const Y> y, std::size_t points, std::size_t window)
 {
     double lowest = 100.0;
-    for (std::size_t start = window - 1; start + window + 1 <= points; ++start) {
-        double sum = 0;
-        for (std::size_t i = start; i < start + window; ++i)
-            sum += double(y[i]);
+    const std::size_t first = window - 1;
+    if (points < first + window + 1)
+        return lowest;
+    const std::size_t windows = points - window - first;
+    std::vector<double> sums(windows, 0.0);
+    for (std::size_t offset = 0; offset < window; ++offset) {
+        const Y* values = y.data() + first + offset;
+        for (std::size_t w = 0; w < windows; ++w)
+            sums[w] += double(values[w]);
+    }
+    for (const double sum : sums) {
         const double mean = sum / double(window);
         if (std::isfinite(mean)) // a window of overflowing values says nothing about the baseline
             lowest = std::min(lowest, mean);
@@ -71,30 +82,47 @@ float TwoWayPathLength(float distance, float separation)
     return float(2 * std::sqrt(double(distance) * double(distance) + half * half));
 }
 
-float AttenuatedCurveIntegral(const MuCurve& curve, double baseline, float separation, float k)
+namespace {
+
+struct AttenuatedAreas {
+    float plain = 0;      // weight 1
+    float attenuated = 0; // weighted by exp(-k x path / 100)
+};
+
+// Both sums of the sigma exponent in one pass over the curve, each summed in
+// single precision exactly as AttenuatedCurveIntegral sums it.
+AttenuatedAreas SumAttenuatedAreas(const MuCurve& curve, double baseline, float separation, float k)
 {
     const std::span<const double> d = curve.Distance;
     const std::size_t points = curve.Points();
-    const float sum = curve.Ratio.Visit([&](auto y) {
-        float total = 0;
+    const AttenuatedAreas sums = curve.Ratio.Visit([&](auto y) {
+        AttenuatedAreas total;
         for (std::size_t i = 0; i + 1 < points; ++i) {
-            double area = SegmentArea(d, y, i, baseline, separation);
+            const double area = SegmentArea(d, y, i, baseline, separation);
+            total.plain = float(double(total.plain) + area);
             if (k != 0) // the weight is exactly 1 otherwise: spare the exponential
-                area *= std::exp(-double(k) * double(TwoWayPathLength(float(d[i]), separation)) / 100);
-            total = float(double(total) + area);
+                total.attenuated = float(
+                    double(total.attenuated) +
+                    area * std::exp(-double(k) * double(TwoWayPathLength(float(d[i]), separation)) / 100));
         }
         return total;
     });
-    return std::isfinite(sum) ? sum : 0.0f;
+    const auto finite = [](float sum) { return std::isfinite(sum) ? sum : 0.0f; };
+    return {finite(sums.plain), k != 0 ? finite(sums.attenuated) : finite(sums.plain)};
+}
+
+} // namespace
+
+float AttenuatedCurveIntegral(const MuCurve& curve, double baseline, float separation, float k)
+{
+    return SumAttenuatedAreas(curve, baseline, separation, k).attenuated;
 }
 
 float SigmaExponent(const MuCurve& curve, float k, DeviceType model)
 {
     const double baseline = CurveBaseline(curve, TailBaselineWindow);
-    const float separation = MuCalConstant(model);
-    const float plain = AttenuatedCurveIntegral(curve, baseline, separation, 0);
-    const float attenuated = AttenuatedCurveIntegral(curve, baseline, separation, k);
-    const float ratio = attenuated == 0 ? plain : plain / attenuated;
+    const AttenuatedAreas areas = SumAttenuatedAreas(curve, baseline, MuCalConstant(model), k);
+    const float ratio = areas.attenuated == 0 ? areas.plain : areas.plain / areas.attenuated;
     // A ratio that is not positive has no logarithm (a curve below its baseline).
     if (!(ratio > 0))
         return 0;
