@@ -7,6 +7,7 @@
 #include "calprocedures/MuCurveMath.h"
 #include "calprocedures/MuEvaluation.h"
 #include "chartcontrol/ChartControl.h"
+#include "util/SettingsStore.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -90,6 +91,37 @@ void BM_MuCalculate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MuCalculate)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same evaluation without storing anything: what the curves cost alone.
+void BM_MuEvaluateCurves(benchmark::State& state)
+{
+    ChartControl chart;
+    FillCurves(chart, int(state.range(0)));
+    const std::vector<MuCurve> curves = CurvesOf(chart);
+    for (auto _ : state) {
+        for (std::size_t c = 0; c < curves.size(); ++c)
+            benchmark::DoNotOptimize(
+                EvaluateMuChannel(curves[c], 1.1, 440 + 30 * int(c), DeviceLumivane6, CalThresholds{}));
+    }
+}
+BENCHMARK(BM_MuEvaluateCurves)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The rho of every channel stored in one write: the settings file is written
+// and synced to disk, so this part depends on the disk more than on the processor.
+void BM_MuRhoWrite(benchmark::State& state)
+{
+    const ScopedSettingsFolder settings;
+    if (!settings.IsValid())
+        return state.SkipWithError("no settings folder");
+    int round = 0;
+    for (auto _ : state) {
+        QList<std::pair<QString, QString>> keys;
+        for (int c = 0; c < CurveCount; ++c)
+            keys.append({QString::number(440 + 30 * c) + QStringLiteral("nm"), QString::number(++round)});
+        SaveSettings(QStringLiteral("Rho"), keys);
+    }
+}
+BENCHMARK(BM_MuRhoWrite)->Unit(benchmark::kMillisecond);
 
 // The tail test after one step, over every curve.
 void BM_MuTailTest(benchmark::State& state)
