@@ -68,6 +68,29 @@ TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection
     EXPECT_EQ(GetSetting("Connection", "LoadCal"), "0");
 }
 
+// The dialog asks about a calibration of another unit, and connects with it
+// when the user says so.
+TEST_F(ConnectFormTest, TheDialogAsksAboutACalibrationOfAnotherUnit)
+{
+    Sensor(DeviceNerio2).SetSerial("N20918");
+    SaveSetting("Connection", "Baud", "19200");
+    SaveSetting("Connection", "LoadCal", "0");
+    LoadWindowCalibration("cal/nerio2.cal");
+    Calibration().SerialNum = "N29999";
+    ConnectForm form(Slot);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    user.QueueAnswers({AnswerNo}); // Use Current
+    ClickButton(Find<QPushButton>(form, "OK"));
+    EXPECT_EQ(
+        user.questionTexts(),
+        QStringList{"The connected instrument's serial number (N20918) does not match the currently loaded "
+                    "calibration (N29999).  Do you wish to select a different calibration?"});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
+    EXPECT_TRUE(Record().Connected);
+}
+
 // While a search runs the choices are off and Close reads Stop; Stop ends
 // the search, closes the port, and Close then leaves without storing.
 TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)

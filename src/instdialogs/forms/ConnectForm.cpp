@@ -1,5 +1,6 @@
 #include "instdialogs/forms/ConnectForm.h"
 
+#include "instdialogs/ConnectQuestions.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionHooks.h"
 #include "instrument/connection/ConnectionSettings.h"
@@ -159,14 +160,18 @@ void ConnectForm::showEvent(QShowEvent* event)
 void ConnectForm::ConnectClicked()
 {
     SetCurrentWindow(m_slot);
-    m_outcome = ConnectToChosenPort(Window(m_slot), *this, m_noQuery->isChecked());
+    const ConnectResult result = ConnectToChosenPort(Window(m_slot), *this, m_noQuery->isChecked());
+    m_outcome = result.outcome;
+    ShowConnectMessages(result.messages);
     UpdateConnectionMenus(m_slot);
 }
 
 void ConnectForm::SearchClicked()
 {
     SetCurrentWindow(m_slot);
-    m_outcome = DoConnect(Window(m_slot), *this, true);
+    const ConnectResult result = DoConnect(Window(m_slot), *this, true);
+    m_outcome = result.outcome;
+    ShowConnectMessages(result.messages);
     UpdateConnectionMenus(m_slot);
     UpdateStatus();
 }
@@ -290,6 +295,17 @@ void ConnectForm::FocusConnect()
 void ConnectForm::CloseDialog()
 {
     accept();
+}
+
+bool ConnectForm::TryReadOutAgain()
+{
+    return AskTryReadOutAgain();
+}
+
+SerialMismatchChoice ConnectForm::ChooseOnSerialMismatch(const QString& sensorSerial,
+                                                         const QString& calibrationSerial)
+{
+    return AskOnSerialMismatch(m_slot, sensorSerial, calibrationSerial);
 }
 
 ConnectOutcome ShowConnectDialog(int slot, QWidget* owner)

@@ -45,6 +45,9 @@ public:
     void UpdateStatus() override;
     void FocusConnect() override;
     void CloseDialog() override;
+    bool TryReadOutAgain() override;
+    SerialMismatchChoice ChooseOnSerialMismatch(const QString& sensorSerial,
+                                                const QString& calibrationSerial) override;
 
     void reject() override;
 

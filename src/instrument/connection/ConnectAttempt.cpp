@@ -24,40 +24,40 @@ int32_t ChosenBaud(const ConnectView& view)
     }
 }
 
-ConnectOutcome EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcome outcome)
+ConnectResult EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcome outcome,
+                         const QString& message = QString())
 {
     window.Record.ConnectState = ConnectIdle;
     view.UpdateStatus();
     if (view.IsShown())
         view.FocusConnect();
-    return outcome;
+    return {outcome, message.isEmpty() ? QStringList() : QStringList{message}};
 }
 
-ConnectOutcome AttemptFailed(WindowContext& window, ConnectView& view, bool search, int16_t port,
-                             const QString& errorText)
+ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool search, int16_t port,
+                            const QString& errorText)
 {
     if (ConnectStopped(window)) {
         ClosePort(window);
-        return ConnectOutcome::Stopped;
+        return {ConnectOutcome::Stopped, {}};
     }
     if (search) {
         // The last port tried stays open: the dialog says so.
-        window.Record.ConnectState = ConnectIdle;
-        ShowErrorMessage(QStringLiteral("No instrument was detected."));
-        return EndAttempt(window, view, ConnectOutcome::NotFound);
+        return EndAttempt(window, view, ConnectOutcome::NotFound,
+                          QStringLiteral("No instrument was detected."));
     }
     if (window.Link().PortOpen()) {
-        if (view.IsShown())
-            ShowErrorMessage(QStringLiteral("No instrument was detected.  If an instrument is connected but "
-                                            "asleep, it may connect on a second attempt.  If not, check your "
-                                            "connections and be sure the port and baud rate are correct."));
         ClosePort(window);
-        return EndAttempt(window, view, ConnectOutcome::NotFound);
+        if (!view.IsShown())
+            return EndAttempt(window, view, ConnectOutcome::NotFound);
+        return EndAttempt(window, view, ConnectOutcome::NotFound,
+                          QStringLiteral("No instrument was detected.  If an instrument is connected but "
+                                         "asleep, it may connect on a second attempt.  If not, check your "
+                                         "connections and be sure the port and baud rate are correct."));
     }
-    window.Record.ConnectState = ConnectIdle;
-    ShowErrorMessage(QStringLiteral("Port ") + QString::number(port) +
-                     QStringLiteral(" could not be opened. ") + errorText);
-    return EndAttempt(window, view, ConnectOutcome::PortNotOpened);
+    return EndAttempt(window, view, ConnectOutcome::PortNotOpened,
+                      QStringLiteral("Port ") + QString::number(port) +
+                          QStringLiteral(" could not be opened. ") + errorText);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ QString ConnectStatusText(WindowContext& window)
     return QStringLiteral(" No Connection");
 }
 
-ConnectOutcome DoConnect(WindowContext& window, ConnectView& view, bool search)
+ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
 {
     InstrumentRecord& record = window.Record;
     SetCurrentWindow(window.Slot());
@@ -90,59 +90,56 @@ ConnectOutcome DoConnect(WindowContext& window, ConnectView& view, bool search)
         if (!found)
             return AttemptFailed(window, view, search, port, errorText);
 
-        const CompletionResult completion = CompleteConnection(window, view, view.LoadCalibrationChecked());
+        QStringList messages;
+        const CompletionResult completion =
+            CompleteConnection(window, view, view.LoadCalibrationChecked(), messages);
         if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
             ConnectStopped(window)) {
             ClosePort(window);
             record.ConnectState = ConnectIdle;
             view.UpdateStatus();
-            return completion == CompletionResult::Refused ? ConnectOutcome::Refused
-                                                           : ConnectOutcome::Stopped;
+            return {completion == CompletionResult::Refused ? ConnectOutcome::Refused
+                                                            : ConnectOutcome::Stopped,
+                    messages};
         }
         if (completion == CompletionResult::Completed) {
             record.ConnectState = ConnectIdle;
             UpdateConnectionMenus(window.Slot());
             SetUpWindowChart(window.Slot());
             view.CloseDialog();
-            return ConnectOutcome::Connected;
+            return {ConnectOutcome::Connected, messages};
         }
         // The read-out failed: the window keeps the calibration it had.
-        Beep();
-        if (AskYesNoCancel(QStringLiteral("Some calibration information did not load properly.  Try again?"),
-                           QStringLiteral("Yes"), QStringLiteral("Cancel"), QString(),
-                           AnswerYes) != AnswerYes) {
+        if (!view.TryReadOutAgain()) {
             ClosePort(window);
             record.ConnectState = ConnectIdle;
             view.UpdateStatus();
-            return ConnectOutcome::CalibrationNotRead;
+            return {ConnectOutcome::CalibrationNotRead, messages};
         }
     }
 }
 
-ConnectOutcome ConnectToChosenPort(WindowContext& window, ConnectView& view, bool withoutIdentification)
+ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool withoutIdentification)
 {
     InstrumentRecord& record = window.Record;
-    if (view.PortText().isEmpty() || view.BaudText().isEmpty()) {
-        ShowErrorMessage(QStringLiteral("Please select a Com Port and Baud Rate, or click Search"));
-        return ConnectOutcome::Refused;
-    }
+    if (view.PortText().isEmpty() || view.BaudText().isEmpty())
+        return {ConnectOutcome::Refused,
+                {QStringLiteral("Please select a Com Port and Baud Rate, or click Search")}};
     if (!record.CalLoaded && !view.LoadCalibrationChecked()) {
-        ShowErrorMessage(NoCalibrationLoaded);
         record.Connected = false;
         record.ConnectState = ConnectIdle;
         view.UpdateStatus();
         window.fReportErrors = true;
-        return ConnectOutcome::Refused;
+        return {ConnectOutcome::Refused, {NoCalibrationLoaded}};
     }
     DialogAnswer = AnswerYes; // the choices are kept once the dialog closes
     if (withoutIdentification) {
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
         const int32_t baud = ChosenBaud(view);
-        if (OpenPort(window, port, baud, errorText) != 0) {
-            ShowErrorMessage(view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.');
-            return ConnectOutcome::PortNotOpened;
-        }
+        if (OpenPort(window, port, baud, errorText) != 0)
+            return {ConnectOutcome::PortNotOpened,
+                    {view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.'}};
         record.BaudRate = baud;
         record.CommPort = port;
         record.Instrument.DeviceType = DeviceTypeFromName(view.ModelText());
@@ -155,7 +152,7 @@ ConnectOutcome ConnectToChosenPort(WindowContext& window, ConnectView& view, boo
         UpdateConnectionMenus(window.Slot());
         view.CloseDialog();
         ShowTerminal(window.Slot());
-        return ConnectOutcome::PortOpened;
+        return {ConnectOutcome::PortOpened, {}};
     }
     return DoConnect(window, view, false);
 }

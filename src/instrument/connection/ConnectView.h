@@ -1,17 +1,27 @@
 #pragma once
 // The connect dialog as the connection code sees it: the choices it reads
 // (port, baud rate, model, whether to read the calibration out of the
-// sensor) and what it writes back while it probes, searches and completes a
+// sensor), what it writes back while it probes, searches and completes a
 // connection (the status line, the port, baud rate and model it is trying,
-// the refreshed state of the dialog). The dialog implements it; the members
-// here do nothing, so code that connects without a dialog, and tests, use
-// this class as it is or override what they look at.
+// the refreshed state of the dialog), and the user's word where an attempt
+// cannot go on by itself. The dialog implements it; the members here do
+// nothing (and the attempt gives up where it would need the user), so code
+// that connects without a dialog, and tests, use this class as it is or
+// override what they look at.
 
 #include "util/InstUtils.h"
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+// What the user makes of a sensor whose serial number differs from that of
+// the window's calibration.
+enum class SerialMismatchChoice {
+    SelectCalibration, // choose another calibration, which is checked in turn
+    UseCurrent,        // connect with this one
+    Stop,              // end the attempt
+};
 
 class ConnectView {
 public:
@@ -42,4 +52,15 @@ public:
     virtual void FocusConnect() {}
     // The attempt succeeded: the dialog goes.
     virtual void CloseDialog() {}
+
+    // The user's word. The calibration could not be read out of the sensor:
+    // whether the attempt runs again.
+    virtual bool TryReadOutAgain() { return false; }
+    // The sensor's serial number differs from that of the window's
+    // calibration.
+    virtual SerialMismatchChoice ChooseOnSerialMismatch(const QString& /*sensorSerial*/,
+                                                        const QString& /*calibrationSerial*/)
+    {
+        return SerialMismatchChoice::Stop;
+    }
 };

@@ -98,7 +98,8 @@ private:
     std::shared_ptr<CalibrationDataClass> m_read;
 };
 
-void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, CalibrationDataClass& kept)
+void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, CalibrationDataClass& kept,
+                         QStringList& messages)
 {
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity& sensor = record.Instrument;
@@ -112,22 +113,23 @@ void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, Cali
     const QString copy = GetTempFolder() + QStringLiteral("temp") + QString::number(CurrentInstanceNumber()) +
                          QStringLiteral(".cal");
     const OperationResult saved = kept.SaveCopyToFile(copy);
-    ShowResultMessage(saved);
+    if (!saved.message.isEmpty())
+        messages << saved.message;
     if (saved)
         CalFile = kept.SavedFile();
     EnableCalibrationItems(window.Slot(), true);
     UpdateCalSourceBox(window.Slot());
 }
 
-CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view)
+CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QStringList& messages)
 {
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity& sensor = record.Instrument;
     if (sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7) {
-        ShowErrorMessage(
-            QStringLiteral("The detected instrument has older firmware that does not support internal "
-                           "calibration data.  Use the Select Calibration File command under the "
-                           "File menu to load a suitable calibration."));
+        messages << QStringLiteral(
+            "The detected instrument has older firmware that does not support internal "
+            "calibration data.  Use the Select Calibration File command under the "
+            "File menu to load a suitable calibration.");
         view.ClearLoadCalibration();
         return Refuse(window, view, CompletionResult::Refused);
     }
@@ -143,46 +145,38 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view)
         return read ? CompletionResult::Stopped : CompletionResult::CalibrationNotRead;
     }
     CheckCalReminder(calibration.Read());
-    KeepReadCalibration(window, calibration.Read(), calibration.Kept());
+    KeepReadCalibration(window, calibration.Read(), calibration.Kept(), messages);
     return CompletionResult::Completed;
-}
-
-QString SerialMismatchQuestion(const QString& sensorSerial, const QString& calibrationSerial)
-{
-    return QStringLiteral("The connected instrument's serial number (") + sensorSerial +
-           QStringLiteral(") does not match the currently loaded calibration (") + calibrationSerial +
-           QStringLiteral(").  Do you wish to select a different calibration?");
 }
 
 // The window's own calibration must be of the sensor's model; another serial
 // number is the user's call: choose another calibration (which is checked in
 // turn) or use this one. Every other answer ends the attempt, so the window
 // is never left with its port open and no connection.
-CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view)
+CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view, QStringList& messages)
 {
     InstrumentRecord& record = window.Record;
     for (;;) {
         const CalibrationDataClass& calibration = EnsureCalibration(record);
         const InstrumentIdentity& sensor = record.Instrument;
         if (!record.CalLoaded) {
-            ShowErrorMessage(QStringLiteral("No calibration file is loaded.  ") + LoadAdvice);
+            messages << QStringLiteral("No calibration file is loaded.  ") + LoadAdvice;
             return Refuse(window, view, CompletionResult::Refused);
         }
         if (calibration.DeviceType != sensor.DeviceType) {
-            ShowErrorMessage(QStringLiteral("The current calibration file type (") +
-                             DeviceTypeName(calibration.DeviceType) +
-                             QStringLiteral(") does not match the detected instrument (") +
-                             DeviceTypeName(sensor.DeviceType) + QStringLiteral(").  ") + LoadAdvice);
+            messages << QStringLiteral("The current calibration file type (") +
+                            DeviceTypeName(calibration.DeviceType) +
+                            QStringLiteral(") does not match the detected instrument (") +
+                            DeviceTypeName(sensor.DeviceType) + QStringLiteral(").  ") + LoadAdvice;
             return Refuse(window, view, CompletionResult::Refused);
         }
         if (SerialNumbersMatch(sensor.Serial, calibration.SerialNum))
             return CompletionResult::Completed;
-        const int answer = AskYesNoCancel(SerialMismatchQuestion(sensor.Serial, calibration.SerialNum),
-                                          QStringLiteral("Select Cal"), QStringLiteral("Use Current"),
-                                          QString(), AnswerYes, true, MainWindowObject(window.Slot()));
-        if (answer == AnswerNo)
+        const SerialMismatchChoice choice = view.ChooseOnSerialMismatch(sensor.Serial, calibration.SerialNum);
+        if (choice == SerialMismatchChoice::UseCurrent)
             return CompletionResult::Completed;
-        if (answer != AnswerYes || SelectCalibrationForWindow(window.Slot()) == AnswerCancel)
+        if (choice != SerialMismatchChoice::SelectCalibration ||
+            SelectCalibrationForWindow(window.Slot()) == AnswerCancel)
             return Refuse(window, view, CompletionResult::Stopped);
     }
 }
@@ -204,7 +198,8 @@ QString CalibrationLabelFromId(const QString& id)
     return label.replace(QLatin1String("//"), QLatin1String("  ")).trimmed();
 }
 
-CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration)
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
+                                    QStringList& messages)
 {
     const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
@@ -215,8 +210,8 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     // The stop goes out before anything else is asked of the sensor.
     if (!WaitUnlessStopped(window, StopCommandWaitMs, [&] { return window.OutgoingText.isEmpty(); }))
         return CompletionResult::Stopped;
-    const CompletionResult result =
-        readCalibration ? ReadCalibrationOut(window, view) : CheckWindowCalibration(window, view);
+    const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
+                                                    : CheckWindowCalibration(window, view, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         ShowInstrumentIdentity(window.Slot(), record.Instrument);
     return result;

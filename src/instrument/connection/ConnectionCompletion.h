@@ -3,12 +3,14 @@
 // stopped, a sensor with a shutter is given time to close it, and then either
 // the sensor's calibration is read out into the window or the window's own
 // calibration is checked against the sensor (model, then serial number, which
-// the user may answer by choosing another calibration or keeping this one).
+// the user may answer through the view by choosing another calibration or
+// keeping this one).
 // A calibration read out is kept only when the whole read-out succeeded: the
 // window's calibration object is filled from it then, and otherwise holds
 // what it held before.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ConnectView;
@@ -41,5 +43,8 @@ QString CalibrationLabelFromId(const QString& id);
 // Completes the connection of a window whose sensor has just been identified,
 // reading the calibration out of the sensor when asked. Sensor messages are
 // not reported meanwhile. A refusal or a stop leaves the window unconnected
-// with ConnectState idle, for the caller to close its port.
-CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration);
+// with ConnectState idle, for the caller to close its port. What the user is
+// to be told (why it was refused, a copy that could not be kept) is added to
+// messages, in order; the user's word comes from the view.
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
+                                    QStringList& messages);

@@ -31,7 +31,18 @@
 
 namespace {
 
-using ConnectionTest = ConnectionFixture;
+class ConnectionTest : public ConnectionFixture {
+protected:
+    // An attempt shows nothing itself: what it has to say comes back with it.
+    ConnectResult Connect(ConnectView& asking, bool search)
+    {
+        const ConnectResult result = DoConnect(Window(Slot), asking, search);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(user.questions().empty());
+        return result;
+    }
+    ConnectResult Connect(bool search = false) { return Connect(view, search); }
+};
 
 // Each family identifies itself on the chosen port and baud rate; every
 // family but the Lumivane is asked for its firmware version.
@@ -115,20 +126,21 @@ TEST_F(ConnectionTest, ASearchFindsNothingOrIsStopped)
         void ShowBaud(int32_t baud) override { seen->push_back(baud); }
     } searching;
     searching.seen = &bauds;
-    EXPECT_EQ(DoConnect(Window(Slot), searching, true), ConnectOutcome::NotFound);
+    const ConnectResult notFound = Connect(searching, true);
+    EXPECT_EQ(notFound.outcome, ConnectOutcome::NotFound);
     EXPECT_EQ(bauds, (std::vector<int>{19200, 9600, 38400, 57600, 4800}));
-    EXPECT_EQ(user.messages(), QStringList{"No instrument was detected."});
+    EXPECT_EQ(notFound.messages, QStringList{"No instrument was detected."});
     EXPECT_FALSE(Record().Connected);
     EXPECT_EQ(Record().ConnectState, ConnectIdle);
     EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
 
-    user.ClearRecords();
     QTimer::singleShot(500, [] { InstInfo(Slot).ConnectState = ConnectIdle; });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(DoConnect(Window(Slot), view, true), ConnectOutcome::Stopped);
+    const ConnectResult stopped = Connect(true);
+    EXPECT_EQ(stopped.outcome, ConnectOutcome::Stopped);
     EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_TRUE(stopped.messages.isEmpty());
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
     EXPECT_EQ(ConnectStatusText(Window(Slot)), " No Connection");
 }
@@ -140,15 +152,18 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
 {
     struct Case {
         const char* what;
-        int answer;   // to the mismatch question
+        SerialMismatchChoice choice;
         bool chooses; // a calibration of the sensor's unit is chosen
         ConnectOutcome outcome;
         const char* serial; // of the window's calibration afterwards
     };
     const Case cases[] = {
-        {"Use Current", AnswerNo, false, ConnectOutcome::Connected, "LV999999"},
-        {"Select Cal, the sensor's calibration", AnswerYes, true, ConnectOutcome::Connected, "LV120345"},
-        {"Select Cal, cancelled", AnswerYes, false, ConnectOutcome::Stopped, "LV999999"},
+        {"Use Current", SerialMismatchChoice::UseCurrent, false, ConnectOutcome::Connected, "LV999999"},
+        {"Select Cal, the sensor's calibration", SerialMismatchChoice::SelectCalibration, true,
+         ConnectOutcome::Connected, "LV120345"},
+        {"Select Cal, cancelled", SerialMismatchChoice::SelectCalibration, false, ConnectOutcome::Stopped,
+         "LV999999"},
+        {"Cancel", SerialMismatchChoice::Stop, false, ConnectOutcome::Stopped, "LV999999"},
     };
     SimulatedSensor& sim = Sensor(DeviceLumivane6);
     sim.SetSerial("LV120345");
@@ -162,16 +177,17 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         LoadWindowCalibration("cal/lumivane6.cal");
         Calibration().SerialNum = "LV999999";
         Calibration().Changed = 0;
-        user.QueueAnswers({c.answer});
-        if (c.answer == AnswerYes)
+        view.mismatches.clear();
+        view.mismatchChoices = {c.choice};
+        if (c.choice == SerialMismatchChoice::SelectCalibration)
             user.QueueFilesToOpen({c.chooses ? dir.filePath("lumivane6.cal") : QString()});
         view.closed = false;
-        EXPECT_EQ(DoConnect(Window(Slot), view, false), c.outcome);
-        ASSERT_FALSE(user.questions().empty());
-        EXPECT_EQ(user.questions().front().text,
-                  "The connected instrument's serial number (LV120345) does not match the currently loaded "
-                  "calibration (LV999999).  Do you wish to select a different calibration?");
-        EXPECT_EQ(user.questions().front().captions, (QStringList{"Select Cal", "Use Current", ""}));
+        const ConnectResult result = DoConnect(Window(Slot), view, false);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(result.messages.isEmpty());
+        // Asked once; a calibration of the sensor's unit passes the check.
+        EXPECT_EQ(view.mismatches, QStringList{"LV120345/LV999999"});
+        EXPECT_TRUE(user.questions().empty());
         const bool connected = c.outcome == ConnectOutcome::Connected;
         EXPECT_EQ(Record().Connected, connected);
         EXPECT_EQ(Window(Slot).Link().PortOpen(), connected);
@@ -186,16 +202,18 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
 TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
 {
     Sensor(DeviceNerio2);
-    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
+    const ConnectResult none = Connect();
+    EXPECT_EQ(none.outcome, ConnectOutcome::Refused);
     LoadWindowCalibration("cal/lumivane6.cal");
-    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
+    const ConnectResult another = Connect();
+    EXPECT_EQ(another.outcome, ConnectOutcome::Refused);
     EXPECT_EQ(
-        user.messages(),
+        none.messages + another.messages,
         (QStringList{"No calibration file is loaded.  Load an appropriate calibration file, or select the "
                      "'Load Calibration from Instrument' option.",
-                     "The current calibration file type (Lumivane-6) does not match the detected instrument "
-                     "(Nerio-2).  Load an appropriate calibration file, or select the 'Load Calibration "
-                     "from Instrument' option."}));
+                     "The current calibration file type (Lumivane-6) does not match the detected "
+                     "instrument (Nerio-2).  Load an appropriate calibration file, or select the 'Load "
+                     "Calibration from Instrument' option."}));
     EXPECT_FALSE(Record().Connected);
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
 }
@@ -223,18 +241,18 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     view.loadCalibration = true;
 
     // Failed, and the user gives up: the window keeps what it had.
-    user.QueueAnswers({AnswerCancel});
-    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::CalibrationNotRead);
-    EXPECT_EQ(user.questions().back().text,
-              "Some calibration information did not load properly.  Try again?");
+    view.readOutRetries = {false};
+    EXPECT_EQ(Connect().outcome, ConnectOutcome::CalibrationNotRead);
+    EXPECT_EQ(view.readOutRetriesAsked, 1);
     EXPECT_EQ(Record().Calibration, held);
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
     EXPECT_TRUE(Record().CalLoaded);
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
 
     // Failed, tried again, read.
-    user.QueueAnswers({AnswerYes});
-    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Connected);
+    view.readOutRetries = {true};
+    EXPECT_EQ(Connect().outcome, ConnectOutcome::Connected);
+    EXPECT_EQ(view.readOutRetriesAsked, 2);
     EXPECT_EQ(Record().Calibration, held);
     EXPECT_EQ(Calibration().DeviceType, DeviceNerio2);
     EXPECT_EQ(Calibration().SerialNum, "N20918");
@@ -261,8 +279,9 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         Sensor(model).SetSerial(QString::fromLatin1(serial));
         LoadWindowCalibration("cal/nerio2.cal");
         view.loadCalibration = true;
-        ASSERT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Connected)
-            << user.messages().join('\n').toStdString();
+        const ConnectResult result = Connect();
+        ASSERT_EQ(result.outcome, ConnectOutcome::Connected) << result.messages.join('\n').toStdString();
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join('\n').toStdString();
         const CalibrationDataClass& read = Calibration();
         EXPECT_EQ(read.DeviceType, model);
         EXPECT_EQ(read.SerialNum, serial);
@@ -289,7 +308,6 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         copy.SetSourceFile(CalFile);
         EXPECT_EQ(copy.DeviceType, model);
         EXPECT_EQ(copy.SerialNum, serial);
-        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
         ClosePort(Slot);
         ResetWindow(Slot);
     }
@@ -299,9 +317,10 @@ TEST_F(ConnectionTest, AnOldCorvoCannotGiveItsCalibration)
 {
     Sensor(DeviceACorvo).SetSerial("AV123");
     view.loadCalibration = true;
-    EXPECT_EQ(DoConnect(Window(Slot), view, false), ConnectOutcome::Refused);
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().startsWith("The detected instrument has older firmware"));
+    const ConnectResult result = Connect();
+    EXPECT_EQ(result.outcome, ConnectOutcome::Refused);
+    ASSERT_EQ(result.messages.size(), 1);
+    EXPECT_TRUE(result.messages.front().startsWith("The detected instrument has older firmware"));
     EXPECT_FALSE(view.loadCalibration);
     EXPECT_FALSE(Record().Connected);
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
@@ -315,7 +334,7 @@ TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
     } chosen;
     chosen.baud = "9600";
     LoadWindowCalibration("cal/nerio2.cal");
-    EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, true), ConnectOutcome::PortOpened);
+    EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, true).outcome, ConnectOutcome::PortOpened);
     EXPECT_TRUE(Record().Connected);
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
     EXPECT_EQ(Record().Instrument.Model, "Nerio-2");
@@ -325,8 +344,10 @@ TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
     EXPECT_TRUE(chosen.closed);
 
     chosen.port.clear();
-    EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, false), ConnectOutcome::Refused);
-    EXPECT_EQ(user.messages().last(), "Please select a Com Port and Baud Rate, or click Search");
+    const ConnectResult refused = ConnectToChosenPort(Window(Slot), chosen, false);
+    EXPECT_EQ(refused.outcome, ConnectOutcome::Refused);
+    EXPECT_EQ(refused.messages, QStringList{"Please select a Com Port and Baud Rate, or click Search"});
+    EXPECT_TRUE(user.messages().isEmpty());
 }
 
 } // namespace

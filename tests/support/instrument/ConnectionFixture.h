@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The dialog as the tests see it: chosen port and baud rate, and every
-// status text shown.
+// The dialog as the tests see it: chosen port and baud rate, every status
+// text shown, and the user's word from queues (when they run out: give up).
 class RecordingConnectView : public ConnectView {
 public:
     QString PortText() const override { return port; }
@@ -35,6 +35,17 @@ public:
     void SetStatusText(const QString& text) override { statuses << text; }
     void ClearLoadCalibration() override { loadCalibration = false; }
     void CloseDialog() override { closed = true; }
+    bool TryReadOutAgain() override
+    {
+        ++readOutRetriesAsked;
+        return !readOutRetries.isEmpty() && readOutRetries.takeFirst();
+    }
+    SerialMismatchChoice ChooseOnSerialMismatch(const QString& sensorSerial,
+                                                const QString& calibrationSerial) override
+    {
+        mismatches << sensorSerial + u'/' + calibrationSerial;
+        return mismatchChoices.isEmpty() ? SerialMismatchChoice::Stop : mismatchChoices.takeFirst();
+    }
 
     QString port = QStringLiteral("Com 1");
     QString baud = QStringLiteral("19200");
@@ -42,6 +53,10 @@ public:
     QStringList ports{QStringLiteral("Com 1")};
     QStringList statuses;
     bool closed = false;
+    QList<bool> readOutRetries;
+    int readOutRetriesAsked = 0;
+    QList<SerialMismatchChoice> mismatchChoices;
+    QStringList mismatches; // "sensor serial/calibration serial", as asked
 };
 
 class ConnectionFixture : public ::testing::Test {
