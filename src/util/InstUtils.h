@@ -66,6 +66,9 @@ struct DeviceModel {
     int32_t primaryChannels; // backscattering channels among them, first; the others are fluorescence
     int32_t nerioChannels;   // attenuation channels
     FluorescenceLayout fluorescence;
+    // The sensor switches its fluorescence channels off and on by command
+    // ("fl,0", "fl,1").
+    bool fluorescenceSwitch;
     float muCalConstant; // of the mu calibration; -1 without one
     // Two-letter codes that name the model inside a serial number.
     std::array<const char*, 2> serialCodes;

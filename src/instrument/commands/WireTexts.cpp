@@ -1,14 +1,57 @@
 #include "instrument/commands/WireTexts.h"
 
-#include "util/InstUtils.h"
+#include <array>
 
 namespace {
 
 const QString CR = QStringLiteral("\r");
 
-QString LumivaneOnly(DeviceType deviceType, const QString& text)
+// The texts that differ by family, one row per family in the order of
+// DeviceFamily; "" where the family understands no such text. Each is sent
+// with a CR after it. A channel's gain text takes the channel (from 1) for
+// "%1" and the gain for "%2"; a Corvo's names no channel.
+struct FamilyTexts {
+    DeviceFamily family;
+    const char* powerOnStop;
+    const char* autoGainOff;
+    const char* echoOff;
+    const char* decimalFormat;
+    const char* defaultGain;
+    const char* channelGain;
+    const char* clearLog;
+    const char* eraseConfirm;
+    const char* abortDownload;
+};
+
+// clang-format off
+constexpr std::array<FamilyTexts, 4> Texts{{
+//   family                    power on, stop    auto gain    echo       decimal         default    channel gain  erase       confirm  stop download
+    {DeviceFamily::None,        "",               "",          "",        "",             "",        "",           "",         "",      "stop"},
+    {DeviceFamily::Lumivane,    "POWER,1\rSTOP",  "again,0,0", "echooff", "",             "gain,0,3", "gain,%1,%2", "CLEARLOG", "YES",   "stop"},
+    {DeviceFamily::Corvo,       "POWER,1\rSTOP",  "",          "",        "dataformat,d", "gain0",   "gain%2",     "",         "",      "stop"},
+    {DeviceFamily::FathraNerio, "",               "",          "",        "",             "",        "",           "CLEARLOG", "Y",     "\x03"},
+}};
+// clang-format on
+
+constexpr bool RowsInFamilyOrder()
 {
-    return IsLumivane(deviceType) ? text : QString();
+    for (std::size_t i = 0; i < Texts.size(); ++i) {
+        if (static_cast<std::size_t>(Texts[i].family) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInFamilyOrder(), "the wire text table is indexed by the family");
+
+const FamilyTexts& TextsOf(DeviceType deviceType)
+{
+    return Texts[static_cast<std::size_t>(FamilyOf(deviceType))];
+}
+
+// The text with its CR; "" stays "" (nothing to send).
+QString Sent(const char* text)
+{
+    return *text ? QLatin1String(text) + CR : QString();
 }
 
 } // namespace
@@ -25,38 +68,32 @@ QString StopText()
 
 QString PowerOnStopText(DeviceType deviceType)
 {
-    if (!IsLumivane(deviceType) && !IsCorvo(deviceType))
-        return QString();
-    return QStringLiteral("POWER,1\rSTOP\r");
+    return Sent(TextsOf(deviceType).powerOnStop);
 }
 
 QString AutoGainOffText(DeviceType deviceType)
 {
-    return LumivaneOnly(deviceType, QStringLiteral("again,0,0") + CR);
+    return Sent(TextsOf(deviceType).autoGainOff);
 }
 
 QString EchoOffText(DeviceType deviceType)
 {
-    return LumivaneOnly(deviceType, QStringLiteral("echooff") + CR);
+    return Sent(TextsOf(deviceType).echoOff);
 }
 
 QString CorvoDecimalFormatText(DeviceType deviceType)
 {
-    return IsCorvo(deviceType) ? QStringLiteral("dataformat,d") + CR : QString();
+    return Sent(TextsOf(deviceType).decimalFormat);
 }
 
 QString DefaultGainText(DeviceType deviceType)
 {
-    if (IsLumivane(deviceType))
-        return QStringLiteral("gain,0,3") + CR;
-    if (IsCorvo(deviceType))
-        return QStringLiteral("gain0") + CR;
-    return QString();
+    return Sent(TextsOf(deviceType).defaultGain);
 }
 
 QString FluorescenceSwitchText(DeviceType deviceType, bool on)
 {
-    if (deviceType != DeviceLumivane6)
+    if (!DeviceModelOf(deviceType).fluorescenceSwitch)
         return QString();
     return (on ? QStringLiteral("fl,1") : QStringLiteral("fl,0")) + CR;
 }
@@ -73,25 +110,20 @@ QString AmOnText()
 
 QString ChannelGainText(DeviceType deviceType, int channel, int gain)
 {
-    if (IsLumivane(deviceType))
-        return QStringLiteral("gain,%1,%2").arg(channel + 1).arg(gain) + CR;
-    if (IsCorvo(deviceType))
-        return QStringLiteral("gain%1").arg(gain) + CR;
-    return QString();
+    QString text = Sent(TextsOf(deviceType).channelGain);
+    text.replace(QLatin1String("%1"), QString::number(channel + 1));
+    text.replace(QLatin1String("%2"), QString::number(gain));
+    return text;
 }
 
 QString ClearLogText(DeviceType deviceType)
 {
-    if (!IsLumivane(deviceType) && !IsFathraOrNerio(deviceType))
-        return QString();
-    return QStringLiteral("CLEARLOG") + CR;
+    return Sent(TextsOf(deviceType).clearLog);
 }
 
 QString EraseConfirmText(DeviceType deviceType)
 {
-    if (IsLumivane(deviceType))
-        return QStringLiteral("YES") + CR;
-    return IsFathraOrNerio(deviceType) ? QStringLiteral("Y") + CR : QString();
+    return Sent(TextsOf(deviceType).eraseConfirm);
 }
 
 QString YesText()
@@ -101,7 +133,5 @@ QString YesText()
 
 QString AbortDownloadText(DeviceType deviceType)
 {
-    if (IsFathraOrNerio(deviceType))
-        return QStringLiteral("\x03") + CR;
-    return QStringLiteral("stop") + CR;
+    return Sent(TextsOf(deviceType).abortDownload);
 }

@@ -19,37 +19,40 @@ struct FamilyText {
     const char* lumivane2;
     const char* corvo;
     const char* nerio;
+    const char* noModel;
 };
 
 TEST(WireTextsTest, EachFamilyGetsItsOwnTextOrNone)
 {
     const FamilyText cases[] = {
-        {"probe", [](DeviceType) { return ProbeText(false); }, "\r\rID\r", "\r\rID\r", "\r\rID\r",
+        {"probe", [](DeviceType) { return ProbeText(false); }, "\r\rID\r", "\r\rID\r", "\r\rID\r", "\r\rID\r",
          "\r\rID\r"},
         {"probe again", [](DeviceType) { return ProbeText(true); }, "STOP\rID\r", "STOP\rID\r", "STOP\rID\r",
-         "STOP\rID\r"},
-        {"stop", [](DeviceType) { return StopText(); }, "STOP\r", "STOP\r", "STOP\r", "STOP\r"},
-        {"power on", PowerOnStopText, "POWER,1\rSTOP\r", "POWER,1\rSTOP\r", "POWER,1\rSTOP\r", ""},
-        {"auto gain off", AutoGainOffText, "again,0,0\r", "again,0,0\r", "", ""},
-        {"echo off", EchoOffText, "echooff\r", "echooff\r", "", ""},
-        {"decimal records", CorvoDecimalFormatText, "", "", "dataformat,d\r", ""},
-        {"default gain", DefaultGainText, "gain,0,3\r", "gain,0,3\r", "gain0\r", ""},
+         "STOP\rID\r", "STOP\rID\r"},
+        {"stop", [](DeviceType) { return StopText(); }, "STOP\r", "STOP\r", "STOP\r", "STOP\r", "STOP\r"},
+        {"power on", PowerOnStopText, "POWER,1\rSTOP\r", "POWER,1\rSTOP\r", "POWER,1\rSTOP\r", "", ""},
+        {"auto gain off", AutoGainOffText, "again,0,0\r", "again,0,0\r", "", "", ""},
+        {"echo off", EchoOffText, "echooff\r", "echooff\r", "", "", ""},
+        {"decimal records", CorvoDecimalFormatText, "", "", "dataformat,d\r", "", ""},
+        {"default gain", DefaultGainText, "gain,0,3\r", "gain,0,3\r", "gain0\r", "", ""},
         {"fluorescence off", [](DeviceType t) { return FluorescenceSwitchText(t, false); }, "fl,0\r", "", "",
-         ""},
+         "", ""},
         {"fluorescence on", [](DeviceType t) { return FluorescenceSwitchText(t, true); }, "fl,1\r", "", "",
-         ""},
+         "", ""},
         {"gain", [](DeviceType t) { return ChannelGainText(t, 2, 4); }, "gain,3,4\r", "gain,3,4\r", "gain4\r",
-         ""},
-        {"erase", ClearLogText, "CLEARLOG\r", "CLEARLOG\r", "", "CLEARLOG\r"},
-        {"erase confirmed", EraseConfirmText, "YES\r", "YES\r", "", "Y\r"},
-        {"yes", [](DeviceType) { return YesText(); }, "YES\r", "YES\r", "YES\r", "YES\r"},
-        {"stop download", AbortDownloadText, "stop\r", "stop\r", "stop\r", "\x03\r"},
+         "", ""},
+        {"erase", ClearLogText, "CLEARLOG\r", "CLEARLOG\r", "", "CLEARLOG\r", ""},
+        {"erase confirmed", EraseConfirmText, "YES\r", "YES\r", "", "Y\r", ""},
+        {"yes", [](DeviceType) { return YesText(); }, "YES\r", "YES\r", "YES\r", "YES\r", "YES\r"},
+        {"stop download", AbortDownloadText, "stop\r", "stop\r", "stop\r", "\x03\r", "stop\r"},
     };
     for (const FamilyText& c : cases) {
         EXPECT_EQ(c.text(DeviceLumivane6), c.lumivane6) << c.what;
         EXPECT_EQ(c.text(DeviceLumivane2), c.lumivane2) << c.what;
         EXPECT_EQ(c.text(DeviceACorvo), c.corvo) << c.what;
         EXPECT_EQ(c.text(DeviceNerio8), c.nerio) << c.what;
+        EXPECT_EQ(c.text(DeviceUnknown), c.noModel) << c.what;
+        EXPECT_EQ(c.text(DeviceUnmatched), c.noModel) << c.what;
     }
     EXPECT_EQ(AmModeText(false), "am,0\rmode,0,1\r");
     EXPECT_EQ(AmModeText(true), "am,0\rmode,0,3\r");
