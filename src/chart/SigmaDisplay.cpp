@@ -1,25 +1,38 @@
 #include "chart/SigmaDisplay.h"
 
 #include "chart/ChartBatch.h"
-#include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
+#include "chart/PlotLayout.h"
+#include "chart/PlotSeriesValues.h"
 #include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
-#include "util/InstUtils.h"
+
+#include <algorithm>
 
 namespace {
 
-// In the visibility view the shown bb trace is series 3 (series 1 holds the
-// visibility), so the two bb traces are series 2 and 3 there.
-void SwapBbTracesOfVisibilityView(ChartControl& chart)
+const PlotSeries* SeriesHolding(const PlotLayout& layout, PlotValue value)
+{
+    for (const PlotSeries& series : layout.Series()) {
+        if (series.value == value)
+            return &series;
+    }
+    return nullptr;
+}
+
+// Exchanges the values of two series of chart group 1 at every point.
+void ExchangeSeries(ChartControl& chart, int first, int second)
 {
     ChartGroup& group = chart.Group(1);
+    if (group.NumSeries() < std::max(first, second))
+        return;
+    ChartBatch batch(chart);
     const int count = group.NumPoints(1);
     for (int point = 1; point <= count; ++point) {
-        const double shown = group.Y(3, point);
-        group.SetY(3, point, group.Y(2, point));
-        group.SetY(2, point, shown);
+        const double value = group.Y(first, point);
+        group.SetY(first, point, group.Y(second, point));
+        group.SetY(second, point, value);
     }
 }
 
@@ -32,18 +45,19 @@ SigmaReplot ChangeSigmaChoice(int slot, bool noSigma)
         return SigmaReplot::Nothing;
     plot.NoSigma = noSigma;
     const InstrumentRecord& record = Window(slot).Record;
-    if (IsCorvo(record.Instrument.DeviceType)) {
+    const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
+    // A chart that keeps the bb the choice did not show (a Corvo's) exchanges
+    // the two traces where the view has them.
+    const PlotSeries* shown = SeriesHolding(layout, PlotValue::Bb);
+    const PlotSeries* other = SeriesHolding(layout, PlotValue::OtherBb);
+    if (shown && other) {
         ChartControl* chart = plot.Chart;
         // A chart of normalized signals (a mu-step file) holds one trace
         // that no sigma choice changes.
         if (!chart || plot.Y1DataType == PlotNormalizedSignal)
             return SigmaReplot::Nothing;
-        if (VisibilityViewActive(plot) && chart->Group(1).NumSeries() >= 3) {
-            ChartBatch batch(*chart);
-            SwapBbTracesOfVisibilityView(*chart);
-        } else {
-            SwapSigmaSeries(slot);
-        }
+        const PlotView view = PlotViewOf(plot);
+        ExchangeSeries(*chart, SeriesNumber(*shown, view), SeriesNumber(*other, view));
         return SigmaReplot::Nothing;
     }
     if (!record.Files.LoadedRawFile.isEmpty())
