@@ -4,12 +4,12 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
+#include "chart/PlotLayout.h"
 #include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
-#include "util/InstUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,8 @@ void SwitchPlotMode(int slot, PlotMode mode)
     PlotWindowControls& controls = PlotControls(slot);
     ChartControl& chart = ChartOf(slot);
     const InstrumentRecord& record = Window(slot).Record;
-    const DeviceType type = record.Instrument.DeviceType;
+    const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
+    const bool attenuation = layout.y == PlotYAxis::Attenuation;
     plot.XDataType = depth ? PlotDepthM : PlotElapsedTime;
     const bool turoWasActive = TuroViewActive(plot);
     plot.VsDepth = depth;
@@ -98,7 +99,7 @@ void SwitchPlotMode(int slot, PlotMode mode)
     plot.TuroView = false;
     controls.ShowPlotMode();
     controls.ShowTuroParamsButton(false);
-    if (IsFathraOrNerio(type))
+    if (attenuation)
         controls.ShowSigmaOptions(false);
     else if (record.CalLoaded)
         controls.ShowSigmaOptions(true);
@@ -121,9 +122,9 @@ void SwitchPlotMode(int slot, PlotMode mode)
         x.SetTitle(DataTypeLabel(PlotElapsedTime));
         SetBounds(x, plot.TimeMin, plot.TimeMax);
     }
-    y.SetTitle(IsFathraOrNerio(type) ? QStringLiteral("Attenuation Coefficient (/m)")
-                                     : QStringLiteral("Backscattering Coefficient (/m)"));
-    if (IsCorvo(type)) {
+    y.SetTitle(attenuation ? QStringLiteral("Attenuation Coefficient (/m)")
+                           : QStringLiteral("Backscattering Coefficient (/m)"));
+    if (layout.y2 != PlotNone) {
         y2.SetTitle(depth ? QStringLiteral("Attenuation Coefficient(/m)")
                           : QStringLiteral("Attenuation Coefficient (/m)"));
         y2.SetShowing(true);
@@ -202,7 +203,7 @@ QString TuroCommand(int slot)
     PlotState& plot = WindowPlot(slot);
     if (plot.TuroView)
         return {};
-    if (Window(slot).Record.Instrument.DeviceType != DeviceACorvo)
+    if (!HasVisibilitySeries(PlotLayoutOf(Window(slot).Record.Instrument.DeviceType)))
         return QStringLiteral("Turo option is only available with data from a-Corvo instruments.");
     // Without its menu item the view would count as no plot mode at all.
     if (!plot.TuroViewAvailable)

@@ -115,6 +115,25 @@ TEST_F(PlotAxesTest, SigmaOptionsFollowTheSensorFamilyWhenTheModeChanges)
     EXPECT_TRUE(controls.sigmaShown);
 }
 
+// The Y2 axis shows after a change of the plot mode where the set-up showed
+// it: for a model whose layout has values on it.
+TEST_F(PlotAxesTest, TheY2AxisKeepsItsPlaceWhenTheModeChanges)
+{
+    for (const auto& [type, shown] : {std::pair{DeviceACorvo, true},
+                                      {DeviceCCorvo, true},
+                                      {DeviceXCorvo, false},
+                                      {DeviceNerio2, false},
+                                      {DeviceLumivane4, false}}) {
+        SCOPED_TRACE(DeviceTypeName(type).toStdString());
+        SetUpFor(type);
+        ASSERT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
+        VsTimeCommand(Slot);
+        EXPECT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
+        VsDepthCommand(Slot);
+        EXPECT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
+    }
+}
+
 TEST_F(PlotAxesTest, ZoomKeepsTheCentreAndPreviousZoomGoesBack)
 {
     SetUpFor(DeviceLumivane6); // no series in group 2: Y2 is left alone
