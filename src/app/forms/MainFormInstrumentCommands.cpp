@@ -4,6 +4,7 @@
 
 #include "app/forms/MainForm.h"
 
+#include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandHooks.h"

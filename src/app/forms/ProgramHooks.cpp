@@ -19,6 +19,7 @@
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/SaveErrorAlert.h"
+#include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowCalibration.h"

@@ -4,77 +4,29 @@
 #include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/InstrumentStatus.h"
-#include "instrument/link/SerialPorts.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
-namespace {
-
-int Ask(const QString& text, const QString& first, const QString& second, const QString& third,
-        int defaultAnswer, QObject* owner)
+DisconnectOffer OfferBeforeDisconnect(const WindowContext& window)
 {
-    DialogAnswer = AskYesNoCancel(text, first, second, third, defaultAnswer, true, owner);
-    return DialogAnswer;
+    const InstrumentRecord& record = window.Record;
+    if (IsFathraOrNerio(record.Instrument.DeviceType) || record.State == StateSleeping)
+        return record.State == StateSampling ? DisconnectOffer::StopLogging : DisconnectOffer::None;
+    return DisconnectOffer::Sleep;
 }
 
-// Sends the command and waits for the state it leads to. When the sensor
-// does not confirm, asks whether to disconnect anyway; false (DialogAnswer
-// -1) when the user would rather not. A port that closes meanwhile ends the
-// wait: there is nothing left to disconnect from.
-bool ConfirmedOrDisconnectAnyway(WindowContext& window, const QString& command, InstState awaited,
-                                 const QString& notConfirmed, QObject* owner)
+bool CarryOutBeforeDisconnect(WindowContext& window, DisconnectOffer offer)
 {
-    SendInstrumentCommand(command, window);
+    if (offer == DisconnectOffer::None)
+        return true;
+    const bool stop = offer == DisconnectOffer::StopLogging;
+    SendInstrumentCommand(stop ? QStringLiteral("STOP") : QStringLiteral("SETSLEEP"), window);
+    const InstState awaited = stop ? StateStopped : StateSleeping;
     const InstrumentRecord& record = window.Record;
     const auto portClosed = [&window] { return !window.Link().PortOpen(); };
     WaitUntil([&] { return record.State == awaited || portClosed(); }, StateConfirmTimeoutMs);
-    if (record.State == awaited || portClosed())
-        return true;
-    if (Ask(notConfirmed, QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo, owner) ==
-        AnswerYes)
-        return true;
-    DialogAnswer = AnswerCancel;
-    return false;
-}
-
-} // namespace
-
-void DisconnectCommand(WindowContext& window, QObject* owner)
-{
-    DialogAnswer = AnswerYes;
-    if (!window.Link().PortOpen())
-        return;
-    const InstrumentRecord& record = window.Record;
-    const QString model = DeviceTypeName(record.Instrument.DeviceType);
-    if (IsFathraOrNerio(record.Instrument.DeviceType) || record.State == StateSleeping) {
-        if (record.State == StateSampling) {
-            const int answer =
-                Ask(QStringLiteral("Stop ") + model + QStringLiteral("'s logging before disconnecting?"),
-                    QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, owner);
-            if (answer == AnswerCancel)
-                return;
-            if (answer == AnswerYes &&
-                !ConfirmedOrDisconnectAnyway(
-                    window, QStringLiteral("STOP"), StateStopped,
-                    QStringLiteral("The instrument did not confirm the stop command.  Disconnect anyway?"),
-                    owner))
-                return;
-        }
-    } else {
-        const int answer =
-            Ask(QStringLiteral("Put the ") + model + QStringLiteral(" to sleep before disconnecting?"),
-                QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, owner);
-        if (answer == AnswerCancel)
-            return;
-        if (answer == AnswerYes &&
-            !ConfirmedOrDisconnectAnyway(
-                window, QStringLiteral("SETSLEEP"), StateSleeping,
-                QStringLiteral("The instrument did not confirm the sleep command.  Disconnect anyway?"),
-                owner))
-            return;
-    }
-    ClosePort(window);
+    return record.State == awaited || portClosed();
 }
 
 void StartCommand(WindowContext& window)

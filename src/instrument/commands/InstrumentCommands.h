@@ -1,21 +1,25 @@
 #pragma once
-// The commands a main window gives its sensor: disconnect (offering first to
-// stop the sensor's logging or to put it to sleep), start, stop, start/stop
-// and sleep. Each acts on the window's own slot; the disconnect leaves
-// DialogAnswer at -1 when the user cancelled, so that closing the window or
-// the program stops too.
+// The commands a main window gives its sensor: start, stop, start/stop and
+// sleep, and what the disconnect does to the sensor before the port closes
+// (the disconnect command itself, which asks the user, is
+// instdialogs/DisconnectCommand.h). Each acts on the window's own slot.
 
-class QObject;
 class WindowContext;
 
 // How long the disconnect waits for the sensor to confirm STOP or SETSLEEP.
 inline constexpr int StateConfirmTimeoutMs = 3000;
 
-// Offers to stop a logging Fathra/Nerio sensor (or a sleeping one's logging),
-// or to put any other sensor to sleep, then closes the port. The questions
-// are centred on owner. Nothing happens, with DialogAnswer 1, when the port
-// is closed already.
-void DisconnectCommand(WindowContext& window, QObject* owner = nullptr);
+// What the disconnect offers to do first: stop a logging Fathra/Nerio (or a
+// sleeping sensor's logging), or put any other sensor to sleep; nothing for
+// a Fathra/Nerio or a sleeping sensor that is not logging.
+enum class DisconnectOffer { None, StopLogging, Sleep };
+DisconnectOffer OfferBeforeDisconnect(const WindowContext& window);
+
+// Sends the offer's command ("STOP" or "SETSLEEP") and waits for the state it
+// leads to. True when the sensor confirmed it, or the port closed meanwhile
+// (nothing is left to disconnect from); false when the sensor did not
+// confirm in time.
+bool CarryOutBeforeDisconnect(WindowContext& window, DisconnectOffer offer);
 
 // Starts the sensor; an unconnected window shows the connect dialog until it
 // is connected or the dialog is cancelled (then nothing is sent).

@@ -1,5 +1,5 @@
-// The main window's sensor commands: the disconnect with its questions and
-// waits, start on an unconnected window, start/stop and sleep.
+// The main window's sensor commands: start on an unconnected window,
+// start/stop and sleep.
 
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/WindowContext.h"
@@ -8,14 +8,9 @@
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString StopQuestion = "The instrument did not confirm the stop command.  Disconnect anyway?";
-const QString SleepQuestion = "The instrument did not confirm the sleep command.  Disconnect anyway?";
 
 class InstrumentCommandsTest : public ::testing::Test {
 protected:
@@ -40,12 +35,6 @@ protected:
         window.Record.Instrument.DeviceType = type;
         window.Record.State = state;
     }
-    bool PortOpen() { return window.Link().PortOpen(); }
-    // The sensor reaches the state a moment after the command left.
-    void ConfirmLater(InstState state)
-    {
-        QTimer::singleShot(100, [this, state] { window.Record.State = state; });
-    }
 
     ScopedFakeSerialLinks links;
     FakeUserServices user;
@@ -54,144 +43,6 @@ protected:
 private:
     CommandHooks m_previousHooks;
 };
-
-TEST_F(InstrumentCommandsTest, DisconnectWithThePortClosedDoesNothing)
-{
-    window.Link().SetPortOpen(false);
-    DialogAnswer = AnswerCancel;
-    DisconnectCommand(window);
-    EXPECT_EQ(DialogAnswer, AnswerYes);
-    EXPECT_TRUE(user.questions().empty());
-    EXPECT_TRUE(window.Record.Connected);
-}
-
-TEST_F(InstrumentCommandsTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
-{
-    const struct {
-        DeviceType type;
-        InstState state;
-        const char* question; // "" when none is asked
-    } cases[] = {
-        {DeviceNerio4, StateStopped, ""},
-        {DeviceFathra2, StateNoData, ""},
-        {DeviceLumivane6, StateSleeping, ""},
-        {DeviceNerio6, StateSampling, "Stop Nerio-6's logging before disconnecting?"},
-        {DeviceLumivane6, StateNoData, "Put the Lumivane-6 to sleep before disconnecting?"},
-        {DeviceCCorvo, StateSampling, "Put the c-Corvo to sleep before disconnecting?"},
-        {DeviceUnknown, StateStopped, "Put the unknown to sleep before disconnecting?"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.question);
-        SetUp();
-        user.ClearRecords();
-        Connect(c.type, c.state);
-        user.QueueAnswers({AnswerNo});
-        DisconnectCommand(window);
-        if (*c.question) {
-            ASSERT_EQ(user.questions().size(), 1u);
-            const FakeUserServices::Question& asked = user.questions().front();
-            EXPECT_EQ(asked.text, c.question);
-            EXPECT_EQ(asked.captions, (QStringList{"Yes", "No", "Cancel"}));
-            EXPECT_EQ(asked.defaultAnswer, AnswerYes);
-            EXPECT_TRUE(asked.centreOnOwner);
-        } else {
-            EXPECT_TRUE(user.questions().empty());
-        }
-        // No sends nothing and disconnects.
-        EXPECT_TRUE(window.OutgoingText.isEmpty());
-        EXPECT_FALSE(PortOpen());
-        EXPECT_FALSE(window.Record.Connected);
-        EXPECT_EQ(window.Record.CommPort, 0);
-        EXPECT_EQ(window.Record.State, StateNoConnection);
-        EXPECT_NE(DialogAnswer, AnswerCancel);
-    }
-}
-
-TEST_F(InstrumentCommandsTest, ACancelledDisconnectKeepsThePortOpen)
-{
-    Connect(DeviceLumivane4, StateStopped);
-    user.QueueAnswers({AnswerCancel});
-    DisconnectCommand(window);
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
-    EXPECT_TRUE(PortOpen());
-    EXPECT_TRUE(window.Record.Connected);
-    EXPECT_TRUE(window.OutgoingText.isEmpty());
-}
-
-TEST_F(InstrumentCommandsTest, AConfirmedSleepOrStopDisconnects)
-{
-    const struct {
-        DeviceType type;
-        InstState state;
-        const char* sent;
-        InstState confirmed;
-    } cases[] = {
-        {DeviceLumivane6, StateSampling, "SLEEP\r", StateSleeping},
-        {DeviceNerio2, StateSampling, "STOP\r", StateStopped},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sent);
-        SetUp();
-        user.ClearRecords();
-        Connect(c.type, c.state);
-        user.QueueAnswers({AnswerYes});
-        ConfirmLater(c.confirmed);
-        QElapsedTimer clock;
-        clock.start();
-        DisconnectCommand(window);
-        EXPECT_LT(clock.elapsed(), StateConfirmTimeoutMs);
-        EXPECT_EQ(window.OutgoingText, c.sent);
-        EXPECT_EQ(user.questions().size(), 1u);
-        EXPECT_FALSE(PortOpen());
-        EXPECT_EQ(DialogAnswer, AnswerYes);
-    }
-}
-
-TEST_F(InstrumentCommandsTest, AnUnconfirmedCommandAsksWhetherToDisconnectAnyway)
-{
-    const struct {
-        DeviceType type;
-        const QString& question;
-        int answer;
-        bool disconnected;
-    } cases[] = {
-        {DeviceCCorvo, SleepQuestion, AnswerNo, false}, {DeviceCCorvo, SleepQuestion, AnswerCancel, false},
-        {DeviceCCorvo, SleepQuestion, AnswerYes, true}, {DeviceNerio8, StopQuestion, AnswerNo, false},
-        {DeviceNerio8, StopQuestion, AnswerYes, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.question.toStdString() + " " + std::to_string(c.answer));
-        SetUp();
-        user.ClearRecords();
-        Connect(c.type, StateSampling);
-        user.QueueAnswers({AnswerYes, c.answer});
-        QElapsedTimer clock;
-        clock.start();
-        DisconnectCommand(window);
-        EXPECT_GE(clock.elapsed(), StateConfirmTimeoutMs);
-        ASSERT_EQ(user.questions().size(), 2u);
-        const FakeUserServices::Question& asked = user.questions()[1];
-        EXPECT_EQ(asked.text, c.question);
-        EXPECT_EQ(asked.captions, (QStringList{"Yes", "No", ""}));
-        EXPECT_EQ(asked.defaultAnswer, AnswerNo);
-        EXPECT_EQ(PortOpen(), !c.disconnected);
-        EXPECT_EQ(DialogAnswer, c.disconnected ? AnswerYes : AnswerCancel);
-    }
-}
-
-TEST_F(InstrumentCommandsTest, APortThatClosesDuringTheWaitEndsIt)
-{
-    Connect(DeviceLumivane2, StateStopped);
-    user.QueueAnswers({AnswerYes});
-    QTimer::singleShot(100, [this] { AsFake(window.Link()).Vanish(); });
-    QElapsedTimer clock;
-    clock.start();
-    DisconnectCommand(window);
-    EXPECT_LT(clock.elapsed(), StateConfirmTimeoutMs);
-    EXPECT_EQ(user.questions().size(), 1u);
-    EXPECT_FALSE(window.Record.Connected);
-    EXPECT_EQ(window.Record.State, StateNoConnection);
-}
 
 TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUntilConnectedOrCancelled)
 {
