@@ -1,6 +1,9 @@
 #include "datafiles/RawFileReader.h"
 
 #include <QIODevice>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -9,13 +12,37 @@ constexpr qsizetype BlockSize = 1 << 16;
 // "line" is binary noise and comes back empty, so memory stays bounded.
 constexpr qsizetype MaxLineLength = 4096;
 
+// Written so that the compiler widens many bytes at a time.
 void AppendLatin1(QString& line, const char* bytes, qsizetype count)
 {
     const qsizetype start = line.size();
     line.resize(start + count);
-    QChar* out = line.data() + start;
+    char16_t* const out = reinterpret_cast<char16_t*>(line.data()) + start;
     for (qsizetype i = 0; i < count; ++i)
-        out[i] = QLatin1Char(bytes[i]);
+        out[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+// The first CR or LF in data[from, end), or end. Eight bytes at a time: a
+// byte equal to the one looked for becomes 0 under the exclusive or, and
+// (x - 1) & ~x has the high bit of the lowest zero byte set, and of no byte
+// below it.
+qsizetype LineEndIn(const char* data, qsizetype from, qsizetype end)
+{
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    qsizetype i = from;
+    for (; i + 8 <= end; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        const uint64_t cr = word ^ (Ones * '\r');
+        const uint64_t lf = word ^ (Ones * '\n');
+        const uint64_t found = ((cr - Ones) & ~cr & Highs) | ((lf - Ones) & ~lf & Highs);
+        if (found != 0)
+            return i + std::countr_zero(found) / 8;
+    }
+    while (i < end && data[i] != '\r' && data[i] != '\n')
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -67,9 +94,7 @@ bool RawFileReader::ReadLine(QString& line)
         }
         if (!haveText)
             m_lineStart = m_position;
-        qsizetype stop = m_next;
-        while (stop < m_end && data[stop] != '\r' && data[stop] != '\n')
-            ++stop;
+        const qsizetype stop = LineEndIn(data, m_next, m_end);
         if (line.size() + (stop - m_next) > MaxLineLength)
             overlong = true;
         if (!overlong)
