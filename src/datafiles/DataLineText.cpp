@@ -84,17 +84,54 @@ constexpr bool PowerOfTwoReaches(int e, int k)
     return -k > 19 || TenTo(-k) >= (uint64_t(1) << -e);
 }
 
-// The decade of the singles of each binary exponent e: floor(log10(2^e)),
-// and the smallest mantissa whose single reaches the next power of ten (2^24
-// when none of them does), so the decimal exponent of a single is
-// exponent + (m >= threshold), with no rounding anywhere.
-struct Decade {
-    int exponent;
-    uint32_t threshold;
+// How the seven digits of a single m x 2^(e-23) come out for one decimal
+// exponent: m x 10^(6-exponent) x 2^(e-23) rounded to an integer, halves to
+// even, exactly. With 10^s = 5^s x 2^s that is the product m x 5^s (below
+// 2^62) shifted right by 23 - e - s; the product is doubled so that the shift
+// is at least 1 and the half a whole number.
+struct Scaling {
+    uint64_t doubledPower = 0; // 2 x 5^s
+    uint64_t halfLessOne = 0;  // 2^(shift - 1) - 1
+    int shift = 1;
+    int exponent = 0;
+
+    uint32_t Digits(uint32_t mantissa) const
+    {
+        const uint64_t product = mantissa * doubledPower;
+        const uint64_t odd = (product >> shift) & 1;
+        return uint32_t((product + halfLessOne + odd) >> shift);
+    }
 };
-struct DecadeTable {
-    Decade values[HighestBinary - LowestBinary + 1];
-    constexpr DecadeTable() : values()
+
+// The singles of one binary exponent e: from floor(log10(2^e)) (below the
+// threshold) or the decade above it (from the threshold, the smallest
+// mantissa whose single reaches the next power of ten; 2^24 when none does),
+// decided with no rounding anywhere.
+struct Binade {
+    uint32_t threshold = 0;
+    Scaling scalings[2];
+};
+
+constexpr Scaling ScalingFor(int e, int exponent)
+{
+    Scaling scaling;
+    const int s = 6 - exponent;
+    // Outside 0..16 only for decades no single of the fast path is in.
+    if (s < 0 || s > 16)
+        return scaling;
+    uint64_t power = 1;
+    for (int i = 0; i < s; ++i)
+        power *= 5;
+    scaling.doubledPower = 2 * power;
+    scaling.shift = 24 - e - s;
+    scaling.halfLessOne = (uint64_t(1) << (scaling.shift - 1)) - 1;
+    scaling.exponent = exponent;
+    return scaling;
+}
+
+struct BinadeTable {
+    Binade values[HighestBinary - LowestBinary + 1];
+    constexpr BinadeTable() : values()
     {
         constexpr uint64_t None = uint64_t(1) << 24;
         for (int e = LowestBinary; e <= HighestBinary; ++e) {
@@ -109,37 +146,14 @@ struct DecadeTable {
                 threshold = TenTo(n) << shift;
             else if (n < 0)
                 threshold = ((uint64_t(1) << shift) + TenTo(-n) - 1) / TenTo(-n);
-            values[e - LowestBinary] = {k, uint32_t(threshold < None ? threshold : None)};
+            Binade& binade = values[e - LowestBinary];
+            binade.threshold = uint32_t(threshold < None ? threshold : None);
+            binade.scalings[0] = ScalingFor(e, k);
+            binade.scalings[1] = ScalingFor(e, k + 1);
         }
     }
 };
-constexpr DecadeTable Decades;
-
-struct PowersOfFive {
-    uint64_t values[17];
-    constexpr PowersOfFive() : values()
-    {
-        values[0] = 1;
-        for (int i = 1; i < 17; ++i)
-            values[i] = values[i - 1] * 5;
-    }
-};
-constexpr PowersOfFive FivePowers;
-
-// m x 2^(e-23) x 10^(6-exponent) rounded to an integer, halves to even,
-// exactly: with 10^s = 5^s x 2^s the product is m x 5^s (below 2^62) shifted
-// right by r = 23 - e - s, which is never negative for the seven-digit
-// results asked for here. The product is doubled so that the shift is at
-// least 1 and the half a whole number.
-uint32_t ScaledMantissa(uint32_t m, int e, int exponent)
-{
-    const int s = 6 - exponent;
-    const uint64_t doubled = (uint64_t(m) * FivePowers.values[s]) << 1;
-    const int shift = 24 - e - s;
-    const uint64_t half = uint64_t(1) << (shift - 1);
-    const uint64_t odd = (doubled >> shift) & 1;
-    return uint32_t((doubled + half - 1 + odd) >> shift);
-}
+constexpr BinadeTable Binades;
 
 // The singles of the fast path, by the bits of their magnitude: from the
 // first single at or above 1E-10 to the last below 1E+7.
@@ -192,11 +206,11 @@ char* WriteSevenDigits(char* out, float value)
     const uint32_t magnitude = bits & 0x7FFFFFFF;
     if (magnitude - LowestFastBits >= EndFastBits - LowestFastBits)
         return nullptr;
-    const int binaryExponent = int(magnitude >> 23) - 127;
     const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
-    const Decade& decade = Decades.values[binaryExponent - LowestBinary];
-    int exponent = decade.exponent + (mantissa >= decade.threshold ? 1 : 0);
-    uint32_t digits = ScaledMantissa(mantissa, binaryExponent, exponent);
+    const Binade& binade = Binades.values[(magnitude >> 23) - (127 + LowestBinary)];
+    const Scaling& scaling = binade.scalings[mantissa >= binade.threshold ? 1 : 0];
+    int exponent = scaling.exponent;
+    uint32_t digits = scaling.Digits(mantissa);
     if (digits == 10000000) { // 9.9999999 rounds up to 10
         digits = 1000000;
         ++exponent;
