@@ -2,7 +2,9 @@
 // Lumivane-6 lines converted to calibrated files one at a time and side by
 // side on every core, and the listing of a folder of 2,000 raw files with the
 // calibration filter on. KELDAVINE_BENCH_BATCH_LINES changes the lines per
-// file.
+// file. Beside the lines per second of wall time, the counters give the
+// process's CPU time: on a machine whose cores are busy with other work, the
+// lines per CPU-second times the cores tell what free cores would give.
 
 #include "RawFileGenerator.h"
 #include "calibration/CalibrationDataClass.h"
@@ -16,7 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,6 +70,14 @@ struct BatchFolder {
     }
 };
 
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 BatchFolder& Folder()
 {
     static BatchFolder folder;
@@ -88,6 +100,8 @@ void BM_BatchConversion(benchmark::State& state)
         job.outputs << folder.dir.filePath(QStringLiteral("out/") + QFileInfo(source).completeBaseName() +
                                            ".dat");
     bool failed = false;
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) {
         BatchEvents events;
         events.finished = [&](int, const BatchFileOutcome& outcome) {
@@ -100,8 +114,14 @@ void BM_BatchConversion(benchmark::State& state)
             },
             CancellationToken(), events);
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
     if (failed)
         state.SkipWithError("a conversion failed");
+    const double lines = double(BatchFiles * LinesPerFile()) * double(state.iterations());
+    state.counters["lines_per_s"] = lines / wall;
+    state.counters["cpu_s"] = cpu;
+    state.counters["lines_per_cpu_s"] = lines / cpu;
     state.counters["threads"] = threads;
     state.counters["cores"] = QThread::idealThreadCount();
     state.counters["lines"] = double(BatchFiles * LinesPerFile());
