@@ -128,8 +128,8 @@ void LogDownloadedLines(WindowContext& window)
         RunGuarded("logging a downloaded line", [&] {
             const CalibrationDataClass& calibration = EnsureCalibration(record);
             // A line that cannot be decoded or calibrated is dropped.
-            if (DecodeAndCalibrateLine(line, calibration, record.LastCalibrated,
-                                       record.Instrument.DeviceType))
+            if (DecodeAndCalibrateLine(line, calibration, EnsureSampleConstants(record),
+                                       record.LastCalibrated, record.Instrument.DeviceType))
                 ShowResultMessageLater(WriteToCalibratedLog(window, record.LastCalibrated));
         });
     }

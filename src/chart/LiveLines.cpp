@@ -146,7 +146,7 @@ bool LiveTick::TakeLine()
     const CalibrationDataClass& calibration = EnsureCalibration(record);
     // A sample that cannot be calibrated would plot and log the previous
     // sample's values again: it is skipped.
-    if (!CalibrateSample(m_raw, calibration, record.LastCalibrated))
+    if (!CalibrateSample(m_raw, calibration, EnsureSampleConstants(record), record.LastCalibrated))
         return true;
     CalibratedSample& sample = record.LastCalibrated;
     if (sample.Time == 0)

@@ -1,6 +1,7 @@
 #include "instrument/InstrumentRecord.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "optics/ProcessingParams.h"
 #include "util/StringQueue.h"
 
 #include <algorithm>
@@ -37,6 +38,16 @@ CalibrationDataClass& EnsureCalibration(InstrumentRecord& record)
     if (!record.Calibration)
         record.Calibration = std::make_shared<CalibrationDataClass>();
     return *record.Calibration;
+}
+
+const CalibrationConstants& EnsureSampleConstants(InstrumentRecord& record)
+{
+    const CalibrationDataClass& calibration = EnsureCalibration(record);
+    const SigmaParams& sigma = SigmaParamsInUse();
+    const bbPrefs& prefs = BbPrefsInUse();
+    if (!record.SampleConstants.IsFor(calibration, sigma, prefs))
+        record.SampleConstants = CalibrationConstants(calibration, sigma, prefs);
+    return record.SampleConstants;
 }
 
 StringQueue& EnsureDirQueue(InstrumentRecord& record)

@@ -16,6 +16,7 @@
 #include "instrument/InstState.h"
 #include "instrument/SampleParams.h"
 #include "processing/CalibratedSample.h"
+#include "processing/CalibrationConstants.h"
 #include "processing/RawSample.h"
 #include "processing/XModemReceiver.h"
 #include "util/CheckedArray.h"
@@ -51,6 +52,9 @@ struct InstrumentRecord {
     // The window's calibration; created by the first code that finds it empty
     // (EnsureCalibration) and kept for the whole run.
     std::shared_ptr<CalibrationDataClass> Calibration;
+    // What the sample calibration takes from it, built anew only when it or
+    // the processing parameters change (EnsureSampleConstants).
+    CalibrationConstants SampleConstants;
     bool VerifyingCal = false;            // a calibration just sent to a Lumivane is being read back
     QPointer<QObject> VerifyProgressForm; // progress window of that verification
     bool CalLoaded = false;               // the calibration is complete and usable
@@ -108,5 +112,9 @@ int StoredReplyCount(const InstrumentRecord& record);
 
 // The record's calibration, created empty when absent.
 CalibrationDataClass& EnsureCalibration(InstrumentRecord& record);
+// The constants of the record's calibration for the sample calibration, for
+// the processing parameters in use: built again when either changed since
+// they were built, else as they are.
+const CalibrationConstants& EnsureSampleConstants(InstrumentRecord& record);
 // The record's directory queue, created (200 slots) when absent.
 StringQueue& EnsureDirQueue(InstrumentRecord& record);

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -139,6 +140,36 @@ INSTANTIATE_TEST_SUITE_P(Families, LiveFamilyTest,
                                            FamilyCase{DeviceACorvo, "acorvo.cal"},
                                            FamilyCase{DeviceCCorvo, "ccorvo.cal"},
                                            FamilyCase{DeviceNerio4, "nerio4.cal"}));
+
+// The window keeps its calibration's constants from line to line; a change of
+// the calibration or of the processing parameters between ticks must reach
+// the next line.
+TEST_F(LiveLinesTest, TheNextLineAfterAChangedCalibrationOrParameterUsesTheChange)
+{
+    SetUpFor(DeviceLumivane6, "lumivane6.cal");
+    CalibrationDataClass& calibration = EnsureCalibration(Window(Slot).Record);
+    const std::vector<std::function<void()>> changes = {
+        [&] { calibration.SetMu(0, 1, 2 * calibration.Mu(0)); },
+        [&] { calibration.Setlambda(0, int16_t(calibration.lambda(0) + 30)); },
+        [] { CurrentBbPrefs.chi *= 1.5f; },
+        [] { CurrentBbPrefs.lambda0 += 20; },
+        [] { CurrentSigmaParams.includePurewater = !CurrentSigmaParams.includePurewater; },
+    };
+    int line = 0;
+    Queue(Lines(DeviceLumivane6, 1, line++));
+    Tick();
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        SCOPED_TRACE(c);
+        const QStringList next = Lines(DeviceLumivane6, 1, line++);
+        const double before = Calibrated(next)[0].bbSigma[0];
+        changes[c]();
+        const double expected = Calibrated(next)[0].bbSigma[0];
+        ASSERT_NE(expected, before) << "the change moves the value";
+        Queue(next);
+        Tick();
+        EXPECT_EQ(Group(1).Y(1, line), expected);
+    }
+}
 
 TEST_F(LiveLinesTest, TakesAtMostAFifthOfTheCapacityPerTick)
 {
