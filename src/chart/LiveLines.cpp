@@ -34,11 +34,40 @@ bool Computable(double value)
     return std::isfinite(value) && std::fabs(value) < 1E+300;
 }
 
-QLocale RegionalNumbers()
-{
+// The regional format of the numbers the stage shows. Building a locale and
+// asking it for its decimal point costs more than the text itself, so a tick
+// looks them up once for all its lines.
+struct RegionalNumbers {
+    RegionalNumbers() : point(locale.decimalPoint().at(0))
+    {
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    }
+
     QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
+    QChar point;
+};
+
+QString ValueBoxTextIn(const RegionalNumbers& numbers, double value, int decimals)
+{
+    if (!Computable(value))
+        return NoDataText;
+    const double scale = std::pow(10.0, decimals);
+    double cut = std::floor(value * scale) / scale;
+    if (cut == 0)
+        cut = 0; // no "-0"
+    QString text = numbers.locale.toString(cut, 'f', decimals);
+    if (text.contains(numbers.point)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(numbers.point))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString ElapsedTimeTextIn(const RegionalNumbers& numbers, double minutes)
+{
+    return numbers.locale.toString(minutes, 'f', minutes < 1000 ? 1 : 0) + QStringLiteral(" min");
 }
 
 bool TuroViewActive(const PlotState& plot)
@@ -80,6 +109,7 @@ private:
     PlotWindowControls& m_controls;
     ChartGroup& m_group1;
     ChartGroup& m_group2;
+    const RegionalNumbers m_numbers;
     RawSample m_raw{};
     double m_depth = 0;
     double m_minutes = 0;
@@ -169,7 +199,7 @@ void LiveTick::PlotSample(const CalibratedSample& sample)
     if (!m_plot.DepthInMeters)
         m_depth *= FeetPerMeter;
     m_minutes = (sample.Time - m_plot.PlotStartTime) / OneMinuteInDays;
-    m_controls.SetElapsedTime(ElapsedTimeText(m_minutes));
+    m_controls.SetElapsedTime(ElapsedTimeTextIn(m_numbers, m_minutes));
     WriteXValues();
     WriteChannels(sample);
     ++m_plot.PointIndex;
@@ -226,7 +256,7 @@ void LiveTick::WriteChannels(const CalibratedSample& sample)
         const double value = SeriesValue(series, sample, m_raw, view).value_or(NotComputedValue);
         Write(series.group, SeriesNumber(series, view), value);
         if (series.legendRow != NoLegendRow)
-            m_controls.SetDataBox(series.legendRow, ValueBoxText(value, layout.decimals));
+            m_controls.SetDataBox(series.legendRow, ValueBoxTextIn(m_numbers, value, layout.decimals));
     }
 }
 
@@ -301,29 +331,12 @@ OperationResult ProcessLiveLines(WindowContext& window)
 
 QString ValueBoxText(double value, int decimals)
 {
-    if (!Computable(value))
-        return NoDataText;
-    const double scale = std::pow(10.0, decimals);
-    double cut = std::floor(value * scale) / scale;
-    if (cut == 0)
-        cut = 0; // no "-0"
-    QString text = RegionalNumbers().toString(cut, 'f', decimals);
-    const QChar point = RegionalNumbers().decimalPoint().at(0);
-    if (text.contains(point)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    return text;
+    return ValueBoxTextIn(RegionalNumbers(), value, decimals);
 }
 
 QString ElapsedTimeText(double minutes)
 {
-    const QLocale locale = RegionalNumbers();
-    if (minutes < 1000)
-        return locale.toString(minutes, 'f', 1) + QStringLiteral(" min");
-    return locale.toString(minutes, 'f', 0) + QStringLiteral(" min");
+    return ElapsedTimeTextIn(RegionalNumbers(), minutes);
 }
 
 QString StartTimeText(double dayNumber)
