@@ -2,6 +2,7 @@
 // target model and read back through the program's own decoders, so the
 // calibration procedures' tests can compute what the procedures must find.
 
+#include "calibration/CalibrationDataClass.h"
 #include "processing/LineDecoder.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
@@ -41,11 +42,11 @@ TEST(SimulatedSensorSampleTest, ASampleHoldsTheTargetsCountsAtEachChannelsGain)
 {
     struct Case {
         DeviceType type;
-        QStringList gainCommands;
+        QStringList commands; // gains, and a Lumivane-6's fluorescence off
         LineType lineType;
     };
     const Case cases[] = {
-        {DeviceLumivane6, {"gain,0,2", "gain,3,4", "gain,8,5"}, LineLumivaneDec},
+        {DeviceLumivane6, {"gain,0,2", "gain,3,4", "gain,8,5", "fl,0"}, LineLumivaneDec},
         {DeviceLumivane4, {"gain,0,1", "gain,4,3"}, LineLumivaneDec},
         {DeviceLumivane2, {"gain,0,5", "gain,2,2"}, LineLumivaneDec},
         {DeviceACorvo, {"gain4"}, LineStarA},
@@ -65,7 +66,7 @@ TEST(SimulatedSensorSampleTest, ASampleHoldsTheTargetsCountsAtEachChannelsGain)
             }
             target.SetReference(channel, 20000 + 100 * channel, 900 + channel);
         }
-        for (const QString& command : c.gainCommands)
+        for (const QString& command : c.commands)
             sensor.Answer(command);
 
         const Reply reply = RequestSample(sensor);
@@ -180,6 +181,65 @@ TEST(SimulatedSensorSampleTest, TheResponseRisesFromTheFaceToItsPeakAndIsFlatFro
         EXPECT_LT(topAt, 3) << channel;
         EXPECT_FALSE(risesAgain) << channel;
     }
+}
+
+TEST(SimulatedSensorSampleTest, ACoveredFaceReadsEachChannelsDarkLevelsWhereverTheTargetIs)
+{
+    for (const DeviceType type : {DeviceLumivane4, DeviceACorvo}) {
+        SensorConversation sensor(type);
+        SimulatedTarget& target = sensor.Target();
+        target.SetNoise(0);
+        for (int channel = 0; channel < Channels(type); ++channel) {
+            for (int gain = 1; gain <= 5; ++gain)
+                target.SetDarkLevels(channel, gain, 200 + 30 * gain + channel, 100 + 7 * gain + channel);
+        }
+        target.SetCovered(true);
+        for (int gain = 1; gain <= 5; ++gain) {
+            sensor.Answer(IsLumivane(type) ? QString("gain,0,%1").arg(gain) : QString("gain%1").arg(gain));
+            for (const double cm : {1.5, 12.0}) {
+                target.SetDistance(cm);
+                const RawSample s = RequestSample(sensor).sample;
+                for (int channel = 0; channel < Channels(type); ++channel) {
+                    const size_t i = size_t(channel);
+                    EXPECT_EQ(s.Signal[i], 200 + 30 * gain + channel) << type << " gain " << gain;
+                    EXPECT_EQ(s.SignalDark[i], IsLumivane(type) ? 100 + 7 * gain + channel : 0) << type;
+                }
+            }
+        }
+        target.SetCovered(false);
+        EXPECT_GT(RequestSample(sensor).sample.Signal[0], 200 + 30 * 5 + 1000) << type;
+    }
+}
+
+TEST(SimulatedSensorSampleTest, FluorescenceOnRaisesTheExcitationAndVirtualChannelsOfALumivane6)
+{
+    SensorConversation sensor(DeviceLumivane6);
+    SimulatedTarget& target = sensor.Target();
+    target.SetNoise(0);
+    target.SetCovered(true);
+    for (int channel = 0; channel < 8; ++channel)
+        target.SetFluorescenceSignal(channel, 2, 40 + channel);
+    sensor.Answer("gain,0,2");
+    sensor.Answer("fl,0");
+    const RawSample off = RequestSample(sensor).sample;
+    sensor.Answer("fl,1");
+    const RawSample on = RequestSample(sensor).sample;
+    // The sensor's calibration links channels 1 and 3 to the receivers that
+    // channels 7 and 8 share: 1 and 3 excite, 7 and 8 are virtual.
+    const CalibrationDataClass& cal = sensor.Calibration().Calibration();
+    for (int channel = 0; channel < 8; ++channel) {
+        const size_t i = size_t(channel);
+        const bool fluoresces = channel == 0 || channel == 2 || channel == 6 || channel == 7;
+        EXPECT_EQ(fluoresces, cal.IsVirtualChannel(channel) || cal.IsExcitationForChannel(channel) != 0);
+        EXPECT_EQ(on.Signal[i] - off.Signal[i], fluoresces ? 40 + channel : 0) << "channel " << channel;
+        EXPECT_EQ(on.SignalDark[i], off.SignalDark[i]) << "channel " << channel;
+    }
+
+    SensorConversation other(DeviceLumivane4);
+    other.Target().SetNoise(0);
+    const RawSample before = RequestSample(other).sample;
+    other.Answer("fl,1");
+    EXPECT_EQ(RequestSample(other).sample.Signal, before.Signal);
 }
 
 } // namespace

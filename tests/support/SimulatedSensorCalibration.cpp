@@ -55,6 +55,20 @@ QString ChannelHeader(const CalibrationDataClass& cal, int channelNumber)
     return QStringLiteral("Channel %1 (%2)").arg(channelNumber).arg(cal.name(channelNumber - 1));
 }
 
+// A Lumivane-6 keeps its optical layout in its channel configuration, which
+// no calibration text carries: channels 1 and 3 excite the fluorescence that
+// the receivers of channels 2 and 4 also see, reported as the virtual
+// channels 8 and 7.
+void SetLumivane6Links(CalibrationDataClass& cal)
+{
+    cal.SetChEx(1, 1);
+    cal.SetChRep(1, 8);
+    cal.SetChEx(7, 2);
+    cal.SetChEx(3, 3);
+    cal.SetChRep(3, 7);
+    cal.SetChEx(6, 4);
+}
+
 } // namespace
 
 QStringList DefaultCalibrationText(::DeviceType deviceType)
@@ -91,6 +105,8 @@ void SimulatedCalibration::SetText(const QStringList& lines)
     QString heading;
     for (const QString& line : lines)
         cal->ParseLineIntoCalClass(line, heading);
+    if (m_deviceType == DeviceLumivane6)
+        SetLumivane6Links(*cal);
     cal->DeviceType = m_deviceType;
     cal->SerialNum = m_cal->SerialNum;
     m_cal = std::move(cal);

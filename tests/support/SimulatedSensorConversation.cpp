@@ -387,9 +387,20 @@ SensorLines::MeasuredSample SensorConversation::Measure()
     for (int c = 0; c < channels && c < SimulatedTarget::Channels; ++c) {
         const size_t i = static_cast<size_t>(c);
         sample.gains[i] = m_gains[i];
-        sample.counts[i] = m_target.Measure(c, m_gains[i]);
+        sample.counts[i] = m_target.Measure(c, m_gains[i], Fluorescing(c));
     }
     return sample;
+}
+
+// With its fluorescence on, a Lumivane-6's excitation sources raise what
+// their own channels read and light the fluorescence its virtual channels
+// see; its calibration's channel links say which channels those are.
+bool SensorConversation::Fluorescing(int channel) const
+{
+    if (m_deviceType != DeviceLumivane6 || !m_fluorescenceOn)
+        return false;
+    const CalibrationDataClass& cal = m_calibration.Calibration();
+    return cal.IsVirtualChannel(channel) || cal.IsExcitationForChannel(channel) != 0;
 }
 
 QByteArray SensorConversation::Quiet(const QString&, const QStringList&)

@@ -80,10 +80,11 @@ public:
     // The next data line (sequence counts from 0), with the gains set now.
     QString DataLine(int sequence, qint64 unixMs, bool wrongChecksum) const;
 
-    // What the receivers see when a sample is requested: the target, its
-    // response, dark levels and noise (SimulatedTarget.h). A request measures
-    // it at each channel's gain and answers with a Lumivane's decimal record,
-    // or a Corvo's record in its data format ("dataformat,d" or ",h").
+    // What the receivers see when a sample is requested: the target or the
+    // covered face, dark levels, fluorescence and noise (SimulatedTarget.h).
+    // A request measures it at each channel's gain and answers with a
+    // Lumivane's decimal record, or a Corvo's record in its data format
+    // ("dataformat,d" or ",h").
     SimulatedTarget& Target() { return m_target; }
 
     int Gain(int channel) const { return m_gains.at(channel); } // channel from 0
@@ -137,6 +138,7 @@ private:
     QByteArray FileCommand(const QString&, const QStringList&);
     double SensorNow() const;
     SensorLines::MeasuredSample Measure();
+    bool Fluorescing(int channel) const;
 
     QStringList LogListing() const;
     QString ClockText() const;

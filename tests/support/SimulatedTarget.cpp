@@ -28,6 +28,7 @@ SimulatedTarget::SimulatedTarget(::DeviceType deviceType)
             channel.factor[i] = DefaultFactors[i];
             channel.dark[i] = 100 + 20 * g;
             channel.background[i] = 60 + 10 * g;
+            channel.fluorescence[i] = 20 * g;
         }
         SetCurve(c, Curve{});
     }
@@ -83,6 +84,12 @@ void SimulatedTarget::SetDarkLevels(int channel, int gain, double signal, double
     }
 }
 
+void SimulatedTarget::SetFluorescenceSignal(int channel, int gain, double signal)
+{
+    if (Channel* target = Find(channel))
+        target->fluorescence[static_cast<size_t>(GainIndex(gain))] = signal;
+}
+
 void SimulatedTarget::SetReference(int channel, double reference, double background)
 {
     if (Channel* target = Find(channel)) {
@@ -101,13 +108,17 @@ void SimulatedTarget::SetNoise(int gain, double sd)
     m_noise[static_cast<size_t>(GainIndex(gain))] = std::max(0.0, sd);
 }
 
-SimulatedTarget::Counts SimulatedTarget::Measure(int channel, int gain)
+SimulatedTarget::Counts SimulatedTarget::Measure(int channel, int gain, bool fluorescing)
 {
     const Channel* source = Find(channel);
     if (!source)
         return Counts{};
     const size_t g = static_cast<size_t>(GainIndex(gain));
-    const double signal = source->dark[g] + source->factor[g] * Response(channel, m_distanceCm);
+    double signal = source->dark[g];
+    if (!m_covered)
+        signal += source->factor[g] * Response(channel, m_distanceCm);
+    if (fluorescing)
+        signal += source->fluorescence[g];
     const double sd = m_noise[g];
     Counts counts;
     counts.signal = Count(signal, sd);

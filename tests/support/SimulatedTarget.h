@@ -1,19 +1,23 @@
 #pragma once
 // What a simulated sensor's receivers see when it is asked for a sample: the
-// calibration target at a distance the test sets. The calibration procedures'
-// tests set the model's parameters and compute from them what the procedures
-// must find; every count is reproducible from the parameters and the noise
-// seed.
+// calibration target at a distance the test sets, or the dark with the
+// target away and the face covered. The calibration procedures' tests set the
+// model's parameters and compute from them what the procedures must find;
+// every count is reproducible from the parameters and the noise seed.
 //
 // Counts of channel c at gain g (g from 1 to 5; a gain outside that range
 // counts as the nearest of them), each rounded and clipped to -32768..32767
 // as the sensor's converter does:
-//   signal     = F(c,g) x R_c(d) + D(c,g) + noise   (target at d cm)
+//   signal     = F(c,g) x R_c(d) + D(c,g) [+ E(c,g)] + noise  (target at d cm)
+//   signal     = D(c,g) [+ E(c,g)] + noise                     (covered)
 //   background = K(c,g) + noise
 //   reference  = Ref(c) + noise,  reference background = RefK(c) + noise
 // F is the gain factor, D the dark signal and K the background ("dark
-// levels"). Noise is Gaussian with the standard deviation set for the gain,
-// drawn independently for each count.
+// levels"), E the fluorescence signal, which only channels that fluoresce get:
+// a Lumivane-6's excitation and virtual channels (as its calibration's links
+// mark them) while "fl,1" holds (SensorConversation decides). Noise is
+// Gaussian with the standard deviation set for the gain, drawn independently
+// for each count.
 //
 // The target's response R_c(d), in counts at a gain factor of 1, peaks near
 // the face and is flat from 15 cm on. With s the sensor's source-receiver
@@ -53,17 +57,22 @@ public:
 
     // Defaults, the same for every channel: the curve above, gain factors
     // 1, 3, 10, 30, 100 for gains 1 to 5, dark signal 100 + 20 g and
-    // background 60 + 10 g, reference 30000 with a background of 1000, noise
-    // 1 count at every gain, 20 degrees C, the target 5 cm from the face.
+    // background 60 + 10 g, fluorescence signal 20 g, reference 30000 with a
+    // background of 1000, noise 1 count at every gain, 20 degrees C, the
+    // target 5 cm from the face.
     explicit SimulatedTarget(::DeviceType deviceType);
 
     void SetDistance(double cm);
     double Distance() const { return m_distanceCm; }
+    // Target away and face covered (true), or the target in front (false).
+    void SetCovered(bool covered) { m_covered = covered; }
+    bool Covered() const { return m_covered; }
 
     void SetCurve(int channel, const Curve& curve);
     void SetGainFactor(int channel, int gain, double factor);
     double GainFactor(int channel, int gain) const;
     void SetDarkLevels(int channel, int gain, double signal, double background);
+    void SetFluorescenceSignal(int channel, int gain, double signal);
     void SetReference(int channel, double reference, double background);
     // The noise's standard deviation in counts, at every gain or at one.
     void SetNoise(double sd);
@@ -73,7 +82,7 @@ public:
     double Temperature() const { return m_temperature; }
 
     // One sample's counts of a channel at a gain (draws noise).
-    Counts Measure(int channel, int gain);
+    Counts Measure(int channel, int gain, bool fluorescing);
 
     // R_c(d), noise-free, in counts at gain factor 1.
     double Response(int channel, double cm) const;
@@ -86,6 +95,7 @@ private:
         std::array<double, Gains> factor{};
         std::array<double, Gains> dark{};
         std::array<double, Gains> background{};
+        std::array<double, Gains> fluorescence{};
         double reference = 30000;
         double referenceBackground = 1000;
     };
@@ -103,6 +113,7 @@ private:
     std::array<Channel, Channels> m_channels;
     std::array<double, Gains> m_noise{};
     double m_distanceCm = 5;
+    bool m_covered = false;
     double m_temperature = 20;
     uint64_t m_random = 1;
 };
