@@ -148,7 +148,7 @@ TEST(SimulatedSensorSampleTest, NoiseFollowsItsSeedAndHasTheSpreadSetForTheGain)
     EXPECT_TRUE(differs);
     const double n = double(first.size());
     const double mean = sum / n;
-    EXPECT_NEAR(mean, 90, 1.5); // the default background at gain 3
+    EXPECT_NEAR(mean, 35, 1.5); // the default background at gain 3
     EXPECT_NEAR(std::sqrt((sumSq - n * mean * mean) / (n - 1)), 8, 0.8);
 }
 
@@ -158,7 +158,7 @@ TEST(SimulatedSensorSampleTest, TheResponseRisesFromTheFaceToItsPeakAndIsFlatFro
     target.SetCurve(2, {5000, 3, 40});
     for (const int channel : {0, 2}) {
         const double peak = channel == 0 ? 9000 : 5000;
-        const double flat = channel == 0 ? 10 : 40;
+        const double flat = channel == 0 ? 5 : 40;
         EXPECT_EQ(target.Response(channel, 0), flat);
         double top = 0, topAt = 0, previous = flat;
         bool falling = false, risesAgain = false;
@@ -207,7 +207,9 @@ TEST(SimulatedSensorSampleTest, ACoveredFaceReadsEachChannelsDarkLevelsWhereverT
             }
         }
         target.SetCovered(false);
-        EXPECT_GT(RequestSample(sensor).sample.Signal[0], 200 + 30 * 5 + 1000) << type;
+        EXPECT_EQ(RequestSample(sensor).sample.Signal[0],
+                  std::lround(target.GainFactor(0, 5) * target.Response(0, 12) + 200 + 30 * 5))
+            << type;
     }
 }
 

@@ -26,8 +26,8 @@ SimulatedTarget::SimulatedTarget(::DeviceType deviceType)
         for (int g = 1; g <= Gains; ++g) {
             const size_t i = static_cast<size_t>(g - 1);
             channel.factor[i] = DefaultFactors[i];
-            channel.dark[i] = 100 + 20 * g;
-            channel.background[i] = 60 + 10 * g;
+            channel.dark[i] = 30 + 10 * g;
+            channel.background[i] = 20 + 5 * g;
             channel.fluorescence[i] = 20 * g;
         }
         SetCurve(c, Curve{});
@@ -147,6 +147,39 @@ double SimulatedTarget::Response(int channel, double cm) const
     if (!source)
         return 0;
     return source->curve.flat + source->curve.peak * Shape(cm, source->curve.decayCm) / source->hmax;
+}
+
+double SimulatedTarget::MuCurveArea(int channel, int gain, double fromCm) const
+{
+    const Channel* source = Find(channel);
+    if (!source || fromCm >= FlatFromCm)
+        return 0;
+    const double decay = source->curve.decayCm;
+    const double from = PathLength(std::max(0.0, fromCm));
+    const double tail = std::exp(-m_farPath / decay);
+    const double area = decay * (std::exp(-from / decay) - tail) - tail * (m_farPath - from);
+    double scale = source->factor[static_cast<size_t>(GainIndex(gain))] * source->curve.peak / source->hmax;
+    // A Lumivane plots net signal over net reference; a Corvo its signal.
+    if (IsLumivane(m_deviceType))
+        scale /= source->reference - source->referenceBackground;
+    return scale * area;
+}
+
+double SimulatedTarget::SigmaExponent(int channel, double k) const
+{
+    const Channel* source = Find(channel);
+    if (!source || !(k > 0))
+        return 0;
+    const double decay = source->curve.decayCm;
+    const double s = m_separation;
+    const double u15 = m_farPath;
+    const double tail = std::exp(-u15 / decay);
+    const double whole = decay * (std::exp(-s / decay) - tail) - tail * (u15 - s);
+    const double kPerCm = k / 100;
+    const double b = 1 / decay + kPerCm;
+    const double attenuated = (std::exp(-b * s) - std::exp(-b * u15)) / b -
+                              tail * (std::exp(-kPerCm * s) - std::exp(-kPerCm * u15)) / kPerCm;
+    return std::log(whole / attenuated) / k;
 }
 
 // Gaussian noise from a fixed-seed generator of our own (splitmix64 and

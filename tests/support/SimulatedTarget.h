@@ -27,6 +27,22 @@
 //   h(d)   = 8d^2 / u(d)^2 x (exp(-u(d)/decay) - exp(-u15/decay))  (0 <= d < 15)
 //   h(d)   = 0                                                      (d >= 15)
 // where hmax is the largest h, so `peak` is the response at the curve's top.
+// Because the angle weight of the mu integral, 1/cos(atan(s/2d)), equals
+// u/(2d), the weighted area is an integral over u in closed form:
+//   integral from a of (R - flat) u/(2d) dd
+//     = peak/hmax x [decay (exp(-u(a)/decay) - exp(-u15/decay))
+//                    - exp(-u15/decay) (u15 - u(a))],
+// and with the attenuation exp(-k u/100) (k in 1/m), b = 1/decay + k/100:
+//   I_k = peak/hmax x [(exp(-b s) - exp(-b u15)) / b
+//                      - exp(-u15/decay) (exp(-k s/100) - exp(-k u15/100)) / (k/100)],
+// so the sigma exponent ln(I_0/I_k)/k depends on the decay length alone.
+// MuCurveArea and SigmaExponent give these values. The program sums the
+// plotted curve over its steps instead: at 1.27 mm steps from the face its
+// area from the first point at or beyond 2.5 cm (2.54 cm) comes within 1 % of
+// MuCurveArea from that point, and its exponent 1.5 to 2.5 % below
+// SigmaExponent, mostly from the steps nearest the face. It takes a baseline
+// above 100 as 100, so a Corvo's flat level (F x flat + D at the chosen gain,
+// in counts) must stay below 100, as the defaults keep it.
 
 #include "util/InstUtils.h"
 
@@ -44,7 +60,7 @@ public:
     struct Curve {
         double peak = 9000;
         double decayCm = 2;
-        double flat = 10;
+        double flat = 5;
     };
 
     // The four counts of one channel in one sample.
@@ -56,8 +72,8 @@ public:
     };
 
     // Defaults, the same for every channel: the curve above, gain factors
-    // 1, 3, 10, 30, 100 for gains 1 to 5, dark signal 100 + 20 g and
-    // background 60 + 10 g, fluorescence signal 20 g, reference 30000 with a
+    // 1, 3, 10, 30, 100 for gains 1 to 5, dark signal 30 + 10 g and
+    // background 20 + 5 g, fluorescence signal 20 g, reference 30000 with a
     // background of 1000, noise 1 count at every gain, 20 degrees C, the
     // target 5 cm from the face.
     explicit SimulatedTarget(::DeviceType deviceType);
@@ -86,6 +102,12 @@ public:
 
     // R_c(d), noise-free, in counts at gain factor 1.
     double Response(int channel, double cm) const;
+    // The area the mu evaluation integrates, in units of the plotted curve:
+    // F(c,g) / (Ref - RefK) times the weighted area of R above its flat
+    // level from `fromCm` on (a Corvo plots its signal counts: no division).
+    double MuCurveArea(int channel, int gain, double fromCm) const;
+    // ln(I_0/I_k)/k of the channel's curve, k in 1/m.
+    double SigmaExponent(int channel, double k) const;
     double Separation() const { return m_separation; }
 
 private:
