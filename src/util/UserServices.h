@@ -29,7 +29,7 @@ enum DialogAnswerValue : int {
 extern int DialogAnswer;
 
 // What the colour chooser is asked to show. An invalid colour stands for
-// "Auto" (the window's own colour) both in and out.
+// "Auto" (a channel's colour follows its wavelength) both in and out.
 struct ColorRequest {
     QColor current;
     bool automatic = false;
@@ -86,7 +86,8 @@ public:
     virtual void ShellOpen(const QString& target, QObject* owner);
     // The chosen folder, or "" when the user cancels.
     virtual QString BrowseForFolder(const QString& startFolder, QObject* owner);
-    // True with the chosen colour (invalid for "Auto"); false when cancelled.
+    // True with the chosen colour (invalid for "Auto"); false when the chooser
+    // was closed without a choice.
     virtual bool SelectColor(const ColorRequest& request, QColor& chosen);
     // The system beep; silent without windows.
     virtual void Beep() {}

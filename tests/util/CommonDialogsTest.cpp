@@ -129,31 +129,100 @@ TEST_F(CommonDialogsTest, ColourChooserAnswers)
     struct Case {
         const char* how;
         ColorRequest request;
-        const char* press;
+        std::function<void(QDialog*)> act;
         bool expected;
         QColor expectedColor;
+    };
+    const auto press = [](const char* name) {
+        return [name](QDialog* form) { form->findChild<QPushButton*>(name)->click(); };
     };
     ColorRequest plain{QColor(Qt::blue), false, false, false, {}};
     ColorRequest withButtons{QColor(10, 20, 30), true, true, true, {}};
     const Case cases[] = {
-        {"a swatch", plain, "ColorButton_4", true, QColor(Qt::red)},
-        {"Cancel", plain, "CancelButton", false, QColor(Qt::green)},
-        {"Auto", withButtons, "AutoButton", true, QColor()},
-        {"the current colour", withButtons, "CurrentColorButton", true, QColor(10, 20, 30)},
+        {"a swatch", plain, press("ColorSwatch_21"), true, QColor(255, 0, 0)},
+        {"Auto", withButtons, press("AutoButton"), true, QColor()},
+        {"the current colour", withButtons, press("CurrentColorButton"), true, QColor(10, 20, 30)},
+        {"Cancel", plain, press("ColorCancel"), false, QColor(Qt::green)},
+        {"Esc", withButtons, [](QDialog* form) { QTest::keyClick(form, Qt::Key_Escape); }, false,
+         QColor(Qt::green)},
+        {"the close box", withButtons, [](QDialog* form) { form->close(); }, false, QColor(Qt::green)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         OnNextModal([&c](QDialog* form) {
+            EXPECT_EQ(form->windowTitle(), "Select Color");
             EXPECT_EQ(form->findChild<QPushButton*>("AutoButton")->isVisible(), c.request.showAutoButton);
-            if (c.request.automatic) { // "Auto" is the colour now: its button has the focus
-                EXPECT_EQ(form->focusWidget()->objectName(), "AutoButton");
-            }
-            form->findChild<QPushButton*>(c.press)->click();
+            EXPECT_EQ(form->findChild<QPushButton*>("CurrentColorButton")->isVisible(),
+                      c.request.showCurrentButton);
+            c.act(form);
         });
         QColor chosen(Qt::green);
         EXPECT_EQ(SelectColor(c.request, chosen), c.expected);
         EXPECT_EQ(chosen, c.expectedColor);
     }
+}
+
+TEST_F(CommonDialogsTest, ColourChooserStartsOnTheCurrentColour)
+{
+    struct Case {
+        const char* how;
+        ColorRequest request;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"a swatch's colour", {QColor(0xD0, 0xFF, 0xFF), false, true, true, {}}, "ColorSwatch_1"},
+        {"white, the first swatch", {QColor(Qt::white), false, false, false, {}}, "ColorSwatch_0"},
+        {"a colour of no swatch", {QColor(10, 20, 30), false, true, true, {}}, "CurrentColorButton"},
+        {"no swatch and no current button", {QColor(10, 20, 30), false, false, false, {}}, "ColorCancel"},
+        {"automatic", {QColor(Qt::white), true, true, true, {}}, "AutoButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QString focused;
+        OnNextModal([&focused](QDialog* form) {
+            focused = form->focusWidget() ? form->focusWidget()->objectName() : QString();
+            form->reject();
+        });
+        QColor chosen;
+        SelectColor(c.request, chosen);
+        EXPECT_EQ(focused, c.focused);
+    }
+}
+
+TEST(ColorSelectFormTest, SwatchesLieInFourRowsOfSeven)
+{
+    ColorSelectForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto at = [&form](int swatch) {
+        return form.findChild<QPushButton*>(QStringLiteral("ColorSwatch_%1").arg(swatch))
+            ->geometry()
+            .center();
+    };
+    // Row by row: the first four columns count down, the next two carry on,
+    // the last one counts up.
+    const int rows[4][7] = {
+        {0, 1, 2, 3, 16, 17, 27},
+        {4, 5, 6, 7, 18, 19, 26},
+        {8, 9, 10, 11, 20, 21, 25},
+        {12, 13, 14, 15, 22, 23, 24},
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 1; column < 7; ++column) {
+            EXPECT_EQ(at(rows[row][column]).y(), at(rows[row][0]).y());
+            EXPECT_GT(at(rows[row][column]).x(), at(rows[row][column - 1]).x());
+        }
+        if (row > 0) {
+            EXPECT_GT(at(rows[row][0]).y(), at(rows[row - 1][0]).y());
+        }
+    }
+    EXPECT_EQ(ColorSelectForm::SwatchColor(9), QColor(0, 0, 255));
+    EXPECT_EQ(ColorSelectForm::SwatchColor(22), QColor(0xC0, 0x40, 0));
+    EXPECT_EQ(ColorSelectForm::SwatchColor(24), QColor(0x80, 0, 0x80));
+    // The buttons under the swatches: Cancel under the sixth column.
+    auto* cancel = form.findChild<QPushButton*>("ColorCancel");
+    EXPECT_GT(cancel->y(), at(24).y());
+    EXPECT_LE(cancel->geometry().left(), at(23).x());
 }
 
 TEST_F(CommonDialogsTest, CancelledFolderBrowserGivesNoFolder)

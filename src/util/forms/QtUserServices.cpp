@@ -82,7 +82,9 @@ bool QtUserServices::SelectColor(const ColorRequest& request, QColor& chosen)
         form.ShowAutoButton();
     form.ColorSelected = request.automatic ? QColor() : request.current;
     form.exec();
-    if (form.ButtonPressed == -1)
+    // Only a button of the chooser is a choice: Cancel, Esc and the close box
+    // all leave the caller's colour.
+    if (form.ButtonPressed != 1)
         return false;
     chosen = form.ColorSelected;
     return true;
