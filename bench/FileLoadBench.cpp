@@ -10,7 +10,7 @@
 #include "RawFileGenerator.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "chartcontrol/ChartControl.h"
 #include "datafiles/RawConverter.h"
 #include "filecommands/FileLoaders.h"
@@ -129,9 +129,9 @@ void RunLoad(benchmark::State& state, bool rawFile)
     constexpr int slot = 0;
     Window(slot).ResetForNewWindow();
     Window(slot).Record.Calibration = files.calibration;
-    ResetPlotForNewWindow(slot);
+    Window(slot).ResetPlot();
     ChartControl chart;
-    WindowPlot(slot).Chart = &chart;
+    Window(slot).Plot.Chart = &chart;
     const int32_t maxPoints = MaxGraphPoints;
     MaxGraphPoints = 100000;
     NextEveryGroup user;
@@ -169,7 +169,7 @@ void RunLoad(benchmark::State& state, bool rawFile)
 
     InstallUserServices(previous);
     MaxGraphPoints = maxPoints;
-    WindowPlot(slot).Chart = nullptr;
+    Window(slot).Plot.Chart = nullptr;
     Window(slot).ResetForNewWindow();
 }
 

@@ -15,7 +15,7 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/LiveLines.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
@@ -34,8 +34,8 @@ struct FullWindow {
     {
         MaxGraphPoints = capacity;
         window.ResetForNewWindow();
-        ResetPlotForNewWindow(0);
-        WindowPlot(0).Chart = &chart;
+        Window(0).ResetPlot();
+        Window(0).Plot.Chart = &chart;
         window.Record.Instrument.DeviceType = DeviceLumivane6;
         UseTypicalParameters();
         SetUpLumivane6(EnsureCalibration(window.Record));
@@ -49,15 +49,15 @@ struct FullWindow {
                 group.SetY(s, p, 0.001f * float(s + p % 97));
         }
         group.SetLastPoint(1, capacity - 1000);
-        WindowPlot(0).PointIndex = capacity - 999;
-        WindowPlot(0).PlotStartTime = 44000;
+        Window(0).Plot.PointIndex = capacity - 999;
+        Window(0).Plot.PlotStartTime = 44000;
         if (fixedBounds)
             FreezeChartBounds(chart);
         Settle();
     }
     ~FullWindow()
     {
-        WindowPlot(0).Chart = nullptr;
+        Window(0).Plot.Chart = nullptr;
         window.ResetForNewWindow();
         MaxGraphPoints = DefaultMaxGraphPoints;
     }
@@ -65,14 +65,14 @@ struct FullWindow {
     // dropping one pays for the drop.
     void Rewind()
     {
-        WindowPlot(0).PointIndex = capacity - 999;
+        Window(0).Plot.PointIndex = capacity - 999;
         chart.Group(1).SetLastPoint(1, capacity - 1000);
         Settle();
     }
     // Sets the next line to find the buffer full.
     void FillUp()
     {
-        WindowPlot(0).PointIndex = capacity + 1;
+        Window(0).Plot.PointIndex = capacity + 1;
         chart.Group(1).SetLastPoint(1, capacity);
         Settle();
     }
@@ -87,7 +87,7 @@ struct FullWindow {
     {
         for (int i = 0; i < count; ++i)
             window.Queue.Add(lines[size_t(next++ % lines.size())]);
-        WindowPlot(0).StartTickExtremes();
+        Window(0).Plot.StartTickExtremes();
         ProcessLiveLines(window);
     }
 

@@ -27,8 +27,8 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
+#include "chart/MaxGraphPoints.h"
 #include "chart/PlotHooks.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/ChartGroup.h"
 #include "datafiles/DataFileProbes.h"
@@ -205,9 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     WindowContext& window = Window(Slot);
     window.ResetForNewWindow();
-    ResetPlotForNewWindow(Slot);
+    Window(Slot).ResetPlot();
     ChartControl chart;
-    PlotState& plot = WindowPlot(Slot);
+    PlotState& plot = Window(Slot).Plot;
     plot.Chart = &chart;
     InstrumentRecord& record = window.Record;
     CalibrationDataClass& calibration = EnsureCalibration(record);
@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 groupStart = kind == FileKind::Dat ? record.Files.LoadedDatPos : record.Files.LoadedRawPos;
     FUZZ_CHECK(groupStart >= 0 && groupStart <= bytes.size());
     FUZZ_CHECK(!nameOutOfRange);
-    FUZZ_CHECK(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
+    FUZZ_CHECK(!IsLoadingFile(Window(Slot)) && !chart.IsBatched() && !user.progressVisible);
 
     // The shown group again, as a change of calibration reads it: no
     // question, the same points. A later raw group is timed from its own
@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     user.Start(0, 0);
     load(true);
     FUZZ_CHECK(user.questions == 0);
-    FUZZ_CHECK(!IsLoadingFile(Slot) && !chart.IsBatched() && !user.progressVisible);
+    FUZZ_CHECK(!IsLoadingFile(Window(Slot)) && !chart.IsBatched() && !user.progressVisible);
     if (!stopped) {
         const ShownPoints after = TakeShownPoints(chart);
         FUZZ_CHECK(before.shown == after.shown);

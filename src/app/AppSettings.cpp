@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "calibration/CalFile.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
@@ -44,7 +44,7 @@ void SaveActiveWindowGraphDefaults()
     const int active = ActiveMainFormIndex();
     if (active == NoWindowSlot)
         return;
-    const PlotState& plot = WindowPlot(active);
+    const PlotState& plot = Window(active).Plot;
     SaveSetting(GraphDefaultsSection, QStringLiteral("Sigma"), SettingFlagText(plot.NoSigma));
     SaveSetting(GraphDefaultsSection, QStringLiteral("VsTime"), SettingFlagText(plot.VsTime));
 }

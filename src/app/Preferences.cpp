@@ -1,7 +1,7 @@
 #include "app/Preferences.h"
 
 #include "app/AppGlobals.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
 

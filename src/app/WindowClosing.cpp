@@ -20,8 +20,7 @@ void CloseThePort(int slot)
 int PrepToCloseForm(int slot)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (MainWindowSlotInfo(slot).hasCalWindow && hooks.closeCalWindow &&
-        hooks.closeCalWindow(slot) == AnswerCancel)
+    if (Window(slot).HasCalWindow() && hooks.closeCalWindow && hooks.closeCalWindow(slot) == AnswerCancel)
         return AnswerCancel;
     if (hooks.closeDataFiles && hooks.closeDataFiles(slot, false) == AnswerCancel)
         return AnswerCancel;

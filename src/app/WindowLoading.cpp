@@ -4,14 +4,13 @@
 #include "app/WindowHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
-#include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
 
 void ResetWindowForLoad(int slot)
 {
     Window(slot).ResetForNewWindow();
-    ResetPlotForNewWindow(slot);
+    Window(slot).ResetPlot();
 }
 
 void RecallLastCalibration(int slot)

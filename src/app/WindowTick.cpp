@@ -2,7 +2,6 @@
 
 #include "app/WindowHooks.h"
 #include "calibration/CalibrationDataClass.h"
-#include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "instrument/link/RawLog.h"
 #include "instrument/link/SerialInput.h"
@@ -14,11 +13,8 @@
 #include "util/UserServices.h"
 
 #include <QDateTime>
-#include <array>
 
 namespace {
-
-std::array<bool, MainWindowSlotCount> running{};
 
 // A condition whose test fails counts as met.
 template <typename Test> bool GuardedTest(const char* name, Test&& test)
@@ -56,7 +52,7 @@ void TickSteps(WindowContext& window)
     const int slot = window.Slot();
     if (GuardedTest("the tick's port test", [&] { return window.Link().PortOpen(); }))
         SerialSteps(window);
-    RunGuarded("the tick's extremes", [&] { WindowPlot(slot).StartTickExtremes(); });
+    RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
     RunGuarded("the instrument status display", [&] { CallHook(hooks.updateInstrumentStatus, slot, false); });
     if (GuardedTest("the tick's file test", [&] { return ShowsFile(window); }))
         return;
@@ -77,7 +73,7 @@ void TickSteps(WindowContext& window)
 void RunWindowTick(int slot)
 {
     WindowContext& window = Window(slot);
-    bool& busy = running[static_cast<size_t>(slot)];
+    bool& busy = window.TickRunning;
     if (busy)
         return;
     busy = true;
@@ -90,8 +86,7 @@ void RunWindowTick(int slot)
 
 bool IsWindowTickRunning(int slot)
 {
-    Window(slot); // refuses a slot outside 0..5
-    return running[static_cast<size_t>(slot)];
+    return Window(slot).TickRunning;
 }
 
 void SendOutgoingText(WindowContext& window)

@@ -3,7 +3,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
@@ -129,7 +128,7 @@ void CheckChannel(int channel)
 int16_t ChannelWavelength(int slot, int channel)
 {
     CheckChannel(channel);
-    const ChannelLegend* legend = WindowLegend(slot);
+    const ChannelLegend* legend = Window(slot).Plot.Legend;
     const int16_t fromName = legend ? NameNumber(legend->ChannelText(channel)) : int16_t(0);
     if (fromName >= LowestWavelength)
         return fromName;
@@ -161,7 +160,7 @@ int32_t AutoChannelColor(int slot, int channel)
 void SetChannelColor(int slot, int channel, int32_t color)
 {
     CheckChannel(channel);
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     const bool automatic = color == AutoColorMarker;
     if (automatic)
         color = AutoChannelColor(slot, channel);
@@ -179,7 +178,7 @@ void SetChannelColor(int slot, int channel, int32_t color)
 
 void RefreshAutoColors(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     std::optional<ChartBatch> batch;
     if (plot.Chart)
         batch.emplace(*plot.Chart);

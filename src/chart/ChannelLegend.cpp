@@ -1,7 +1,6 @@
 #include "chart/ChannelLegend.h"
 
 #include "chart/ChartBatch.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/InstUtils.h"
@@ -100,8 +99,8 @@ void ShowCorvoTrace(ChartControl& chart, int row)
 
 void ChannelOnOffCommand(int slot, int row)
 {
-    ChartControl* chart = WindowChart(slot);
-    ChannelLegend* legend = WindowLegend(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
+    ChannelLegend* legend = Window(slot).Plot.Legend;
     if (!chart || !legend)
         return;
     const bool checked = legend->IsChecked(row);

@@ -2,10 +2,10 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartBatch.h"
+#include "chart/MaxGraphPoints.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotHooks.h"
 #include "chart/PlotLayout.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
@@ -21,7 +21,7 @@ constexpr double FeetPerMeter = 39.37 / 12;
 
 ChartControl& ChartOf(int slot)
 {
-    ChartControl* chart = WindowChart(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
     if (!chart)
         throw std::logic_error("the window has no chart");
     return *chart;
@@ -46,7 +46,7 @@ void DefaultChannelOnOff(int slot, int row, bool ticked)
 
 void EnableRow(int slot, int row, bool enabled)
 {
-    const bool ticked = PlotControls(slot).EnableLegendRow(row, enabled);
+    const bool ticked = PlotControls(Window(slot)).EnableLegendRow(row, enabled);
     const PlotHooks& hooks = InstalledPlotHooks();
     if (hooks.channelOnOffCommand)
         hooks.channelOnOffCommand(slot, row, ticked);
@@ -95,16 +95,16 @@ void SetUpTuroItems(int slot, PlotState& plot, const PlotLayout& layout)
             plot.VsDepth = true;
         plot.TuroViewAvailable = false;
         plot.TuroView = false;
-        PlotControls(slot).ShowTuroParamsButton(false);
+        PlotControls(Window(slot)).ShowTuroParamsButton(false);
     }
-    PlotControls(slot).ShowPlotMode();
+    PlotControls(Window(slot)).ShowPlotMode();
 }
 
 // The options under the legend rows: the sigma choice, or the visibility
 // view's settings button while that view is on.
 void ShowRowOptions(int slot, const PlotState& plot)
 {
-    PlotWindowControls& controls = PlotControls(slot);
+    PlotWindowControls& controls = PlotControls(Window(slot));
     if (TuroViewActive(plot)) {
         controls.ShowTuroParamsButton(true);
         controls.ShowSigmaOptions(false);
@@ -115,7 +115,7 @@ void ShowRowOptions(int slot, const PlotState& plot)
 
 void NameChannels(int slot, ChartControl& chart, const PlotState& plot)
 {
-    PlotWindowControls& controls = PlotControls(slot);
+    PlotWindowControls& controls = PlotControls(Window(slot));
     const CalibrationDataClass& calibration = EnsureCalibration(Window(slot).Record);
     for (int row = 0; row < LegendRowCount; ++row) {
         const QString name = calibration.name(row);
@@ -135,7 +135,7 @@ void NameChannels(int slot, ChartControl& chart, const PlotState& plot)
 void SetUpChartForInstrument(int slot)
 {
     WindowContext& window = Window(slot);
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl& chart = ChartOf(slot);
     const PlotLayout& layout = PlotLayoutOf(window.Record.Instrument.DeviceType);
     std::array<int32_t, 16>& contents = plot.ChartContents[0];
@@ -170,7 +170,7 @@ void SetUpChartForInstrument(int slot)
     if (OffersSigmaChoice(layout))
         ShowRowOptions(slot, plot);
     else
-        PlotControls(slot).ShowSigmaOptions(false);
+        PlotControls(Window(slot)).ShowSigmaOptions(false);
     SetPlotDataTypes(slot, y1, layout.y2, x);
     NameChannels(slot, chart, plot);
     if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.refreshAutoColors)
@@ -179,7 +179,7 @@ void SetUpChartForInstrument(int slot)
 
 void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     plot.Y1DataType = y1;
     plot.Y2DataType = y2;
     plot.XDataType = x;
@@ -202,8 +202,8 @@ void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)
 
 int16_t FindSeriesByContent(int slot, int32_t code)
 {
-    const PlotState& plot = WindowPlot(slot);
-    const ChartControl* chart = WindowChart(slot);
+    const PlotState& plot = Window(slot).Plot;
+    const ChartControl* chart = Window(slot).Plot.Chart;
     const int count = chart ? chart->Group(1).NumSeries() : 0;
     for (int series = 1; series <= count && series < 16; ++series) {
         if (plot.ChartContents[0][size_t(series)] == code)
@@ -216,7 +216,7 @@ int32_t& ChartContents(int slot, int row, int series)
 {
     if (row < 0 || row > 1 || series < 0 || series > 15)
         throw std::out_of_range("chart contents index outside (0..1, 0..15)");
-    return WindowPlot(slot).ChartContents[size_t(row)][size_t(series)];
+    return Window(slot).Plot.ChartContents[size_t(row)][size_t(series)];
 }
 
 void MakeRoomForChartPoints(ChartControl& chart, int32_t& pointIndex)
@@ -258,12 +258,12 @@ void SetAxisRange(ChartControl& chart, const QString& axisName, double minimum, 
 
 void EnableGraphCommands(int slot, bool enabled)
 {
-    PlotControls(slot).EnableGraphCommands(enabled);
+    PlotControls(Window(slot)).EnableGraphCommands(enabled);
 }
 
 void SwapSigmaSeries(int slot)
 {
-    ChartControl* chart = WindowChart(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
     if (!chart)
         return;
     chart->SetIsBatched(true);
@@ -281,7 +281,7 @@ void SwapSigmaSeries(int slot)
 
 void ConvertDepthUnits(int slot, bool toMeters)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl& chart = ChartOf(slot);
     ChartBatch batch(chart);
     const double factor = plot.DepthInMeters == toMeters ? 1.0 : toMeters ? 1 / FeetPerMeter : FeetPerMeter;

@@ -4,8 +4,8 @@
 #include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
 #include "chart/GraphDefaultsValues.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
 
 #include <algorithm>
 #include <array>
@@ -112,7 +112,7 @@ void ApplyRanges(PlotState& plot, ChartControl& chart)
 
 void ApplyGraphDefaults(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;
@@ -125,8 +125,8 @@ void ApplyGraphDefaults(int slot)
 
 void LoadChannelColors(int slot)
 {
-    WindowPlot(slot); // the slot's check
-    ChannelLegend* legend = WindowLegend(slot);
+    Window(slot).Plot; // the slot's check
+    ChannelLegend* legend = Window(slot).Plot.Legend;
     if (!legend)
         return;
     for (int button = 0; button < LegendChannelCount; ++button) {

@@ -4,8 +4,8 @@
 #include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
 #include "chart/PlotAxes.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void FreezeChartBounds(ChartControl& chart)
 
 void ApplyAutoScale(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;
@@ -145,8 +145,8 @@ void CopyLook(const ChartControl& from, ChartControl& to)
 
 void CopyChannels(int sourceSlot, int targetSlot, const ChartControl& from, ChartControl& to)
 {
-    const PlotState& source = WindowPlot(sourceSlot);
-    PlotState& target = WindowPlot(targetSlot);
+    const PlotState& source = Window(sourceSlot).Plot;
+    PlotState& target = Window(targetSlot).Plot;
     for (int channel = 0; channel < LegendChannelCount; ++channel) {
         const std::size_t c = std::size_t(channel);
         target.AutoColor[c] = source.AutoColor[c];
@@ -226,8 +226,8 @@ void TakeRanges(const PlotState& from, PlotState& to, const ChartControl& chart)
 
 void CopyGraphSettings(int sourceSlot, int targetSlot)
 {
-    const PlotState& source = WindowPlot(sourceSlot);
-    PlotState& target = WindowPlot(targetSlot);
+    const PlotState& source = Window(sourceSlot).Plot;
+    PlotState& target = Window(targetSlot).Plot;
     const ChartControl* from = source.Chart;
     ChartControl* to = target.Chart;
     if (!from || !to)
@@ -249,7 +249,7 @@ void CopyGraphSettings(int sourceSlot, int targetSlot)
 
 void ClearChartData(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;

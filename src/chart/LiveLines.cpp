@@ -7,7 +7,6 @@
 #include "chart/PlotHooks.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotSeriesValues.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
@@ -79,8 +78,9 @@ bool TuroViewActive(const PlotState& plot)
 class LiveTick {
 public:
     explicit LiveTick(WindowContext& window)
-        : m_window(window), m_slot(window.Slot()), m_plot(WindowPlot(m_slot)), m_chart(*WindowChart(m_slot)),
-          m_controls(PlotControls(m_slot)), m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2))
+        : m_window(window), m_slot(window.Slot()), m_plot(Window(m_slot).Plot),
+          m_chart(*Window(m_slot).Plot.Chart), m_controls(PlotControls(Window(m_slot))),
+          m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2))
     {
     }
 
@@ -324,7 +324,7 @@ void LiveTick::EndBatch()
 
 OperationResult ProcessLiveLines(WindowContext& window)
 {
-    if (!WindowChart(window.Slot()))
+    if (!Window(window.Slot()).Plot.Chart)
         return {};
     return LiveTick(window).Run();
 }

@@ -5,7 +5,6 @@
 #include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotLayout.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
@@ -19,7 +18,7 @@ namespace {
 
 ChartControl& ChartOf(int slot)
 {
-    ChartControl* chart = WindowChart(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
     if (!chart)
         throw std::logic_error("the window has no chart");
     return *chart;
@@ -83,11 +82,11 @@ enum class PlotMode { Depth, Time };
 
 void SwitchPlotMode(int slot, PlotMode mode)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     const bool depth = mode == PlotMode::Depth;
     if (depth ? plot.VsDepth : plot.VsTime)
         return;
-    PlotWindowControls& controls = PlotControls(slot);
+    PlotWindowControls& controls = PlotControls(Window(slot));
     ChartControl& chart = ChartOf(slot);
     const InstrumentRecord& record = Window(slot).Record;
     const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
@@ -200,7 +199,7 @@ void VsTimeCommand(int slot)
 
 QString TuroCommand(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     if (plot.TuroView)
         return {};
     if (!HasVisibilitySeries(PlotLayoutOf(Window(slot).Record.Instrument.DeviceType)))
@@ -208,7 +207,7 @@ QString TuroCommand(int slot)
     // Without its menu item the view would count as no plot mode at all.
     if (!plot.TuroViewAvailable)
         return {};
-    PlotWindowControls& controls = PlotControls(slot);
+    PlotWindowControls& controls = PlotControls(Window(slot));
     ChartControl& chart = ChartOf(slot);
     controls.ShowTuroParamsButton(true);
     controls.ShowSigmaOptions(false);
@@ -248,7 +247,7 @@ QString TuroCommand(int slot)
 
 void RememberLimits(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     const ChartControl& chart = ChartOf(slot);
     const ChartAxis& x = chart.Axis(ChartAxisId::X);
     const ChartAxis& y = chart.Axis(ChartAxisId::Y);
@@ -297,7 +296,7 @@ void ZoomOutCommand(int slot)
 
 void PreviousZoomCommand(int slot)
 {
-    const PlotState& plot = WindowPlot(slot);
+    const PlotState& plot = Window(slot).Plot;
     ChartControl& chart = ChartOf(slot);
     chart.SetIsBatched(true);
     BusyPointer busy;
@@ -313,7 +312,7 @@ void PreviousZoomCommand(int slot)
 
 void InitializePlotInfo(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     ChartControl& chart = ChartOf(slot);
     const ChartAxis& y = chart.Axis(ChartAxisId::Y);
     const ChartAxis& y2 = chart.Axis(ChartAxisId::Y2);
@@ -335,7 +334,7 @@ void InitializePlotInfo(int slot)
 
 void UpdateCurrentPlotInfo(int slot)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     const ChartAxis& x = ChartOf(slot).Axis(ChartAxisId::X);
     if (PlotsAgainstDepth(plot)) {
         plot.DepthMax = x.Max().Value();
@@ -350,7 +349,7 @@ void ChartMouseDown(int slot, int button, double x, double y)
 {
     if (button != 1)
         return;
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     plot.MouseDownX = EventPosition(x);
     plot.MouseDownY = EventPosition(y);
     RememberLimits(slot);
@@ -358,14 +357,14 @@ void ChartMouseDown(int slot, int button, double x, double y)
 
 void ChartMouseUp(int slot, int, double x, double y)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     plot.MouseUpX = EventPosition(x);
     plot.MouseUpY = EventPosition(y);
 }
 
 std::optional<QString> CoordinateReadout(int slot, const QPointF& pixel)
 {
-    const ChartControl* chart = WindowChart(slot);
+    const ChartControl* chart = Window(slot).Plot.Chart;
     if (!chart)
         return std::nullopt;
     const QPointF at(std::nearbyint(pixel.x()), std::nearbyint(pixel.y()));

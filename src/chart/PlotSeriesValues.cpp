@@ -1,6 +1,6 @@
 #include "chart/PlotSeriesValues.h"
 
-#include "chart/PlotState.h"
+#include "instrument/PlotState.h"
 #include "optics/TuroSettings.h"
 #include "processing/CalibratedSample.h"
 #include "processing/RawSample.h"

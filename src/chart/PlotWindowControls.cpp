@@ -1,7 +1,6 @@
 #include "chart/PlotWindowControls.h"
 
-#include <array>
-#include <stdexcept>
+#include "instrument/WindowContext.h"
 
 bool PlotWindowControls::EnableLegendRow(int, bool enabled)
 {
@@ -28,31 +27,9 @@ void PlotWindowControls::SetElapsedTime(const QString&) {}
 void PlotWindowControls::SetStartTime(const QString&) {}
 void PlotWindowControls::EnableGraphCommands(bool) {}
 
-namespace {
-
-std::array<PlotWindowControls*, 6>& Registered()
-{
-    static std::array<PlotWindowControls*, 6> registered{};
-    return registered;
-}
-
-PlotWindowControls*& Entry(int slot)
-{
-    if (slot < 0 || slot >= static_cast<int>(Registered().size()))
-        throw std::out_of_range("window slot outside 0..5");
-    return Registered()[static_cast<size_t>(slot)];
-}
-
-} // namespace
-
-PlotWindowControls& PlotControls(int slot)
+PlotWindowControls& PlotControls(WindowContext& window)
 {
     static PlotWindowControls none;
-    PlotWindowControls* controls = Entry(slot);
+    PlotWindowControls* controls = window.PlotControlsSet();
     return controls ? *controls : none;
-}
-
-void SetPlotControls(int slot, PlotWindowControls* controls)
-{
-    Entry(slot) = controls;
 }

@@ -2,15 +2,18 @@
 // The controls of a main window that the plot code drives: the legend
 // panel's rows, value boxes and sigma options, the Graph menu's plot-mode
 // check marks, the elapsed-time and start-time panels and the graph
-// commands. The window implements this and registers itself for its slot;
-// until it does (and in tests that need no window) the slot has controls
-// that do nothing and report the state of a new window.
+// commands. The main window implements this and sets itself on its window
+// object (WindowContext::SetPlotControls); until it does (and in tests that
+// need no window) the window has controls that do nothing and report the
+// state of a new window.
 //
 // What the plot code keeps itself (the plot mode, the sigma choice, the
 // ranges) is in PlotState; the window shows it (ShowPlotMode) and writes a
 // user's choice back there.
 
 #include <QString>
+
+class WindowContext;
 
 class PlotWindowControls {
 public:
@@ -45,9 +48,5 @@ public:
     virtual void EnableGraphCommands(bool enabled);
 };
 
-// The controls of the window in a slot (0 to 5); the do-nothing ones while
-// none are registered. Another slot throws std::out_of_range.
-PlotWindowControls& PlotControls(int slot);
-// Registers a window's controls for its slot (not owned); nullptr
-// unregisters them.
-void SetPlotControls(int slot, PlotWindowControls* controls);
+// The controls of the window; the do-nothing ones while none are set.
+PlotWindowControls& PlotControls(WindowContext& window);

@@ -4,7 +4,6 @@
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotSeriesValues.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 
@@ -40,7 +39,7 @@ void ExchangeSeries(ChartControl& chart, int first, int second)
 
 SigmaReplot ChangeSigmaChoice(int slot, bool noSigma)
 {
-    PlotState& plot = WindowPlot(slot);
+    PlotState& plot = Window(slot).Plot;
     if (plot.NoSigma == noSigma)
         return SigmaReplot::Nothing;
     plot.NoSigma = noSigma;

@@ -29,10 +29,10 @@ void MarkVisibilityChannel(int slot)
 
 void LoadDatFileToGraph(const QString& path, bool reread, int slot)
 {
-    if (IsLoadingFile(slot))
+    if (IsLoadingFile(Window(slot)))
         return; // the window's load in progress goes on
     FileLoadSession session(slot, reread);
-    FileLoadScope loading(slot, session.Stop());
+    FileLoadScope loading(Window(slot), session.Stop());
     LogFileSet& files = session.Window().Record.Files;
     QString fileType;
     ReadFileInstrumentInfo(path, fileType, files.LoadedInstrument);

@@ -1,44 +1,27 @@
 #include "filecommands/FileLoadGuard.h"
 
-#include <array>
-#include <optional>
+#include "instrument/WindowContext.h"
 
-namespace {
-
-constexpr int SlotCount = 6;
-
-std::array<std::optional<CancellationToken>, SlotCount>& Loads()
+bool IsLoadingFile(const WindowContext& window)
 {
-    static std::array<std::optional<CancellationToken>, SlotCount> loads;
-    return loads;
+    return window.FileLoadStop.has_value();
 }
 
-bool ValidSlot(int slot)
+void StopFileLoad(WindowContext& window)
 {
-    return slot >= 0 && slot < SlotCount;
+    if (window.FileLoadStop)
+        window.FileLoadStop->Cancel();
 }
 
-} // namespace
-
-bool IsLoadingFile(int slot)
+FileLoadScope::FileLoadScope(WindowContext& window, CancellationToken stop)
+    : m_window(window), m_outer(!IsLoadingFile(window))
 {
-    return ValidSlot(slot) && Loads()[std::size_t(slot)].has_value();
-}
-
-void StopFileLoad(int slot)
-{
-    if (IsLoadingFile(slot))
-        Loads()[std::size_t(slot)]->Cancel();
-}
-
-FileLoadScope::FileLoadScope(int slot, CancellationToken stop) : m_slot(slot), m_outer(!IsLoadingFile(slot))
-{
-    if (ValidSlot(slot) && m_outer)
-        Loads()[std::size_t(slot)] = std::move(stop);
+    if (m_outer)
+        m_window.FileLoadStop = std::move(stop);
 }
 
 FileLoadScope::~FileLoadScope()
 {
-    if (ValidSlot(m_slot) && m_outer)
-        Loads()[std::size_t(m_slot)].reset();
+    if (m_outer)
+        m_window.FileLoadStop.reset();
 }

@@ -4,23 +4,26 @@
 // window's file, close, sigma and calibration commands must not change what
 // the load writes to: they ask IsLoadingFile and wait for it. Closing the
 // window stops the load (StopFileLoad); otherwise only the progress
-// window's Stop ends it.
+// window's Stop ends it. The window object keeps the load's stop
+// (WindowContext::FileLoadStop).
 
 #include "util/CancellationToken.h"
 
-bool IsLoadingFile(int slot);
-void StopFileLoad(int slot);
+class WindowContext;
 
-// Marks the slot as loading for its lifetime, with the token that stops the
-// load.
+bool IsLoadingFile(const WindowContext& window);
+void StopFileLoad(WindowContext& window);
+
+// Marks the window as loading for its lifetime, with the token that stops
+// the load.
 class FileLoadScope {
 public:
-    FileLoadScope(int slot, CancellationToken stop);
+    FileLoadScope(WindowContext& window, CancellationToken stop);
     ~FileLoadScope();
     FileLoadScope(const FileLoadScope&) = delete;
     FileLoadScope& operator=(const FileLoadScope&) = delete;
 
 private:
-    int m_slot;
-    bool m_outer; // the slot was not loading before
+    WindowContext& m_window;
+    bool m_outer; // the window was not loading before
 };

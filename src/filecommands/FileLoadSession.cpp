@@ -1,8 +1,8 @@
 #include "filecommands/FileLoadSession.h"
 
+#include "chart/MaxGraphPoints.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotSeriesValues.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
@@ -37,8 +37,7 @@ double ElapsedMinutes(double time, double start)
 }
 
 FileLoadSession::FileLoadSession(int slot, bool reread)
-    : m_slot(slot), m_reread(reread), m_window(::Window(slot)), m_plot(WindowPlot(slot)),
-      m_chart(m_plot.Chart)
+    : m_slot(slot), m_reread(reread), m_window(::Window(slot)), m_plot(m_window.Plot), m_chart(m_plot.Chart)
 {
 }
 

@@ -224,7 +224,7 @@ int32_t CloseDataFiles(int slot, bool force)
 
 void CloseFileCommand(int slot)
 {
-    if (IsLoadingFile(slot))
+    if (IsLoadingFile(Window(slot)))
         return;
     CloseDataFiles(slot, false);
 }

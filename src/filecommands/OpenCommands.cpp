@@ -6,7 +6,6 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
-#include "chart/PlotState.h"
 #include "datafiles/DataFileProbes.h"
 #include "filecommands/DataFileChoice.h"
 #include "filecommands/FileCommandHooks.h"
@@ -69,7 +68,7 @@ bool NeedsNewWindow(int slot, const FileKind& file, const QString& calFile)
 void LoadIntoWindow(int slot, const QString& path, const QString& forceType,
                     std::optional<int> graphSettingsFrom = std::nullopt)
 {
-    ChartControl* chart = WindowChart(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
     std::optional<ChartBatch> batch;
     if (chart)
         batch.emplace(*chart);

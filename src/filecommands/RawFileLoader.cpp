@@ -7,7 +7,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotSeriesValues.h"
-#include "chart/PlotState.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/UserHeader.h"
 #include "filecommands/FileHeaderCapture.h"
@@ -24,10 +23,10 @@
 
 void LoadRawFileToGraph(const QString& path, bool reread, int slot)
 {
-    if (IsLoadingFile(slot))
+    if (IsLoadingFile(Window(slot)))
         return; // the window's load in progress goes on
     FileLoadSession session(slot, reread);
-    FileLoadScope loading(slot, session.Stop());
+    FileLoadScope loading(Window(slot), session.Stop());
     session.Begin();
     InstrumentRecord& record = session.Window().Record;
     LogFileSet& files = record.Files;

@@ -1,39 +1,15 @@
 #include "instrument/WindowContext.h"
 
 #include <QCoreApplication>
-#include <array>
-#include <stdexcept>
-
-namespace {
-
-using WindowArray = std::array<std::unique_ptr<WindowContext>, MainWindowSlotCount>;
-
-WindowArray& Windows()
-{
-    static WindowArray windows = [] {
-        WindowArray made;
-        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
-            made[static_cast<size_t>(slot)] = std::make_unique<WindowContext>(slot);
-        return made;
-    }();
-    return windows;
-}
-
-// An open port holds notifiers of the event dispatcher, which goes away with
-// the application object: close the links before that.
-void ReleaseWindowLinks()
-{
-    for (auto& window : Windows())
-        window->ReleaseLink();
-}
-
-} // namespace
 
 WindowContext::WindowContext(int slot) : m_slot(slot)
 {
+    setObjectName(QStringLiteral("Window%1").arg(slot));
     Queue.SetMaxSize(WindowQueueSize);
     TerminalQueue.SetMaxSize(WindowQueueSize);
 }
+
+WindowContext::~WindowContext() = default;
 
 SerialLink& WindowContext::Link()
 {
@@ -74,32 +50,16 @@ void WindowContext::ResetForNewWindow()
     fReportErrors = true;
     StatusControls = {};
     ReadOut = {};
+    VerifyProgress = {};
+    ResetPlot();
     ReleaseLink();
 }
 
-WindowContext& Window(int slot)
+void WindowContext::ResetPlot()
 {
-    if (slot < 0 || slot >= MainWindowSlotCount)
-        throw std::out_of_range("window slot outside 0..5");
-    return *Windows()[static_cast<size_t>(slot)];
-}
-
-InstrumentRecord& InstInfo(int slot)
-{
-    return Window(slot).Record;
-}
-
-QString& OutgoingText(int slot)
-{
-    return Window(slot).OutgoingText;
-}
-
-SerialLink& WindowSerialPort(int slot)
-{
-    return Window(slot).Link();
-}
-
-void ResetInstrumentRecordForWindow(int slot)
-{
-    Window(slot).ResetForNewWindow();
+    const QPointer<ChartControl> chart = Plot.Chart;
+    const QPointer<ChannelLegend> legend = Plot.Legend;
+    Plot = PlotState{};
+    Plot.Chart = chart;
+    Plot.Legend = legend;
 }

@@ -1,26 +1,35 @@
 #pragma once
-// Everything a main window owns that the code below the windows touches, one
-// context per window slot (0 to 5): the instrument record, the text waiting
-// for the sensor, the window's data-line queue and its terminal's line queue,
-// the input side's counters, whether sensor messages are reported, and the
-// serial link. Code takes a WindowContext&; Window(slot) finds one by slot
-// number, which it checks once.
+// One main window (slot 0 to 5) and everything it owns: its sensor link (the
+// instrument record, the text waiting for the sensor, the line queues of the
+// window and its terminal, the input side's counters, the serial link, its
+// calibration read-out and transfer progress), its plot (the plot variables
+// and the controls the plot code drives), and its life as a window (the form
+// and titles the registry keeps, a file being loaded, the running tick, the
+// companion windows that work for it). Code takes a WindowContext& (or the
+// part it needs); slot numbers stay at the edges (WindowRegistry.h).
 //
-// The contexts live for the whole run. A window that loads into a slot starts
-// from a reset context (ResetForNewWindow), so nothing a previous window left
-// there reaches the new one.
+// The six window objects live for the whole run. A window that loads into a
+// slot starts from a reset object (ResetForNewWindow), so nothing a previous
+// window left there reaches the new one.
 
 #include "instrument/InstrumentRecord.h"
+#include "instrument/PlotState.h"
+#include "instrument/WindowRegistry.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
+#include "util/CancellationToken.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-constexpr int MainWindowSlotCount = 6;
+class PlotWindowControls;
+
 // The window's and the terminal's line queues hold up to 999 lines.
 constexpr int WindowQueueSize = 1000;
 
@@ -46,14 +55,43 @@ struct CalReadOutState {
     int16_t CcfChannel = 0;
 };
 
-class WindowContext {
+// The progress bar of a calibration read back after it was sent
+// (CalTransferWaits.h): the value it shows and its maximum.
+struct TransferProgress {
+    int Value = 0;
+    int Maximum = 0;
+};
+
+// What the registry keeps of the main window itself (windowregistry/).
+struct MainWindowSlot {
+    QPointer<QObject> Form; // MainWindows(slot): the window, from its creation
+    bool InUse = false;     // WindowInUse(slot): loaded and not yet unloaded
+    QString Caption;        // the window's title, as UpdateWindowTitles set it
+    QString TerminalCaption;
+};
+
+// The windows that work for the main window. Each sets itself here while it
+// lives (and the pointer clears itself when it goes); the registry lists
+// them in the Window menus and brings them forward.
+struct CompanionWindows {
+    QPointer<QObject> Terminal;
+    QPointer<QObject> Spectrum;
+    QPointer<QObject> Download;
+    QPointer<QObject> CalDialog; // the calibration dialog working for the window
+    QPointer<QObject> CalViewer;
+};
+
+class WindowContext : public QObject {
+    Q_OBJECT
 public:
     explicit WindowContext(int slot);
+    ~WindowContext() override;
     WindowContext(const WindowContext&) = delete;
     WindowContext& operator=(const WindowContext&) = delete;
 
     int Slot() const { return m_slot; }
 
+    // ---- The sensor link ----
     InstrumentRecord Record;
     // Text waiting for the sensor; the tick hands it to the link a few
     // characters at a time.
@@ -72,10 +110,11 @@ public:
     InstrumentStatusControls StatusControls;
     // Where the window's calibration read-out stands (ReplyDispatcher.h).
     CalReadOutState ReadOut;
+    // The read-back progress of a calibration sent to the sensor.
+    TransferProgress VerifyProgress;
 
     // The calibration file last chosen for the window ("" when none). The
-    // log files are in Record.Files; the plot variables of the window are
-    // its PlotState (chart/PlotState.h).
+    // log files are in Record.Files.
     QString CurrentCalFile;
 
     // The window's serial link, made through the link factory (SerialLink.h)
@@ -89,17 +128,41 @@ public:
     // A main window loads into the slot. It starts unconnected with device
     // type unknown, state "No Connection", no log files, nothing left to send
     // or parse from a previous window (pending command, reply lines, flags,
-    // input, queued lines) and a closed link of its own; sensor messages are
-    // reported and its state display starts afresh. The calibration object
-    // and the directory queue stay the same objects, as every reference to
-    // them stays valid for the whole run; the window then loads or clears its
-    // calibration itself.
+    // input, queued lines, read-out) and a closed link of its own; sensor
+    // messages are reported, its state display and its plot variables start
+    // afresh (depth in metres). The calibration object, the directory queue
+    // and the chart and legend models stay the same objects, as every
+    // reference to them stays valid for the whole run; the window then loads
+    // or clears its calibration itself. What the registry keeps of the window
+    // (its form, titles and companions) is the registry's to reset.
     void ResetForNewWindow();
+
+    // ---- The plot ----
+    PlotState Plot;
+    // The plot variables start afresh (as with a new window); the chart and
+    // legend models stay the window's.
+    void ResetPlot();
+    // The controls the plot code drives (chart/PlotWindowControls.h), set by
+    // the main window while it lives; nullptr: none.
+    PlotWindowControls* PlotControlsSet() const { return m_plotControls; }
+    void SetPlotControls(PlotWindowControls* controls) { m_plotControls = controls; }
+
+    // ---- The window's life ----
+    MainWindowSlot SlotInfo;
+    // The stop of the file being loaded into the window; none while no file
+    // loads (filecommands/FileLoadGuard.h).
+    std::optional<CancellationToken> FileLoadStop;
+    // A tick of the window is running (app/WindowTick.h): the next waits.
+    bool TickRunning = false;
+    CompanionWindows Companions;
+    bool HasSpectrumWindow() const { return !Companions.Spectrum.isNull(); }
+    bool HasCalWindow() const { return !Companions.CalDialog.isNull(); }
 
 private:
     int m_slot;
     std::unique_ptr<SerialLink> m_link;
     int m_linkGeneration = 0;
+    PlotWindowControls* m_plotControls = nullptr;
 };
 
 // Keeps the window's sensor messages from being shown while it lives (a probe,
@@ -114,13 +177,3 @@ public:
 private:
     WindowContext& m_window;
 };
-
-// The context of the main window in a slot; any slot outside 0..5 throws
-// std::out_of_range.
-WindowContext& Window(int slot);
-
-// The same by slot number, under the names the rest of the program uses.
-InstrumentRecord& InstInfo(int slot);
-QString& OutgoingText(int slot);
-SerialLink& WindowSerialPort(int slot);
-void ResetInstrumentRecordForWindow(int slot);

@@ -2,38 +2,22 @@
 
 #include "instrument/WindowContext.h"
 
-#include <array>
-#include <stdexcept>
-
 int CurrentWindowIndex = 0;
 
 namespace {
-
-std::array<MainWindowSlot, MainWindowSlotCount>& Slots()
-{
-    static std::array<MainWindowSlot, MainWindowSlotCount> table;
-    return table;
-}
 
 int activeSlot = NoWindowSlot;
 
 } // namespace
 
-MainWindowSlot& MainWindowSlotInfo(int slot)
-{
-    if (slot < 0 || slot >= MainWindowSlotCount)
-        throw std::out_of_range("window slot outside 0..5");
-    return Slots()[static_cast<size_t>(slot)];
-}
-
 QObject* MainWindows(int slot)
 {
-    return MainWindowSlotInfo(slot).Form;
+    return Window(slot).SlotInfo.Form;
 }
 
 bool WindowInUse(int slot)
 {
-    return slot >= 0 && slot < MainWindowSlotCount && MainWindowSlotInfo(slot).InUse;
+    return slot >= 0 && slot < MainWindowSlotCount && Window(slot).SlotInfo.InUse;
 }
 
 int FirstFreeWindowSlot()
@@ -41,7 +25,7 @@ int FirstFreeWindowSlot()
     // A window made but not yet loaded holds its slot too, so two windows
     // made one after the other never share one.
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        const MainWindowSlot& info = MainWindowSlotInfo(slot);
+        const MainWindowSlot& info = Window(slot).SlotInfo;
         if (!info.InUse && !info.Form)
             return slot;
     }
@@ -61,26 +45,28 @@ int CountGraphWindows()
     int count = 0;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         if (WindowInUse(slot))
-            count += MainWindowSlotInfo(slot).hasSpectrumWindow ? 2 : 1;
+            count += Window(slot).HasSpectrumWindow() ? 2 : 1;
     }
     return count;
 }
 
 void RegisterMainWindow(int slot, QObject* form)
 {
-    MainWindowSlot& info = MainWindowSlotInfo(slot);
-    info = MainWindowSlot{};
-    info.Form = form;
+    WindowContext& window = Window(slot);
+    window.SlotInfo = MainWindowSlot{};
+    window.SlotInfo.Form = form;
 }
 
 void MarkWindowLoaded(int slot)
 {
-    MainWindowSlotInfo(slot).InUse = true;
+    Window(slot).SlotInfo.InUse = true;
 }
 
 void MarkWindowUnloaded(int slot)
 {
-    MainWindowSlotInfo(slot) = MainWindowSlot{};
+    WindowContext& window = Window(slot);
+    window.SlotInfo = MainWindowSlot{};
+    window.Companions = CompanionWindows{};
     // Until the window system activates another window, the lowest one left
     // stands in. The last window stays the active one: the settings saved as
     // the program ends come from its plot variables.
@@ -106,6 +92,6 @@ QObject* ActiveMainForm()
 
 void SetActiveMainForm(int slot)
 {
-    MainWindowSlotInfo(slot); // refuses a slot outside 0..5
+    Window(slot); // refuses a slot outside 0..5
     activeSlot = slot;
 }

@@ -1,34 +1,18 @@
 #pragma once
-// The six main-window slots and which window the user works in. A window's
-// slot number (its FormIndex, 0 to 5) indexes everything it owns: its
-// WindowContext, its plot variables and the state kept here. A slot is free
-// until its window loads and in use from then until the window unloads; a
-// new window always takes the lowest free slot, so slot numbers, and the
-// window positions stored by slot, are reused.
+// The six main-window slots and which window the user works in. A slot is
+// free until its window loads and in use from then until the window unloads;
+// a new window always takes the lowest free slot, so slot numbers, and the
+// window positions stored by slot, are reused. What the registry keeps of
+// each window (its form, in use, titles) is the SlotInfo of its window object
+// (instrument/WindowContext.h).
 //
 // The main windows themselves are made by the window layer on top
 // (MainWindowServices.h); this file only knows them as objects, so that the
 // window folders below the main window can find one without including it.
 
 #include <QObject>
-#include <QPointer>
-#include <QString>
 
 constexpr int NoWindowSlot = -1;
-
-// What the program keeps about the main window of one slot besides its
-// WindowContext and plot variables.
-struct MainWindowSlot {
-    QPointer<QObject> Form; // MainWindows(slot): the window, from its creation
-    bool InUse = false;     // WindowInUse(slot): loaded and not yet unloaded
-    QString Caption;        // the window's title, as UpdateWindowTitles set it
-    QString TerminalCaption;
-    bool hasSpectrumWindow = false; // the window has a spectrum window open
-    bool hasCalWindow = false;      // the calibration dialog works for the window
-};
-
-// The slot's state; any slot outside 0..5 throws std::out_of_range.
-MainWindowSlot& MainWindowSlotInfo(int slot);
 
 // The window of a slot (nullptr when none has been made or it is gone).
 QObject* MainWindows(int slot);

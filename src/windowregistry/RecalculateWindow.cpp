@@ -26,7 +26,7 @@ void RecalculateWindow(int slot)
     if (!WindowInUse(slot))
         return;
     const LogFileSet& files = InstInfo(slot).Files;
-    const QString title = MainWindowSlotInfo(slot).Caption;
+    const QString title = Window(slot).SlotInfo.Caption;
     if (files.RawFileNum != 0) {
         ShowErrorMessage(
             QStringLiteral("Data in '") + title + QStringLiteral("' are being saved to a file.  ") +

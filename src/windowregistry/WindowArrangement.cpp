@@ -73,7 +73,7 @@ std::vector<ArrangedWindow> ArrangementOrder()
         if (!WindowInUse(slot))
             continue;
         order.push_back({slot, false});
-        if (MainWindowSlotInfo(slot).hasSpectrumWindow)
+        if (Window(slot).HasSpectrumWindow())
             order.push_back({slot, true});
     }
     return order;

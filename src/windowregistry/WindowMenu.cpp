@@ -12,12 +12,13 @@ std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot)
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         if (!WindowInUse(slot))
             continue;
-        const MainWindowSlot& info = MainWindowSlotInfo(slot);
+        const WindowContext& window = Window(slot);
+        const MainWindowSlot& info = window.SlotInfo;
         const QString key = LeadingBlankNumberText(slot);
         entries.push_back({TitleWithoutProgramName(info.Caption), key, slot == ownSlot});
-        if (info.hasCalWindow)
+        if (window.HasCalWindow())
             entries.push_back({QStringLiteral("   Calibration"), key + QStringLiteral("Cal"), false});
-        if (info.hasSpectrumWindow)
+        if (window.HasSpectrumWindow())
             entries.push_back({QStringLiteral("   Spectrum"), key + QStringLiteral("Spec"), false});
         if (IsTerminalVisible(slot)) {
             entries.push_back({QStringLiteral("   ") + TitleWithoutProgramName(info.TerminalCaption),
@@ -33,15 +34,15 @@ WindowMenuChoice WindowMenuChoiceForKey(const QString& key)
     choice.Slot = IntegerFromText(key);
     if (!WindowInUse(choice.Slot))
         return choice;
-    const MainWindowSlot& info = MainWindowSlotInfo(choice.Slot);
+    const WindowContext& window = Window(choice.Slot);
     if (key.contains(QLatin1String("Cal"))) {
-        if (info.hasCalWindow)
+        if (window.HasCalWindow())
             choice.Target = WindowMenuTarget::CalibrationDialog;
     } else if (key.contains(QLatin1String("Term"))) {
         choice.Target = WindowMenuTarget::TerminalWindow;
     } else if (!key.contains(QLatin1String("Spec"))) {
         choice.Target = WindowMenuTarget::MainWindow;
-    } else if (info.hasSpectrumWindow) {
+    } else if (window.HasSpectrumWindow()) {
         choice.Target = WindowMenuTarget::SpectrumWindow;
     }
     return choice;

@@ -81,7 +81,7 @@ QString TerminalTitleText(int slot)
 
 void UpdateWindowTitles(int slot)
 {
-    MainWindowSlot& info = MainWindowSlotInfo(slot);
+    MainWindowSlot& info = Window(slot).SlotInfo;
     info.Caption = MainWindowTitleText(slot);
     info.TerminalCaption = TerminalTitleText(slot);
     ShowStoredWindowTitles(slot);

@@ -51,7 +51,7 @@ TEST_F(BatchCommandsTest, ShowFileHeaderShowsTheWindowsHeader)
     });
     Choose(slot, "FileHeaderMenu");
     EXPECT_EQ(text, "[Header]\nFileType=raw");
-    EXPECT_EQ(caption, "Header-" + MainWindowSlotInfo(slot).Caption);
+    EXPECT_EQ(caption, "Header-" + Window(slot).SlotInfo.Caption);
 }
 
 // With the program's hooks installed, as the log-file menu test does.

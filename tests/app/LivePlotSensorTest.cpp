@@ -9,7 +9,6 @@
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
 #include "chart/PlotHooks.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "processing/SampleCalibration.h"
@@ -41,14 +40,14 @@ protected:
         plotHooks.calWindowLine = [this](int, const QString& line) { lines << line; };
         m_plotHooks = InstallPlotHooks(plotHooks);
         Window(0).ResetForNewWindow();
-        ResetPlotForNewWindow(0);
-        WindowPlot(0).Chart = &chart;
+        Window(0).ResetPlot();
+        Window(0).Plot.Chart = &chart;
     }
     void TearDown() override
     {
         Window(0).ResetForNewWindow();
         EnsureCalibration(Window(0).Record).Clear();
-        WindowPlot(0).Chart = nullptr;
+        Window(0).Plot.Chart = nullptr;
         InstallPlotHooks(m_plotHooks);
         InstallMainWindowHooks(m_windowHooks);
     }
@@ -83,7 +82,7 @@ TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)
     sensor.SetDataInterval(5ms);
     sensor.SetSampling(true);
 
-    const PlotState& plot = WindowPlot(0);
+    const PlotState& plot = Window(0).Plot;
     QElapsedTimer clock;
     clock.start();
     while (plot.PointIndex <= 40 && clock.elapsed() < 10000) {

@@ -83,23 +83,23 @@ TEST_F(LiveWindowTest, TheLegendPanelShowsTheSensorsChannelsAndLatestValues)
             qobject_cast<QCheckBox*>(form.Control(QStringLiteral("ChannelOnOff_Check_%1").arg(row)));
         EXPECT_FALSE(onOff->isHidden());
         EXPECT_TRUE(onOff->isChecked());
-        EXPECT_EQ(WindowChart(0)->Group(1).DisplayState(row + 1), ChartDisplay::Show);
+        EXPECT_EQ(Window(0).Plot.Chart->Group(1).DisplayState(row + 1), ChartDisplay::Show);
         EXPECT_EQ(Text(form, QStringLiteral("Channel_Text_%1").arg(row)), calibration.name(row));
         const QString value = Text(form, QStringLiteral("DataBox_%1").arg(row));
-        EXPECT_EQ(value, ValueBoxText(WindowChart(0)->Group(1).Y(row + 1, 150), 5));
+        EXPECT_EQ(value, ValueBoxText(Window(0).Plot.Chart->Group(1).Y(row + 1, 150), 5));
     }
     EXPECT_TRUE(form.Control(QStringLiteral("ChannelOnOff_Check_8"))->isHidden());
     EXPECT_FALSE(form.Control(QStringLiteral("SigmaOption_0"))->isHidden());
     EXPECT_EQ(Text(form, QStringLiteral("StatusPanel_2")), ElapsedTimeText(149 / 60.0));
     EXPECT_FALSE(Text(form, QStringLiteral("StatusPanel_6")).isEmpty());
     EXPECT_EQ(Text(form, QStringLiteral("CalSourceBox")), "Cal: lumivane6.cal");
-    EXPECT_EQ(WindowPlot(0).PointIndex, 151);
+    EXPECT_EQ(Window(0).Plot.PointIndex, 151);
 }
 
 TEST_F(LiveWindowTest, TheGraphMenuSwitchesThePlotModeAndZooms)
 {
     MainForm& form = LiveWindow(50);
-    ChartControl& chart = *WindowChart(0);
+    ChartControl& chart = *Window(0).Plot.Chart;
     const double depth7 = chart.Group(1).X(1, 7);
     Choose(0, "Vs_Time_menu");
     EXPECT_TRUE(form.MenuItem("Vs_Time_menu")->isChecked());
@@ -123,7 +123,7 @@ TEST_F(LiveWindowTest, TheGraphMenuSwitchesThePlotModeAndZooms)
 
     auto* noSigma = qobject_cast<QRadioButton*>(form.Control("SigmaOption_0"));
     noSigma->click();
-    EXPECT_TRUE(WindowPlot(0).NoSigma);
+    EXPECT_TRUE(Window(0).Plot.NoSigma);
 }
 
 TEST_F(LiveWindowTest, ThePointerReadsOutTheDataUnderIt)
@@ -132,7 +132,7 @@ TEST_F(LiveWindowTest, ThePointerReadsOutTheDataUnderIt)
     form.resize(1000, 700);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
-    ChartControl& chart = *WindowChart(0);
+    ChartControl& chart = *Window(0).Plot.Chart;
     const QRectF area = chart.PlotArea();
     ASSERT_FALSE(area.isEmpty());
     chart.InputMouseMove(0, 0, area.center());

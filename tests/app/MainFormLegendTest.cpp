@@ -40,7 +40,7 @@ protected:
     {
         const int slot = OpenWindow();
         InstInfo(slot).Instrument.DeviceType = type;
-        ChartControl* chart = WindowChart(slot);
+        ChartControl* chart = Window(slot).Plot.Chart;
         chart->Group(1).SetNumSeries(names.size() + 1);
         for (int g : {1, 2}) {
             for (int label = 0; label < 13; ++label)
@@ -48,8 +48,8 @@ protected:
         }
         // As the chart set-up shows a sensor's channels.
         for (int row = 0; row < names.size(); ++row) {
-            PlotControls(slot).EnableLegendRow(row, true);
-            PlotControls(slot).SetChannelText(row, names[row]);
+            PlotControls(Window(slot)).EnableLegendRow(row, true);
+            PlotControls(Window(slot)).SetChannelText(row, names[row]);
         }
         RefreshAutoColors(slot);
         QApplication::processEvents();
@@ -110,8 +110,8 @@ TEST_F(MainFormLegendTest, TheRowsShowTheLegendModel)
     }
     EXPECT_TRUE(form.Control("Line1_0")->isVisible());
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("Channel_Text_1"))->text(), "532 nm");
-    EXPECT_EQ(WindowChart(slot)->Group(1).Label(2), "532 nm");
-    WindowLegend(slot)->SetDataBoxText(2, "0.0123");
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).Label(2), "532 nm");
+    Window(slot).Plot.Legend->SetDataBoxText(2, "0.0123");
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("DataBox_2"))->text(), "0.0123");
     EXPECT_EQ(DrawnColor(slot, 0), QColor(0, 169, 255));
     EXPECT_EQ(DrawnColor(slot, 2), QColor(255, 0, 0));
@@ -121,11 +121,11 @@ TEST_F(MainFormLegendTest, TheBoxesSwitchTheChannelsTraces)
 {
     SaveSetting("App", "ChannelViewOpen", "1");
     const int slot = OpenWindowWithChannels(DeviceLumivane4, {"470 nm", "532 nm"});
-    ChartControl& chart = *WindowChart(slot);
+    ChartControl& chart = *Window(slot).Plot.Chart;
     auto* box = qobject_cast<QCheckBox*>(Form(slot).Control("ChannelOnOff_Check_1"));
     ASSERT_TRUE(box->isChecked());
     ClickButton(box);
-    EXPECT_FALSE(WindowLegend(slot)->IsChecked(1));
+    EXPECT_FALSE(Window(slot).Plot.Legend->IsChecked(1));
     EXPECT_EQ(chart.Group(1).DisplayState(2), ChartDisplay::Exclude);
     EXPECT_EQ(chart.Group(1).DisplayState(1), ChartDisplay::Show);
     ClickButton(box);
@@ -137,7 +137,7 @@ TEST_F(MainFormLegendTest, ACorvoBbTraceIsHiddenByItsStyleOnly)
 {
     SaveSetting("App", "ChannelViewOpen", "1");
     const int slot = OpenWindowWithChannels(DeviceCCorvo, {"bb 650", "c 650"});
-    ChartControl& chart = *WindowChart(slot);
+    ChartControl& chart = *Window(slot).Plot.Chart;
     chart.Group(2).SetNumSeries(2);
     chart.Group(1).SetDisplayState(2, ChartDisplay::Exclude);
     chart.Group(2).SetDisplayState(1, ChartDisplay::Exclude);
@@ -169,10 +169,10 @@ TEST_F(MainFormLegendTest, TheColourButtonAsksTheChooserAndAutoGoesBackToTheWave
     EXPECT_TRUE(asked.automatic);
     EXPECT_TRUE(asked.showAutoButton);
     EXPECT_TRUE(asked.showCurrentButton);
-    EXPECT_EQ(WindowChart(slot)->Group(1).Style(3).lineColor, QColor(0, 255, 0));
-    EXPECT_FALSE(WindowPlot(slot).AutoColor[2]);
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).Style(3).lineColor, QColor(0, 255, 0));
+    EXPECT_FALSE(Window(slot).Plot.AutoColor[2]);
     EXPECT_EQ(DrawnColor(slot, 2), QColor(0, 255, 0));
-    EXPECT_FALSE(WindowChart(slot)->IsBatched());
+    EXPECT_FALSE(Window(slot).Plot.Chart->IsBatched());
 
     // A refresh keeps the user's colour.
     RefreshAutoColors(slot);
@@ -180,12 +180,12 @@ TEST_F(MainFormLegendTest, TheColourButtonAsksTheChooserAndAutoGoesBackToTheWave
 
     ClickButton(Button(slot, "Color_sel_2")); // "Auto"
     EXPECT_FALSE(user.colorRequests()[1].automatic);
-    EXPECT_TRUE(WindowPlot(slot).AutoColor[2]);
+    EXPECT_TRUE(Window(slot).Plot.AutoColor[2]);
     EXPECT_EQ(DrawnColor(slot, 2), automatic);
 
     ClickButton(Button(slot, "Color_sel_2")); // cancelled
-    EXPECT_EQ(WindowChart(slot)->Group(1).Style(3).lineColor, automatic);
-    EXPECT_TRUE(WindowPlot(slot).AutoColor[2]);
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).Style(3).lineColor, automatic);
+    EXPECT_TRUE(Window(slot).Plot.AutoColor[2]);
 }
 
 TEST_F(MainFormLegendTest, AWindowLoadsWithTheStoredLookAndAppliesItAgainFromTheGraphMenu)
@@ -194,12 +194,12 @@ TEST_F(MainFormLegendTest, AWindowLoadsWithTheStoredLookAndAppliesItAgainFromThe
     SaveSetting("GraphDefaults", "DataColor 1", "&HFF");
     SaveSetting("GraphDefaults", "DataMax", "5");
     const int slot = OpenWindow();
-    ChartControl& chart = *WindowChart(slot);
+    ChartControl& chart = *Window(slot).Plot.Chart;
     EXPECT_EQ(chart.Group(1).Style(1).lineWidth, 2);
     EXPECT_EQ(chart.Axis(ChartAxisId::Y).Max().Value(), 5);
-    EXPECT_EQ(WindowLegend(slot)->ButtonColor(1), QColor(255, 0, 0));
-    EXPECT_FALSE(WindowPlot(slot).AutoColor[1]);
-    EXPECT_TRUE(WindowPlot(slot).AutoColor[0]);
+    EXPECT_EQ(Window(slot).Plot.Legend->ButtonColor(1), QColor(255, 0, 0));
+    EXPECT_FALSE(Window(slot).Plot.AutoColor[1]);
+    EXPECT_TRUE(Window(slot).Plot.AutoColor[0]);
 
     QAction* item = Form(slot).MenuItem("ApplyDefaults_menu");
     EXPECT_EQ(item->text(), "Apply De&fault Properties");
@@ -216,21 +216,21 @@ TEST_F(MainFormLegendTest, AWindowLoadsWithTheStoredLookAndAppliesItAgainFromThe
 TEST_F(MainFormLegendTest, ANewWindowTakesTheChartSettingsAndPlotModeOfItsWindow)
 {
     const int first = OpenWindow();
-    PlotState& plot = WindowPlot(first);
+    PlotState& plot = Window(first).Plot;
     plot.VsDepth = false;
     plot.VsTime = true;
-    WindowChart(first)->Axis(ChartAxisId::X).Max().SetValue(42);
-    WindowChart(first)->Group(1).SetLineWidth(3, 5);
+    Window(first).Plot.Chart->Axis(ChartAxisId::X).Max().SetValue(42);
+    Window(first).Plot.Chart->Group(1).SetLineWidth(3, 5);
     Form(first).EnableGraphCommands(true);
     Choose(first, "NewWindow_Menu");
     const int second = 1;
     ASSERT_TRUE(WindowInUse(second));
-    EXPECT_EQ(WindowChart(second)->Axis(ChartAxisId::X).Max().Value(), 42);
-    EXPECT_EQ(WindowChart(second)->Group(1).Style(3).lineWidth, 5);
-    EXPECT_EQ(WindowPlot(second).TimeMax, 42);
+    EXPECT_EQ(Window(second).Plot.Chart->Axis(ChartAxisId::X).Max().Value(), 42);
+    EXPECT_EQ(Window(second).Plot.Chart->Group(1).Style(3).lineWidth, 5);
+    EXPECT_EQ(Window(second).Plot.TimeMax, 42);
     EXPECT_TRUE(Form(second).MenuItem("Vs_Time_menu")->isChecked());
     EXPECT_FALSE(Form(second).MenuItem("Vs_Depth_menu")->isChecked());
-    EXPECT_EQ(WindowPlot(second).PointIndex, 1);
+    EXPECT_EQ(Window(second).Plot.PointIndex, 1);
 }
 
 TEST_F(MainFormLegendTest, ThePanelWithNamedRowsLaysOutCleanly)
@@ -245,10 +245,10 @@ TEST_F(MainFormLegendTest, ThePanelWithNamedRowsLaysOutCleanly)
         MainForm& form = Form(slot);
         form.resize(1000, 700);
         form.EnableGraphCommands(true);
-        WindowLegend(slot)->SetChecked(3, false);
+        Window(slot).Plot.Legend->SetChecked(3, false);
         SetChannelColor(slot, 4, 0x00FF00);
         for (int row = 0; row < 8; ++row)
-            WindowLegend(slot)->SetDataBoxText(row, "0.001234");
+            Window(slot).Plot.Legend->SetDataBoxText(row, "0.001234");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QApplication::processEvents();
         EXPECT_EQ(LayoutFaults(&form).join(u'\n'), QString());

@@ -9,7 +9,6 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/MainWindowRegistry.h"
 #include "calibration/CalFile.h"
-#include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
@@ -45,7 +44,7 @@ protected:
         InstallProgramEnd(m_previousEnd);
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             Window(slot).ResetForNewWindow();
-            ResetPlotForNewWindow(slot);
+            Window(slot).ResetPlot();
         }
         CurrentWindowIndex = 0;
         CalFile.clear();

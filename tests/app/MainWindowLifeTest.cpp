@@ -67,7 +67,7 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     window.OutgoingText = "STOP\r";
     window.Record.Instrument.DeviceType = DeviceCCorvo;
     window.Record.Connected = true;
-    WindowPlot(1).VsTime = true;
+    Window(1).Plot.VsTime = true;
     ASSERT_TRUE(Form(1).close());
     EXPECT_FALSE(links.IsPortOpen(2)) << "the window's port closes with it";
 
@@ -76,8 +76,8 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     EXPECT_EQ(window.Record.Instrument.DeviceType, DeviceUnknown);
     EXPECT_FALSE(window.Record.Connected);
     EXPECT_EQ(window.Record.State, StateNoConnection);
-    EXPECT_FALSE(WindowPlot(1).VsTime);
-    EXPECT_TRUE(WindowPlot(1).DepthInMeters);
+    EXPECT_FALSE(Window(1).Plot.VsTime);
+    EXPECT_TRUE(Window(1).Plot.DepthInMeters);
 }
 
 // Closing questions as the log-file code asks them: whether to keep unsaved
@@ -160,8 +160,8 @@ TEST_F(MainWindowLifeTest, TheLastWindowClosingSavesTheSettingsAndEnds)
 {
     OpenWindow();
     OpenWindow();
-    WindowPlot(1).VsTime = true;
-    WindowPlot(1).NoSigma = false;
+    Window(1).Plot.VsTime = true;
+    Window(1).Plot.NoSigma = false;
     SetActiveMainForm(1);
     ASSERT_TRUE(Form(0).close());
     EXPECT_EQ(programEnds, 0);
@@ -190,19 +190,19 @@ TEST_F(MainWindowLifeTest, TheStoredPlotChoicesOfTheLastWindowReachANewOne)
     SaveSetting("GraphDefaults", "VsTime", "TRUE");
     SaveSetting("GraphDefaults", "Sigma", "True");
     OpenWindow();
-    EXPECT_TRUE(WindowPlot(0).VsTime);
-    EXPECT_FALSE(WindowPlot(0).VsDepth);
+    EXPECT_TRUE(Window(0).Plot.VsTime);
+    EXPECT_FALSE(Window(0).Plot.VsDepth);
     EXPECT_TRUE(Form(0).MenuItem("Vs_Time_menu")->isChecked());
     EXPECT_FALSE(Form(0).MenuItem("Vs_Depth_menu")->isChecked());
-    EXPECT_TRUE(WindowPlot(0).NoSigma);
+    EXPECT_TRUE(Window(0).Plot.NoSigma);
     EXPECT_TRUE(Form(0).MenuItem("SigmaOffItem")->isChecked());
     ASSERT_TRUE(Form(0).close());
 
     SaveSetting("GraphDefaults", "VsTime", "False");
     SaveSetting("GraphDefaults", "Sigma", "neither");
     OpenWindow();
-    EXPECT_TRUE(WindowPlot(0).VsDepth);
-    EXPECT_TRUE(WindowPlot(0).NoSigma) << "a flag that is no flag keeps its default";
+    EXPECT_TRUE(Window(0).Plot.VsDepth);
+    EXPECT_TRUE(Window(0).Plot.NoSigma) << "a flag that is no flag keeps its default";
 }
 
 } // namespace

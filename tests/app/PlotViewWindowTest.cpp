@@ -105,7 +105,7 @@ protected:
     {
         std::vector<double> values;
         for (int p = 1; p <= count; ++p)
-            values.push_back(WindowChart(slot)->Group(1).Y(series, p));
+            values.push_back(Window(slot).Plot.Chart->Group(1).Y(series, p));
         return values;
     }
 
@@ -161,13 +161,13 @@ TEST_F(PlotViewWindowTest, TheVisibilityViewComesFromTheGraphMenuAndGoesWithEith
         EXPECT_FALSE(Checked(slot, "Vs_Time_menu"));
         EXPECT_EQ(Series(slot, 1, FilePoints), visibility);
         EXPECT_EQ(Series(slot, 3, FilePoints), bb);
-        EXPECT_DOUBLE_EQ(WindowChart(slot)->Group(1).X(1, 5), double(Sample(slot, 4).Depth))
+        EXPECT_DOUBLE_EQ(Window(slot).Plot.Chart->Group(1).X(1, 5), double(Sample(slot, 4).Depth))
             << "against depth";
         EXPECT_FALSE(Form(slot).Control("TuroParamsButton")->isHidden());
         EXPECT_TRUE(Option(slot, 0)->isHidden());
         EXPECT_TRUE(Option(slot, 1)->isHidden());
         EXPECT_EQ(Label(slot), QStringLiteral("Turo") + QString(30, u' ') + label);
-        EXPECT_EQ(WindowChart(slot)->Axis(ChartAxisId::Y).Title(), "Visibility Distance (m)");
+        EXPECT_EQ(Window(slot).Plot.Chart->Axis(ChartAxisId::Y).Title(), "Visibility Distance (m)");
 
         Choose(slot, "Turo_menu");
         EXPECT_TRUE(Checked(slot, "Turo_menu")) << "a second choice changes nothing";
@@ -181,7 +181,7 @@ TEST_F(PlotViewWindowTest, TheVisibilityViewComesFromTheGraphMenuAndGoesWithEith
         EXPECT_TRUE(Form(slot).Control("TuroParamsButton")->isHidden());
         EXPECT_FALSE(Option(slot, 0)->isHidden());
         EXPECT_EQ(Label(slot), label.trimmed());
-        EXPECT_EQ(WindowChart(slot)->Axis(ChartAxisId::Y).Title(), "Backscattering Coefficient (/m)");
+        EXPECT_EQ(Window(slot).Plot.Chart->Axis(ChartAxisId::Y).Title(), "Backscattering Coefficient (/m)");
         DiscardMainWindows();
     }
     EXPECT_TRUE(user.messages().isEmpty());
@@ -270,22 +270,22 @@ TEST_F(PlotViewWindowTest, ASigmaClickReloadsALumivaneFile)
 {
     const int slot = FileWindow(DeviceLumivane6, "lumivane6.cal", FilePoints);
     const CalibratedSample sample = Sample(slot, 7);
-    EXPECT_DOUBLE_EQ(WindowChart(slot)->Group(1).Y(3, 8), sample.bb[2]);
+    EXPECT_DOUBLE_EQ(Window(slot).Plot.Chart->Group(1).Y(3, 8), sample.bb[2]);
     Choose(slot, "SigmaOnItem");
     EXPECT_TRUE(Option(slot, 1)->isChecked());
     EXPECT_TRUE(Checked(slot, "SigmaOnItem"));
-    EXPECT_DOUBLE_EQ(WindowChart(slot)->Group(1).Y(3, 8), sample.bbSigma[2]);
-    EXPECT_EQ(WindowChart(slot)->Group(1).LastPoint(1), FilePoints);
+    EXPECT_DOUBLE_EQ(Window(slot).Plot.Chart->Group(1).Y(3, 8), sample.bbSigma[2]);
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).LastPoint(1), FilePoints);
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
 }
 
 TEST_F(PlotViewWindowTest, ASigmaClickOnLiveDataOnlyMovesTheChecks)
 {
     const int slot = SensorWindow(DeviceLumivane6, "lumivane6.cal");
-    WindowChart(slot)->Group(1).SetY(1, 1, 0.25);
+    Window(slot).Plot.Chart->Group(1).SetY(1, 1, 0.25);
     Option(slot, 1)->click();
-    EXPECT_FALSE(WindowPlot(slot).NoSigma) << "the points to come";
-    EXPECT_EQ(WindowChart(slot)->Group(1).Y(1, 1), 0.25);
+    EXPECT_FALSE(Window(slot).Plot.NoSigma) << "the points to come";
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).Y(1, 1), 0.25);
     EXPECT_FALSE(Checked(slot, "SigmaOffItem"));
     EXPECT_TRUE(Checked(slot, "SigmaOnItem"));
 
@@ -311,11 +311,12 @@ TEST_F(PlotViewWindowTest, PlotVsWavelengthOpensOneSpectrumWindowForALumivane)
     EXPECT_TRUE(shown.empty());
 
     Choose(lumivane, "Vs_Channel_menu");
-    MainWindowSlotInfo(lumivane).hasSpectrumWindow = true; // the spectrum window loaded
+    QObject spectrum; // the spectrum window loaded
+    Window(lumivane).Companions.Spectrum = &spectrum;
     Choose(lumivane, "Vs_Channel_menu");
     EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{lumivane, true}, {lumivane, false}}));
     EXPECT_EQ(user.messages().size(), 1);
-    MainWindowSlotInfo(lumivane).hasSpectrumWindow = false;
+    Window(lumivane).Companions.Spectrum = nullptr;
 }
 
 } // namespace

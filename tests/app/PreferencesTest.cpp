@@ -8,7 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/Startup.h"
 #include "app/forms/PreferencesForm.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"

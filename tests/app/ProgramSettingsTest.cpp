@@ -3,7 +3,8 @@
 #include "app/AppSettings.h"
 
 #include "calibration/CalFile.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
+#include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "util/RememberedFolders.h"
@@ -26,7 +27,7 @@ protected:
     {
         MaxGraphPoints = DefaultMaxGraphPoints;
         CalFile.clear();
-        ResetPlotForNewWindow(0);
+        Window(0).ResetPlot();
     }
 
     FakeUserServices user;
@@ -90,8 +91,8 @@ TEST_F(ProgramSettingsTest, ExitWritesWhatTheNextStartReads)
 TEST_F(ProgramSettingsTest, TheActiveWindowsPlotChoicesBecomeTheDefaultsOfNewWindows)
 {
     SetActiveMainForm(0);
-    WindowPlot(0).NoSigma = true;
-    WindowPlot(0).VsTime = false;
+    Window(0).Plot.NoSigma = true;
+    Window(0).Plot.VsTime = false;
     SaveAppSettings();
     EXPECT_EQ(GetSetting("GraphDefaults", "Sigma"), "True");
     EXPECT_EQ(GetSetting("GraphDefaults", "VsTime"), "False");

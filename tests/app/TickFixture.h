@@ -3,7 +3,6 @@
 // and hooks that record which steps of the tick ran.
 
 #include "app/WindowHooks.h"
-#include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 
@@ -32,7 +31,7 @@ protected:
     {
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             Window(slot).ResetForNewWindow();
-            ResetPlotForNewWindow(slot);
+            Window(slot).ResetPlot();
         }
     }
 

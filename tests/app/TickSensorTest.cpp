@@ -3,7 +3,6 @@
 
 #include "app/WindowTick.h"
 
-#include "chart/PlotState.h"
 #include "instrument/WindowContext.h"
 #include "support/SimulatedSensor.h"
 

@@ -86,7 +86,7 @@ TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
 
 TEST_F(WindowTickTest, EveryTickStartsTheExtremesAfresh)
 {
-    PlotState& plot = WindowPlot(4);
+    PlotState& plot = Window(4).Plot;
     plot.YMax = 5;
     plot.YMin = -5;
     plot.Y2Max = 7;

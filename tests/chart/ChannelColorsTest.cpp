@@ -109,12 +109,12 @@ TEST_F(ChannelColorsTest, ColoursTheChannelsStylesInBothGroupsAndItsButton)
         EXPECT_EQ(Chart().Group(g).Style(2).symbolColor, QColor(0, 169, 255)) << g;
     }
     EXPECT_EQ(Legend().ButtonColor(1), QColor(0, 169, 255));
-    EXPECT_TRUE(WindowPlot(0).AutoColor[1]);
+    EXPECT_TRUE(Window(0).Plot.AutoColor[1]);
 
     SetChannelColor(0, 1, 0x00FF00);
     EXPECT_EQ(Chart().Group(1).Style(2).lineColor, QColor(0, 255, 0));
     EXPECT_EQ(Legend().ButtonColor(1), QColor(0, 255, 0));
-    EXPECT_FALSE(WindowPlot(0).AutoColor[1]);
+    EXPECT_FALSE(Window(0).Plot.AutoColor[1]);
 }
 
 TEST_F(ChannelColorsTest, RefreshFollowsNewNamesAndKeepsTheUsersColours)

@@ -5,7 +5,6 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChannelLegend.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "support/TestEnvironment.h"
@@ -25,9 +24,9 @@ protected:
     void TearDown() override
     {
         for (int s : {0, 1}) {
-            WindowPlot(s).Chart = nullptr;
-            WindowPlot(s).Legend = nullptr;
-            ResetPlotForNewWindow(s);
+            Window(s).Plot.Chart = nullptr;
+            Window(s).Plot.Legend = nullptr;
+            Window(s).ResetPlot();
             Window(s).ResetForNewWindow();
             InstInfo(s).Calibration.reset();
         }
@@ -67,8 +66,8 @@ private:
         InstInfo(s).Calibration.reset();
         charts[std::size_t(s)] = std::make_unique<ChartControl>();
         legends[std::size_t(s)] = std::make_unique<ChannelLegend>(charts[std::size_t(s)].get());
-        ResetPlotForNewWindow(s);
-        WindowPlot(s).Chart = charts[std::size_t(s)].get();
-        WindowPlot(s).Legend = legends[std::size_t(s)].get();
+        Window(s).ResetPlot();
+        Window(s).Plot.Chart = charts[std::size_t(s)].get();
+        Window(s).Plot.Legend = legends[std::size_t(s)].get();
     }
 };

@@ -105,7 +105,7 @@ TEST_F(GraphDefaultsTest, WithoutStoredDefaultsTheChartTakesTheBuiltInLook)
             EXPECT_EQ(look.symbolSize, 1);
         }
     }
-    const PlotState& plot = WindowPlot(0);
+    const PlotState& plot = Window(0).Plot;
     for (int channel = 0; channel < 8; ++channel)
         EXPECT_TRUE(plot.AutoColor[std::size_t(channel)]) << channel;
     EXPECT_EQ(chart.Group(1).Style(1).lineColor, QColor(0, 169, 255));
@@ -226,7 +226,7 @@ TEST_F(GraphDefaultsTest, StoredAndHandEditedValuesGiveTheirLookOrTheDefault)
         Layout(3, 3);
         SetChannel(0, "470 nm", 0);
         ApplyGraphDefaults(0);
-        EXPECT_TRUE(c.holds(Chart(), WindowPlot(0))) << c.what;
+        EXPECT_TRUE(c.holds(Chart(), Window(0).Plot)) << c.what;
     }
 }
 
@@ -246,13 +246,13 @@ TEST_F(GraphDefaultsTest, TheXAxisTakesTheRangeOfThePlotMode)
     const Mode modes[] = {
         {"depth", true, false, 5, 50}, {"time", false, true, 1, 30}, {"neither", false, false, 1, 30}};
     for (const Mode& m : modes) {
-        WindowPlot(0).VsDepth = m.vsDepth;
-        WindowPlot(0).VsTime = m.vsTime;
+        Window(0).Plot.VsDepth = m.vsDepth;
+        Window(0).Plot.VsTime = m.vsTime;
         ApplyGraphDefaults(0);
         EXPECT_EQ(Chart().Axis(ChartAxisId::X).Min().Value(), m.min) << m.what;
         EXPECT_EQ(Chart().Axis(ChartAxisId::X).Max().Value(), m.max) << m.what;
-        EXPECT_EQ(WindowPlot(0).LastDepthMin, 5) << m.what;
-        EXPECT_EQ(WindowPlot(0).LastTimeMax, 30) << m.what;
+        EXPECT_EQ(Window(0).Plot.LastDepthMin, 5) << m.what;
+        EXPECT_EQ(Window(0).Plot.LastTimeMax, 30) << m.what;
     }
 }
 

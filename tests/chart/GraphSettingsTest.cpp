@@ -45,7 +45,7 @@ protected:
     }
     void SetAllAutoFlags(bool on)
     {
-        PlotState& p = WindowPlot(0);
+        PlotState& p = Window(0).Plot;
         p.AutoDataMin = p.AutoDataMax = p.AutoDataMin2 = p.AutoDataMax2 = on;
         p.AutoDepthMin = p.AutoDepthMax = p.AutoTimeMin = p.AutoTimeMax = on;
     }
@@ -76,7 +76,7 @@ TEST_F(GraphSettingsTest, AutoscaleComputesTheFlaggedBoundsAndFreezesThem)
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
     EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
     EXPECT_EQ(Shown(ChartAxisId::Y2), (ChartRange{1.4, 2.6}));
-    const PlotState& plot = WindowPlot(0);
+    const PlotState& plot = Window(0).Plot;
     EXPECT_EQ(plot.LastDepthMin, 0); // the bounds before, for Previous Zoom
     EXPECT_EQ(plot.LastDepthMax, 1000);
     EXPECT_EQ(plot.LastDataMax2, 1000);
@@ -89,11 +89,11 @@ TEST_F(GraphSettingsTest, AutoscaleWithoutFlagsOnlyFreezes)
 {
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(false);
-    WindowPlot(0).LastDataMax = 7;
+    Window(0).Plot.LastDataMax = 7;
     ApplyAutoScale(0);
     for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2})
         EXPECT_EQ(Shown(id), (ChartRange{0, 1000}));
-    EXPECT_EQ(WindowPlot(0).LastDataMax, 7);
+    EXPECT_EQ(Window(0).Plot.LastDataMax, 7);
     ExpectAllFixedWithOpenDataLimits();
 }
 
@@ -101,8 +101,8 @@ TEST_F(GraphSettingsTest, AutoscaleMovesOnlyTheFlaggedBoundOfEachAxis)
 {
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(false);
-    WindowPlot(0).AutoDepthMax = true;
-    WindowPlot(0).AutoDataMin = true;
+    Window(0).Plot.AutoDepthMax = true;
+    Window(0).Plot.AutoDataMin = true;
     ApplyAutoScale(0);
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
     EXPECT_EQ(Shown(ChartAxisId::Y).min, 0);
@@ -148,19 +148,19 @@ TEST_F(GraphSettingsTest, AutoscaleOutsideDepthAndTimeLeavesX)
 {
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(true);
-    WindowPlot(0).VsDepth = false; // the visibility view
-    WindowPlot(0).TimeMax = 9;
+    Window(0).Plot.VsDepth = false; // the visibility view
+    Window(0).Plot.TimeMax = 9;
     ApplyAutoScale(0);
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 1000}));
     EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
-    EXPECT_EQ(WindowPlot(0).TimeMax, 1000); // the X range shown, as the mode's
+    EXPECT_EQ(Window(0).Plot.TimeMax, 1000); // the X range shown, as the mode's
 }
 
 TEST_F(GraphSettingsTest, AutoscaleInTheTimeViewUsesTheTimeFlags)
 {
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(true);
-    PlotState& plot = WindowPlot(0);
+    PlotState& plot = Window(0).Plot;
     plot.VsDepth = false;
     plot.VsTime = true;
     plot.AutoDepthMax = false;
@@ -184,7 +184,7 @@ TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
         // The source: a look of its own, bounds 10..60, ranges of both modes.
         Layout(3, 3);
         ApplyGraphDefaults(0);
-        PlotState& source = WindowPlot(0);
+        PlotState& source = Window(0).Plot;
         source.VsDepth = !c.vsTime;
         source.VsTime = c.vsTime;
         source.DepthMin = 1;
@@ -210,7 +210,7 @@ TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
         CopyGraphSettings(0, 1);
 
         const ChartControl& to = Chart(1);
-        const PlotState& target = WindowPlot(1);
+        const PlotState& target = Window(1).Plot;
         EXPECT_EQ(to.PlotAreaColor(), QColor(Qt::yellow)) << c.what;
         EXPECT_EQ(to.Axis(ChartAxisId::X).GridPattern(), ChartLinePattern::Dotted) << c.what;
         EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{10, 60})) << c.what;
@@ -257,7 +257,7 @@ TEST_F(GraphSettingsTest, ClearingEmptiesTheGroupsAndStartsThePlotAfresh)
         Chart().Group(1).SetY(1, 5, 7);
         Chart().Group(1).SetLastPoint(1, 40);
         Chart().Group(2).SetNumPoints(1, 50);
-        PlotState& plot = WindowPlot(0);
+        PlotState& plot = Window(0).Plot;
         plot.PointIndex = 41;
         plot.PlotStartTime = 12;
         plot.TimeMax = 30;

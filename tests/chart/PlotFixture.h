@@ -4,8 +4,8 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
+#include "chart/MaxGraphPoints.h"
 #include "chart/PlotHooks.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
@@ -70,9 +70,9 @@ protected:
     {
         Window(Slot).ResetForNewWindow();
         EnsureCalibration(Window(Slot).Record).Clear();
-        ResetPlotForNewWindow(Slot);
-        WindowPlot(Slot).Chart = &chart;
-        SetPlotControls(Slot, &controls);
+        Window(Slot).ResetPlot();
+        Window(Slot).Plot.Chart = &chart;
+        Window(Slot).SetPlotControls(&controls);
         m_hooks = InstallPlotHooks({});
         m_maxGraphPoints = MaxGraphPoints;
     }
@@ -80,8 +80,8 @@ protected:
     {
         MaxGraphPoints = m_maxGraphPoints;
         InstallPlotHooks(m_hooks);
-        SetPlotControls(Slot, nullptr);
-        WindowPlot(Slot).Chart = nullptr;
+        Window(Slot).SetPlotControls(nullptr);
+        Window(Slot).Plot.Chart = nullptr;
         Window(Slot).ResetForNewWindow();
         EnsureCalibration(Window(Slot).Record).Clear();
     }
@@ -106,7 +106,7 @@ protected:
         SetUpChartForInstrument(Slot);
     }
 
-    PlotState& Plot() { return WindowPlot(Slot); }
+    PlotState& Plot() { return Window(Slot).Plot; }
     ChartGroup& Group(int number) { return chart.Group(number); }
     ChartAxis& Axis(ChartAxisId id) { return chart.Axis(id); }
 

@@ -249,14 +249,14 @@ TEST_F(PlotViewsTest, ANewWindowCopiedFromTheViewPlotsAgainstDepth)
     ACorvoData();
     ASSERT_EQ(TuroCommand(Slot), QString());
     ChartControl other;
-    PlotState& target = WindowPlot(1);
+    PlotState& target = Window(1).Plot;
     target.Chart = &other;
     CopyGraphSettings(Slot, 1);
     EXPECT_TRUE(target.VsDepth);
     EXPECT_FALSE(target.VsTime);
     EXPECT_FALSE(target.TuroView);
     EXPECT_EQ(target.DepthMax, Axis(ChartAxisId::X).Max().Value());
-    ResetPlotForNewWindow(1);
+    Window(1).ResetPlot();
 }
 
 TEST_F(PlotViewsTest, ASigmaChangeExchangesTheCorvoTracesWithoutAReload)

@@ -35,7 +35,7 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
     SetActiveMainForm(0);
     CurrentWindowIndex = 0;
     Window(0).CurrentCalFile = ConversionFixture("lumivane6.cal");
-    MainWindowSlotInfo(0).Caption = "cast7.raw - Keldavine";
+    Window(0).SlotInfo.Caption = "cast7.raw - Keldavine";
     Window(0).Record.Files.LoadedHeader = ReadBytes(ConversionFixture("lumivane6.dat.expected")).left(900);
     const QString openPath = OpenPath;
     OpenPath = folder.SourceFolder();

@@ -24,8 +24,8 @@ protected:
         ClearAllSettings();
         windows.Open(0);
         windows.Open(1);
-        MainWindowSlotInfo(0).Caption = "cast7.raw - Keldavine";
-        MainWindowSlotInfo(1).Caption = "Port 2 - Keldavine";
+        Window(0).SlotInfo.Caption = "cast7.raw - Keldavine";
+        Window(1).SlotInfo.Caption = "Port 2 - Keldavine";
         Window(0).Record.Files.LoadedHeader = "[Header]\r\nSerial=<b>LV150800123</b>\r\nFileType=raw";
         CurrentWindowIndex = 0;
     }

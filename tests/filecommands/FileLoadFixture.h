@@ -4,8 +4,9 @@
 // loader shows, and data files written on the fly.
 
 #include "LogFilesFixture.h"
-#include "chart/PlotState.h"
+#include "chart/MaxGraphPoints.h"
 #include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ protected:
     {
         LogFilesFixture::SetUp();
         m_maxPoints = MaxGraphPoints;
-        ResetPlotForNewWindow(Slot);
+        Window(Slot).ResetPlot();
         Plot().Chart = &chart;
         Plot().VsDepth = false; // against elapsed time, so X shows the minutes
         Plot().VsTime = true;
@@ -36,11 +37,11 @@ protected:
     void TearDown() override
     {
         MaxGraphPoints = m_maxPoints;
-        ResetPlotForNewWindow(Slot);
+        Window(Slot).ResetPlot();
         LogFilesFixture::TearDown();
     }
 
-    static PlotState& Plot() { return WindowPlot(Slot); }
+    static PlotState& Plot() { return Window(Slot).Plot; }
 
     // The chart of a model: series per group, capacity 1000, nothing shown.
     void LayOut(int group1Series, int group2Series)

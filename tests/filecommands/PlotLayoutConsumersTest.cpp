@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         FileLoadFixture::SetUp();
-        SetPlotControls(Slot, &rows);
+        Window(Slot).SetPlotControls(&rows);
         // Settings with which the simulated a-Corvo's attenuation gives a visibility.
         m_turo = CurrentTuroSettings;
         CurrentTuroSettings.X = 2.7f;
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         CurrentTuroSettings = m_turo;
-        SetPlotControls(Slot, nullptr);
+        Window(Slot).SetPlotControls(nullptr);
         FileLoadFixture::TearDown();
     }
 

@@ -32,7 +32,7 @@ TEST(MainWindowSlotsTest, TheLowestFreeSlotIsTakenAndAWindowNotYetShownHoldsItsS
     MarkWindowLoaded(3);
     EXPECT_EQ(FirstFreeWindowSlot(), NoWindowSlot);
     EXPECT_EQ(CountOpenWindows(), 6);
-    EXPECT_THROW(MainWindowSlotInfo(6), std::out_of_range);
+    EXPECT_THROW(Window(6).SlotInfo, std::out_of_range);
     EXPECT_FALSE(WindowInUse(-1));
 }
 

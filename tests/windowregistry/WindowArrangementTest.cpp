@@ -80,7 +80,8 @@ TEST(WindowArrangementTest, ASpectrumWindowTakesThePlaceAfterItsMainWindow)
     windows.Open(0);
     windows.Open(1);
     windows.Open(4);
-    MainWindowSlotInfo(1).hasSpectrumWindow = true;
+    QObject spectrum;
+    Window(1).Companions.Spectrum = &spectrum;
     const std::vector<ArrangedWindow> order = ArrangementOrder();
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0].Slot, 0);

@@ -31,11 +31,12 @@ protected:
 
     ScopedFakeSerialLinks links;
     FakeMainWindows windows;
+    QObject companion; // a calibration dialog or spectrum window
 };
 
 TEST_F(WindowMenuTest, ListsEveryWindowWithItsCompanionsAndMarksItsOwn)
 {
-    MainWindowSlotInfo(2).hasCalWindow = true;
+    Window(2).Companions.CalDialog = &companion;
     windows.visibleTerminals = {2};
     for (const int own : {0, 2}) {
         SCOPED_TRACE(own);
@@ -52,14 +53,14 @@ TEST_F(WindowMenuTest, ListsEveryWindowWithItsCompanionsAndMarksItsOwn)
 
 TEST_F(WindowMenuTest, ASpectrumWindowFollowsItsMainWindow)
 {
-    MainWindowSlotInfo(0).hasSpectrumWindow = true;
+    Window(0).Companions.Spectrum = &companion;
     EXPECT_EQ(Keys(WindowMenuEntries(0)), (QStringList{" 0", " 0Spec", " 2"}));
     EXPECT_EQ(WindowMenuEntries(0)[1].Caption, "   Spectrum");
 }
 
 TEST_F(WindowMenuTest, AKeyBringsForwardWhatItNamesWhileItIsOpen)
 {
-    MainWindowSlotInfo(2).hasCalWindow = true;
+    Window(2).Companions.CalDialog = &companion;
     struct Case {
         const char* key;
         int slot;
@@ -79,7 +80,7 @@ TEST_F(WindowMenuTest, AKeyBringsForwardWhatItNamesWhileItIsOpen)
         EXPECT_EQ(choice.Slot, c.slot);
         EXPECT_EQ(choice.Target, c.target);
     }
-    MainWindowSlotInfo(0).hasSpectrumWindow = true;
+    Window(0).Companions.Spectrum = &companion;
     EXPECT_EQ(WindowMenuChoiceForKey(" 0Spec").Target, WindowMenuTarget::SpectrumWindow);
 }
 

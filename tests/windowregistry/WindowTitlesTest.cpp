@@ -87,8 +87,8 @@ TEST_F(WindowTitlesTest, ANewTitleIsStoredShownAndListedInEveryWindowMenu)
     windows.Open(1);
     Window(1).Record.Files.LoadedDatFile = "/data/cast2.dat";
     UpdateWindowTitles(1);
-    EXPECT_EQ(MainWindowSlotInfo(1).Caption, "cast2.dat - Keldavine");
-    EXPECT_EQ(MainWindowSlotInfo(1).TerminalCaption, " Terminal - Keldavine");
+    EXPECT_EQ(Window(1).SlotInfo.Caption, "cast2.dat - Keldavine");
+    EXPECT_EQ(Window(1).SlotInfo.TerminalCaption, " Terminal - Keldavine");
     EXPECT_EQ(windows.titlesShown, QList<int>{1});
     EXPECT_EQ(windows.menuRebuilds, 1);
 }

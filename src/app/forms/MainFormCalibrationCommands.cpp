@@ -6,7 +6,6 @@
 #include "app/forms/MainForm.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
@@ -36,7 +35,7 @@ void MainForm::UpdateCalSourceBox()
     if (!box)
         return;
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, WindowChart(m_slot)->BackgroundColor());
+    palette.setColor(QPalette::Base, Window(m_slot).Plot.Chart->BackgroundColor());
     box->setPalette(palette);
     QFont font = box->font();
     if (CalibrationSourceKind(m_slot) == CalSourceDatFile) {

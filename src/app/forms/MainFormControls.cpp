@@ -6,9 +6,9 @@
 
 #include "app/forms/ToolIcons.h"
 #include "chart/ChannelLegend.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
+#include "instrument/WindowContext.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QBoxLayout>
@@ -168,8 +168,8 @@ QFrame* MainForm::BuildGraphFrame()
     // The chart takes the rest of the frame; its model is the window's
     // (WindowChart), where the plot code reaches it.
     auto* model = new ChartControl(this);
-    WindowPlot(m_slot).Chart = model;
-    WindowPlot(m_slot).Legend = new ChannelLegend(model, this);
+    Window(m_slot).Plot.Chart = model;
+    Window(m_slot).Plot.Legend = new ChannelLegend(model, this);
     auto* chart = Named(new ChartView(*model, frame), QStringLiteral("Chart2D1"));
     layout->addWidget(chart, 1);
     // Keeps the header at the top while the chart is hidden; it takes no room

@@ -8,10 +8,10 @@
 
 #include "chart/ChannelLegend.h"
 #include "chart/PlotAxes.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
+#include "instrument/WindowContext.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,14 +30,14 @@ class MainFormPlotControls : public QObject, public PlotWindowControls {
 public:
     explicit MainFormPlotControls(MainForm& form) : QObject(&form), m_form(form), m_slot(form.FormIndex())
     {
-        SetPlotControls(m_slot, this);
+        Window(m_slot).SetPlotControls(this);
     }
     // Runs while the window goes (its own part already gone): only the slot
     // is used. A window that closed may go after the next one took the slot.
     ~MainFormPlotControls() override
     {
-        if (&PlotControls(m_slot) == this)
-            SetPlotControls(m_slot, nullptr);
+        if (&PlotControls(Window(m_slot)) == this)
+            Window(m_slot).SetPlotControls(nullptr);
     }
 
     // The legend rows go through the window's legend model, which the
@@ -66,7 +66,7 @@ public:
     }
     void ShowPlotMode() override
     {
-        const PlotState& plot = WindowPlot(m_slot);
+        const PlotState& plot = Window(m_slot).Plot;
         m_form.MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
         m_form.MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
         QAction* turo = m_form.MenuItem(QStringLiteral("Turo_menu"));
@@ -92,7 +92,7 @@ public:
     void EnableGraphCommands(bool enabled) override { m_form.EnableGraphCommands(enabled); }
 
 private:
-    ChannelLegend& Legend() const { return *WindowLegend(m_slot); }
+    ChannelLegend& Legend() const { return *Window(m_slot).Plot.Legend; }
     QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(Element("StatusPanel", index)); }
 
     MainForm& m_form;
@@ -110,7 +110,7 @@ void MainForm::WireGraphCommands()
     const auto plotCommand = [this](void (*command)(int)) {
         return [this, command] {
             command(m_slot);
-            PlotControls(m_slot).ShowPlotMode();
+            PlotControls(Window(m_slot)).ShowPlotMode();
         };
     };
     WireCommand(QStringLiteral("Vs_Depth_menu"), plotCommand(VsDepthCommand));
@@ -126,7 +126,7 @@ void MainForm::WireGraphCommands()
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
 
-    ChartControl* chart = WindowChart(slot);
+    ChartControl* chart = Window(slot).Plot.Chart;
     connect(chart, &ChartControl::MouseDown, this,
             [slot](int button, int, double x, double y) { ChartMouseDown(slot, button, x, y); });
     connect(chart, &ChartControl::MouseUp, this,

@@ -9,8 +9,8 @@
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/GraphDefaults.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
@@ -33,12 +33,12 @@ constexpr int ChooserOffsetTwips = 4000;
 
 void MainForm::WireLegendCommands()
 {
-    ChannelLegend* legend = WindowLegend(m_slot);
+    ChannelLegend* legend = Window(m_slot).Plot.Legend;
     connect(legend, &ChannelLegend::RowChanged, this, &MainForm::ShowLegendRow);
     for (int row = 0; row < LegendRowCount; ++row) {
         auto* box = qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)));
         connect(box, &QAbstractButton::clicked, this, [this, row](bool checked) {
-            WindowLegend(m_slot)->SetChecked(row, checked);
+            Window(m_slot).Plot.Legend->SetChecked(row, checked);
             ChannelOnOffCommand(m_slot, row);
         });
         WireCommand(Element("Color_sel", row), [this, row] { ChooseChannelColor(row); });
@@ -57,7 +57,7 @@ void MainForm::WireLegendCommands()
 
 void MainForm::ShowLegendRow(int row)
 {
-    const ChannelLegend* legend = WindowLegend(m_slot);
+    const ChannelLegend* legend = Window(m_slot).Plot.Legend;
     const bool enabled = legend->IsRowEnabled(row);
     for (const char* name : {"ChannelOnOff_Check", "Color_sel", "Channel_Text", "DataBox"})
         Control(Element(name, row))->setVisible(enabled);
@@ -85,8 +85,8 @@ void MainForm::ShowLegendRow(int row)
 void MainForm::ChooseChannelColor(int row)
 {
     ColorRequest request;
-    request.current = WindowLegend(m_slot)->ButtonColor(row);
-    request.automatic = WindowPlot(m_slot).AutoColor[std::size_t(row)];
+    request.current = Window(m_slot).Plot.Legend->ButtonColor(row);
+    request.automatic = Window(m_slot).Plot.AutoColor[std::size_t(row)];
     request.showCurrentButton = true;
     request.showAutoButton = true;
     const int offset = ChooserOffsetTwips * logicalDpiX() / 1440;
@@ -94,7 +94,7 @@ void MainForm::ChooseChannelColor(int row)
     QColor chosen;
     if (!SelectColor(request, chosen))
         return;
-    ChartControl* chart = WindowChart(m_slot);
+    ChartControl* chart = Window(m_slot).Plot.Chart;
     chart->SetIsBatched(true);
     SetChannelColor(m_slot, row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
     chart->SetIsBatched(false);

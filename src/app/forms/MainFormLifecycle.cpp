@@ -10,7 +10,6 @@
 #include "app/WindowLoading.h"
 #include "app/WindowTick.h"
 #include "app/forms/MainWindowGeometry.h"
-#include "chart/PlotState.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
@@ -75,7 +74,7 @@ void MainForm::Load()
     else
         CloseChannelView();
     ApplyStoredPlotChoices();
-    WindowChart(m_slot)->SetIsBatched(false);
+    Window(m_slot).Plot.Chart->SetIsBatched(false);
     if (hooks.loadChannelColors)
         hooks.loadChannelColors(m_slot);
     m_timer->start();
@@ -86,7 +85,7 @@ void MainForm::Load()
 // panel stands in for its own legend.
 void MainForm::PrepareChart()
 {
-    ChartControl* chart = WindowChart(m_slot);
+    ChartControl* chart = Window(m_slot).Plot.Chart;
     chart->ClearActions();
     for (const ChartActionEntry& entry : ChartControl::StandardZoomActions())
         chart->AddAction(entry.message, entry.modifier, entry.key, entry.action);
@@ -98,7 +97,7 @@ void MainForm::PrepareChart()
 void MainForm::ApplyStoredPlotChoices()
 {
     const QString section = QStringLiteral("GraphDefaults");
-    PlotState& plot = WindowPlot(m_slot);
+    PlotState& plot = Window(m_slot).Plot;
     if (StoredFlag(section, QStringLiteral("Sigma"), true)) {
         findChild<QRadioButton*>(QStringLiteral("SigmaOption_0"))->setChecked(true);
         plot.NoSigma = true;

@@ -20,15 +20,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "chart/PlotState.h"
-
 void MainForm::WirePlotViewCommands()
 {
     // The item is checkable: after the command (also one that changes
     // nothing) it shows the plot mode again.
     WireCommand(QStringLiteral("Turo_menu"), [this] {
         const QString refusal = TuroCommand(m_slot);
-        PlotControls(m_slot).ShowPlotMode();
+        PlotControls(Window(m_slot)).ShowPlotMode();
         if (!refusal.isEmpty())
             ShowErrorMessage(refusal);
     });
@@ -60,10 +58,10 @@ void MainForm::ShowSigmaChoice()
 
 void MainForm::SigmaChoiceChanged(bool noSigma)
 {
-    if (IsLoadingFile(m_slot)) {
+    if (IsLoadingFile(Window(m_slot))) {
         // The file being loaded keeps the choice it started with: the
         // options go back to it.
-        const bool inForce = WindowPlot(m_slot).NoSigma;
+        const bool inForce = Window(m_slot).Plot.NoSigma;
         for (int index : {0, 1}) {
             auto* option = findChild<QRadioButton*>(QStringLiteral("SigmaOption_%1").arg(index));
             const QSignalBlocker blocker(option);
@@ -95,5 +93,5 @@ void MainForm::SpectrumCommand()
         return;
     }
     if (const auto& show = InstalledWindowHooks().showSpectrumWindow)
-        show(m_slot, !MainWindowSlotInfo(m_slot).hasSpectrumWindow);
+        show(m_slot, !Window(m_slot).HasSpectrumWindow());
 }

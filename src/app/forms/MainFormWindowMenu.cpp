@@ -4,6 +4,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/WindowHooks.h"
+#include "instrument/WindowContext.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/WindowMenu.h"
@@ -13,7 +14,7 @@
 
 void MainForm::ShowTitles()
 {
-    setWindowTitle(MainWindowSlotInfo(m_slot).Caption);
+    setWindowTitle(Window(m_slot).SlotInfo.Caption);
 }
 
 void MainForm::BuildWindowMenu()

@@ -12,7 +12,6 @@
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotHooks.h"
-#include "chart/PlotState.h"
 #include "chart/PlotWindowControls.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
@@ -51,7 +50,7 @@ void InstallParamsDialogWindows()
         std::vector<MainWindowInfo> windows;
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             if (WindowInUse(slot))
-                windows.push_back({slot, MainWindowSlotInfo(slot).Caption, GetWindowDeviceType(slot)});
+                windows.push_back({slot, Window(slot).SlotInfo.Caption, GetWindowDeviceType(slot)});
         }
         return windows;
     };
@@ -159,7 +158,7 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
     MainForm* form = MainFormOf(toSlot);
     if (!form)
         return;
-    const PlotState& plot = WindowPlot(toSlot);
+    const PlotState& plot = Window(toSlot).Plot;
     form->MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
     form->MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
     form->MenuItem(QStringLiteral("Turo_menu"))->setChecked(plot.TuroView);
@@ -194,12 +193,14 @@ void InstallFileCommandWindows()
     // Names, colours and the start time go through the window's legend and
     // panels as the plot code drives them.
     hooks.setChannelName = [](int slot, int channel, const QString& name) {
-        PlotControls(slot).SetChannelText(channel, name);
+        PlotControls(Window(slot)).SetChannelText(channel, name);
     };
-    hooks.channelName = [](int slot, int channel) { return PlotControls(slot).ChannelText(channel); };
+    hooks.channelName = [](int slot, int channel) { return PlotControls(Window(slot)).ChannelText(channel); };
     hooks.refreshAutoColors = RefreshAutoColors;
     hooks.clearChartData = ClearChartData;
-    hooks.showStartTime = [](int slot, const QString& text) { PlotControls(slot).SetStartTime(text); };
+    hooks.showStartTime = [](int slot, const QString& text) {
+        PlotControls(Window(slot)).SetStartTime(text);
+    };
     hooks.showSaveFailureNotice = [](const QString& text) {
         ShowSaveErrorAlert(text, qobject_cast<QWidget*>(ActiveMainForm()));
     };
@@ -240,7 +241,7 @@ void InstallProgramWindowHooks()
     hooks.copyGraphSettings = CopyGraphSettingsToWindow;
     // Closing a window stops a file it is loading, then closes its files.
     hooks.closeDataFiles = [](int slot, bool force) {
-        StopFileLoad(slot);
+        StopFileLoad(Window(slot));
         return int(CloseDataFiles(slot, force));
     };
     // as they arrive.

@@ -40,7 +40,7 @@ void FileHeaderForm::ShowCurrentHeader()
     QString caption;
     try {
         header = Window(CurrentWindowIndex).Record.Files.LoadedHeader;
-        caption = MainWindowSlotInfo(CurrentWindowIndex).Caption;
+        caption = Window(CurrentWindowIndex).SlotInfo.Caption;
     } catch (const std::out_of_range&) {
         // No main window is current: nothing to show.
     }

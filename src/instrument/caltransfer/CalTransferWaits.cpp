@@ -4,8 +4,6 @@
 #include "instrument/caltransfer/CalTransfer.h"
 #include "util/UserServices.h"
 
-#include <array>
-
 namespace {
 
 CalTransferHooks& Hooks()
@@ -101,32 +99,17 @@ bool ReconnectForReadBack(int slot, const CancellationToken& stop)
     return ReadBackDirectly(slot, stop);
 }
 
-namespace {
-
-struct VerifyBar {
-    int value = 0;
-    int maximum = 0;
-};
-
-std::array<VerifyBar, MainWindowSlotCount>& VerifyBars()
-{
-    static std::array<VerifyBar, MainWindowSlotCount> bars;
-    return bars;
-}
-
-} // namespace
-
 void BeginVerifyProgress(WindowContext& window, int maximum, int value)
 {
-    VerifyBars().at(window.Slot()) = {value, maximum};
+    window.VerifyProgress = {value, maximum};
 }
 
 void ReportVerifyProgress(WindowContext& window, const QString& message, bool advance)
 {
     if (!window.Record.VerifyingCal)
         return;
-    VerifyBar& bar = VerifyBars().at(window.Slot());
+    TransferProgress& bar = window.VerifyProgress;
     if (advance)
-        bar.value = bar.value >= bar.maximum ? 0 : bar.value + 1;
-    SetProgress(bar.value, message);
+        bar.Value = bar.Value >= bar.Maximum ? 0 : bar.Value + 1;
+    SetProgress(bar.Value, message);
 }

@@ -2,9 +2,9 @@
 // The plot variables of one main window: what its chart shows against what,
 // the ranges of the two plot modes with the copies Previous Zoom restores,
 // which bounds autoscale may move, and the bookkeeping of the live points.
-// There is one per window slot (0 to 5), beside the window's WindowContext,
-// so the tick, the file loaders and the graph dialogs reach them without the
-// window itself. A window that loads into a slot starts from a fresh one.
+// The window object owns them (WindowContext::Plot); the chart code, the
+// tick, the file loaders and the graph dialogs read and write them there. A
+// window that loads into a slot starts from fresh ones.
 
 #include <QPointer>
 #include <array>
@@ -12,14 +12,6 @@
 
 class ChannelLegend;
 class ChartControl;
-
-// The most points a chart series holds, and the group size of file display:
-// "App"/"MaxGraphPoints", 1000 to 100000 (default 50000).
-extern int32_t MaxGraphPoints;
-constexpr int32_t SmallestMaxGraphPoints = 1000;
-constexpr int32_t LargestMaxGraphPoints = 100000;
-constexpr int32_t DefaultMaxGraphPoints = 50000;
-int32_t ClampMaxGraphPoints(double points);
 
 // A running extreme that no value has reached yet: the tick starts every
 // maximum at the low one and every minimum at the high one, so an axis that
@@ -122,14 +114,3 @@ inline bool PlotsAgainstDepth(const PlotState& plot)
 {
     return plot.VsDepth || VisibilityViewActive(plot);
 }
-
-// The plot variables of the window in a slot; any slot outside 0..5 throws
-// std::out_of_range.
-PlotState& WindowPlot(int slot);
-// A window loads into the slot: its plot variables start afresh (its chart
-// and legend stay the window's).
-void ResetPlotForNewWindow(int slot);
-// The chart of the window in a slot; nullptr while no window has one.
-ChartControl* WindowChart(int slot);
-// The legend panel of the window in a slot; nullptr while no window has one.
-ChannelLegend* WindowLegend(int slot);
