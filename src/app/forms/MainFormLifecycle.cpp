@@ -150,6 +150,9 @@ void MainForm::StorePosition() const
 void MainForm::Unload()
 {
     m_timer->stop();
+    // The spectrum window goes first, while the window still counts as loaded.
+    if (auto* spectrum = qobject_cast<QWidget*>(Window(m_slot).Companions.Spectrum.data()))
+        spectrum->close();
     if (!m_loaded) {
         MarkWindowUnloaded(m_slot); // made but never shown
         return;

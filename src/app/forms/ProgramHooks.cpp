@@ -18,6 +18,7 @@
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/SaveErrorAlert.h"
+#include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
@@ -35,6 +36,7 @@
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/RecalculateWindow.h"
+#include "windowregistry/WindowMenu.h"
 #include "windowregistry/WindowQueries.h"
 #include "windowregistry/WindowTitles.h"
 
@@ -246,11 +248,23 @@ void InstallProgramWindowHooks()
     };
     // as they arrive.
     // Still to come: the terminal adds its hook here when it arrives.
+    hooks.showSpectrumWindow = [](int slot, bool create) { ShowSpectrumWindow(Window(slot), create); };
+    hooks.placeSpectrumWindow = [](int slot, const QRect& place) {
+        PlaceSpectrumWindow(Window(slot), place);
+    };
+    hooks.showCompanionWindow = [](int slot, int target) {
+        if (target == int(WindowMenuTarget::SpectrumWindow))
+            ShowSpectrumWindow(Window(slot), false);
+    };
     InstallMainWindowHooks(std::move(hooks));
     PlotHooks plotHooks;
     plotHooks.turoEnabled = [] { return TuroEnabled; };
     // The legend switches the channel's traces as its on/off box stands.
     plotHooks.channelOnOffCommand = [](int slot, int row, bool) { ChannelOnOffCommand(slot, row); };
     plotHooks.refreshAutoColors = RefreshAutoColors;
+    plotHooks.followLiveSpectrum = [](int slot, int) {
+        if (auto* spectrum = qobject_cast<SpectrumGraphForm*>(Window(slot).Companions.Spectrum.data()))
+            spectrum->FollowLiveData();
+    };
     InstallPlotHooks(std::move(plotHooks));
 }

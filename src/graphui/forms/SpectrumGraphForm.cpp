@@ -1,0 +1,301 @@
+#include "graphui/forms/SpectrumGraphForm.h"
+
+#include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
+#include "graphui/SpectrumChart.h"
+#include "graphui/SpectrumSelection.h"
+#include "graphui/SpectrumSlice.h"
+#include "graphui/forms/LegendTextForm.h"
+#include "graphui/forms/RangeSlider.h"
+#include "instrument/WindowContext.h"
+#include "util/Guarded.h"
+#include "util/forms/FormMetrics.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/WindowQueries.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QWidget* ParentForm(const WindowContext& parent)
+{
+    return qobject_cast<QWidget*>(parent.SlotInfo.Form.data());
+}
+
+} // namespace
+
+SpectrumGraphForm::SpectrumGraphForm(WindowContext& parent)
+    : m_parent(parent), m_chart(std::make_unique<ChartControl>())
+{
+    setObjectName(QStringLiteral("SpectrumGraphForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (const QWidget* form = ParentForm(parent))
+        setWindowIcon(form->windowIcon());
+    m_parent.Companions.Spectrum = this;
+
+    // Zooming and resetting work as on the main chart.
+    m_chart->ClearActions();
+    for (const ChartActionEntry& entry : ChartControl::StandardZoomActions())
+        m_chart->AddAction(entry.message, entry.modifier, entry.key, entry.action);
+    BuildControls();
+    BuildMenu();
+    TakeParentLook();
+    // About the window's size at design, in the system font.
+    resize(CharWidths(this, 90), TextLines(this, 30));
+    RebuildWindowMenus();
+}
+
+SpectrumGraphForm::~SpectrumGraphForm()
+{
+    // The view draws the model: it goes first.
+    delete m_view;
+    if (m_parent.Companions.Spectrum == this) {
+        m_parent.Companions.Spectrum = nullptr;
+        RebuildWindowMenus();
+    }
+}
+
+void SpectrumGraphForm::BuildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    auto* frame = Named(new QFrame(central), "GraphFrame");
+    m_view = Named(new ChartView(*m_chart, frame), "Chart");
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_view);
+    connect(m_chart.get(), &ChartControl::DblClick, this, [this] {
+        if (QAction* properties = findChild<QAction*>(QStringLiteral("PropertiesItem"));
+            properties->isEnabled())
+            properties->trigger();
+    });
+
+    m_xLabel = Named(new QLabel(central), "XLabel");
+    m_xLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_xLabel->setTextFormat(Qt::PlainText);
+    m_pointLabel = Named(new QLabel(central), "PointLabel");
+    m_pointLabel->setTextFormat(Qt::PlainText);
+    m_pointLabel->setMinimumWidth(CharWidths(m_pointLabel, 16));
+    m_liveUpdate = Named(new QCheckBox(QStringLiteral("Live Update"), central), "LiveUpdateCheck");
+    m_liveUpdate->setToolTip(QStringLiteral("Check to show new data arriving from an instrument"));
+
+    m_slider = Named(new RangeSlider(central), "Slider1");
+    m_slider->setToolTip(QStringLiteral("Drag to select time slice; shift-drag to average"));
+    m_slider->setRange(1, 2);
+    connect(m_slider, &QSlider::valueChanged, this,
+            Guarded("showing the spectrum", [this](int) { SliderScrollCommand(); }));
+    connect(m_slider, &RangeSlider::Pressed, this,
+            Guarded("selecting a range", [this](int shift) { SliderPressed(shift); }));
+    connect(m_slider, &RangeSlider::Released, this,
+            Guarded("selecting a range", [this](int shift) { SliderReleased(shift); }));
+
+    auto* capture = Named(new QPushButton(QStringLiteral("Capture"), central), "CaptureButton");
+    capture->setToolTip(QStringLiteral("Freezes the current spectrum"));
+    capture->setAutoDefault(false);
+    connect(capture, &QPushButton::clicked, this, Guarded("capturing the spectrum", [this] { Capture(); }));
+    auto* clear = Named(new QPushButton(QStringLiteral("Clear"), central), "ClearButton");
+    clear->setToolTip(QStringLiteral("Erases all captured spectra"));
+    clear->setAutoDefault(false);
+    connect(clear, &QPushButton::clicked, this, Guarded("clearing the spectra", [this] { Clear(); }));
+
+    // The chart above; below it the X position of the slice over the slider,
+    // "Live Update" over the two buttons.
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(m_xLabel, 0, 0);
+    bottom->addWidget(m_pointLabel, 0, 1);
+    bottom->addWidget(m_liveUpdate, 0, 3, 1, 2);
+    bottom->addWidget(m_slider, 1, 0, 1, 3);
+    bottom->addWidget(capture, 1, 3);
+    bottom->addWidget(clear, 1, 4);
+    bottom->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(frame, 1);
+    layout->addLayout(bottom);
+}
+
+void SpectrumGraphForm::BuildMenu()
+{
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Graph"));
+    menu->setObjectName(QStringLiteral("FileMenu"));
+    auto add = [&](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    connect(add("CopyScalesItem", QStringLiteral("Copy Scales from Parent")), &QAction::triggered, this,
+            Guarded("copying the parent's scales", [this] {
+                if (const ChartControl* parent = m_parent.Plot.Chart)
+                    CopyScalesFromParent(*m_chart, *parent);
+            }));
+    connect(add("AutoScaleItem", QStringLiteral("Auto Scale"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this,
+            Guarded("scaling the spectrum", [this] { AutoScaleSpectrum(*m_chart); }));
+    // The graph properties, printing and export come with their dialogs.
+    add("PropertiesItem", QStringLiteral("&Properties..."))->setEnabled(false);
+    menu->addSeparator();
+    add("PrintMenu", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P))->setEnabled(false);
+    add("ExportGraphmenu", QStringLiteral("&Export..."))->setEnabled(false);
+    menu->addSeparator();
+    connect(add("CloseMenu", QStringLiteral("&Close")), &QAction::triggered, this, &QWidget::close);
+}
+
+void SpectrumGraphForm::TakeParentLook()
+{
+    if (const ChartControl* parent = m_parent.Plot.Chart)
+        ::TakeParentLook(*m_chart, *parent);
+}
+
+bool SpectrumGraphForm::ParentChartShown() const
+{
+    const QWidget* form = ParentForm(m_parent);
+    const QWidget* chart = form ? form->findChild<QWidget*>(QStringLiteral("Chart2D1")) : nullptr;
+    return chart && !chart->isHidden() && m_parent.Plot.Chart;
+}
+
+void SpectrumGraphForm::Form_Activate()
+{
+    setWindowTitle(m_parent.SlotInfo.Caption);
+    if (!ParentChartShown())
+        return;
+    const ChartControl& parent = *m_parent.Plot.Chart;
+    m_liveUpdate->setVisible(WindowDataSource(m_parent.Slot()) == SourceLive);
+    {
+        // The slice follows below, once.
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setRange(1, SpectrumSliderMaximum(parent.Group(1).LastPoint(1)));
+    }
+    m_points = SpectrumPoints(m_parent);
+    m_xLabel->setText(parent.Axis(ChartAxisId::X).Title());
+    LayOutSpectrumPoints(*m_chart, m_points);
+    SliderScrollCommand();
+}
+
+void SpectrumGraphForm::SliderScrollCommand()
+{
+    const ChartControl* parent = m_parent.Plot.Chart;
+    if (!parent)
+        return;
+    const SpectrumSlice slice = TakeSpectrumSlice(
+        parent->Group(1), m_points, {m_slider->value(), m_slider->SelStart(), m_slider->SelLength()});
+    if (slice.value != m_slider->value()) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(slice.value);
+    }
+    ShowSpectrumSlice(*m_chart, slice);
+    if (slice.shown)
+        m_pointLabel->setText(slice.pointLabel);
+}
+
+void SpectrumGraphForm::FollowLiveData()
+{
+    const ChartControl* parent = m_parent.Plot.Chart;
+    if (!parent || !m_liveUpdate->isChecked())
+        return;
+    const int last = parent->Group(1).LastPoint(1);
+    {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setMaximum(SpectrumSliderMaximum(last));
+        m_slider->setValue(last);
+    }
+    SliderScrollCommand();
+}
+
+void SpectrumGraphForm::SliderPressed(int shift)
+{
+    SpectrumSliderState state{m_slider->value(), m_slider->SelStart(), m_slider->SelLength(),
+                              m_slider->IsSelectionShown(), m_downValue};
+    ::SliderPressed(state, shift);
+    m_downValue = state.downValue;
+    m_slider->SetSelection(state.start, state.length);
+    m_slider->SetSelectionShown(state.rangeShown);
+}
+
+void SpectrumGraphForm::SliderReleased(int shift)
+{
+    SpectrumSliderState state{m_slider->value(), m_slider->SelStart(), m_slider->SelLength(),
+                              m_slider->IsSelectionShown(), m_downValue};
+    const bool rebuild = ::SliderReleased(state, shift);
+    m_slider->SetSelection(state.start, state.length);
+    m_slider->SetSelectionShown(state.rangeShown);
+    {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(state.value);
+    }
+    if (rebuild)
+        SliderScrollCommand();
+}
+
+void SpectrumGraphForm::Capture()
+{
+    LabelSelectionOnce(*m_chart);
+    const ChartControl* parent = m_parent.Plot.Chart;
+    const QString xTitle = parent ? parent->Axis(ChartAxisId::X).Title() : QString();
+    LegendTextForm dialog(CaptureProposal(m_pointLabel->text(), xTitle), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CaptureSpectrum(*m_chart, dialog.Text());
+}
+
+void SpectrumGraphForm::Clear()
+{
+    ClearCapturedSpectra(*m_chart);
+}
+
+void SpectrumGraphForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shown)
+        RunGuarded("showing the spectrum window", [this] { Form_Activate(); });
+}
+
+void SpectrumGraphForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded("showing the spectrum window", [this] { Form_Activate(); });
+}
+
+void ShowSpectrumWindow(WindowContext& parent, bool create)
+{
+    QWidget* window = qobject_cast<QWidget*>(parent.Companions.Spectrum.data());
+    if (!window && create)
+        window = new SpectrumGraphForm(parent);
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void PlaceSpectrumWindow(WindowContext& parent, const QRect& place)
+{
+    QWidget* window = qobject_cast<QWidget*>(parent.Companions.Spectrum.data());
+    if (!window)
+        return;
+    window->showNormal();
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    window->resize(place.size() - frameExtra);
+    window->move(place.topLeft());
+}

@@ -1,0 +1,413 @@
+// The spectrum window of a Lumivane-6 file's window, driven through its own
+// controls and the main window's: opening it once, the slider with plain and
+// Shift drags, captures with their labels, the Graph menu's commands, the
+// Window menus, closing it and its parent; live data followed with "Live
+// Update"; and how it and the legend text dialog look.
+
+#include "MainWindowFixture.h"
+
+#include "app/forms/ProgramHooks.h"
+#include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "chart/LiveLines.h"
+#include "chart/PlotHooks.h"
+#include "chartcontrol/ChartControl.h"
+#include "filecommands/FileLoaders.h"
+#include "graphui/SpectrumSlice.h"
+#include "graphui/forms/LegendTextForm.h"
+#include "graphui/forms/RangeSlider.h"
+#include "graphui/forms/SpectrumGraphForm.h"
+#include "support/FormCheck.h"
+#include "support/ModalDriver.h"
+#include "support/SimulatedSensorLines.h"
+#include "support/TestProcessingParams.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 FirstLineMs = 1'700'000'000'000;
+constexpr int FilePoints = 40;
+
+class SpectrumWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        m_plotHooks = InstalledPlotHooks();
+        InstallProgramWindowHooks();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        QApplication::processEvents(); // the spectrum windows closed with their parents go
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+            EnsureCalibration(Window(slot).Record).Clear();
+        InstallPlotHooks(m_plotHooks);
+    }
+
+    static QString Lines(DeviceType type, int first, int count)
+    {
+        QString lines;
+        for (int i = first; i < first + count; ++i)
+            lines += SensorLines::DataLine(type, i, FirstLineMs + 1000 * qint64(i)) + QStringLiteral("\r\n");
+        return lines;
+    }
+
+    int SensorWindow(DeviceType type, const char* cal)
+    {
+        const int slot = OpenWindow();
+        InstrumentRecord& record = Window(slot).Record;
+        record.Instrument.DeviceType = type;
+        EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/") +
+                                                QLatin1String(cal));
+        record.CalLoaded = true;
+        SetUpChartForInstrument(slot);
+        return slot;
+    }
+
+    // A window that shows a raw file of the sensor's lines.
+    int FileWindow(DeviceType type = DeviceLumivane6, const char* cal = "lumivane6.cal",
+                   int lines = FilePoints)
+    {
+        const int slot = SensorWindow(type, cal);
+        const QString path = temp.filePath(QStringLiteral("cast%1.raw").arg(slot));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Header]\r\nFileType=raw\r\nDeviceType=%1\r\nSerial=S1\r\n[EndHeader]\r\n")
+                       .arg(DeviceTypeName(type))
+                       .toLatin1());
+        file.write(Lines(type, 0, lines).toLatin1());
+        file.close();
+        LoadRawFileToGraph(path, false, slot);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+        return slot;
+    }
+
+    static SpectrumGraphForm* Spectrum(int slot)
+    {
+        return qobject_cast<SpectrumGraphForm*>(Window(slot).Companions.Spectrum.data());
+    }
+    static SpectrumGraphForm& OpenSpectrum(int slot)
+    {
+        Choose(slot, "Vs_Channel_menu");
+        SpectrumGraphForm* spectrum = Spectrum(slot);
+        if (!spectrum)
+            throw std::runtime_error("no spectrum window");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(spectrum));
+        return *spectrum;
+    }
+    template <typename T = QWidget> static T* Control(SpectrumGraphForm& form, const char* name)
+    {
+        T* control = form.findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            throw std::runtime_error(name);
+        return control;
+    }
+    static void Trigger(SpectrumGraphForm& form, const char* item)
+    {
+        QAction* action = Control<QAction>(form, item);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    // The parent's bb of the six backscattering channels at a point, in the
+    // order of their calibration's wavelengths.
+    static std::vector<double> ParentValues(int slot, int point)
+    {
+        std::vector<int> channels{0, 1, 2, 3, 4, 5};
+        const CalibrationDataClass& calibration = EnsureCalibration(Window(slot).Record);
+        std::sort(channels.begin(), channels.end(),
+                  [&](int a, int b) { return calibration.lambda(a) < calibration.lambda(b); });
+        std::vector<double> values;
+        for (const int channel : channels)
+            values.push_back(Window(slot).Plot.Chart->Group(1).Y(channel + 1, point));
+        return values;
+    }
+    static std::vector<double> ParentAverage(int slot, int first, int last)
+    {
+        std::vector<double> sums(6, 0.0);
+        for (int point = first; point <= last; ++point) {
+            const std::vector<double> values = ParentValues(slot, point);
+            for (std::size_t k = 0; k < 6; ++k)
+                sums[k] += values[k];
+        }
+        for (double& sum : sums)
+            sum /= last - first + 1;
+        return sums;
+    }
+    static std::vector<double> Shown(SpectrumGraphForm& form, int series = 1)
+    {
+        std::vector<double> values;
+        const ChartGroup& group = form.Chart().Group(1);
+        for (int p = 1; p <= group.NumPoints(1); ++p)
+            values.push_back(group.Y(series, p));
+        return values;
+    }
+    static QString X(int slot, int point, int decimals)
+    {
+        return QLocale::system().toString(Window(slot).Plot.Chart->Group(1).X(1, point), 'f', decimals);
+    }
+
+    // A drag of the slider's thumb from one value to another, the keys held
+    // on pressing and on letting go.
+    static void Drag(RangeSlider* slider, int from, int to, Qt::KeyboardModifiers keys)
+    {
+        slider->setValue(from);
+        QApplication::processEvents();
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        QTest::mousePress(slider, Qt::LeftButton, keys, handle.center());
+        slider->setValue(to); // the thumb follows the mouse
+        QTest::mouseRelease(slider, Qt::LeftButton, keys, handle.center());
+        QApplication::processEvents();
+    }
+
+private:
+    PlotHooks m_plotHooks;
+    ScopedTestProcessingParams m_params;
+};
+
+TEST_F(SpectrumWindowTest, PlotVsWavelengthOpensOneWindowThatShowsTheSliceUnderTheSlider)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    EXPECT_EQ(spectrum.windowTitle(), Window(slot).SlotInfo.Caption);
+    Choose(slot, "Vs_Channel_menu");
+    EXPECT_EQ(Spectrum(slot), &spectrum) << "a second use shows the same window";
+
+    const ChartGroup& group = spectrum.Chart().Group(1);
+    ASSERT_EQ(group.NumPoints(1), 6) << "the fluorescence channels are not shown";
+    EXPECT_EQ(group.LastPoint(1), 6);
+    for (int p = 1; p < 6; ++p)
+        EXPECT_LT(group.X(1, p), group.X(1, p + 1)) << "by ascending wavelength";
+    EXPECT_EQ(spectrum.Chart().Axis(ChartAxisId::X).Title(), "Wavelength (nm)");
+    EXPECT_EQ(spectrum.Chart().Axis(ChartAxisId::Y).Title(),
+              Window(slot).Plot.Chart->Axis(ChartAxisId::Y).Title());
+
+    auto* slider = Control<RangeSlider>(spectrum, "Slider1");
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), FilePoints);
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 1));
+    slider->setValue(17);
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 17));
+    EXPECT_EQ(Control<QLabel>(spectrum, "PointLabel")->text(), X(slot, 17, 2));
+    EXPECT_EQ(Control<QLabel>(spectrum, "XLabel")->text(), "Depth (m)");
+    EXPECT_TRUE(Control<QCheckBox>(spectrum, "LiveUpdateCheck")->isHidden()) << "a file is shown";
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+}
+
+TEST_F(SpectrumWindowTest, ADragShowsSinglePointsAndAShiftDragAveragesARangeEitherWay)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    auto* slider = Control<RangeSlider>(spectrum, "Slider1");
+    auto* label = Control<QLabel>(spectrum, "PointLabel");
+
+    Drag(slider, 10, 14, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 14);
+    EXPECT_EQ(slider->SelStart(), 10);
+    EXPECT_EQ(slider->SelLength(), 4);
+    EXPECT_TRUE(slider->IsSelectionShown());
+    EXPECT_EQ(Shown(spectrum), ParentAverage(slot, 10, 14)) << "rebuilt as the drag ends";
+    EXPECT_EQ(label->text(), X(slot, 10, 1) + " to " + X(slot, 14, 1));
+
+    Drag(slider, 20, 12, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 12) << "the thumb stays where it was let go";
+    EXPECT_EQ(slider->SelStart(), 12);
+    EXPECT_EQ(slider->SelLength(), 8);
+    EXPECT_EQ(Shown(spectrum), ParentAverage(slot, 12, 20));
+
+    Drag(slider, 5, 9, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(slider->SelLength(), 0) << "Shift with Ctrl selects nothing";
+    EXPECT_FALSE(slider->IsSelectionShown());
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 9));
+
+    Drag(slider, 3, 7, Qt::ShiftModifier);
+    Drag(slider, 30, 33, Qt::NoModifier);
+    EXPECT_EQ(slider->SelLength(), 0) << "a plain drag ends the selection";
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 33));
+    EXPECT_EQ(label->text(), X(slot, 33, 2));
+}
+
+TEST_F(SpectrumWindowTest, CaptureFreezesTheSliceUnderTheTypedLabelAndClearRemovesTheCaptures)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    auto* slider = Control<RangeSlider>(spectrum, "Slider1");
+    auto* capture = Control<QPushButton>(spectrum, "CaptureButton");
+    const ChartGroup& group = spectrum.Chart().Group(1);
+
+    slider->setValue(8);
+    QString proposed;
+    OnNextModal([&proposed](QDialog* dialog) {
+        proposed = dialog->findChild<QLineEdit*>("Text1")->text();
+        dialog->findChild<QPushButton*>("CancelButton")->click();
+    });
+    capture->click();
+    EXPECT_EQ(proposed, X(slot, 8, 2) + " m");
+    EXPECT_EQ(group.NumSeries(), 1) << "a cancelled capture adds no trace";
+    EXPECT_EQ(group.LabelCount(), 1);
+    EXPECT_EQ(group.Label(1), "Selection");
+
+    OnNextModal([](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("Text1"), "near the surface");
+        dialog->findChild<QPushButton*>("OKButton")->click();
+    });
+    capture->click();
+    const std::vector<double> captured = ParentValues(slot, 8);
+    slider->setValue(25);
+    EXPECT_EQ(group.NumSeries(), 2);
+    EXPECT_EQ(group.LabelCount(), 2) << "\"Selection\" is added once";
+    EXPECT_EQ(group.Label(2), "near the surface") << "the typed text replaces the selected proposal";
+    EXPECT_EQ(Shown(spectrum, 2), captured) << "a captured trace keeps its values";
+    EXPECT_EQ(Shown(spectrum, 1), ParentValues(slot, 25));
+
+    Control<QPushButton>(spectrum, "ClearButton")->click();
+    EXPECT_EQ(group.NumSeries(), 1);
+    EXPECT_EQ(group.LabelCount(), 0);
+}
+
+TEST_F(SpectrumWindowTest, TheGraphMenuCopiesTheParentsScaleAndAutoscales)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    const ChartAxis& y = spectrum.Chart().Axis(ChartAxisId::Y);
+    const ChartAxis& parentY = Window(slot).Plot.Chart->Axis(ChartAxisId::Y);
+    EXPECT_EQ(y.Min().Value(), parentY.Min().Value()) << "taken when the window opened";
+    EXPECT_EQ(y.Max().Value(), parentY.Max().Value());
+
+    Trigger(spectrum, "AutoScaleItem");
+    EXPECT_EQ(Control<QAction>(spectrum, "AutoScaleItem")->shortcut(), QKeySequence("Ctrl+A"));
+    const std::vector<double> shown = Shown(spectrum);
+    const auto [low, high] = std::minmax_element(shown.begin(), shown.end());
+    EXPECT_LE(y.Min().Value(), *low);
+    EXPECT_GE(y.Max().Value(), *high);
+    EXPECT_FALSE(y.Max().IsAutomatic());
+    EXPECT_NE(y.Max().Value(), parentY.Max().Value()) << "fitted to the spectrum, not to the parent's range";
+
+    Trigger(spectrum, "CopyScalesItem");
+    EXPECT_EQ(y.Min().Value(), parentY.Min().Value());
+    EXPECT_EQ(y.Max().Value(), parentY.Max().Value());
+}
+
+TEST_F(SpectrumWindowTest, TheWindowMenusListItWhileItLivesAndItGoesWithItsParent)
+{
+    const int other = OpenWindow();
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    auto entries = [](int in) {
+        QStringList texts;
+        for (int i = 0;; ++i) {
+            QAction* action = Form(in).MenuItem(QStringLiteral("AddWindows_menu_%1").arg(i));
+            if (!action)
+                break;
+            if (action->isVisible())
+                texts << action->text();
+        }
+        return texts;
+    };
+    EXPECT_TRUE(entries(other).contains("   Spectrum"));
+    spectrum.showMinimized();
+    QApplication::processEvents();
+    const int index = int(entries(other).indexOf("   Spectrum"));
+    Choose(other, QStringLiteral("AddWindows_menu_%1").arg(index).toLatin1().constData());
+    EXPECT_FALSE(spectrum.isMinimized()) << "the entry brings it forward";
+
+    Trigger(spectrum, "CloseMenu");
+    QApplication::processEvents();
+    EXPECT_FALSE(Window(slot).HasSpectrumWindow());
+    EXPECT_FALSE(entries(other).contains("   Spectrum"));
+
+    QPointer<SpectrumGraphForm> again = &OpenSpectrum(slot);
+    EXPECT_TRUE(entries(other).contains("   Spectrum"));
+    ASSERT_TRUE(Form(slot).close());
+    QApplication::processEvents();
+    EXPECT_TRUE(again.isNull() || !again->isVisible()) << "the parent closes it";
+    QApplication::processEvents();
+    EXPECT_FALSE(entries(other).contains("   Spectrum"));
+}
+
+TEST_F(SpectrumWindowTest, WithLiveUpdateTheSpectrumFollowsTheNewestPoint)
+{
+    const int slot = SensorWindow(DeviceLumivane6, "lumivane6.cal");
+    Form(slot).EnableGraphCommands(true); // as when its logging starts
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    auto* live = Control<QCheckBox>(spectrum, "LiveUpdateCheck");
+    EXPECT_FALSE(live->isHidden()) << "the window shows live data";
+    EXPECT_FALSE(live->isChecked());
+
+    auto feed = [&](int first, int count) {
+        for (const QString& line : Lines(DeviceLumivane6, first, count).split("\r\n", Qt::SkipEmptyParts))
+            Window(slot).Queue.Add(line);
+        ProcessLiveLines(Window(slot));
+        QApplication::processEvents();
+    };
+    feed(0, 5);
+    auto* slider = Control<RangeSlider>(spectrum, "Slider1");
+    EXPECT_EQ(slider->value(), 1) << "unticked: the slider stays";
+
+    live->click();
+    feed(5, 7);
+    const int last = Window(slot).Plot.Chart->Group(1).LastPoint(1);
+    EXPECT_EQ(last, 12);
+    EXPECT_EQ(slider->maximum(), 12);
+    EXPECT_EQ(slider->value(), 12);
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 12));
+}
+
+TEST_F(SpectrumWindowTest, AWindowOfAnotherFamilyGetsTheMessage)
+{
+    const int slot = SensorWindow(DeviceCCorvo, "ccorvo.cal");
+    Choose(slot, "Vs_Channel_menu");
+    EXPECT_EQ(user.messages(), QStringList{"No spectral data available to display."});
+    EXPECT_FALSE(Window(slot).HasSpectrumWindow());
+}
+
+TEST_F(SpectrumWindowTest, TheWindowAndTheLegendDialogLayOutCleanly)
+{
+    for (const double scale : {1.0, 1.5}) {
+        const QString suffix = QStringLiteral("@%1x").arg(scale);
+        SCOPED_TRACE(suffix.toStdString());
+        ScopedFontScale font(scale);
+        const int slot = FileWindow();
+        SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+        auto* slider = Control<RangeSlider>(spectrum, "Slider1");
+        slider->setValue(6);
+        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+        Control<QPushButton>(spectrum, "CaptureButton")->click();
+        Drag(slider, 15, 30, Qt::ShiftModifier);
+        Trigger(spectrum, "AutoScaleItem"); // the parent's range lies below the spectrum's values
+        QApplication::processEvents();
+        EXPECT_EQ(LayoutFaults(&spectrum).join(u'\n').toStdString(), "");
+        EXPECT_FALSE(SaveFormPicture(&spectrum, "SpectrumGraphForm" + suffix).isEmpty());
+
+        LegendTextForm legend("12.50 to 17.25 m", &spectrum);
+        legend.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&legend));
+        EXPECT_EQ(LayoutFaults(&legend).join(u'\n').toStdString(), "");
+        EXPECT_FALSE(SaveFormPicture(&legend, "LegendTextForm" + suffix).isEmpty());
+        legend.close();
+        DiscardMainWindows();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
