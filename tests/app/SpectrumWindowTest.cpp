@@ -21,13 +21,16 @@
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
+#include "windowregistry/WindowArrangement.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -343,6 +346,19 @@ TEST_F(SpectrumWindowTest, TheWindowMenusListItWhileItLivesAndItGoesWithItsParen
     EXPECT_TRUE(again.isNull() || !again->isVisible()) << "the parent closes it";
     QApplication::processEvents();
     EXPECT_FALSE(entries(other).contains("   Spectrum"));
+}
+
+TEST_F(SpectrumWindowTest, ArrangingTheWindowsGivesTheSpectrumThePlaceAfterItsParent)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    const int other = OpenWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Choose(other, QStringLiteral("Arrange_menu_%1").arg(ArrangeGrid).toLatin1().constData());
+    const std::vector<QRect> places = ArrangementPlaces(ArrangeGrid, 3, screen);
+    EXPECT_EQ(Form(slot).frameGeometry(), places[0]);
+    EXPECT_EQ(spectrum.frameGeometry(), places[1]);
+    EXPECT_EQ(Form(other).frameGeometry(), places[2]);
 }
 
 TEST_F(SpectrumWindowTest, WithLiveUpdateTheSpectrumFollowsTheNewestPoint)
