@@ -51,6 +51,9 @@ protected:
     }
     void TearDown() override
     {
+        // No spectrum window outlives its test.
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+            delete Window(slot).Companions.Spectrum.data();
         MainWindowFixture::TearDown();
         QApplication::processEvents(); // the spectrum windows closed with their parents go
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
