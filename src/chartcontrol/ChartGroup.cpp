@@ -210,18 +210,13 @@ void ChartGroup::SetLineWidth(int n, int width)
 
 void ChartGroup::SetSymbolShape(int n, ChartSymbolShape shape)
 {
+    // A code without a drawing of its own is kept as given (and drawn as a
+    // circle), so whoever set it reads it back.
     ChartStyle* style = StyleAt(n);
     if (!style || style->symbolShape == shape)
         return;
-    switch (shape) {
-    case ChartSymbolShape::Circle:
-    case ChartSymbolShape::Square:
-    case ChartSymbolShape::Triangle:
-    case ChartSymbolShape::Cross:
-        style->symbolShape = shape;
-        AppearanceChanged();
-        break;
-    }
+    style->symbolShape = shape;
+    AppearanceChanged();
 }
 
 void ChartGroup::SetSymbolSize(int n, int size)

@@ -249,12 +249,13 @@ TEST(ChartGroupTest, StylesCoverEightChannelsAndEverySeries)
     EXPECT_EQ(style.symbolSize, 0);
     EXPECT_EQ(style.symbolColor, QColor(Qt::red));
 
-    // Codes the chart does not know, and impossible sizes.
+    // Codes the chart does not draw, and impossible sizes: a shape code is
+    // kept as given, a line pattern it does not know is refused.
     group.SetSymbolShape(3, ChartSymbolShape(5));
     group.SetLinePattern(3, ChartLinePattern(0));
     group.SetLineWidth(3, -4);
     group.SetSymbolSize(3, 100000);
-    EXPECT_EQ(group.Style(3).symbolShape, ChartSymbolShape::Cross);
+    EXPECT_EQ(int(group.Style(3).symbolShape), 5);
     EXPECT_EQ(group.Style(3).linePattern, ChartLinePattern::Dotted);
     EXPECT_EQ(group.Style(3).lineWidth, 0);
     EXPECT_EQ(group.Style(3).symbolSize, ChartMaxStylePixels);

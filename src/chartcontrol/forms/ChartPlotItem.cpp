@@ -41,11 +41,6 @@ void DrawChartSymbol(QPainter& painter, const ChartStyle& style)
 {
     const double r = style.symbolSize / 2.0;
     switch (style.symbolShape) {
-    case ChartSymbolShape::Circle:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style.symbolColor);
-        painter.drawEllipse(QPointF(0, 0), r, r);
-        break;
     case ChartSymbolShape::Square:
         painter.setPen(Qt::NoPen);
         painter.setBrush(style.symbolColor);
@@ -63,6 +58,11 @@ void DrawChartSymbol(QPainter& painter, const ChartStyle& style)
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(QPointF(-r, -r), QPointF(r, r));
         painter.drawLine(QPointF(-r, r), QPointF(r, -r));
+        break;
+    default: // circles, and any other code
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style.symbolColor);
+        painter.drawEllipse(QPointF(0, 0), r, r);
         break;
     }
 }
