@@ -26,6 +26,7 @@ bool PlotWindowControls::IsVsTimeEnabled() const
 void PlotWindowControls::SetElapsedTime(const QString&) {}
 void PlotWindowControls::SetStartTime(const QString&) {}
 void PlotWindowControls::EnableGraphCommands(bool) {}
+void PlotWindowControls::ShowChartExteriorColor(const QColor&) {}
 
 PlotWindowControls& PlotControls(WindowContext& window)
 {

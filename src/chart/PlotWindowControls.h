@@ -11,6 +11,7 @@
 // ranges) is in PlotState; the window shows it (ShowPlotMode) and writes a
 // user's choice back there.
 
+#include <QColor>
 #include <QString>
 
 class WindowContext;
@@ -46,6 +47,9 @@ public:
     // The chart and its commands on or off (the calibration source box with
     // them; the coordinate box goes with a hidden chart).
     virtual void EnableGraphCommands(bool enabled);
+    // The boxes that lie on the chart's outer area (the calibration source)
+    // take its colour.
+    virtual void ShowChartExteriorColor(const QColor& color);
 };
 
 // The controls of the window; the do-nothing ones while none are set.

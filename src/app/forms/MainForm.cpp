@@ -27,6 +27,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireProgramCommands();
     WireConnectionCommands();
     WireGraphCommands();
+    WireGraphDialogCommands();
     WireLegendCommands();
     WireFileCommands();
     WirePlotViewCommands();

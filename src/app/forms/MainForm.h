@@ -22,6 +22,7 @@
 //   MainFormGraphCommands.cpp  plot mode, zoom, autoscale, the mouse over
 //                            the chart, and the controls the plot code drives
 //   MainFormLegendCommands.cpp  the legend panel's rows and buttons, graph defaults
+//   MainFormGraphDialogCommands.cpp  graph properties, printing and export
 //   MainFormPlotViewCommands.cpp  the visibility view, the sigma display
 //                            choice and the spectrum window
 //   MainFormFileCommands.cpp  Save, Close and the controls that follow the logs
@@ -139,6 +140,8 @@ private:
     void WireConnectionCommands();
     void WireGraphCommands();
     void ShowCoordinates(double x, double y);
+    void WireGraphDialogCommands();
+    void ShowGraphPropertiesCommand();
     void WireLegendCommands();
     void ShowLegendRow(int row);
     void ChooseChannelColor(int row);

@@ -90,6 +90,7 @@ public:
         panel->setMinimumWidth(std::max(panel->minimumWidth(), panel->sizeHint().width()));
     }
     void EnableGraphCommands(bool enabled) override { m_form.EnableGraphCommands(enabled); }
+    void ShowChartExteriorColor(const QColor&) override { m_form.UpdateCalSourceBox(); }
 
 private:
     ChannelLegend& Legend() const { return *Window(m_slot).Plot.Legend; }
