@@ -53,16 +53,16 @@ int InitialSaveFilterIndex(int32_t sourceType, int filterIndex)
     }
 }
 
+// The picture list: bitmap, SVG (written for both Windows metafile types,
+// which cannot be written here), and JPEG in three qualities.
 QString PictureExtension(int filterIndex)
 {
     switch (filterIndex) {
     case 2:
-        return QStringLiteral("wmf");
+        return QStringLiteral("svg");
     case 3:
-        return QStringLiteral("emf");
     case 4:
     case 5:
-    case 6:
         return QStringLiteral("jpg");
     default:
         return QStringLiteral("bmp");
@@ -151,12 +151,10 @@ QList<FileDialogFilter> FileDialogFilters(int32_t sourceType, bool save)
         case DialogCalibration:
             return {calibration};
         case DialogSavePicture:
-            return {Filter("Bitmap (*.bmp)", {"*.bmp"}),
-                    Filter("Standard Windows Metafile (*.wmf)", {"*.wmf"}),
-                    Filter("Enhanced Windows Metafile (*.emf)", {"*.emf"}),
-                    Filter("High Quality JPEG (*.jpg)", {"*.jpg"}),
-                    Filter("Med Quality JPEG (*.jpg)", {"*.jpg"}),
-                    Filter("Low Quality/Compact JPEG (*.jpg)", {"*.jpg"})};
+            return {
+                Filter("Bitmap (*.bmp)", {"*.bmp"}), Filter("Scalable Vector Graphics (*.svg)", {"*.svg"}),
+                Filter("High Quality JPEG (*.jpg)", {"*.jpg"}), Filter("Med Quality JPEG (*.jpg)", {"*.jpg"}),
+                Filter("Low Quality/Compact JPEG (*.jpg)", {"*.jpg"})};
         default:
             return {};
         }

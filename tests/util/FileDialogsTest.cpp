@@ -173,7 +173,7 @@ TEST_F(FileDialogsTest, TheDialogStartsWithTheSuggestionAndTheFileTypeOfItsUse)
         {"nothing suggested", DialogSaveLiveData, "", 0, "", "", 2, 2},
         {"calibrated file", DialogSaveDatData, "/d/a.dat", 3, "/d/", "a.dat", 1, 1},
         {"calibration", DialogCalibration, "/c/x.cal", 0, "/c/", "x.cal", 1, 1},
-        {"picture", DialogSavePicture, "/p/chart", 4, "/p/", "chart", 4, 6},
+        {"picture", DialogSavePicture, "/p/chart", 4, "/p/", "chart", 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +198,8 @@ TEST_F(FileDialogsTest, TheDialogStartsWithTheSuggestionAndTheFileTypeOfItsUse)
         EXPECT_EQ(SavePath, savePath);
     }
     EXPECT_EQ(GetSetting("App", "SaveRawType"), "3");
-    EXPECT_EQ(m_user.saveRequests()[0].filters[4], "Med Quality JPEG (*.jpg)");
+    EXPECT_EQ(m_user.saveRequests()[0].filters[1], "Scalable Vector Graphics (*.svg)");
+    EXPECT_EQ(m_user.saveRequests()[0].filters[3], "Med Quality JPEG (*.jpg)");
 }
 
 TEST_F(FileDialogsTest, CalibrationsAndPicturesGetTheExtensionOfTheirType)
@@ -211,8 +212,8 @@ TEST_F(FileDialogsTest, CalibrationsAndPicturesGetTheExtensionOfTheirType)
     };
     const Case cases[] = {
         {DialogCalibration, "unit.txt", 1, "unit.cal"}, {DialogCalibration, "unit", 1, "unit.cal"},
-        {DialogSavePicture, "chart", 5, "chart.jpg"},   {DialogSavePicture, "chart.bmp", 2, "chart.wmf"},
-        {DialogSavePicture, "chart", 3, "chart.emf"},   {DialogSavePicture, "chart.JPG", 1, "chart.bmp"},
+        {DialogSavePicture, "chart", 5, "chart.jpg"},   {DialogSavePicture, "chart.bmp", 2, "chart.svg"},
+        {DialogSavePicture, "chart", 3, "chart.jpg"},   {DialogSavePicture, "chart.JPG", 1, "chart.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

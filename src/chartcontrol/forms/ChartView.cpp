@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -415,25 +416,48 @@ bool ChartView::DrawToPainter(QPainter& painter, int drawMode, const QRect& targ
     return false;
 }
 
-bool ChartView::WritePictureFile(const QString& path, int format)
+namespace {
+
+// Writes through a file beside the target that replaces it once complete.
+bool SaveBeside(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
-    switch (format) {
-    case ChartPictureFormat::Bitmap:
-        return ToImage().convertToFormat(QImage::Format_RGB32).save(path, "BMP");
-    case ChartPictureFormat::EnhancedMetafile:
-    case ChartPictureFormat::Metafile: {
-        const QByteArray svg = SvgPicture();
-        QSaveFile file(path);
-        return !svg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() &&
-               file.commit();
-    }
-    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+        return true;
+    if (error)
+        *error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                      : QStringLiteral("the picture was not made");
+    file.cancelWriting();
     return false;
 }
 
-bool ChartView::WriteJpeg(const QString& path, int quality)
+} // namespace
+
+bool ChartView::WritePictureFile(const QString& path, int format, QString* error)
 {
-    return ToImage().convertToFormat(QImage::Format_RGB32).save(path, "JPEG", std::clamp(quality, 0, 100));
+    switch (format) {
+    case ChartPictureFormat::Bitmap: {
+        const QImage image = ToImage().convertToFormat(QImage::Format_RGB32);
+        return SaveBeside(
+            path, [&](QIODevice& file) { return image.save(&file, "BMP"); }, error);
+    }
+    case ChartPictureFormat::EnhancedMetafile:
+    case ChartPictureFormat::Metafile: {
+        const QByteArray svg = SvgPicture();
+        return SaveBeside(
+            path, [&](QIODevice& file) { return !svg.isEmpty() && file.write(svg) == svg.size(); }, error);
+    }
+    }
+    if (error)
+        *error = QStringLiteral("unknown picture format");
+    return false;
+}
+
+bool ChartView::WriteJpeg(const QString& path, int quality, QString* error)
+{
+    const QImage image = ToImage().convertToFormat(QImage::Format_RGB32);
+    return SaveBeside(
+        path, [&](QIODevice& file) { return image.save(&file, "JPEG", std::clamp(quality, 0, 100)); }, error);
 }
 
 void ChartView::RenderAt(QPainter& painter, const QSizeF& layoutSize, const QRectF& target)

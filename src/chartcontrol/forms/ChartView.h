@@ -50,9 +50,12 @@ public:
     void CopyToClipboard();
     // Draws the chart into target (device pixels of the painter's device).
     bool DrawToPainter(QPainter& painter, int drawMode, const QRect& target);
-    bool WritePictureFile(const QString& path, int format);
+    // Picture files are written beside their target and renamed over it, so
+    // a failure leaves an existing file whole; error (when given) then says
+    // why.
+    bool WritePictureFile(const QString& path, int format, QString* error = nullptr);
     // quality 0 .. 100
-    bool WriteJpeg(const QString& path, int quality);
+    bool WriteJpeg(const QString& path, int quality, QString* error = nullptr);
 
     // Brings the drawing up to date at once instead of at the next pass of
     // the event loop (does nothing while the model is batched).
