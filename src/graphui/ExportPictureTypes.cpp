@@ -1,0 +1,73 @@
+#include "graphui/ExportPictureTypes.h"
+
+#include "util/ConversionUtils.h"
+#include "util/PathUtils.h"
+#include "util/RememberedFolders.h"
+#include "util/SettingsStore.h"
+#include "windowregistry/WindowQueries.h"
+
+#include <array>
+
+namespace {
+
+// The save dialog's picture list, in order, as type numbers.
+constexpr std::array<int, 5> ListedNumbers = {1, 2, 4, 5, 6};
+
+const QString App = QStringLiteral("App");
+const QString TypeKey = QStringLiteral("GraphicsExportType");
+
+} // namespace
+
+ExportPictureType PictureTypeOf(int number)
+{
+    switch (number) {
+    case 1:
+        return {1, true, false, 0};
+    case 2:
+    case 3:
+        return {number, false, true, 0};
+    case 4:
+        return {4, false, false, 100};
+    case 5:
+        return {5, false, false, 50};
+    case 6:
+        return {6, false, false, 25};
+    }
+    return {};
+}
+
+int PictureListPosition(int number)
+{
+    if (number == 3)
+        number = 2; // both metafile numbers are the one SVG entry
+    for (std::size_t i = 0; i < ListedNumbers.size(); ++i)
+        if (ListedNumbers[i] == number)
+            return int(i) + 1;
+    return 0;
+}
+
+int PictureNumberAt(int position)
+{
+    if (position < 1 || position > int(ListedNumbers.size()))
+        return 0;
+    return ListedNumbers[std::size_t(position - 1)];
+}
+
+int StoredPictureType()
+{
+    try {
+        return RoundToInt16(LeadingNumber(GetSetting(App, TypeKey, QStringLiteral("0"))));
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+void StorePictureType(int number)
+{
+    SaveSetting(App, TypeKey, QString::number(number));
+}
+
+QString ProposedExportPath(int slot)
+{
+    return AddBackslash(SavePath) + GetBaseName(WindowDataName(slot));
+}
