@@ -3,8 +3,14 @@
 
 #include "MainWindowFixture.h"
 #include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
 #include "graphui/forms/GraphPropertiesForm.h"
+#include "support/ClickButton.h"
 #include "support/ModalDriver.h"
+#include "util/RememberedFolders.h"
+
+#include <QAbstractButton>
+#include <QImage>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +49,35 @@ TEST_F(GraphDialogCommandsTest, TheMenuAndADoubleClickOpenTheWindowsGraphPropert
     Window(second).Plot.Chart->InputDblClick();
     EXPECT_TRUE(opened);
     EXPECT_EQ(CurrentWindowIndex, second);
+}
+
+TEST_F(GraphDialogCommandsTest, AnExportGivesTheChartItsOwnLegendInPlaceOfTheShownPanel)
+{
+    const int slot = OpenWindow();
+    Form(slot).EnableGraphCommands(true);
+    ClickButton(qobject_cast<QAbstractButton*>(Form(slot).Control("Channel_Open")));
+    QApplication::processEvents();
+    auto* view = qobject_cast<ChartView*>(Form(slot).Control("Chart2D1"));
+    ChartControl& chart = *Window(slot).Plot.Chart;
+    ASSERT_FALSE(chart.IsLegendShown());
+    const int narrow = view->width();
+
+    user.QueueFileToSave(temp.filePath("wide.bmp"), 1);
+    Choose(slot, "ExportGraph_menu");
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_GT(QImage(temp.filePath("wide.bmp")).width(), narrow); // drawn at full width
+    // Panel and chart are back as they were.
+    EXPECT_TRUE(Form(slot).Control("Channel_Frame")->isVisible());
+    EXPECT_FALSE(chart.IsLegendShown());
+    QApplication::processEvents();
+    EXPECT_EQ(view->width(), narrow);
+
+    // With the panel hidden the chart is written as it is.
+    ClickButton(qobject_cast<QAbstractButton*>(Form(slot).Control("Close_Channel")));
+    QApplication::processEvents();
+    user.QueueFileToSave(temp.filePath("same.bmp"), 1);
+    Choose(slot, "ExportGraph_menu");
+    EXPECT_EQ(QImage(temp.filePath("same.bmp")).width(), view->width());
 }
 
 } // namespace

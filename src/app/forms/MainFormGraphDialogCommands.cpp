@@ -1,10 +1,14 @@
 // The graph dialogs of a main window: the graph properties dialog from the
-// Graph menu and from a double-click on the chart.
+// Graph menu and from a double-click on the chart, printing the chart and
+// exporting it as a picture.
 
 #include "app/forms/MainForm.h"
 
 #include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
+#include "graphui/forms/ChartExport.h"
 #include "graphui/forms/GraphPropertiesForm.h"
+#include "graphui/forms/PrintGraph.h"
 #include "instrument/WindowContext.h"
 #include "windowregistry/MainWindowSlots.h"
 
@@ -13,6 +17,13 @@ void MainForm::WireGraphDialogCommands()
     WireCommand(QStringLiteral("Graph_Prefs_menu"), [this] { ShowGraphPropertiesCommand(); });
     connect(Window(m_slot).Plot.Chart, &ChartControl::DblClick, this,
             [this] { ShowGraphPropertiesCommand(); });
+    auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
+    for (const char* name : {"Print_menu", "Print_Button"})
+        WireCommand(QString::fromLatin1(name), [this, view] {
+            CurrentWindowIndex = m_slot;
+            PrintGraph(*view, Window(m_slot), false, this);
+        });
+    WireCommand(QStringLiteral("ExportGraph_menu"), [this, view] { ExportGraph(true, m_slot, *view, this); });
 }
 
 void MainForm::ShowGraphPropertiesCommand()

@@ -106,3 +106,22 @@ void DiscardMainWindows()
         delete form;
     }
 }
+
+bool MainWindowRegistry::IsChannelViewShown(int slot)
+{
+    const MainForm* form = MainFormOf(slot);
+    const QWidget* panel = form ? form->Control(QStringLiteral("Channel_Frame")) : nullptr;
+    return panel && !panel->isHidden();
+}
+
+void MainWindowRegistry::OpenChannelView(int slot)
+{
+    if (MainForm* form = MainFormOf(slot))
+        form->OpenChannelView();
+}
+
+void MainWindowRegistry::CloseChannelView(int slot)
+{
+    if (MainForm* form = MainFormOf(slot))
+        form->CloseChannelView();
+}

@@ -1,0 +1,98 @@
+// Printing and exporting a full chart: 8 series of 100,000 points each,
+// written as SVG and drawn onto a PDF page. Both draw the points the view
+// keeps for its plot area (a min/max per pixel column), never the full arrays.
+
+#include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int Series = 8;
+constexpr int Points = 100000;
+
+QApplication& OutputApplication()
+{
+    static int argc = 1;
+    static char name[] = "keldavine_bench";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// A cast's worth of points in every series, on screen at a window's size.
+struct FullChart {
+    FullChart()
+    {
+        OutputApplication();
+        ChartGroup& group = model.Group(1);
+        group.SetNumSeries(Series);
+        group.SetNumPoints(1, Points);
+        for (int p = 1; p <= Points; ++p) {
+            group.SetX(1, p, p * 0.01);
+            for (int s = 1; s <= Series; ++s)
+                group.SetY(s, p, 0.001 * s + 0.0005 * std::sin(p * 0.001 * s) + 0.0001 * ((p * 7919) % 13));
+        }
+        group.SetLastPoint(1, Points);
+        model.Axis(ChartAxisId::X).SetTitle("Depth (m)");
+        model.Axis(ChartAxisId::Y).SetTitle("Backscattering Coefficient (/m)");
+        model.SetLegendShown(false);
+        view = std::make_unique<ChartView>(model);
+        view->resize(900, 560);
+        view->show();
+        QApplication::processEvents();
+        view->SyncNow();
+    }
+    ChartControl model;
+    std::unique_ptr<ChartView> view;
+    QTemporaryDir folder;
+};
+
+FullChart& Chart()
+{
+    static FullChart* chart = new FullChart; // lives until the process ends, as Qt does
+    return *chart;
+}
+
+void BM_ChartToSvg(benchmark::State& state)
+{
+    FullChart& chart = Chart();
+    const QString path = chart.folder.filePath("chart.svg");
+    for (auto _ : state) {
+        if (!chart.view->WritePictureFile(path, ChartPictureFormat::EnhancedMetafile))
+            state.SkipWithError("the SVG was not written");
+    }
+    state.counters["svg_kB"] = double(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_ChartToSvg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ChartToPdf(benchmark::State& state)
+{
+    FullChart& chart = Chart();
+    const QString path = chart.folder.filePath("chart.pdf");
+    for (auto _ : state) {
+        QPdfWriter pdf(path);
+        pdf.setResolution(1200);
+        QPainter painter(&pdf);
+        const QRect page(0, 0, pdf.width(), pdf.height() * 3 / 4);
+        if (!chart.view->DrawToPainter(painter, ChartDrawMode::Fill, page))
+            state.SkipWithError("the page was not drawn");
+        painter.end();
+    }
+    state.counters["pdf_kB"] = double(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_ChartToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

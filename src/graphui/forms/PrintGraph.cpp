@@ -1,0 +1,90 @@
+#include "graphui/forms/PrintGraph.h"
+
+#include "chartcontrol/forms/ChartView.h"
+#include "graphui/PrintLayout.h"
+#include "graphui/forms/PrinterForm.h"
+#include "graphui/forms/ProgramPrinter.h"
+#include "instrument/WindowContext.h"
+#include "util/PathUtils.h"
+#include "util/RememberedFolders.h"
+#include "util/UserServices.h"
+#include "windowregistry/MainWindowServices.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowQueries.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+
+namespace {
+
+// The dialog is made on the first print and kept, hidden, for the next.
+PrinterForm& TheDialog(const WindowContext& window, QWidget* owner)
+{
+    static QPointer<PrinterForm> dialog;
+    if (!dialog)
+        dialog = new PrinterForm(IsChannelViewShown(window.Slot()), owner);
+    return *dialog;
+}
+
+// The PDF file to print to; "" when the user cancels.
+QString ChoosePdfFile(const WindowContext& window, QWidget* owner)
+{
+    const QString name = GetBaseName(WindowDataName(window.Slot()));
+    return ChooseFileToSave(QStringLiteral("Print to PDF File"), SavePath,
+                            name.isEmpty() ? QString() : name + QStringLiteral(".pdf"),
+                            {QStringLiteral("PDF File (*.pdf)")}, owner);
+}
+
+} // namespace
+
+bool PrintChartPage(QPaintDevice& device, ChartView& view, const WindowContext& window,
+                    const PrintOptions& options, bool spectrum)
+{
+    const QStringList header = PrintHeaderLines(window, options, QDateTime::currentDateTime());
+    const std::vector<PrintLegendRow> legend =
+        options.legend && !spectrum ? PrintLegendRows(window) : std::vector<PrintLegendRow>{};
+    const PrintPageLayout page = LayOutPrintPage(device, header, legend);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    DrawPrintPage(painter, page);
+    view.DrawToPainter(painter, options.keepAspect ? ChartDrawMode::KeepAspect : ChartDrawMode::Fill,
+                       page.chart);
+    return painter.end();
+}
+
+void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* owner)
+{
+    if (!PrinterIsAvailable()) {
+        ShowErrorMessage(
+            QStringLiteral("Cannot connect to the default printer.  Use the Printers Control Panel "
+                           "to be sure a valid default printer is selected."));
+        // The system's default printer is the program's again for the next print.
+        SetCurrentPrinterName(QString());
+        return;
+    }
+    PrinterForm& dialog = TheDialog(window, owner);
+    dialog.SetLegendEnabled(!spectrum);
+    dialog.setWindowTitle(QStringLiteral("Print ") + window.SlotInfo.Caption);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const PrintOptions options = dialog.Options();
+
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = CurrentPrinterName();
+    if (name == PdfPrinterName) {
+        const QString file = ChoosePdfFile(window, owner);
+        if (file.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    } else {
+        printer.setPrinterName(name);
+    }
+    printer.setPageOrientation(options.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setDocName(window.SlotInfo.Caption);
+    if (!PrintChartPage(printer, view, window, options, spectrum))
+        ShowErrorMessage(QStringLiteral("The page could not be printed on %1.").arg(name));
+}

@@ -1,0 +1,114 @@
+// Exporting a chart as a picture file through the save dialog.
+
+#include "graphui/forms/ChartExport.h"
+#include "ChartOutputFixture.h"
+#include "graphui/ExportPictureTypes.h"
+#include "util/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSvgRenderer>
+#include <unistd.h>
+
+namespace {
+
+using ChartExportTest = ChartOutputFixture;
+
+TEST(ExportPictureTypesTest, TheListShowsSvgOnceAndKeepsTheTypeNumbers)
+{
+    struct Case {
+        int number;
+        int position;
+        int back; // the number the position stores
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 2, 2}, {4, 3, 4},
+                          {5, 4, 5}, {6, 5, 6}, {7, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureListPosition(c.number), c.position) << c.number;
+        EXPECT_EQ(PictureNumberAt(c.position), c.back) << c.number;
+    }
+    EXPECT_EQ(PictureTypeOf(5).jpegQuality, 50);
+    EXPECT_TRUE(PictureTypeOf(3).svg);
+}
+
+TEST_F(ChartExportTest, EachTypeIsWrittenAndTheNextExportProposesTheLastType)
+{
+    MainWindow().Record.Files.LoadedRawFile = "/casts/cast01.raw";
+    struct Case {
+        int position;
+        const char* file;
+        int stored;
+    };
+    const Case cases[] = {{1, "a.bmp", 1}, {3, "b.jpg", 4}, {5, "c.jpg", 6}, {2, "d.svg", 2}};
+    int proposed = 0; // nothing stored yet: the dialog's first type, the bitmap
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        user.ClearRecords();
+        user.QueueFileToSave(Path(c.file), c.position);
+        ExportGraph(false, Slot, *view, nullptr);
+        ASSERT_EQ(user.saveRequests().size(), 1u);
+        EXPECT_EQ(user.saveRequests()[0].filterIndex, proposed);
+        EXPECT_EQ(user.saveRequests()[0].proposedName, "cast01");
+        EXPECT_EQ(user.saveRequests()[0].filters.size(), 5);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+        EXPECT_EQ(GetSetting("App", "GraphicsExportType"), QString::number(c.stored));
+        proposed = c.position;
+        if (QString(c.file).endsWith(".svg")) {
+            QSvgRenderer svg(Path(c.file));
+            EXPECT_TRUE(svg.isValid());
+        } else {
+            const QImage picture(Path(c.file));
+            EXPECT_EQ(picture.size(), view->size());
+        }
+    }
+    EXPECT_EQ(ExportFileName, Path("d.svg"));
+}
+
+TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
+{
+    // A folder of the chosen name cannot be replaced by a picture.
+    const QString blocked = Path("blocked.bmp");
+    ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+    user.QueueFileToSave(blocked, 1);
+    user.QueueAnswers({AnswerYes});
+    ExportGraph(false, Slot, *view, nullptr);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + blocked))
+        << user.messages()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
+
+    // A folder that may not be written keeps its old picture (the superuser
+    // may write it all the same).
+    if (geteuid() == 0)
+        return;
+    const QString target = Path("kept.bmp");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    user.ClearRecords();
+    user.QueueFileToSave(target, 1);
+    user.QueueAnswers({AnswerYes}); // replace it
+    ExportGraph(false, Slot, *view, nullptr);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + target));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old picture");
+}
+
+TEST_F(ChartExportTest, CancelWritesNothingAndKeepsTheStoredType)
+{
+    SaveSetting("App", "GraphicsExportType", "5");
+    ExportGraph(false, Slot, *view, nullptr); // nothing queued: cancelled
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].filterIndex, 4); // "Med Quality JPEG"
+    EXPECT_EQ(GetSetting("App", "GraphicsExportType"), "5");
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+} // namespace

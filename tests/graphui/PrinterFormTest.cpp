@@ -1,0 +1,143 @@
+// The print dialog through its controls, and a Lumivane-6 window's chart
+// printed to a PDF file.
+
+#include "graphui/forms/PrinterForm.h"
+#include "ChartOutputFixture.h"
+#include "graphui/forms/PrintGraph.h"
+#include "graphui/forms/ProgramPrinter.h"
+#include "support/ClickButton.h"
+#include "support/FormCheck.h"
+#include "support/ModalDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class PrinterFormTest : public ChartOutputFixture {
+protected:
+    void TearDown() override
+    {
+        SetCurrentPrinterName(QString());
+        ChartOutputFixture::TearDown();
+    }
+    template <typename T> static T* Child(QWidget* form, const char* name)
+    {
+        T* child = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static void Click(QWidget* form, const char* name) { ClickButton(Child<QAbstractButton>(form, name)); }
+    static bool Ticked(QWidget* form, const char* name) { return Child<QCheckBox>(form, name)->isChecked(); }
+};
+
+TEST_F(PrinterFormTest, ChoicesAreStoredOnPrintOnly)
+{
+    {
+        PrinterForm form(true);
+        form.show();
+        EXPECT_TRUE(Ticked(&form, "ShowLegendCheck")); // the window's panel is shown
+        EXPECT_EQ(Child<QComboBox>(&form, "PrinterCombo")->currentText(), CurrentPrinterName());
+        EXPECT_FALSE(Child<QCheckBox>(&form, "ShowTimeCheck")->isEnabled());
+        Click(&form, "ShowDateCheck");
+        EXPECT_TRUE(Child<QCheckBox>(&form, "ShowTimeCheck")->isEnabled()); // "Date" enables "Time"
+        Child<QPlainTextEdit>(&form, "TitleText")->setPlainText("Cast 1");
+        EXPECT_TRUE(Ticked(&form, "ShowTitleCheck")); // a title ticks "Title"
+        Click(&form, "ShowTitleCheck");               // which the user may still untick
+        EXPECT_FALSE(Ticked(&form, "ShowTitleCheck"));
+        Click(&form, "OrientationOption_1");
+        EXPECT_TRUE(Child<QLabel>(&form, "OrientationImage_1")->isVisible());
+        EXPECT_FALSE(Child<QLabel>(&form, "OrientationImage_0")->isVisible());
+        Click(&form, "OKButton");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    {
+        PrinterForm form(false);
+        form.show();
+        EXPECT_TRUE(Ticked(&form, "ShowDateCheck"));
+        EXPECT_TRUE(Ticked(&form, "ShowLegendCheck"));
+        EXPECT_EQ(Child<QPlainTextEdit>(&form, "TitleText")->toPlainText(), "Cast 1");
+        EXPECT_TRUE(Child<QRadioButton>(&form, "OrientationOption_1")->isChecked());
+        EXPECT_FALSE(form.Options().portrait);
+        Click(&form, "ShowDateCheck");
+        EXPECT_FALSE(Child<QCheckBox>(&form, "ShowTimeCheck")->isEnabled());
+        Click(&form, "Cancel_Button");
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+    PrinterForm form(false);
+    EXPECT_TRUE(Ticked(&form, "ShowDateCheck")); // Cancel stored nothing
+}
+
+TEST_F(PrinterFormTest, LegendIsOfferedForAMainWindowsChartOnly)
+{
+    QWidget owner; // the dialog goes with it
+    std::vector<bool> offered;
+    for (bool spectrum : {true, false}) {
+        OnNextModal([&](QDialog* dialog) {
+            offered.push_back(dialog->findChild<QCheckBox*>("ShowLegendCheck")->isEnabled());
+            EXPECT_TRUE(dialog->windowTitle().startsWith("Print "));
+            dialog->findChild<QPushButton*>("Cancel_Button")->click();
+        });
+        PrintGraph(*view, MainWindow(), spectrum, &owner);
+    }
+    EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(user.saveRequests().empty()); // cancelled: no file asked for
+}
+
+TEST_F(PrinterFormTest, ALumivane6ChartPrintsToAPdfFile)
+{
+    MainWindow().Record.Files.LoadedRawFile = "/casts/cast01.raw";
+    MainWindow().Record.Files.LoadedInstrument.DeviceType = DeviceLumivane6;
+    MainWindow().Record.Files.LoadedInstrument.Serial = "1234";
+    ASSERT_TRUE(
+        EnsureCalibration(MainWindow().Record).SetSourceFile(KELDAVINE_TEST_DATA "/cal/lumivane6.cal").ok);
+    QWidget owner;
+    user.QueueFilesToSave({Path("cast01.pdf")});
+    OnNextModal([](QDialog* dialog) {
+        for (const char* name : {"ShowInstCheck", "ShowDataFileCheck", "ShowCalFileCheck", "ShowDateCheck"})
+            dialog->findChild<QCheckBox*>(name)->setChecked(true);
+        dialog->findChild<QCheckBox*>("ShowLegendCheck")->setChecked(true);
+        dialog->findChild<QPlainTextEdit*>("TitleText")->setPlainText("Harbour cast");
+        dialog->findChild<QPushButton*>("OKButton")->click();
+    });
+    PrintGraph(*view, MainWindow(), false, &owner);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].proposedName, "cast01.pdf");
+    QFile pdf(Path("cast01.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 2000);
+
+    // The same page drawn into a picture of an A4 sheet at 100 dpi, to look at.
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    PrintOptions options;
+    options.title = options.legend = options.instrument = options.dataFile = options.calFile = true;
+    options.date = true;
+    options.titleText = "Harbour cast";
+    ASSERT_TRUE(PrintChartPage(page, *view, MainWindow(), options, false));
+    EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Lumivane6.png")));
+}
+
+TEST_F(PrinterFormTest, LaysOutCleanlyAtTwoFontSizes)
+{
+    for (const double scale : {1.0, 1.5}) {
+        ScopedFontScale font(scale);
+        PrinterForm form(true);
+        form.setWindowTitle("Print cast01.raw");
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(LayoutFaults(&form), QStringList());
+        EXPECT_FALSE(SaveFormPicture(&form, QStringLiteral("PrinterForm@%1x").arg(scale)).isEmpty());
+    }
+}
+
+} // namespace
