@@ -1,6 +1,8 @@
 // Printing and exporting a full chart: 8 series of 100,000 points each,
 // written as SVG and drawn onto a PDF page. Both draw the points the view
 // keeps for its plot area (a min/max per pixel column), never the full arrays.
+// The argument is the symbol size: 1 as the graph defaults have it (dots
+// under lines of width 1), 5 for symbols that show.
 
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
@@ -66,9 +68,19 @@ FullChart& Chart()
     return *chart;
 }
 
+void UseSymbolSize(FullChart& chart, int size)
+{
+    for (int s = 1; s <= Series; ++s) {
+        chart.model.Group(1).SetLineWidth(s, 1);
+        chart.model.Group(1).SetSymbolSize(s, size);
+    }
+    chart.view->SyncNow();
+}
+
 void BM_ChartToSvg(benchmark::State& state)
 {
     FullChart& chart = Chart();
+    UseSymbolSize(chart, int(state.range(0)));
     const QString path = chart.folder.filePath("chart.svg");
     for (auto _ : state) {
         if (!chart.view->WritePictureFile(path, ChartPictureFormat::EnhancedMetafile))
@@ -76,11 +88,12 @@ void BM_ChartToSvg(benchmark::State& state)
     }
     state.counters["svg_kB"] = double(QFileInfo(path).size()) / 1024;
 }
-BENCHMARK(BM_ChartToSvg)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChartToSvg)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChartToPdf(benchmark::State& state)
 {
     FullChart& chart = Chart();
+    UseSymbolSize(chart, int(state.range(0)));
     const QString path = chart.folder.filePath("chart.pdf");
     for (auto _ : state) {
         QPdfWriter pdf(path);
@@ -93,6 +106,6 @@ void BM_ChartToPdf(benchmark::State& state)
     }
     state.counters["pdf_kB"] = double(QFileInfo(path).size()) / 1024;
 }
-BENCHMARK(BM_ChartToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChartToPdf)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -35,6 +35,49 @@ bool IsRaster(const QPainter& painter)
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
+// The outline of a symbol around the origin; a cross is its two strokes.
+QPainterPath SymbolPath(const ChartStyle& style)
+{
+    const double r = style.symbolSize / 2.0;
+    QPainterPath path;
+    switch (style.symbolShape) {
+    case ChartSymbolShape::Square:
+        path.addRect(QRectF(-r, -r, 2 * r, 2 * r));
+        break;
+    case ChartSymbolShape::Triangle:
+        path.addPolygon(QPolygonF({{0, -r}, {r * 0.866, r * 0.5}, {-r * 0.866, r * 0.5}}));
+        path.closeSubpath();
+        break;
+    case ChartSymbolShape::Cross:
+        path.moveTo(-r, -r);
+        path.lineTo(r, r);
+        path.moveTo(-r, r);
+        path.lineTo(r, -r);
+        break;
+    default:
+        path.addEllipse(QPointF(0, 0), r, r);
+        break;
+    }
+    return path;
+}
+
+// On a printer or in a vector file the symbols of a series are one path,
+// drawn at once: a page or file holds one shape per series, not one per point.
+void DrawSymbolsAsOnePath(QPainter& painter, const ChartStyle& style, const std::vector<QPointF>& points)
+{
+    const QPainterPath symbol = SymbolPath(style);
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (i == 0 || points[i] != points[i - 1])
+            all.addPath(symbol.translated(points[i]));
+    if (style.symbolShape == ChartSymbolShape::Cross)
+        painter.strokePath(
+            all, QPen(style.symbolColor, std::max(1.0, style.symbolSize / 6.0), Qt::SolidLine, Qt::FlatCap));
+    else
+        painter.fillPath(all, style.symbolColor);
+}
+
 } // namespace
 
 void DrawChartSymbol(QPainter& painter, const ChartStyle& style)
@@ -140,7 +183,11 @@ void ChartPlotItem::DrawSymbols(QPainter& painter, const ChartStyle& style,
         painter.drawPoints(points.data(), int(points.size()));
         return;
     }
-    if (IsRaster(painter) && points.size() > StampAbove) {
+    if (!IsRaster(painter)) {
+        DrawSymbolsAsOnePath(painter, style, points);
+        return;
+    }
+    if (points.size() > StampAbove) {
         const QPixmap& stamp = Stamp(style);
         const QPointF centre(stamp.width() / 2.0, stamp.height() / 2.0);
         for (const QPointF& point : points)
