@@ -90,11 +90,12 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
         EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
     }
     for (const char* waiting :
-         {"CloseFile_menu",  "SaveFileItem",    "SaveAsItem",       "FileHeaderMenu",      "Baud_menu",
-          "Disconnect_menu", "Start_Stop_menu", "Sleep_menu",       "SamplingOptionsMenu", "Date_Time_menu",
-          "Transfer_menu",   "Terminal_menu",   "DoCalMenu",        "Inst_Status_menu",    "ViewCalItem",
-          "SaveCalFileItem", "CompareCalItem",  "Vs_Channel_menu",  "View_All_menu",       "Zoom_In_menu",
-          "Zoom_Out_menu",   "Previous_menu",   "Graph_Prefs_menu", "ApplyDefaults_menu",  "Print_menu",
+         {"CloseFile_menu",      "SaveFileItem",     "SaveAsItem",         "FileHeaderMenu",
+          "Baud_menu",           "Disconnect_menu",  "Start_Stop_menu",    "Sleep_menu",
+          "SamplingOptionsMenu", "Date_Time_menu",   "Transfer_menu",      "Terminal_menu",
+          "DoCalMenu",           "Inst_Status_menu", "ViewCalItem",        "SaveCalFileItem",
+          "CompareCalItem",      "Vs_Channel_menu",  "View_All_menu",      "Zoom_In_menu",
+          "Zoom_Out_menu",       "Previous_menu",    "ApplyDefaults_menu", "Print_menu",
           "ExportGraph_menu"}) {
         ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
         EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;

@@ -79,7 +79,7 @@ TEST_F(OpenFileCommandTest, ARawFileOpensInAnEmptyWindowWithTheCalibrationChosen
     EXPECT_TRUE(Form(slot).Control("CloseFileButton")->isVisible());
     EXPECT_TRUE(Form(slot).MenuItem("SaveAsItem")->isEnabled());
     EXPECT_TRUE(Form(slot).Control("Save_Button")->isEnabled());
-    EXPECT_FALSE(Form(slot).Control("Print_Button")->isEnabled()); // no printing yet
+    EXPECT_TRUE(Form(slot).Control("Print_Button")->isEnabled()); // the chart can be printed
     EXPECT_TRUE(user.messages().isEmpty());
 
     // A window that shows a file sends the next one to a new window; a

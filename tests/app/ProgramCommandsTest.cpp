@@ -139,7 +139,7 @@ TEST_F(ProgramCommandsTest, AMissingHelpDocumentIsTold)
 TEST_F(ProgramCommandsTest, ItemsWhoseDialogsAreStillToComeAreDisabled)
 {
     OpenWindow();
-    for (const char* item : {"Print_menu", "SamplingOptionsMenu", "Inst_Status_menu", "Graph_Prefs_menu"}) {
+    for (const char* item : {"SamplingOptionsMenu", "Inst_Status_menu"}) {
         SCOPED_TRACE(item);
         ASSERT_TRUE(Form(0).MenuItem(item));
         EXPECT_FALSE(Form(0).MenuItem(item)->isEnabled());
