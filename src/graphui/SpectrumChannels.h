@@ -1,7 +1,7 @@
 #pragma once
 // Which of the parent window's channels make the spectrum, and where: the
 // backscattering channels of a Lumivane (the fluorescence channels that
-// follow them are not part of it), each at its wavelength in nm, in
+// follow them are left out), each at its wavelength in nm, in
 // ascending wavelength. A channel's wavelength is the number leading its
 // legend name, else its calibration's (ChannelWavelength); the series that
 // holds a channel's bb in the parent chart comes from the model's plot
