@@ -88,6 +88,9 @@ struct InstrumentRecord {
     // status display's time-outs are measured on.
     int64_t LastCommandClockMs = 0;
     int64_t LastActivityClockMs = 0;
+    // The last data line on the steady clock: the terminal's voltage panel
+    // goes blank 100 s after it, whatever happens to the computer's clock.
+    int64_t LastDataClockMs = 0;
     // Lines of the memory directory listing; created on first use (EnsureDirQueue).
     std::shared_ptr<StringQueue> DirQueue;
     LogFileSet Files;

@@ -3,6 +3,7 @@
 #include "instrument/WindowContext.h"
 #include "processing/LineTypes.h"
 #include "util/DateUtils.h"
+#include "util/SteadyClock.h"
 
 #include <QDateTime>
 #include <array>
@@ -64,8 +65,10 @@ void DispatchInstrumentLine(WindowContext& window, const QString& line)
     InstrumentRecord& record = window.Record;
     if (effects.queued && window.Queue.Add(line))
         ++window.InputCounters.DroppedDataLines;
-    if (effects.marksDataTime)
+    if (effects.marksDataTime) {
         record.LastDataTime = DateTimeToDayNumber(QDateTime::currentDateTime());
+        record.LastDataClockMs = SteadyClockMs();
+    }
     if (effects.countsDownload && record.Downloading)
         ++record.DownloadLineCount;
     if (effects.clearsResponse)

@@ -1,0 +1,273 @@
+// The terminal's refresh without its window: what the response and data
+// boxes and the depth, voltage and temperature panels show of the lines a
+// sensor sends, and what it leaves in the window's records.
+
+#include "instdialogs/TerminalRefresh.h"
+#include "instdialogs/TerminalTexts.h"
+#include "instrument/WindowContext.h"
+#include "instrument/link/LineDispatch.h"
+#include "processing/LineTestLines.h"
+#include "processing/LineTypes.h"
+#include "support/FakeSerialLink.h"
+#include "support/ManualSteadyClock.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+class TerminalRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.ResetForNewWindow();
+        window.Link().SetCommPort(1);
+        window.Link().SetPortOpen(true);
+    }
+    void TearDown() override { window.ResetForNewWindow(); }
+
+    // The lines arrive on the window's port, then one refresh runs.
+    void Refresh(const QStringList& lines = {})
+    {
+        for (const QString& line : lines)
+            DispatchInstrumentLine(window, line);
+        UpdateTerminal(window, display, clock.Now());
+    }
+    QString DataBox() { return display.DataBox.Text(); }
+
+    ScopedFakeSerialLinks links;
+    ManualSteadyClock clock;
+    WindowContext& window = Window(4);
+    TerminalDisplay display;
+};
+
+TEST_F(TerminalRefreshTest, ResponseBoxMirrorsTheResponseTextCutAndWithoutItsLeadingLineEnd)
+{
+    const QString long40000 = QString(39990, u'a') + QStringLiteral("0123456789");
+    const QString exact = QString(ResponseBoxMaxLength, u'b');
+    const struct {
+        const char* what;
+        QString response;
+        QString shown;
+    } cases[] = {
+        {"40000 characters keep their last 33448", long40000, long40000.right(33448)},
+        {"32767 characters are not cut", exact, exact},
+        {"CR LF leaves", QStringLiteral("\r\nOK\r\n"), QStringLiteral("OK\r\n")},
+        {"a lone CR leaves", QStringLiteral("\rOK"), QStringLiteral("OK")},
+        {"LF CR stays", QStringLiteral("\n\rOK"), QStringLiteral("\n\rOK")},
+        {"one removal per refresh", QStringLiteral("\r\n\r\nOK"), QStringLiteral("\r\nOK")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        display = {};
+        window.Record.ResponseText = c.response;
+        Refresh();
+        EXPECT_EQ(display.ResponseBox, c.shown);
+        EXPECT_EQ(window.Record.ResponseText, c.shown);
+        EXPECT_TRUE(display.ResponseChanged);
+    }
+}
+
+TEST_F(TerminalRefreshTest, ResponseBoxIsLeftAloneWhileTheTextStaysAndEmptiedTextWhenThePortClosed)
+{
+    window.Record.ResponseText = QStringLiteral("\r\nabc");
+    Refresh();
+    display.ResponseChanged = false;
+    Refresh();
+    EXPECT_FALSE(display.ResponseChanged);
+    EXPECT_EQ(display.ResponseBox, QStringLiteral("abc"));
+
+    window.Record.ResponseText = QStringLiteral("more");
+    window.Link().SetPortOpen(false);
+    Refresh();
+    EXPECT_EQ(window.Record.ResponseText, QString());
+    EXPECT_EQ(display.ResponseBox, QStringLiteral("abc"));
+    EXPECT_FALSE(display.ResponseChanged);
+}
+
+TEST(TerminalTextsTest, DepthIsCutToHundredthsInTheWindowsUnitAndTheOtherPanelsShowTheirValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(DepthPanelText(12.349f, true), QStringLiteral("12.34 m"));
+    EXPECT_EQ(DepthPanelText(-0.004f, true), QStringLiteral("-0.01 m"));
+    EXPECT_EQ(DepthPanelText(10.0f, false), QStringLiteral("32.8 ft"));
+    EXPECT_EQ(DepthPanelText(nan, true), QStringLiteral("---"));
+    EXPECT_EQ(DepthPanelText(inf, false), QStringLiteral("---"));
+    EXPECT_EQ(VoltagePanelText(12.5f, false), QStringLiteral(" 12.5 V"));
+    EXPECT_EQ(VoltagePanelText(0.5f, false), QStringLiteral(" .5 V"));
+    EXPECT_EQ(VoltagePanelText(12.5f, true), QStringLiteral("---"));
+    EXPECT_EQ(VoltagePanelText(nan, false), QStringLiteral("---"));
+    EXPECT_EQ(TempPanelText(18.25f), QStringLiteral("18.25 C"));
+    EXPECT_EQ(TempPanelText(-inf), QStringLiteral("---"));
+
+    ScopedLocale comma(DecimalCommaLocale());
+    EXPECT_EQ(DepthPanelText(12.349f, true), QStringLiteral("12,34 m"));
+    EXPECT_EQ(TempPanelText(18.25f), QStringLiteral("18,25 C"));
+    EXPECT_EQ(VoltagePanelText(12.5f, false), QStringLiteral(" 12.5 V")); // the sensor's form
+}
+
+TEST(TerminalTextsTest, DecimalRowsRightAlignTheSensorsNumbers)
+{
+    RawSample lumivane;
+    lumivane.Time = 1600000000;
+    lumivane.Snorm = {291, 1110, 0, 5, 12345, -7, 8, 9};
+    lumivane.Gain = {3, 2, 2, 1, 1, 1, 0, 0};
+    lumivane.Pressure = 12.5f;
+    lumivane.Temp = 0.5f;
+    lumivane.Error = 5;
+    EXPECT_EQ(LumivaneDecimalRow(lumivane), QStringLiteral("         1600000000"
+                                                           "   291  1110     0     5 12345    -7     8     9"
+                                                           " 3 2 2 1 1 1 0 0"
+                                                           "  12.5  .5 5\r\n"));
+
+    RawSample corvo;
+    corvo.Time = 1000;
+    corvo.Hundredths = 5;
+    corvo.Ratio[0] = 1234;
+    corvo.Gain[0] = 3;
+    corvo.Trans = 8388608;
+    corvo.Pressure = -0.25f;
+    corvo.Temp = 30;
+    EXPECT_EQ(CorvoDecimalRow(corvo), QStringLiteral(" 1000.5, 1234, 3, 8388608,-.25, 30\r\n"));
+}
+
+TEST_F(TerminalRefreshTest, EachFamilysLinesShowAsReceivedOrAsDecimalRows)
+{
+    using namespace testlines;
+    const QString singleDigitGains =
+        WithChecksum(StarD.left(StarD.size() - 2).replace("3A2F1100", "32211100"));
+    const QString corvo1000 = WithChecksum(QStringLiteral("*C000003E80504D23800000FFFF12C"));
+    const struct {
+        const char* what;
+        DeviceType device;
+        QString line;
+        bool rawDecimal;
+        QString shown; // "" for nothing; a row is matched by its start
+    } cases[] = {
+        {"Lumivane hex", DeviceLumivane6, singleDigitGains, false, singleDigitGains + "\r\n"},
+        {"single-digit gains", DeviceLumivane6, singleDigitGains, true, QStringLiteral(" 3 2 2 1 1 1 0 0")},
+        {"housekeeping as hex", DeviceLumivane6, StarH, false, StarH + "\r\n"},
+        {"housekeeping as decimal", DeviceLumivane6, StarH, true, QString()},
+        {"Corvo hex as decimal", DeviceCCorvo, corvo1000, true, QStringLiteral(" 1000.5, 1234, 3,")},
+        {"Corvo auxiliary as decimal", DeviceCCorvo, StarI, true, QString()},
+        {"Corvo decimal as decimal", DeviceXCorvo, CorvoLong, true, CorvoLong + "\r\n"},
+        {"Nerio-4 as hex", DeviceNerio4, Nerio4Long, false, Nerio4Long + "\r\n"},
+        {"Nerio-4 as decimal", DeviceNerio4, Nerio4Short, true, Nerio4Short + "\r\n"},
+        {"Lumivane raw counts", DeviceLumivane6, StarV, false, QString()},
+        {"a reply", DeviceLumivane6, QStringLiteral("Ver 1.23"), false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        display = {};
+        display.RawDecimal = c.rawDecimal;
+        window.Record.Instrument.DeviceType = c.device;
+        Refresh({c.line});
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(DataBox(), QString());
+            EXPECT_FALSE(display.DataChanged);
+        } else if (c.shown.endsWith(u'\n')) {
+            EXPECT_EQ(DataBox(), c.shown);
+        } else {
+            EXPECT_TRUE(DataBox().contains(c.shown)) << DataBox().toStdString();
+            EXPECT_TRUE(DataBox().endsWith(QStringLiteral("\r\n\r\n")));
+        }
+        EXPECT_EQ(window.TerminalQueue.size(), 0);
+    }
+}
+
+TEST_F(TerminalRefreshTest, PanelsFollowTheDecodedSamplesAndTheVoltageGoesBlankAfter100Seconds)
+{
+    using namespace testlines;
+    window.Record.Instrument.DeviceType = DeviceCCorvo;
+    Refresh({StarI}); // supply 78 -> 12 V
+    EXPECT_EQ(window.Record.LastCalibrated.Voltage, window.Record.LastRaw.Voltage);
+    EXPECT_EQ(display.VoltagePanel, VoltagePanelText(window.Record.LastRaw.Voltage, false));
+    EXPECT_TRUE(display.PanelsChanged);
+
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    Refresh({StarH}); // the larger supply monitor, 7D: 12.5 V
+    EXPECT_EQ(display.VoltagePanel, QStringLiteral(" 12.5 V"));
+    EXPECT_EQ(display.DepthPanel, QStringLiteral("0 m"));
+    EXPECT_EQ(display.TempPanel, QStringLiteral("0 C"));
+
+    // Data lines without a voltage keep it in view for 100 s, not longer.
+    clock.Advance(100'000);
+    Refresh({StarD});
+    EXPECT_EQ(display.VoltagePanel, QStringLiteral(" 12.5 V"));
+    clock.Advance(1'000);
+    Refresh({StarD});
+    EXPECT_EQ(display.VoltagePanel, QStringLiteral("---"));
+
+    // Depth follows the window's unit; nothing changes without a line.
+    window.Record.LastCalibrated.Depth = 10;
+    window.Plot.DepthInMeters = false;
+    display.PanelsChanged = false;
+    Refresh();
+    EXPECT_FALSE(display.PanelsChanged);
+    Refresh({QStringLiteral("not data")});
+    EXPECT_EQ(display.DepthPanel, QStringLiteral("32.8 ft"));
+}
+
+TEST_F(TerminalRefreshTest, AnUndecodableLineLeavesTheLastSamplesAndTheNextLineGoesOn)
+{
+    using namespace testlines;
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    display.RawDecimal = true;
+    Refresh({StarD});
+    const RawSample raw = window.Record.LastRaw;
+    const CalibratedSample calibrated = window.Record.LastCalibrated;
+    EXPECT_EQ(raw.Time, 1600000000);
+
+    // A "*D" record whose time stamp is no hexadecimal number.
+    const QString bad = WithChecksum(StarD.left(StarD.size() - 2).replace(2, 8, "5F5E10G0"));
+    ASSERT_EQ(GetLineType(bad), LineStarD);
+    const qsizetype before = DataBox().size();
+    window.TerminalQueue.Add(bad);
+    window.TerminalQueue.Add(StarH);
+    UpdateTerminal(window, display, clock.Now());
+    EXPECT_EQ(window.Record.LastRaw, raw);
+    EXPECT_EQ(window.Record.LastCalibrated.Depth, calibrated.Depth);
+    EXPECT_EQ(window.Record.LastCalibrated.Voltage, 12.5f); // the "*H" after it
+    EXPECT_EQ(DataBox().size(), before);                    // no row for the bad line, none for "*H"
+}
+
+TEST_F(TerminalRefreshTest, AFullQueueEmptiesInOneTickAndTheDataBoxNeverPassesItsLimit)
+{
+    for (int i = 0; i < 1000; ++i)
+        window.TerminalQueue.Add(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) +
+                                 ",1,2,3,4,5,6,7,8,9,10,11,12");
+    window.Record.Instrument.DeviceType = DeviceNerio4;
+    UpdateTerminal(window, display, clock.Now());
+    EXPECT_EQ(window.TerminalQueue.size(), 0);
+    // The queue kept the last 999 lines; the box stops growing below 5000
+    // characters and keeps the newest whole lines.
+    const QString box = DataBox();
+    const qsizetype shown = QStringLiteral("000999,1,2,3,4,5,6,7,8,9,10,11,12\r\n").size();
+    const qsizetype lines = (DataBoxMaxLength - 1) / shown;
+    EXPECT_EQ(box.size(), lines * shown);
+    EXPECT_TRUE(box.endsWith(QStringLiteral("000999,1,2,3,4,5,6,7,8,9,10,11,12\r\n")));
+    EXPECT_TRUE(box.startsWith(QStringLiteral("%1,").arg(1000 - lines, 6, 10, QLatin1Char('0'))));
+}
+
+TEST(TerminalDataBoxTest, ALineThatWouldFillTheBoxPushesOutAsManyCharactersAsItBrings)
+{
+    TerminalDataBox box;
+    box.Add(QString(4990, u'a'));
+    box.Add(QStringLiteral("0123456789"));
+    EXPECT_EQ(box.Text(), QString(4980, u'a') + "0123456789"); // 5000 would be reached: 10 leave
+    box.Add(QStringLiteral("xy"));                             // room again below 5000
+    EXPECT_EQ(box.Length(), 4992);
+    EXPECT_TRUE(box.Text().endsWith(QStringLiteral("0123456789xy")));
+
+    // A line longer than the box: its end fills it.
+    const QString huge = QString(6000, u'h') + "end";
+    box.Add(huge);
+    EXPECT_EQ(box.Text(), huge.right(DataBoxMaxLength));
+    box.Clear();
+    box.Add(QStringLiteral("ab"));
+    EXPECT_EQ(box.Text(), QStringLiteral("ab"));
+}
+
+} // namespace
