@@ -184,6 +184,7 @@ void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t now
     SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters),
              display.PanelsChanged);
     SetPanel(display.TempPanel, TempPanelText(sample.Temp), display.PanelsChanged);
-    const bool stale = nowMs - record.LastDataClockMs > VoltageShownForMs;
+    // A window that never had a data line has no voltage to show either.
+    const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
     SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), display.PanelsChanged);
 }

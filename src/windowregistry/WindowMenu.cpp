@@ -6,7 +6,7 @@
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/WindowTitles.h"
 
-std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot)
+std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owner)
 {
     std::vector<WindowMenuEntry> entries;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
@@ -15,14 +15,15 @@ std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot)
         const WindowContext& window = Window(slot);
         const MainWindowSlot& info = window.SlotInfo;
         const QString key = LeadingBlankNumberText(slot);
-        entries.push_back({TitleWithoutProgramName(info.Caption), key, slot == ownSlot});
+        const bool own = slot == ownSlot;
+        entries.push_back({TitleWithoutProgramName(info.Caption), key, own && owner == WindowMenuOwner::MainWindow});
         if (window.HasCalWindow())
             entries.push_back({QStringLiteral("   Calibration"), key + QStringLiteral("Cal"), false});
         if (window.HasSpectrumWindow())
             entries.push_back({QStringLiteral("   Spectrum"), key + QStringLiteral("Spec"), false});
         if (IsTerminalVisible(slot)) {
             entries.push_back({QStringLiteral("   ") + TitleWithoutProgramName(info.TerminalCaption),
-                               key + QStringLiteral("Term"), false});
+                               key + QStringLiteral("Term"), own && owner == WindowMenuOwner::Terminal});
         }
     }
     return entries;

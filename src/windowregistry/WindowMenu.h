@@ -14,8 +14,12 @@ struct WindowMenuEntry {
     bool Checked = false; // the menu's own window
 };
 
-// The entries of the Window menu of the window in ownSlot.
-std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot);
+// Whose Window menu: a main window checks its own entry, a terminal its
+// own terminal entry.
+enum class WindowMenuOwner { MainWindow, Terminal };
+
+// The entries of the Window menu of the window (or terminal) in ownSlot.
+std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owner = WindowMenuOwner::MainWindow);
 
 // What choosing an entry brings forward.
 enum class WindowMenuTarget { None, MainWindow, CalibrationDialog, TerminalWindow, SpectrumWindow };

@@ -90,6 +90,6 @@ void UpdateWindowTitles(int slot)
 
 QString TitleWithoutProgramName(const QString& title)
 {
-    const qsizetype at = title.indexOf(ProgramTitleSuffix);
+    const qsizetype at = title.indexOf(ProgramTitleSuffix, 0, Qt::CaseInsensitive);
     return at < 0 ? title : title.left(at);
 }

@@ -58,7 +58,7 @@ WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs
     return aborted ? WaitResult::Aborted : result;
 }
 
-bool WaitForOutput(WindowContext& window, const CancellationToken& stop)
+bool WaitForOutput(WindowContext& window, const CancellationToken& stop, int timeoutMs)
 {
     SerialLink& link = window.Link();
     bool closed = false;
@@ -75,7 +75,7 @@ bool WaitForOutput(WindowContext& window, const CancellationToken& stop)
                 return true;
             }
         },
-        CalTransferLimits::OutputDrainMs, stop);
+        timeoutMs, stop);
     return result == WaitResult::Condition && !closed;
 }
 

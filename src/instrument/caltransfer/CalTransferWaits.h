@@ -26,7 +26,8 @@ inline constexpr int StoreConfirmMs = 30000;
 // Until the window's outgoing text is empty and its port has written
 // everything. False when the time ran out, the token was cancelled or the
 // port closed meanwhile.
-bool WaitForOutput(WindowContext& window, const CancellationToken& stop);
+bool WaitForOutput(WindowContext& window, const CancellationToken& stop,
+                   int timeoutMs = CalTransferLimits::OutputDrainMs);
 
 // Until no text has arrived for two ticks, at most QuietInputMs (a sensor
 // that keeps talking does not hold the transfer). False only when cancelled.

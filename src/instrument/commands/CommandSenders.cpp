@@ -89,6 +89,7 @@ bool SendInstrumentCommand(const QString& name, int window, const QString& argum
 
 void SendTerminalLine(WindowContext& window, const QString& typedLine)
 {
+    window.Record.ResponseText.clear();
     window.Record.PendingCommand = typedLine;
     window.Record.ReplyCount = 0;
     ReplaceOutgoingText(window, QStringLiteral("\r"));

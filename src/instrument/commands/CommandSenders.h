@@ -20,6 +20,6 @@ bool SendInstrumentCommand(const QString& name, WindowContext& window, const QSt
 bool SendInstrumentCommand(const QString& name, int window, const QString& arguments = QString());
 
 // The terminal's Enter key: the line the user typed (already sent character
-// by character) becomes the pending command as typed, and a CR replaces
-// whatever text was still waiting.
+// by character) becomes the pending command as typed, the response text
+// starts anew, and a CR replaces whatever text was still waiting.
 void SendTerminalLine(WindowContext& window, const QString& typedLine);

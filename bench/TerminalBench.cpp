@@ -1,0 +1,74 @@
+// The terminal's refresh in the tick that finds its queue full: 999
+// Lumivane-6 lines, shown as "Raw Decimal" with the window's calibration
+// (each line decoded, calibrated and made a row), on a terminal that is shown
+// (offscreen) and on one that is hidden, which touches no control.
+
+#include "BenchLines.h"
+#include "calibration/CalibrationDataClass.h"
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/WindowContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <vector>
+
+namespace {
+
+QApplication& TerminalApplication()
+{
+    static int argc = 1;
+    static char name[] = "keldavine_bench";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+void FullTerminalTick(benchmark::State& state, bool shown)
+{
+    TerminalApplication();
+    WindowContext& window = Window(5);
+    window.ResetForNewWindow();
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    UseTypicalParameters();
+    SetUpLumivane6(EnsureCalibration(window.Record));
+    window.Record.CalLoaded = true;
+    const std::vector<QString> lines = Lumivane6Lines(999);
+    {
+        TermulatorForm terminal(window);
+        terminal.findChild<QRadioButton*>(QStringLiteral("Numerical"))->setChecked(true);
+        if (shown)
+            terminal.show();
+        QApplication::processEvents();
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (const QString& line : lines)
+                window.TerminalQueue.Add(line);
+            state.ResumeTiming();
+            terminal.Refresh();
+            if (shown)
+                QApplication::processEvents(); // the boxes draw
+        }
+    }
+    window.ResetForNewWindow();
+}
+
+void BM_TerminalFullQueueShown(benchmark::State& state)
+{
+    FullTerminalTick(state, true);
+}
+
+void BM_TerminalFullQueueHidden(benchmark::State& state)
+{
+    FullTerminalTick(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_TerminalFullQueueShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalFullQueueHidden)->Unit(benchmark::kMillisecond);

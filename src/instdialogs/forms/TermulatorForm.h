@@ -1,0 +1,117 @@
+#pragma once
+// A main window's terminal: the operator talks to the window's sensor
+// directly. Every character typed anywhere in the window goes to the sensor
+// at once (Enter makes the typed line the pending command and sends its CR
+// with the next tick); the sensor's answers show in the response box and its
+// data lines in the data box, as received ("Raw Hex") or as decimal rows
+// ("Raw Decimal"). It repeats most of its main window's File and Instrument
+// commands, which the main window hands it (WireCommand), and has its own
+// Window menu.
+//
+// The main window makes it hidden when it loads and deletes it when it goes;
+// the terminal sets itself as the window's companion meanwhile. Its refresh
+// (Refresh, from the window's tick) runs whether it is shown or not; while
+// hidden it touches no control, and it shows what it kept when it is shown.
+// Closing it hides it and starts it afresh: empty boxes and queue, "Raw Hex".
+
+#include "instdialogs/TerminalRefresh.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QGroupBox;
+class WindowContext;
+struct InstrumentStatusControls;
+
+class TermulatorForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TermulatorForm(WindowContext& window, QWidget* parent = nullptr);
+    ~TermulatorForm() override;
+
+    WindowContext& Window() const { return m_window; }
+    int ParentFormIndex() const;
+
+    // Connects the menu item or button of that name to a command of the main
+    // window; an item without a command stays disabled.
+    void WireCommand(const QString& name, const std::function<void()>& command);
+    void SetCommandEnabled(const QString& name, bool enabled);
+    QAction* MenuItem(const QString& name) const;
+
+    // The tick's refresh (TerminalRefresh.h); the panels' texts go to the
+    // main window (SensorPanelsChanged) whether the terminal is shown or not.
+    void Refresh();
+    const TerminalDisplay& Display() const { return m_display; }
+
+    // Shows the terminal and brings it forward.
+    void ShowTerminal();
+    // The window's instrument state, as the main window shows it.
+    void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn);
+    // Panel 1 ("Status"): a connection's or the probe's text.
+    void ShowStatusText(const QString& text);
+    // Panel 2 ("Elapsed Time").
+    void SetElapsedTime(const QString& text);
+    // "&Instrument", or "&" and the connected model.
+    void SetInstrumentMenuCaption(const QString& caption);
+    // The caption the window titles give the terminal.
+    void ShowTitle();
+    // The Window menu: every main window with its companions, this terminal
+    // checked.
+    void BuildWindowMenu();
+    // Whether the terminal's connect button has the connect dialog open.
+    bool Detecting() const { return m_detecting; }
+
+    // Until the window's outgoing text has left and its port has written
+    // everything; false when the port closed or the time ran out.
+    bool WaitForOutput();
+
+signals:
+    // The depth, voltage and temperature texts changed; the main window
+    // shows them in its own status bar.
+    void SensorPanelsChanged(const QString& depth, const QString& voltage, const QString& temp);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    QWidget* BuildTopStrip();
+    QWidget* BuildCommandArea();
+    void WireOwnCommands();
+    void TypeCharacter(QChar typed);
+    void ShowDisplay();
+    void ShowPanels();
+    void StartAfresh();
+    void Activated();
+    void ConnectClicked();
+    void SelectWindowEntry(int index);
+
+    WindowContext& m_window;
+    TerminalDisplay m_display;
+    QHash<QString, bool> m_wired;
+    bool m_detecting = false;
+    bool m_panelsStale = false; // the terminal's own panels lag the texts
+    QLineEdit* m_command = nullptr;
+    QPlainTextEdit* m_response = nullptr;
+    QPlainTextEdit* m_data = nullptr;
+    QGroupBox* m_dataDisplay = nullptr;
+    QRadioButton* m_hex = nullptr;
+    QRadioButton* m_decimal = nullptr;
+    QMenu* m_instrumentMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+};
+
+// The terminal of a window; nullptr while it has none.
+TermulatorForm* TerminalOf(WindowContext& window);

@@ -1,0 +1,46 @@
+#include "instdialogs/forms/WindowMenuChoice.h"
+
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/WindowContext.h"
+#include "windowregistry/MainWindowServices.h"
+
+#include <QWidget>
+
+namespace {
+
+void BringForward(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void ShowWindowMenuChoice(const WindowMenuChoice& choice)
+{
+    if (choice.Target == WindowMenuTarget::None)
+        return;
+    WindowContext& window = Window(choice.Slot);
+    switch (choice.Target) {
+    case WindowMenuTarget::None:
+        return;
+    case WindowMenuTarget::MainWindow:
+        ShowMainWindow(choice.Slot);
+        return;
+    case WindowMenuTarget::TerminalWindow:
+        BringForward(TerminalOf(window));
+        return;
+    case WindowMenuTarget::CalibrationDialog:
+        BringForward(qobject_cast<QWidget*>(window.Companions.CalDialog.data()));
+        return;
+    case WindowMenuTarget::SpectrumWindow:
+        BringForward(qobject_cast<QWidget*>(window.Companions.Spectrum.data()));
+        return;
+    }
+}
