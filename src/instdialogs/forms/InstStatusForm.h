@@ -1,0 +1,45 @@
+#pragma once
+// "Instrument Status": which sensor, port and calibration a window uses.
+// Modeless and made once; "Close" hides it, and every showing fills the boxes
+// again from the window that dialogs act on (CurrentWindowIndex). While
+// shown, its status box follows that window's status; a connection completed
+// meanwhile fills the sensor's boxes even while it is hidden.
+
+#include <QDialog>
+
+class QLineEdit;
+class WindowContext;
+struct InstrumentIdentity;
+struct InstStatusTexts;
+
+class InstStatusForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit InstStatusForm(QWidget* parent = nullptr);
+
+    // The window whose boxes it shows.
+    int WindowIndex() const { return m_slot; }
+    // Fills every box from the window and shows it.
+    void ShowFor(int slot);
+    // The window's status box changed: shown here when it is this dialog's
+    // window.
+    void StatusChanged(int slot, const QString& status);
+    // A sensor was just identified on the window.
+    void ShowIdentity(int slot, const InstrumentIdentity& sensor);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Fill();
+    void SetTexts(const InstStatusTexts& texts);
+    QLineEdit* Box(const char* name) const;
+
+    int m_slot = 0;
+};
+
+// The one status dialog, made hidden on first use (owned by the program
+// until it ends).
+InstStatusForm& InstrumentStatusDialog();
+// The dialog when it exists; nullptr before its first use.
+InstStatusForm* InstrumentStatusDialogIfMade();
