@@ -4,6 +4,8 @@
 #include "app/forms/ProgramHooks.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/WindowContext.h"
 #include "util/forms/GuardedApplication.h"
 #include "util/forms/QtUserServices.h"
 
@@ -48,6 +50,11 @@ int RunWindows()
     QApplication::setQuitOnLastWindowClosed(false);
     MainWindowRegistry windows;
     InstrumentMessageWindow instrumentMessages;
+    // A message to a window whose terminal the user works in only beeps.
+    instrumentMessages.SetTerminalInFrontTest([](int slot) {
+        const TermulatorForm* terminal = TerminalOf(Window(slot));
+        return terminal && terminal->isActiveWindow();
+    });
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
     InstanceRegistration instance;
     InstallProgramWindowHooks();

@@ -33,6 +33,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WirePlotViewCommands();
     WireBatchCommands();
     WireFileDialogCommands();
+    WireTerminalCommands();
     m_timer = new AcquisitionTimer(slot, this);
 }
 

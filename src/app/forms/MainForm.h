@@ -26,6 +26,7 @@
 //   MainFormPlotViewCommands.cpp  the visibility view, the sigma display
 //                            choice and the spectrum window
 //   MainFormFileCommands.cpp  Save, Close and the controls that follow the logs
+//   MainFormTerminalCommands.cpp  the window's terminal
 // A command of another folder gets its own MainForm<Concern>Commands.cpp that
 // connects the menu items to it and enables them.
 
@@ -153,6 +154,9 @@ private:
     void SpectrumCommand();
     void WireBatchCommands();
     void WireFileDialogCommands();
+    void WireTerminalCommands();
+    void MakeTerminal();
+    void DiscardTerminal();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

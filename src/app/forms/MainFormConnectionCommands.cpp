@@ -4,6 +4,8 @@
 #include "app/forms/MainForm.h"
 
 #include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/InstStatusForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "util/UserServices.h"
@@ -46,10 +48,15 @@ void MainForm::ApplyConnectionMenus()
     const ConnectionMenuState state = ConnectionMenusFor(InstInfo(m_slot));
     if (auto* menu = findChild<QMenu*>(QStringLiteral("Inst_menu")))
         menu->setTitle(state.InstrumentMenuCaption);
+    TermulatorForm* terminal = TerminalOf(Window(m_slot));
+    if (terminal)
+        terminal->SetInstrumentMenuCaption(state.InstrumentMenuCaption);
     SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
     SetCommandEnabled(QStringLiteral("SigmaParamsItem"), state.SigmaParamsEnabled);
     SetCommandEnabled(QStringLiteral("bbParamsItem"), state.SigmaParamsEnabled);
     SetCommandEnabled(QStringLiteral("CompareCalItem"), state.CompareCalEnabled);
+    if (terminal)
+        terminal->SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
 }
 
 void MainForm::ShowConnectStatus(const QString& text)
@@ -58,4 +65,8 @@ void MainForm::ShowConnectStatus(const QString& text)
         box->setText(text);
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(text);
+    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+        terminal->ShowStatusText(text);
+    if (InstStatusForm* status = InstrumentStatusDialogIfMade())
+        status->StatusChanged(m_slot, text);
 }

@@ -11,6 +11,7 @@
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 
 #include <QAction>
@@ -79,8 +80,9 @@ public:
     }
     void SetElapsedTime(const QString& text) override
     {
-        // The terminal's panel follows once the terminal window exists.
         Panel(2)->setText(text);
+        if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+            terminal->SetElapsedTime(text);
     }
     void SetStartTime(const QString& text) override
     {

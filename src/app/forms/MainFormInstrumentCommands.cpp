@@ -4,12 +4,17 @@
 
 #include "app/forms/MainForm.h"
 
+#include "app/WindowTick.h"
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
+#include "instdialogs/forms/InstStatusForm.h"
+#include "instdialogs/forms/SetTimeDateForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
+#include "windowregistry/MainWindowSlots.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,6 +34,15 @@ void MainForm::WireInstrumentCommands()
         form.exec();
     });
     WireCommand(QStringLiteral("Reset_menu"), [this] { ResetCommand(); });
+    WireCommand(QStringLiteral("Date_Time_menu"), [this] {
+        CurrentWindowIndex = m_slot;
+        SetTimeDateForm form(Window(m_slot), TickIntervalMs, this);
+        form.exec();
+    });
+    WireCommand(QStringLiteral("Inst_Status_menu"), [this] {
+        CurrentWindowIndex = m_slot;
+        InstrumentStatusDialog().ShowFor(m_slot);
+    });
 }
 
 bool MainForm::ChartShown() const
@@ -39,6 +53,8 @@ bool MainForm::ChartShown() const
 
 void MainForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
 {
+    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+        terminal->ShowInstrumentStatus(shown, redrawn);
     SetCommandEnabled(QStringLiteral("SaveFileItem"), shown.saveEnabled);
     if (auto* dropped = findChild<QLabel*>(QStringLiteral("DroppedLinesPanel"))) {
         const QString text = DroppedDataLinesText(shown.droppedDataLines);
@@ -52,6 +68,8 @@ void MainForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool 
         box->setText(shown.statusText);
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(shown.statusText);
+    if (InstStatusForm* status = InstrumentStatusDialogIfMade())
+        status->StatusChanged(m_slot, shown.statusText);
 
     Control(QStringLiteral("Start_Button"))->setVisible(shown.startVisible);
     SetCommandEnabled(QStringLiteral("Start_Button"), shown.startEnabled);

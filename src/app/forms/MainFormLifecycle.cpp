@@ -57,10 +57,10 @@ void MainForm::Load()
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const QWidget* base = MainFormOf(ActiveMainFormIndex());
-    // A clean record and plot for the slot; the window's terminal comes with
-    // the terminal window's own code.
+    // A clean record and plot for the slot, and the window's terminal, hidden.
     ResetWindowForLoad(m_slot);
     MarkWindowLoaded(m_slot);
+    MakeTerminal();
     SetActiveMainForm(m_slot);
     RestoreMainWindowGeometry(this, m_slot, base != this && base && base->isVisible() ? base : nullptr);
     MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
@@ -157,7 +157,8 @@ void MainForm::Unload()
         MarkWindowUnloaded(m_slot); // made but never shown
         return;
     }
-    // The window's link goes with it; its port closes.
+    // The window's link and terminal go with it; its port closes.
+    DiscardTerminal();
     Window(m_slot).ReleaseLink();
     MarkWindowUnloaded(m_slot);
     StorePosition();

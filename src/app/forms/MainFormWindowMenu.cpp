@@ -4,6 +4,8 @@
 #include "app/forms/MainForm.h"
 
 #include "app/WindowHooks.h"
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instdialogs/forms/WindowMenuChoice.h"
 #include "instrument/WindowContext.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/MainWindowSlots.h"
@@ -15,6 +17,8 @@
 void MainForm::ShowTitles()
 {
     setWindowTitle(Window(m_slot).SlotInfo.Caption);
+    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+        terminal->ShowTitle();
 }
 
 void MainForm::BuildWindowMenu()
@@ -64,13 +68,10 @@ void MainForm::SelectWindowFromWindowsMenu(int index)
     const WindowMenuChoice choice = WindowMenuChoiceForKey(action->data().toString());
     // The check mark stays on this window's own entry.
     action->setChecked(choice.Slot == m_slot && choice.Target == WindowMenuTarget::MainWindow);
-    if (choice.Target == WindowMenuTarget::None)
-        return;
-    if (choice.Target == WindowMenuTarget::MainWindow) {
-        ShowMainWindow(choice.Slot);
-        return;
-    }
+    // The spectrum window refreshes itself as it comes forward.
     const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (hooks.showCompanionWindow)
+    if (choice.Target == WindowMenuTarget::SpectrumWindow && hooks.showCompanionWindow)
         hooks.showCompanionWindow(choice.Slot, int(choice.Target));
+    else
+        ShowWindowMenuChoice(choice);
 }

@@ -2,6 +2,7 @@
 
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/WindowArrangement.h"
@@ -51,14 +52,18 @@ void MainWindowRegistry::ShowWindowTitles(int slot)
 void MainWindowRegistry::RebuildWindowMenus()
 {
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        if (MainForm* form = MainFormOf(slot); form && WindowInUse(slot))
+        if (MainForm* form = MainFormOf(slot); form && WindowInUse(slot)) {
             form->BuildWindowMenu();
+            if (TermulatorForm* terminal = TerminalOf(Window(slot)))
+                terminal->BuildWindowMenu();
+        }
     }
 }
 
-bool MainWindowRegistry::IsTerminalVisible(int)
+bool MainWindowRegistry::IsTerminalVisible(int slot)
 {
-    return false; // no terminal window yet
+    const TermulatorForm* terminal = TerminalOf(Window(slot));
+    return terminal && terminal->isVisible();
 }
 
 namespace {

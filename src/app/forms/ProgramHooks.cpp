@@ -22,6 +22,8 @@
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/InstStatusForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandHooks.h"
@@ -107,6 +109,17 @@ void InstallConnectionWindows()
     };
     hooks.setCurrentWindow = [](int slot) { CurrentWindowIndex = slot; };
     hooks.instanceNumber = [] { return InstanceNumber; };
+    hooks.showInstrumentIdentity = [](int slot, const InstrumentIdentity& sensor) {
+        InstrumentStatusDialog().ShowIdentity(slot, sensor);
+    };
+    hooks.showTerminal = [](int slot) {
+        if (TermulatorForm* terminal = TerminalOf(Window(slot)))
+            terminal->ShowTerminal();
+    };
+    hooks.terminalDetecting = [](int slot) {
+        const TermulatorForm* terminal = TerminalOf(Window(slot));
+        return terminal && terminal->Detecting();
+    };
     InstallConnectionHooks(std::move(hooks));
 
     CommandHooks commands;
@@ -246,8 +259,10 @@ void InstallProgramWindowHooks()
         StopFileLoad(Window(slot));
         return int(CloseDataFiles(slot, force));
     };
-    // as they arrive.
-    // Still to come: the terminal adds its hook here when it arrives.
+    hooks.updateTerminal = [](int slot) {
+        if (TermulatorForm* terminal = TerminalOf(Window(slot)))
+            terminal->Refresh();
+    };
     hooks.showSpectrumWindow = [](int slot, bool create) { ShowSpectrumWindow(Window(slot), create); };
     hooks.placeSpectrumWindow = [](int slot, const QRect& place) {
         PlaceSpectrumWindow(Window(slot), place);

@@ -1,0 +1,80 @@
+// The main window's terminal: made hidden when the window loads, shown by
+// "Show Terminal" and the terminal button, handed the main window's commands
+// it repeats, and writing the depth, voltage and temperature panels of the
+// main window's status bar.
+
+#include "app/forms/MainForm.h"
+
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/WindowContext.h"
+
+#include <QAction>
+#include <QLabel>
+#include <utility>
+
+namespace {
+
+// The terminal's items that do what the main window's item of the other
+// name does.
+constexpr std::pair<const char*, const char*> RepeatedItems[] = {
+    {"Open_File_menu", "Open_File_menu"},
+    {"SaveFileItem", "SaveFileItem"},
+    {"SaveAsItem", "SaveAsItem"},
+    {"CloseFile_menu", "CloseFile_menu"},
+    {"Exit_Menu", "Exit_Menu"},
+    {"Sampling_options_menu", "SamplingOptionsMenu"},
+    {"Set_date_time_menu", "Date_Time_menu"},
+    {"transfer_files_menu", "Transfer_menu"},
+    {"DoCalMenu", "DoCalMenu"},
+    {"Inst_Status_menu", "Inst_Status_menu"},
+};
+
+} // namespace
+
+void MainForm::WireTerminalCommands()
+{
+    for (const char* name : {"Terminal_menu", "Termulator_Button"}) {
+        WireCommand(QString::fromLatin1(name), [this] {
+            if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+                terminal->ShowTerminal();
+        });
+    }
+}
+
+void MainForm::MakeTerminal()
+{
+    WindowContext& window = Window(m_slot);
+    if (TerminalOf(window))
+        return;
+    auto* terminal = new TermulatorForm(window, this);
+    for (const auto& [own, main] : RepeatedItems) {
+        const QString mainName = QString::fromLatin1(main);
+        if (!HasCommand(mainName))
+            continue; // stays off until the main window has the command
+        QAction* item = MenuItem(mainName);
+        terminal->WireCommand(QString::fromLatin1(own), [item] { item->trigger(); });
+    }
+    if (HasCommand(QStringLiteral("New_File_Menu"))) {
+        terminal->WireCommand(QStringLiteral("New_File_Menu"), [this, terminal] {
+            newFile();
+            terminal->activateWindow(); // the terminal takes the focus back
+        });
+    }
+    connect(terminal, &TermulatorForm::SensorPanelsChanged, this,
+            [this](const QString& depth, const QString& voltage, const QString& temp) {
+                const QString texts[] = {depth, voltage, temp};
+                for (int i = 0; i < 3; ++i) {
+                    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(i + 3)))
+                        panel->setText(texts[i]);
+                }
+            });
+    terminal->ShowTitle();
+}
+
+void MainForm::DiscardTerminal()
+{
+    if (TermulatorForm* terminal = TerminalOf(Window(m_slot))) {
+        terminal->hide();
+        terminal->deleteLater();
+    }
+}
