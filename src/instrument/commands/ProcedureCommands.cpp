@@ -25,15 +25,16 @@ QString ModeLine(const CalibrationDataClass& cal, int channel, int16_t mode)
 
 } // namespace
 
-bool QueryFluorescenceStatus(int window)
+bool QueryFluorescenceStatus(int window, const CancellationToken& stop)
 {
     WindowContext& context = Window(window);
     InstrumentRecord& record = context.Record;
     if (!IsConnectedLumivane6(record))
         return false;
     SendInstrumentCommand(QStringLiteral("FL"), context);
-    WaitUntil([&record] { return record.SampleParamsReceived; }, FluorescenceReplyWaitMs);
-    return record.SampleParamsReceived;
+    const WaitResult result = WaitUntil([&record] { return record.SampleParamsReceived; },
+                                        WaitLimits{FluorescenceReplyWaitMs, stop});
+    return result == WaitResult::Condition;
 }
 
 void RestoreFluorescenceSettings(int window)

@@ -3,12 +3,15 @@
 // the fluorescence modes of a Lumivane-6, the am/mode cycles of a Lumivane
 // and one channel's gain.
 
+#include "util/CancellationToken.h"
+
 #include <functional>
 
 // Asks a connected Lumivane-6 for its fluorescence modes ("FL") and waits up
 // to 10 s for the reply, while the windows keep running. Returns whether it
-// arrived; false at once for an unconnected window or another model.
-bool QueryFluorescenceStatus(int window);
+// arrived; false at once for an unconnected window or another model, and
+// false as soon as the token is cancelled (a dialog closing meanwhile).
+bool QueryFluorescenceStatus(int window, const CancellationToken& stop = CancellationToken());
 
 // Sends the fluorescence modes last read back to a connected Lumivane-6: a
 // CR, then "fl<wavelength>,<mode>" for each channel whose mode is known.
