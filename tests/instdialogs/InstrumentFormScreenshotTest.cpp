@@ -2,10 +2,12 @@
 // font and at one half again as large: nothing may be cut off or overlap, and
 // the pictures are kept in build/<type>/screenshots/ for a person to look at.
 
+#include "calibration/CalibrationDataClass.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instdialogs/forms/ResetForm.h"
+#include "instdialogs/forms/SampleOptionsForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/CalReminder.h"
 #include "support/FakeSerialLink.h"
@@ -35,7 +37,40 @@ std::unique_ptr<QWidget> BaudDialog(DeviceType deviceType, int32_t rate)
     return std::make_unique<BaudRateForm>(0);
 }
 
+// The sampling options of a sensor of that type as read from it.
+std::unique_ptr<QWidget> SamplingDialog(DeviceType deviceType, const QString& config)
+{
+    InstrumentRecord& record = Window(0).Record;
+    record.Instrument.DeviceType = deviceType;
+    record.Instrument.Config = config;
+    EnsureCalibration(record).Setlambda(6, deviceType == DeviceLumivane6 ? 470 : 0);
+    EnsureCalibration(record).Setlambda(7, deviceType == DeviceLumivane6 ? 700 : 0);
+    record.Sampling.Period = 0.25f;
+    record.Sampling.StartDelay = 3600;
+    record.Sampling.ModeOn = true;
+    record.Sampling.BurstLength = 120;
+    record.Sampling.BurstCycle = 60;
+    record.Sampling.WarmupTime = 10;
+    record.Sampling.Total = 720;
+    record.Sampling.Enabled = true;
+    record.Sampling.CloseTime = 6;
+    record.Sampling.DirectionCW = true;
+    record.Sampling.FL1Status = 2;
+    record.Sampling.FL2Status = 0;
+    auto form = std::make_unique<SampleOptionsForm>(Window(0));
+    SampleLoadOutcome read;
+    read.received = true;
+    read.fluorescenceRead = true;
+    form->ShowLoaded(read);
+    return form;
+}
+
 const FormCase Forms[] = {
+    {"SampleOptionsForm_Lumivane6_shutter", [] { return SamplingDialog(DeviceLumivane6, "T1"); }},
+    {"SampleOptionsForm_Lumivane2", [] { return SamplingDialog(DeviceLumivane2, ""); }},
+    {"SampleOptionsForm_cCorvo", [] { return SamplingDialog(DeviceCCorvo, ""); }},
+    {"SampleOptionsForm_Nerio4", [] { return SamplingDialog(DeviceNerio4, ""); }},
+    {"SampleOptionsForm_loading", [] { return std::make_unique<SampleOptionsForm>(Window(0)); }},
     {"BaudRateForm_Lumivane", [] { return BaudDialog(DeviceLumivane6, 19200); }},
     {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
     {"CalReminderForm",

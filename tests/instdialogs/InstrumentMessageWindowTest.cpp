@@ -5,13 +5,13 @@
 
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "instdialogs/forms/InstErrorForm.h"
-#include "instrument/link/SerialInput.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/SerialInput.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
-#include "support/TestEnvironment.h"
 #include "support/ModalDriver.h"
+#include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
 #include <QPlainTextEdit>

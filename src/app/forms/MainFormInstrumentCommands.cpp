@@ -1,6 +1,6 @@
 // The instrument commands of the main window: start, stop, start/stop,
-// sleep and disconnect, the baud and reset dialogs, and the instrument state
-// display on the window's controls.
+// sleep and disconnect, the baud, reset, sampling options, clock and status
+// dialogs, and the instrument state display on the window's controls.
 
 #include "app/forms/MainForm.h"
 
@@ -8,6 +8,7 @@
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/InstStatusForm.h"
+#include "instdialogs/forms/SampleOptionsForm.h"
 #include "instdialogs/forms/SetTimeDateForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
@@ -42,6 +43,10 @@ void MainForm::WireInstrumentCommands()
     WireCommand(QStringLiteral("Inst_Status_menu"), [this] {
         CurrentWindowIndex = m_slot;
         InstrumentStatusDialog().ShowFor(m_slot);
+    });
+    WireCommand(QStringLiteral("SamplingOptionsMenu"), [this] {
+        SampleOptionsForm form(Window(m_slot), this);
+        form.exec();
     });
 }
 
