@@ -47,6 +47,10 @@ constexpr int MaxStoredReplyLines = 200;
 constexpr int MaxStoredCalDumpLines = 2000;
 constexpr int ReplyLineCount = MaxStoredCalDumpLines + 1;
 
+// What the sensor answered to the last "DELCAST": only "deleted" means the
+// cast is gone.
+enum class DeleteCastReply { None, Deleted, NoCast };
+
 struct InstrumentRecord {
     bool UnsavedData = false; // input arrived since the log files were last opened, saved or closed
     // The window's calibration; created by the first code that finds it empty
@@ -65,6 +69,7 @@ struct InstrumentRecord {
     bool GCFReceived = false;
     bool CalDumpDone = false;
     bool DirDone = false;
+    DeleteCastReply DeleteReply = DeleteCastReply::None; // cleared by DELCAST
     bool ClockReceived = false;
     double ClockOffset = 0; // days: sensor clock minus the time of the command
     int16_t CommPort = 0;   // 0 while the port is closed

@@ -155,6 +155,7 @@ void ClearStoreFlags(InstrumentRecord& record)
 void MarkDeleteSent(CommandCall& call)
 {
     call.record.State = StateDeleteSent;
+    call.record.DeleteReply = DeleteCastReply::None;
 }
 
 void AskFluorescence(CommandCall& call)

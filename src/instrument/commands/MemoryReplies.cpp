@@ -29,8 +29,16 @@ void ParseDeleteCastReply(WindowContext& window)
     InstrumentRecord& record = window.Record;
     for (int i = 0; i < StoredReplyCount(record); ++i) {
         const QString lower = record.ReplyLines[i].toLower();
-        if (lower.contains(QLatin1String("no cast")) || lower.contains(QLatin1String("deleted")))
+        // "No cast" wins over a "deleted" on the same line: a cast is taken
+        // for gone only on the sensor's plain word.
+        if (lower.contains(QLatin1String("no cast"))) {
             record.State = StateNoData;
+            record.DeleteReply = DeleteCastReply::NoCast;
+        } else if (lower.contains(QLatin1String("deleted"))) {
+            record.State = StateNoData;
+            if (record.DeleteReply == DeleteCastReply::None)
+                record.DeleteReply = DeleteCastReply::Deleted;
+        }
     }
     if (IsLumivane(record.Instrument.DeviceType) && TakePromptLines(record, QLatin1String("yes to delete")))
         QueueToInstrument(window, YesText());

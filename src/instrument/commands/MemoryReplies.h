@@ -5,9 +5,9 @@
 class WindowContext;
 struct InstrumentRecord;
 
-// A deletion: "no cast" or "deleted" means the cast is gone (state No
-// Data); a Lumivane's "yes to delete" prompt is answered once with "YES".
-// The command stays pending.
+// A deletion: "no cast" or "deleted" ends it (state No Data), and
+// DeleteReply records which of the two the sensor said; a Lumivane's "yes to
+// delete" prompt is answered once with "YES". The command stays pending.
 void ParseDeleteCastReply(WindowContext& window);
 
 // Erasing: the sensor's prompt ("yes to erase"; from a Fathra/Nerio anything

@@ -25,11 +25,18 @@ TEST_F(MemoryRepliesTest, ADeletedOrMissingCastEndsTheDeletionAndALumivanesPromp
     record().ReplyLines[record().ReplyCount++] = "Cast 3 Deleted";
     ProcessCommandReply(Slot);
     EXPECT_EQ(record().State, StateNoData);
+    EXPECT_EQ(record().DeleteReply, DeleteCastReply::Deleted);
     EXPECT_EQ(record().PendingCommand, "DELCAST"); // stays until the next command
 
-    record().State = StateDeleteSent;
-    Dispatch("DELCAST", {"No cast 9"});
-    EXPECT_EQ(record().State, StateNoData);
+    // "No cast" ends the deletion too, but says the cast was not deleted,
+    // also when a line of the reply says "deleted".
+    for (const QStringList& reply : {QStringList{"No cast 9"}, QStringList{"no cast 9 deleted"}}) {
+        record().State = StateDeleteSent;
+        record().DeleteReply = DeleteCastReply::None;
+        Dispatch("DELCAST", reply);
+        EXPECT_EQ(record().State, StateNoData);
+        EXPECT_EQ(record().DeleteReply, DeleteCastReply::NoCast);
+    }
 
     // Only a Lumivane asks.
     ResetWindow(Slot);
