@@ -130,6 +130,8 @@ int SimulatedSensor::NextWaitMs(Clock::time_point now) const
             0, std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count()));
     };
     int wait = MaxIdleWaitMs;
+    if (!m_silent && !m_pacedLines.isEmpty())
+        wait = std::min(wait, until(m_nextPacedLine));
     if (m_xmState != XmSend::Idle)
         wait = std::min(wait, until(m_xmDeadline));
     else if (!m_silent && (m_conversation.Sampling() || m_garbage))
@@ -215,7 +217,21 @@ void SimulatedSensor::HandleLine(const QString& line)
         WriteLines(m_replies.value(name));
         return;
     }
+    if (name == QLatin1String("STOP") || text.startsWith(QChar(3)))
+        m_pacedLines.clear();
     const bool wasSampling = m_conversation.Sampling();
+    if (name == QLatin1String("DOWNLOAD") && m_castPace.count() > 0) {
+        m_pacedLines.clear();
+        const QByteArray cast = m_conversation.Answer(line);
+        for (qsizetype from = 0; from < cast.size();) {
+            const qsizetype end = cast.indexOf('\n', from);
+            const qsizetype next = end < 0 ? cast.size() : end + 1;
+            m_pacedLines << cast.mid(from, next - from);
+            from = next;
+        }
+        m_nextPacedLine = Clock::now();
+        return;
+    }
     Write(m_conversation.Answer(line));
     if (m_conversation.Sampling() && !wasSampling)
         m_nextData = Clock::now();
@@ -368,6 +384,10 @@ void SimulatedSensor::HandleBlock()
 
 void SimulatedSensor::SendDue(Clock::time_point now)
 {
+    if (!m_silent && !m_pacedLines.isEmpty() && now >= m_nextPacedLine) {
+        Write(m_pacedLines.takeFirst());
+        m_nextPacedLine = now + m_castPace;
+    }
     if (m_loadState != XmReceive::Idle) {
         if (now >= m_loadDeadline) {
             m_loadState = XmReceive::Idle; // the sender went away
@@ -458,6 +478,15 @@ void SimulatedSensor::WithTarget(const std::function<void(SimulatedTarget&)>& us
 {
     std::lock_guard lock(m_mutex);
     use(m_conversation.Target());
+}
+
+void SimulatedSensor::SetCastPace(std::chrono::milliseconds pace)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_castPace = pace;
+    }
+    Wake();
 }
 
 void SimulatedSensor::SetDataInterval(std::chrono::milliseconds interval)

@@ -45,6 +45,10 @@ public:
     QString Serial() const;
     void SetConfig(const QString& config);
     void SetFirmware(const QString& firmware);
+    // Time between the lines of a downloaded cast; 0 (the default) sends the
+    // whole cast at once. A paced cast ends early on "stop" or ETX, as the
+    // sensor's download does.
+    void SetCastPace(std::chrono::milliseconds pace);
     // Time between data lines while sampling.
     void SetDataInterval(std::chrono::milliseconds interval);
     // Streams as after "START" (true) or stays quiet as after "STOP".
@@ -156,6 +160,9 @@ private:
     QString m_line;
     QStringList m_commands;
     int m_dataLines = 0;
+    std::chrono::milliseconds m_castPace{0};
+    QList<QByteArray> m_pacedLines;
+    Clock::time_point m_nextPacedLine;
     XmSend m_xmState = XmSend::Idle;
     int m_xmAttempts = 0;
     Clock::time_point m_xmDeadline;

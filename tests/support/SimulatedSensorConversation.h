@@ -96,6 +96,7 @@ public:
     int BaudRate() const { return m_baudRate; }
     QList<SimulatedCast> Casts() const { return m_memory.Casts(); }
     void SetCasts(const QList<SimulatedCast>& casts) { m_memory.SetCasts(casts); }
+    void SetCastEndMarker(bool sent) { m_memory.SetEndMarker(sent); }
     // The lines "DOWNLOAD,<number>" sends, end marker included.
     QStringList CastLines(int number) const;
     SimulatedCalibration& Calibration() { return m_calibration; }

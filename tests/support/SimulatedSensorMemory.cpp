@@ -39,7 +39,8 @@ QStringList SimulatedMemory::CastLines(int number, const CastLineMaker& dataLine
     QStringList lines;
     for (int i = 0; i < cast->lines; ++i)
         lines << dataLine(i, CastStartMs(number) + i * 1000LL);
-    lines << QStringLiteral("End of cast");
+    if (m_endMarker)
+        lines << QStringLiteral("End of cast");
     return lines;
 }
 

@@ -29,6 +29,8 @@ public:
     explicit SimulatedMemory(::DeviceType deviceType);
 
     QList<SimulatedCast> Casts() const { return m_casts; }
+    // Without its end marker a cast just stops after its last line.
+    void SetEndMarker(bool sent) { m_endMarker = sent; }
     void SetCasts(const QList<SimulatedCast>& casts) { m_casts = casts; }
 
     // What "DOWNLOAD,<number>" sends: the cast's data lines, one second
@@ -50,4 +52,5 @@ private:
     QList<SimulatedCast> m_casts{{1, 5}, {2, 3}};
     enum class Prompt { None, DeleteCast, Erase } m_prompt = Prompt::None;
     int m_castToDelete = 0;
+    bool m_endMarker = true;
 };
