@@ -1,0 +1,35 @@
+#pragma once
+// The texts and numbers of a cast download: the checks before it starts,
+// the files' names, the overwrite question, the status line and the
+// remaining time.
+
+#include "util/OperationResult.h"
+
+#include <QString>
+#include <cstdint>
+
+struct InstrumentRecord;
+
+// Whether the window's sensor can start a download now; the message says why
+// not. (A download already running is the caller's to stop.)
+OperationResult CheckDownloadState(const InstrumentRecord& record);
+// The base's folder must exist; a base without "/" has none.
+OperationResult CheckDownloadBase(const QString& base);
+
+// base + the cast number + "." + extension: "/data/Run" and 5 give
+// "/data/Run5.raw", the folder "/data/" gives "/data/5.raw".
+QString CastFileName(const QString& base, int castNumber, const QString& extension);
+
+struct ExistingCastFiles {
+    int raw = 0;
+    int dat = 0;
+    QString lastRaw; // file names without their folder
+    QString lastDat;
+};
+// "" when no file exists.
+QString OverwriteQuestion(const ExistingCastFiles& existing);
+
+// "Cast 5:  123 / 456".
+QString CastProgressText(int castNumber, int32_t lines, int32_t expected);
+// "H:mm:ss remaining"; more lines than expected show no time left.
+QString RemainingTimeText(double remainingMs);
