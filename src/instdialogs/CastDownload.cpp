@@ -1,0 +1,277 @@
+#include "instdialogs/CastDownload.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "datafiles/DatFileHeader.h"
+#include "datafiles/LogFile.h"
+#include "filecommands/LogFiles.h"
+#include "instdialogs/DownloadTexts.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/CommandDelivery.h"
+#include "instrument/commands/CommandSenders.h"
+#include "instrument/commands/WireTexts.h"
+#include "util/SettingsStore.h"
+#include "util/SteadyClock.h"
+#include "util/WaitUtils.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+// How the lines of the whole download are counted and shown.
+struct DownloadProgress {
+    int64_t expectedTotal = 0;
+    int maximum = 0;
+    int64_t transferred = 0;
+    int64_t startMs = 0; // the first counted line of the download
+    int64_t refreshMs = 0;
+};
+
+void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop);
+
+// Why a cast's download ended.
+enum class CastEnd { Ended, Stopped, Closed, Silent, WriteFailed, NotOpened, LogsKept };
+
+struct CastFiles {
+    std::shared_ptr<LogFile> raw;
+    std::shared_ptr<LogFile> dat;
+};
+
+std::shared_ptr<LogFile> CreateCastFile(const QString& path, QString& error)
+{
+    auto log = std::make_shared<LogFile>(path);
+    if (!log->Open(QIODevice::Truncate)) {
+        error = QStringLiteral("Error opening ") + path + QStringLiteral(": ") + log->ErrorText();
+        return {};
+    }
+    // A failed write is reported once, by the download, naming the cast.
+    log->FailureReported = true;
+    return log;
+}
+
+// Creates the cast's files with their headers and makes them the window's
+// logs, so the input side and the tick write into them.
+bool OpenCastFiles(WindowContext& window, const QString& base, int16_t number, bool datFile, CastFiles& files,
+                   QString& error)
+{
+    LogFileSet& logs = window.Record.Files;
+    logs.RawFileName = CastFileName(base, number, QStringLiteral("raw"));
+    files.raw = CreateCastFile(logs.RawFileName, error);
+    if (!files.raw) {
+        logs.RawFileName.clear();
+        return false;
+    }
+    AttachRawLog(logs, files.raw);
+    WriteRawHeader(window.Slot(), *files.raw, QStringLiteral("raw"));
+    if (!datFile)
+        return true;
+    logs.DatFileName = CastFileName(base, number, QStringLiteral("dat"));
+    files.dat = CreateCastFile(logs.DatFileName, error);
+    if (!files.dat) {
+        CloseRawLog(logs);
+        logs.RawFileName.clear();
+        logs.DatFileName.clear();
+        return false;
+    }
+    AttachDatLog(logs, files.dat);
+    const QStringList header =
+        DatHeaderLines(EnsureCalibration(window.Record), QStringLiteral("Instrument Cast %1").arg(number),
+                       QDateTime::currentDateTime());
+    for (const QString& line : header)
+        files.dat->WriteLine(line);
+    return true;
+}
+
+bool WriteFailed(const CastFiles& files)
+{
+    return (files.raw && files.raw->Failed()) || (files.dat && files.dat->Failed());
+}
+
+// The count shown moves after more than ShownLineStep new lines; the time
+// left shows from 10 s after the first line on, at most once a second.
+void ShowProgress(InstrumentRecord& record, const CastToDownload& cast, int32_t& shownCount,
+                  DownloadProgress& progress, const DownloadSteps& steps)
+{
+    const int64_t now = SteadyClockMs();
+    if (progress.startMs == 0 && record.DownloadLineCount != 0) {
+        progress.startMs = now;
+        progress.refreshMs = now + 5000;
+    }
+    if (record.DownloadLineCount - shownCount <= DownloadLimits::ShownLineStep)
+        return;
+    progress.transferred += record.DownloadLineCount - shownCount;
+    shownCount = record.DownloadLineCount;
+    if (progress.maximum >= progress.transferred)
+        steps.progress(static_cast<int>(progress.transferred), progress.maximum);
+    const double remainingMs = static_cast<double>(progress.expectedTotal - progress.transferred) *
+                               static_cast<double>(now - progress.startMs) /
+                               static_cast<double>(progress.transferred);
+    if (now > progress.refreshMs + DownloadLimits::RemainingTimeRefreshMs) {
+        progress.refreshMs = now;
+        if (now > progress.startMs + DownloadLimits::FirstRemainingTimeMs)
+            steps.timeText(RemainingTimeText(remainingMs));
+    }
+    steps.status(CastProgressText(cast.number, record.DownloadLineCount, cast.expected));
+}
+
+// Until the cast's end marker, Stop, a closed port, a failed write or 30 s
+// without input.
+CastEnd WatchCast(WindowContext& window, const CastToDownload& cast, const CastFiles& files,
+                  DownloadProgress& progress, const CancellationToken& stop, const DownloadSteps& steps)
+{
+    InstrumentRecord& record = window.Record;
+    int32_t shownCount = 0;
+    CastEnd end = CastEnd::Stopped;
+    const WaitResult waited = WaitUntil(
+        [&] {
+            if (record.CastEnded) {
+                end = CastEnd::Ended;
+                return true;
+            }
+            if (!window.Link().PortOpen()) {
+                end = CastEnd::Closed;
+                return true;
+            }
+            if (WriteFailed(files)) {
+                end = CastEnd::WriteFailed;
+                return true;
+            }
+            if (SteadyClockMs() - record.LastActivityClockMs > DownloadLimits::SilenceMs) {
+                end = CastEnd::Silent;
+                return true;
+            }
+            ShowProgress(record, cast, shownCount, progress, steps);
+            return false;
+        },
+        WaitLimits{NoTimeLimit, stop});
+    if (waited == WaitResult::Aborted)
+        end = CastEnd::Stopped;
+    if (end == CastEnd::Ended)
+        record.DownloadLineCount = cast.expected;
+    progress.transferred += record.DownloadLineCount - shownCount;
+    return end;
+}
+
+QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles& files, const QString& error)
+{
+    const QString kept = QStringLiteral(" Its files keep what arrived.");
+    switch (end) {
+    case CastEnd::Closed:
+        return QStringLiteral("The port closed while cast %1 was downloading.").arg(cast.number) + kept;
+    case CastEnd::Silent:
+        return QStringLiteral(
+                   "The sensor sent nothing for 30 seconds while cast %1 was downloading; the cast's "
+                   "end never arrived.")
+                   .arg(cast.number) +
+               kept;
+    case CastEnd::WriteFailed: {
+        const LogFile& failed = files.raw && files.raw->Failed() ? *files.raw : *files.dat;
+        return QStringLiteral("Cast %1 could not be written whole to %2: %3. The file keeps what was written "
+                              "before.")
+            .arg(cast.number)
+            .arg(failed.FileName(), failed.ErrorText());
+    }
+    case CastEnd::NotOpened:
+        return error;
+    case CastEnd::Ended:
+    case CastEnd::Stopped:
+    case CastEnd::LogsKept:
+        break;
+    }
+    return QString();
+}
+
+CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, const CastToDownload& cast,
+                        bool datFile, DownloadProgress& progress, const CancellationToken& stop,
+                        const DownloadSteps& steps, QString& failure)
+{
+    InstrumentRecord& record = window.Record;
+    steps.status(QStringLiteral("Transferring Cast %1").arg(cast.number));
+    if (CloseDataFiles(window.Slot(), false) != 1)
+        return CastEnd::LogsKept;
+    record.DownloadLineCount = 0;
+    CastFiles files;
+    QString error;
+    if (!OpenCastFiles(window, request.base, cast.number, datFile, files, error)) {
+        failure = error;
+        return CastEnd::NotOpened;
+    }
+    SaveSetting(QStringLiteral("App"), QStringLiteral("DownloadDAT"),
+                request.datFiles ? QStringLiteral("1") : QStringLiteral("0"));
+    SendInstrumentCommand(QStringLiteral("download"), window, QString::number(cast.number));
+    record.Downloading = true;
+    record.CastEnded = false;
+    record.Files.Untitled = false;
+    WaitForTransferOutput(window, stop);
+
+    CastEnd end = WatchCast(window, cast, files, progress, stop, steps);
+    // The last of the cast reaches its files before they close.
+    WaitUntil([&record] { return !record.InputBusy; }, WaitLimits{DownloadLimits::QuietInputMs, stop});
+    if (end == CastEnd::Ended && WriteFailed(files))
+        end = CastEnd::WriteFailed;
+    CloseRawLog(record.Files);
+    CloseDatLog(record.Files);
+    record.UnsavedData = false;
+    failure = CastFailureText(cast, end, files, error);
+    return end;
+}
+
+// The request has left (at most OutputMs; at once on a closed port).
+void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop)
+{
+    WaitUntil([&window] { return window.OutgoingText.isEmpty() || !window.Link().PortOpen(); },
+              WaitLimits{DownloadLimits::OutputMs, stop});
+}
+
+} // namespace
+
+DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& request,
+                              const CancellationToken& stop, const DownloadSteps& steps)
+{
+    InstrumentRecord& record = window.Record;
+    DownloadProgress progress;
+    for (const CastToDownload& cast : request.casts)
+        progress.expectedTotal += cast.expected;
+    progress.maximum = progress.expectedTotal > 1
+                           ? static_cast<int>(std::min<int64_t>(progress.expectedTotal, INT_MAX))
+                           : 30;
+    steps.progress(0, progress.maximum);
+    steps.timeText(QString());
+    // Without a calibration the tick would log zeros.
+    const bool datFiles = request.datFiles && record.CalLoaded;
+
+    QString failure;
+    bool whole = true;
+    for (const CastToDownload& cast : request.casts) {
+        if (stop.IsCancelled())
+            break;
+        const CastEnd end = DownloadOneCast(window, request, cast, datFiles, progress, stop, steps, failure);
+        if (end != CastEnd::Ended) {
+            whole = false;
+            break;
+        }
+        steps.downloaded(cast.item);
+    }
+
+    QueueToInstrument(window, AbortDownloadText(record.Instrument.DeviceType));
+    steps.timeText(QString());
+    steps.progress(0, progress.maximum);
+    record.Downloading = false;
+    record.State = StateStopped;
+
+    DownloadOutcome outcome;
+    outcome.complete = whole && !stop.IsCancelled();
+    outcome.status = outcome.complete    ? QStringLiteral("Transfer Complete")
+                     : failure.isEmpty() ? QStringLiteral("Transfer Cancelled")
+                                         : QStringLiteral("Transfer Failed");
+    QString message = failure;
+    if (request.datFiles && !datFiles && !request.casts.isEmpty()) {
+        message +=
+            (message.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+            QStringLiteral("No calibration is loaded for this window, so only raw files were written.");
+    }
+    outcome.result = failure.isEmpty() ? OperationResult{true, message} : OperationResult::Failed(message);
+    return outcome;
+}
