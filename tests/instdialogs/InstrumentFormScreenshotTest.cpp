@@ -8,12 +8,14 @@
 #include "instdialogs/forms/ConnectForm.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instdialogs/forms/SampleOptionsForm.h"
+#include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/CalReminder.h"
 #include "support/FakeSerialLink.h"
 #include "support/FormCheck.h"
 #include "support/TestEnvironment.h"
 #include "util/DateUtils.h"
+#include "util/StringQueue.h"
 
 #include <QTest>
 #include <functional>
@@ -65,7 +67,25 @@ std::unique_ptr<QWidget> SamplingDialog(DeviceType deviceType, const QString& co
     return form;
 }
 
+// The download dialog of a sensor of that type, its directory arriving.
+std::unique_ptr<QWidget> TransferDialog(DeviceType deviceType, const QString& config)
+{
+    InstrumentRecord& record = Window(0).Record;
+    record.Instrument.DeviceType = deviceType;
+    record.Instrument.Config = config;
+    StringQueue& queue = EnsureDirQueue(record);
+    queue.Add("Cast  Start             Duration  Lines");
+    for (int cast = 1; cast <= 4; ++cast)
+        queue.Add(QStringLiteral("%1  07/01/19 13:00:00  %2  %2").arg(cast, 4).arg(cast * 1200, 8));
+    queue.Add("Free memory: 7999600 bytes");
+    auto form = std::make_unique<TransferFilesForm>(Window(0));
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    return form;
+}
+
 const FormCase Forms[] = {
+    {"TransferFilesForm_Nerio4", [] { return TransferDialog(DeviceNerio4, ""); }},
+    {"TransferFilesForm_Lumivane6", [] { return TransferDialog(DeviceLumivane6, ""); }},
     {"SampleOptionsForm_Lumivane6_shutter", [] { return SamplingDialog(DeviceLumivane6, "T1"); }},
     {"SampleOptionsForm_Lumivane2", [] { return SamplingDialog(DeviceLumivane2, ""); }},
     {"SampleOptionsForm_cCorvo", [] { return SamplingDialog(DeviceCCorvo, ""); }},

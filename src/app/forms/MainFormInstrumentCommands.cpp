@@ -1,6 +1,6 @@
 // The instrument commands of the main window: start, stop, start/stop,
-// sleep and disconnect, the baud, reset, sampling options, clock and status
-// dialogs, and the instrument state display on the window's controls.
+// sleep and disconnect, the baud, reset, sampling options, clock, status and
+// download dialogs, and the instrument state display on the window's controls.
 
 #include "app/forms/MainForm.h"
 
@@ -11,6 +11,7 @@
 #include "instdialogs/forms/SampleOptionsForm.h"
 #include "instdialogs/forms/SetTimeDateForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
+#include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
@@ -48,6 +49,7 @@ void MainForm::WireInstrumentCommands()
         SampleOptionsForm form(Window(m_slot), this);
         form.exec();
     });
+    WireCommand(QStringLiteral("Transfer_menu"), [this] { TransferCommand(Window(m_slot), this); });
 }
 
 bool MainForm::ChartShown() const

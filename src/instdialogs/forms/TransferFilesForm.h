@@ -1,0 +1,93 @@
+#pragma once
+// "<model> Logged Data": the casts in the memory of one main window's
+// sensor. It reads the memory directory, downloads the selected casts into
+// files and deletes casts (one by one where the sensor can, else its whole
+// memory). Modeless, at most one per main window (the window's
+// Companions.Download); TransferCommand opens it.
+//
+// The dialog only queues commands and watches the window's record: the
+// window's tick sends the text, parses the replies and, while downloading,
+// writes what arrives. Its own Stop, its Close and its main window closing
+// stop a running deletion or download; nothing else does.
+
+#include "instdialogs/DirectoryLoad.h"
+#include "util/CancellationToken.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class WindowContext;
+
+class TransferFilesForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TransferFilesForm(WindowContext& window, QWidget* parent = nullptr);
+    ~TransferFilesForm() override;
+
+    WindowContext& Window() const { return m_window; }
+    // A new directory load (the listing itself is asked for by the caller).
+    void StartDirectoryLoad();
+    // One step of the directory reader (every 200 ms while a load runs).
+    void ReadDirectory();
+    // "Load Directory": asks for the listing and loads it.
+    void Refresh();
+    void Delete();
+    void Download();
+    void Browse();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ArrangeControls();
+    void EnableTransferControls(bool enabled);
+    void DeleteSelectedCasts();
+    void EraseMemory();
+    void SetStatus(const QString& text, bool bold = false);
+    bool Busy() const { return m_deleting || m_downloading; }
+
+    WindowContext& m_window;
+    // The main window served: once it is gone, the dialog stops what runs
+    // and closes. (The dialog is no child of it, so it outlives the main
+    // window until its own loops have ended.)
+    QPointer<QObject> m_mainForm;
+    QTimer m_mainFormWatch;
+    QTimer m_timer;
+    DirectoryLoad m_load;
+    CancellationToken m_stop;
+    bool m_deleting = false;
+    bool m_downloading = false;
+    bool m_closeRequested = false;
+    QString m_downloadButtonCaption;
+    QString m_deleteButtonCaption;
+
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_timeText = nullptr;
+    QLabel* m_memStatusLabel = nullptr;
+    QLabel* m_memStatus = nullptr;
+    QTreeWidget* m_dirList = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_transfer = nullptr;
+    QLabel* m_fileNameLabel = nullptr;
+    QLineEdit* m_fileName = nullptr;
+    QPushButton* m_browse = nullptr;
+    QCheckBox* m_datCheck = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+// The main window's "Get Data From Instrument...": opens the window's
+// dialog, making it and asking for the directory when it has none.
+void TransferCommand(WindowContext& window, QWidget* owner);

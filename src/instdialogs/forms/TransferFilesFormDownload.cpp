@@ -1,0 +1,112 @@
+// The download dialog's Download button: the checks and the overwrite
+// question first, then the download with the controls showing its progress
+// and the button reading "Stop".
+
+#include "instdialogs/forms/TransferFilesForm.h"
+
+#include "instdialogs/CastDownload.h"
+#include "instdialogs/DirectoryListing.h"
+#include "instdialogs/DownloadTexts.h"
+#include "instrument/WindowContext.h"
+#include "util/PathUtils.h"
+#include "util/UserServices.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void TransferFilesForm::EnableTransferControls(bool enabled)
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_clear),
+                             static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_datCheck),
+                             static_cast<QWidget*>(m_fileName), static_cast<QWidget*>(m_browse)})
+        control->setEnabled(enabled);
+    if (!enabled) {
+        m_downloadButtonCaption = m_transfer->text();
+        m_transfer->setText(QStringLiteral("Stop"));
+    } else {
+        m_transfer->setText(m_downloadButtonCaption);
+    }
+}
+
+void TransferFilesForm::Download()
+{
+    InstrumentRecord& record = m_window.Record;
+    if (m_downloading || record.Downloading || record.State == StateDownloading) {
+        m_stop.Cancel(); // the button reads "Stop"
+        return;
+    }
+    if (m_deleting)
+        return;
+    if (const OperationResult ready = CheckDownloadState(record); !ready) {
+        ShowErrorMessage(ready.message);
+        return;
+    }
+    const QString base = m_fileName->text();
+    if (const OperationResult folder = CheckDownloadBase(base); !folder) {
+        ShowErrorMessage(folder.message);
+        return;
+    }
+
+    DownloadRequest request;
+    request.base = base;
+    request.datFiles = m_datCheck->isChecked();
+    ExistingCastFiles existing;
+    for (int i = 0; i < m_dirList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_dirList->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        const CastToDownload cast{i, CastNumberOf(item->text(0)), ExpectedLinesOf(item->text(0))};
+        if (cast.number == 0)
+            continue; // never downloaded: it is unselected below
+        request.casts << cast;
+        for (const bool raw : {true, false}) {
+            if (!raw && !request.datFiles)
+                continue;
+            const QString path =
+                CastFileName(base, cast.number, raw ? QStringLiteral("raw") : QStringLiteral("dat"));
+            if (!FileExists(path))
+                continue;
+            (raw ? existing.raw : existing.dat) += 1;
+            (raw ? existing.lastRaw : existing.lastDat) = GetFileName(path);
+        }
+    }
+    const QString question = OverwriteQuestion(existing);
+    if (!question.isEmpty() &&
+        AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"), AnswerCancel,
+                       true, this) != AnswerYes)
+        return;
+
+    m_timer.stop();
+    EnableTransferControls(false);
+    for (int i = 0; i < m_dirList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_dirList->topLevelItem(i);
+        if (CastNumberOf(item->text(0)) == 0)
+            item->setSelected(false);
+    }
+    m_downloading = true;
+    m_stop = CancellationToken();
+    DownloadSteps steps;
+    steps.status = [this](const QString& text) { SetStatus(text); };
+    steps.progress = [this](int value, int maximum) {
+        m_progress->setRange(0, maximum);
+        m_progress->setValue(value);
+    };
+    steps.timeText = [this](const QString& text) { m_timeText->setText(text); };
+    steps.downloaded = [this](int index) {
+        if (QTreeWidgetItem* item = m_dirList->topLevelItem(index))
+            item->setSelected(false);
+    };
+    const DownloadOutcome outcome = DownloadCasts(m_window, request, m_stop, steps);
+    m_downloading = false;
+    EnableTransferControls(true);
+    SetStatus(outcome.status);
+    if (m_closeRequested) {
+        QDialog::reject();
+        return;
+    }
+    ShowResultMessage(outcome.result);
+}

@@ -1,0 +1,249 @@
+// Downloading casts through the download dialog's controls, end to end: a
+// simulated sensor behind a pseudo-terminal sends its casts a line at a
+// time, the window's own tick writes the raw and the calibrated files. What
+// the user must be able to trust: a cast reported downloaded is in its files
+// whole; anything else says so and keeps what arrived; the window always
+// leaves download mode with its sensor stopped.
+
+#include "app/WindowHooks.h"
+#include "app/WindowTick.h"
+#include "calibration/CalibrationDataClass.h"
+#include "datafiles/RawConverter.h"
+#include "instdialogs/forms/TransferFilesForm.h"
+#include "instrument/WindowCalibration.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/ReplyDispatcher.h"
+#include "support/FakeUserServices.h"
+#include "support/ManualSteadyClock.h"
+#include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The last `count` lines of a text file.
+QList<QByteArray> LastLines(const QString& path, int count)
+{
+    QList<QByteArray> lines = FileBytes(path).trimmed().split('\n');
+    for (QByteArray& line : lines)
+        line = line.trimmed();
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
+}
+
+class CastDownloadTest : public ::testing::TestWithParam<DeviceType> {
+protected:
+    void SetUp() override
+    {
+        ClearAllSettings();
+        ASSERT_TRUE(folder.isValid());
+        sensors = std::make_unique<SensorWindows>(std::initializer_list<DeviceType>{GetParam()});
+        ASSERT_TRUE(sensors->Started()) << sensors->Error().toStdString();
+        const QString calName = GetParam() == DeviceLumivane6 ? "cal/lumivane6.cal" : "cal/nerio4.cal";
+        const OperationResult loaded = LoadCalFileForWindow(TestDataPath(calName), 0, false);
+        ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
+        InstInfo(0).CalLoaded = true; // as the main window marks a loaded calibration
+        Sim().SetCastPace(5ms);
+        Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
+        MainWindowHooks hooks = InstalledWindowHooks();
+        hooks.processCommandReply = [](int slot) { ProcessCommandReply(slot); };
+        previousHooks = InstallMainWindowHooks(hooks);
+        // The window's tick, and time that runs ten times as fast.
+        QObject::connect(&ticks, &QTimer::timeout, [this] {
+            clock.Advance(500);
+            RunWindowTick(0);
+        });
+        ticks.start(50);
+    }
+    void TearDown() override
+    {
+        ticks.stop();
+        if (QObject* form = Window(0).Companions.Download.data())
+            delete form;
+        ResetWindow(0);
+        sensors.reset();
+        InstallMainWindowHooks(previousHooks);
+        ClearAllSettings();
+    }
+
+    SimulatedSensor& Sim() { return sensors->Sim(0); }
+    QString Base() const { return folder.filePath("Run"); }
+
+    TransferFilesForm* OpenLoaded()
+    {
+        TransferCommand(Window(0), nullptr);
+        auto* form = qobject_cast<TransferFilesForm*>(Window(0).Companions.Download.data());
+        EXPECT_TRUE(form);
+        if (form) {
+            EXPECT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+        }
+        return form;
+    }
+    static QString Label(QWidget* form, const char* name)
+    {
+        return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    static QPushButton* Button(QWidget* form, const char* name)
+    {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Selects every cast, names the files and presses Download; the download
+    // has run when the click returns.
+    void DownloadAll(TransferFilesForm* form)
+    {
+        form->findChild<QTreeWidget*>("DirList")->selectAll();
+        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
+        Button(form, "transfer_button")->click();
+    }
+    QByteArray CastBytes(int number)
+    {
+        QStringList lines;
+        Sim().WithConversation([&](SensorConversation& sensor) { lines = sensor.CastLines(number); });
+        return (lines.join("\r\n") + "\r\n").toLatin1();
+    }
+    void ExpectOutOfDownloadMode()
+    {
+        EXPECT_FALSE(InstInfo(0).Downloading);
+        EXPECT_EQ(InstInfo(0).State, StateStopped);
+        EXPECT_EQ(InstInfo(0).Files.RawFileNum, 0);
+        EXPECT_EQ(InstInfo(0).Files.DatFileNum, 0);
+    }
+    void ExpectWholeCast(int number, int lines)
+    {
+        const QString raw = Base() + QString::number(number) + ".raw";
+        const QByteArray bytes = FileBytes(raw);
+        const QByteArray cast = CastBytes(number);
+        EXPECT_TRUE(bytes.endsWith(cast)) << number;
+        const QByteArray header = bytes.left(bytes.size() - cast.size());
+        EXPECT_FALSE(header.isEmpty());
+        EXPECT_FALSE(header.contains("End of cast"));
+
+        // The calibrated file holds what the converter makes of the raw file.
+        const QString converted = folder.filePath(QStringLiteral("converted%1.dat").arg(number));
+        ASSERT_EQ(
+            ConvertRawToDat(raw, converted, EnsureCalibration(InstInfo(0)), CancellationToken(), false).error,
+            ConversionOk);
+        EXPECT_EQ(LastLines(Base() + QString::number(number) + ".dat", lines), LastLines(converted, lines));
+        EXPECT_TRUE(FileBytes(Base() + QString::number(number) + ".dat")
+                        .contains(QStringLiteral("Instrument Cast %1").arg(number).toLatin1()));
+    }
+
+    FakeUserServices user;
+    ManualSteadyClock clock;
+    QTemporaryDir folder;
+    std::unique_ptr<SensorWindows> sensors;
+    QTimer ticks;
+    MainWindowHooks previousHooks;
+};
+
+TEST_P(CastDownloadTest, TwoCastsBecomeWholeRawAndCalibratedFiles)
+{
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Complete");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+    ExpectWholeCast(1, 30);
+    ExpectWholeCast(2, 40);
+    EXPECT_TRUE(form->findChild<QTreeWidget*>("DirList")->selectedItems().isEmpty());
+    EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
+    ExpectOutOfDownloadMode();
+}
+
+TEST_P(CastDownloadTest, StopInTheSecondCastKeepsTheFirstWhole)
+{
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Label(form, "Status").startsWith("Cast 2:")) {
+            Button(form, "transfer_button")->click(); // reads "Stop"
+            watch.stop();
+        }
+    });
+    watch.start(5);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Cancelled");
+    EXPECT_TRUE(user.messages().isEmpty());
+    ExpectWholeCast(1, 30);
+    const QByteArray second = FileBytes(Base() + "2.raw");
+    EXPECT_FALSE(second.contains("End of cast"));
+    EXPECT_TRUE(CastBytes(2).startsWith(second.mid(second.indexOf(CastBytes(2).left(10)))));
+    EXPECT_EQ(form->findChild<QTreeWidget*>("DirList")->selectedItems().size(), 1); // cast 2 stays selected
+    ExpectOutOfDownloadMode();
+    const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
+    EXPECT_TRUE(PollUntil([&] { return Sim().Commands().contains(abort); }, 2s));
+}
+
+TEST_P(CastDownloadTest, ACastWithoutItsEndIsReportedAfterTheSensorFellSilent)
+{
+    Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCastEndMarker(false); });
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().front().startsWith("The sensor sent nothing for 30 seconds while cast 1"));
+    EXPECT_TRUE(FileBytes(Base() + "1.raw").endsWith(CastBytes(1)));
+    EXPECT_FALSE(QFile::exists(Base() + "2.raw"));
+    ExpectOutOfDownloadMode();
+}
+
+TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
+{
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Label(form, "Status").startsWith("Cast 1:")) {
+            Sim().HangUp();
+            watch.stop();
+        }
+    });
+    watch.start(5);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().front().startsWith("The port closed while cast 1"))
+        << user.messages().front().toStdString();
+    EXPECT_GT(FileBytes(Base() + "1.raw").size(), 0);
+    EXPECT_FALSE(InstInfo(0).Downloading);
+    EXPECT_EQ(InstInfo(0).State, StateStopped);
+}
+
+TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Run2.raw")); // no file can take its name
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().front().startsWith("Error opening " + Base() + "2.raw: "))
+        << user.messages().front().toStdString();
+    ExpectWholeCast(1, 30);
+    ExpectOutOfDownloadMode();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
+                         [](const auto& info) {
+                             return info.param == DeviceLumivane6 ? "Lumivane6" : "Nerio4";
+                         });
+
+} // namespace

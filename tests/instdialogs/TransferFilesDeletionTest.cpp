@@ -1,0 +1,269 @@
+// The download dialog's directory and deletion through its controls on a
+// simulated sensor: the listing fills the cast list; a cast counts as
+// deleted only after the sensor said so, and a failure or Stop ends the
+// deletion without clearing the memory; deleting every cast clears the
+// memory with the family's answer; a sensor that cannot delete single casts
+// has its whole memory erased.
+
+#include "instdialogs/forms/TransferFilesForm.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeUserServices.h"
+#include "support/ManualSteadyClock.h"
+#include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
+#include "support/instrument/TransferTicks.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class TransferFilesDeletionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearAllSettings(); }
+    void TearDown() override
+    {
+        if (QObject* form = Window(0).Companions.Download.data())
+            delete form;
+        ResetWindow(0);
+        ClearAllSettings();
+    }
+
+    // The window's dialog, opened as the menu does, once its directory is in.
+    TransferFilesForm* OpenLoaded()
+    {
+        TransferCommand(Window(0), nullptr);
+        auto* form = qobject_cast<TransferFilesForm*>(Window(0).Companions.Download.data());
+        if (form) {
+            EXPECT_TRUE(WaitLoaded(form));
+        }
+        return form;
+    }
+
+    bool WaitLoaded(TransferFilesForm* form)
+    {
+        return PollUntil(
+            [&] {
+                clock.Advance(100);
+                return Text(form, "Status") == " Loaded";
+            },
+            10s);
+    }
+
+    static QString Text(QWidget* form, const char* label)
+    {
+        return form->findChild<QLabel*>(QString::fromLatin1(label))->text();
+    }
+    static QTreeWidget* List(QWidget* form) { return form->findChild<QTreeWidget*>("DirList"); }
+    static QPushButton* Button(QWidget* form, const char* name)
+    {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static QStringList Items(QWidget* form)
+    {
+        QStringList items;
+        for (int i = 0; i < List(form)->topLevelItemCount(); ++i)
+            items << List(form)->topLevelItem(i)->text(0).simplified();
+        return items;
+    }
+    static QList<SimulatedCast> CastsIn(SimulatedSensor& sim)
+    {
+        QList<SimulatedCast> casts;
+        sim.WithConversation([&](SensorConversation& sensor) { casts = sensor.Casts(); });
+        return casts;
+    }
+    static void SetCasts(SimulatedSensor& sim, const QList<SimulatedCast>& casts)
+    {
+        sim.WithConversation([&](SensorConversation& sensor) { sensor.SetCasts(casts); });
+    }
+
+    FakeUserServices user;
+    ManualSteadyClock clock;
+};
+
+TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACastAfterItsPrompt)
+{
+    SensorWindows sensors({DeviceLumivane6});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    sim.SetConfig("F");
+    InstInfo(0).Instrument.Config = "F";
+    SetCasts(sim, {{1, 5}, {2, 3}, {5, 4}});
+    TransferTicks ticks({0});
+
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Lumivane-6 Logged Data");
+    EXPECT_EQ(List(form)->headerItem()->text(0), "Cast  Start             Duration  Lines");
+    EXPECT_EQ(Text(form, "MemStatusBox"), " Free memory: 7999700 bytes");
+    EXPECT_EQ(Items(form).size(), 3);
+    EXPECT_EQ(Button(form, "ClearButton")->text(), "Delete");
+    EXPECT_EQ(Window(0).Companions.Download.data(), form);
+
+    List(form)->topLevelItem(2)->setSelected(true);
+    user.QueueAnswers({AnswerYes});
+    sensors.TakeReceived(0);
+    Button(form, "ClearButton")->click();
+
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions().front().text, "Permanently delete cast 5?");
+    EXPECT_EQ(user.questions().front().captions, (QStringList{"Delete", "Don't Delete", ""}));
+    EXPECT_TRUE(sensors.TakeReceived(0).startsWith("DELCAST, 5\rYES\r"));
+    EXPECT_EQ(CastsIn(sim), (QList<SimulatedCast>{{1, 5}, {2, 3}}));
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_TRUE(Window(0).fReportErrors);
+    ASSERT_TRUE(WaitLoaded(form));
+    EXPECT_EQ(Items(form).size(), 2);
+}
+
+TEST_F(TransferFilesDeletionTest, NoCastOrSilenceIsReportedAndEndsTheDeletionWithoutClearing)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    SetCasts(sim, {{1, 5}, {2, 3}, {3, 4}});
+    TransferTicks ticks({0});
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Items(form).size(), 3);
+
+    // The sensor no longer has cast 2, though the list shows it.
+    SetCasts(sim, {{1, 5}, {3, 4}});
+    List(form)->selectAll();
+    List(form)->topLevelItem(0)->setSelected(false);
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    EXPECT_EQ(user.questions().back().text, "Permanently delete 2 casts?");
+    EXPECT_EQ(user.messages(),
+              QStringList{"Cast 2 was not deleted: the sensor answered that it has no such cast."});
+    EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
+    EXPECT_EQ(CastsIn(sim).size(), 2);
+
+    // A sensor that says nothing.
+    ASSERT_TRUE(WaitLoaded(form));
+    user.ClearRecords();
+    sim.SetSilent(true);
+    QTimer time;
+    QObject::connect(&time, &QTimer::timeout, [&] { clock.Advance(5000); });
+    time.start(10);
+    List(form)->selectAll();
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    time.stop();
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().front().startsWith("Cast 1 was not deleted: the sensor"))
+        << user.messages().front().toStdString();
+    EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
+    EXPECT_FALSE(sim.Commands().contains("CLEARLOG"));
+    EXPECT_EQ(InstInfo(0).State, StateNoData);
+    EXPECT_TRUE(Button(form, "RefreshButton")->isEnabled());
+    EXPECT_EQ(Button(form, "ClearButton")->text(), "Delete");
+    sim.SetSilent(false);
+}
+
+TEST_F(TransferFilesDeletionTest, DeletingEveryCastClearsTheMemoryWithTheFamilysAnswer)
+{
+    const struct {
+        DeviceType type;
+        QString config;
+        QByteArray clearing;
+    } cases[] = {
+        {DeviceNerio4, "", "DELCAST, 1\rDELCAST, 2\rCLEARLOG\rY\r"},
+        {DeviceLumivane2, "F", "DELCAST, 1\rYES\rDELCAST, 2\rYES\rCLEARLOG\rYES\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DeviceTypeName(c.type).toStdString());
+        SensorWindows sensors({c.type});
+        ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+        sensors.Sim(0).SetConfig(c.config);
+        InstInfo(0).Instrument.Config = c.config;
+        TransferTicks ticks({0});
+        TransferFilesForm* form = OpenLoaded();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(Items(form).size(), 2);
+
+        Button(form, "SelectAllButton")->click();
+        user.QueueAnswers({AnswerYes});
+        sensors.TakeReceived(0);
+        Button(form, "ClearButton")->click();
+        EXPECT_EQ(user.questions().back().text,
+                  "Permanently delete all data and reset the cast number counter?");
+        EXPECT_TRUE(sensors.TakeReceived(0).startsWith(c.clearing));
+        EXPECT_TRUE(user.messages().isEmpty());
+        ASSERT_TRUE(WaitLoaded(form));
+        EXPECT_TRUE(Items(form).isEmpty());
+        delete form;
+        ResetWindow(0);
+    }
+}
+
+TEST_F(TransferFilesDeletionTest, StopHalfWayKeepsTheRestAndDoesNotClear)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    SetCasts(sim, {{1, 5}, {2, 3}, {3, 4}});
+    TransferTicks ticks({0});
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+
+    // Once cast 1 is gone the sensor falls silent, and Stop is pressed
+    // while the dialog waits for cast 2.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CastsIn(sim).size() == 2)
+            sim.SetSilent(true);
+        if (Text(form, "Status") == "Deleting cast 2" && Button(form, "ClearButton")->text() == "Stop") {
+            Button(form, "ClearButton")->click();
+            sim.SetSilent(false);
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    List(form)->selectAll();
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    watch.stop();
+
+    EXPECT_TRUE(user.messages().isEmpty()); // Stop is no failure
+    // Cast 2's request may have reached the sensor before it fell silent;
+    // nothing after it was sent.
+    const QList<SimulatedCast> left = CastsIn(sim);
+    EXPECT_FALSE(left.contains(SimulatedCast{1, 5}));
+    EXPECT_TRUE(left.contains(SimulatedCast{3, 4}));
+    EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
+    EXPECT_FALSE(sim.Commands().contains("CLEARLOG"));
+    ASSERT_TRUE(WaitLoaded(form));
+    EXPECT_EQ(Items(form).size(), left.size());
+}
+
+TEST_F(TransferFilesDeletionTest, ASensorThatCannotDeleteOneCastHasItsWholeMemoryErased)
+{
+    SensorWindows sensors({DeviceLumivane6});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    TransferTicks ticks({0});
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Button(form, "ClearButton")->text(), "Delete All");
+
+    user.QueueAnswers({AnswerNo});
+    Button(form, "ClearButton")->click();
+    EXPECT_EQ(List(form)->selectedItems().size(), 2);
+    EXPECT_EQ(user.beeps(), 1);
+    EXPECT_EQ(user.questions().back().text,
+              "Do you really wish to erase all the data stored in the Lumivane-6's memory?");
+    EXPECT_EQ(user.questions().back().captions, (QStringList{"Erase", "No", ""}));
+    EXPECT_FALSE(sensors.Sim(0).Commands().contains("CLEARLOG"));
+
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    ASSERT_TRUE(WaitLoaded(form));
+    EXPECT_TRUE(Items(form).isEmpty());
+    EXPECT_TRUE(CastsIn(sensors.Sim(0)).isEmpty());
+}
+
+} // namespace
