@@ -21,6 +21,7 @@ public:
     void SetSettings(const QString& value) override { settings = value; }
     bool PortOpen() const override { return true; }
     void SetPortOpen(bool) override {}
+    bool DeviceLost() const override { return false; }
     QString Input() override { return std::exchange(pending, QString()); }
     int InBufferCount() override { return int(pending.size()); }
     void ClearInput() override { pending.clear(); }

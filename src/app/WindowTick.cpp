@@ -3,6 +3,7 @@
 #include "app/WindowHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/LostConnection.h"
 #include "instrument/link/RawLog.h"
 #include "instrument/link/SerialInput.h"
 #include "processing/SampleCalibration.h"
@@ -50,6 +51,7 @@ void TickSteps(WindowContext& window)
 {
     const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
+    RunGuarded("a lost connection", [&] { ShowResultMessageLater(TakeLostConnection(window)); });
     if (GuardedTest("the tick's port test", [&] { return window.Link().PortOpen(); }))
         SerialSteps(window);
     RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });

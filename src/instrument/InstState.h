@@ -21,4 +21,7 @@ enum InstState : int32_t {
     StateOpenShutter = 12,
     StateCloseShutter = 13,
     StateDeleteSent = 14,
+    // The device vanished while connected (a cable or adapter pulled): the
+    // window is disconnected and says so until it connects again.
+    StateConnectionLost = 15,
 };

@@ -66,8 +66,13 @@ public:
     // false.
     virtual bool PortOpen() const = 0;
     virtual void SetPortOpen(bool open) = 0;
+    // True once the device vanished while the port was open, until the port
+    // is opened again or closed by the program: the loss is told once.
+    // Whatever the device sent before it went is still returned by Input.
+    virtual bool DeviceLost() const = 0;
 
-    // Returns and removes every received character; "" when none or closed.
+    // Returns and removes every received character; "" when none, or closed
+    // by the program.
     virtual QString Input() = 0;
     // Received characters waiting; 0 when closed.
     virtual int InBufferCount() = 0;

@@ -6,6 +6,7 @@
 #include <QSerialPort>
 #include <QSet>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -105,11 +106,13 @@ bool SerialPortControl::PortOpen() const
 
 void SerialPortControl::SetPortOpen(bool open)
 {
+    CloseIfVanished();
+    m_lost = false;
+    m_leftInput.clear();
     if (!open) {
         CloseDevice();
         return;
     }
-    CloseIfVanished();
     if (PortOpen())
         throw SerialPortError(SerialErrorPortAlreadyOpen, QStringLiteral("Port already open"));
     OpenDevice();
@@ -177,8 +180,12 @@ void SerialPortControl::CloseDevice()
 
 void SerialPortControl::CloseIfVanished()
 {
-    if (m_vanished)
-        CloseDevice();
+    if (!m_vanished)
+        return;
+    // Bytes that arrived before the hang-up are data like any other.
+    m_leftInput += m_port->readAll();
+    CloseDevice();
+    m_lost = true;
 }
 
 // Takes what the device holds into Qt's buffer without waiting, so reading
@@ -210,24 +217,25 @@ bool SerialPortControl::Usable()
 
 QString SerialPortControl::Input()
 {
-    if (!Usable())
-        return {};
-    PollDevice();
-    if (!PortOpen())
-        return {};
-    return QString::fromLatin1(m_port->readAll());
+    if (Usable())
+        PollDevice();
+    QByteArray bytes = std::exchange(m_leftInput, QByteArray());
+    if (PortOpen())
+        bytes += m_port->readAll();
+    return QString::fromLatin1(bytes);
 }
 
 int SerialPortControl::InBufferCount()
 {
-    if (!Usable())
-        return 0;
-    PollDevice();
-    return PortOpen() ? static_cast<int>(m_port->bytesAvailable()) : 0;
+    if (Usable())
+        PollDevice();
+    const qint64 waiting = PortOpen() ? m_port->bytesAvailable() : 0;
+    return static_cast<int>(m_leftInput.size() + waiting);
 }
 
 void SerialPortControl::ClearInput()
 {
+    m_leftInput.clear();
     if (Usable())
         m_port->clear(QSerialPort::Input);
 }

@@ -6,6 +6,7 @@
 
 #include "util/SerialLink.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ public:
     void SetSettings(const QString& settings) override;
     bool PortOpen() const override;
     void SetPortOpen(bool open) override;
+    bool DeviceLost() const override { return m_lost; }
     QString Input() override;
     int InBufferCount() override;
     void ClearInput() override;
@@ -47,6 +49,9 @@ private:
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_break = false;
     bool m_vanished = false;
+    bool m_lost = false;
+    // What the device sent before it vanished, not yet read by the program.
+    QByteArray m_leftInput;
     QString m_devicePath;
     QString m_deviceKey; // the device as the list of open devices holds it
     std::unique_ptr<QSerialPort> m_port;

@@ -4,8 +4,11 @@
 #include "app/WindowTick.h"
 
 #include "instrument/WindowContext.h"
+#include "instrument/link/SerialPorts.h"
+#include "support/FakeUserServices.h"
 #include "support/SimulatedSensor.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -63,6 +66,54 @@ TEST_F(TickSensorTest, ASleepingLumivaneReceivesOneCharacterPerTick)
         EXPECT_EQ(TickAndReceive(expected), expected);
     EXPECT_EQ(sensor.Received(), "VER\rV");
     EXPECT_EQ(Window(0).OutgoingText.size(), 20);
+}
+
+// The pty closes under the window mid-stream: every line read before stays
+// read, the loss is told once with the port, and a sensor on the same port
+// number later connects without a restart.
+TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
+{
+    FakeUserServices user;
+    WindowContext& window = Window(0);
+    window.OutgoingText.clear();
+    window.Record.Connected = true;
+    window.Record.CommPort = 1;
+    window.Record.Instrument.Serial = QStringLiteral("LV6-7");
+    sensor.Send("Ready\r\nStopped\r\n");
+    QStringList lines;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            RunWindowTick(0);
+            while (window.TerminalQueue.size() > 0)
+                lines << window.TerminalQueue.GetNext();
+            return lines.size() >= 2;
+        },
+        3s));
+    sensor.HangUp();
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            RunWindowTick(0);
+            return !window.Record.Connected;
+        },
+        3s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines, (QStringList{"Ready", "Stopped"}));
+    EXPECT_EQ(window.Record.State, StateConnectionLost);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].contains(QStringLiteral("Com 1 (") + sensor.DevicePath() + u')'))
+        << user.messages()[0].toStdString();
+
+    SimulatedSensor second(DeviceLumivane6);
+    ASSERT_TRUE(second.Start()) << second.ErrorText().toStdString();
+    ports.reset();
+    ScopedPortTable replugged({{1, second.DevicePath()}});
+    QString error;
+    ASSERT_EQ(OpenPort(window, 1, 19200, error), 0) << error.toStdString();
+    window.Link().Output(QStringLiteral("VER\r"));
+    EXPECT_TRUE(second.WaitForCommand(QStringLiteral("VER"), 2s));
+    RunWindowTick(0);
+    EXPECT_EQ(user.messages().size(), 1);
+    window.Link().SetPortOpen(false);
 }
 
 } // namespace

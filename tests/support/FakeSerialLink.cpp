@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 std::shared_ptr<FakeSerialPortSet> FakeSerialPortSet::WithPorts(const QList<int>& ports)
 {
@@ -39,6 +40,8 @@ void FakeSerialLink::SetSettings(const QString& settings)
 
 void FakeSerialLink::SetPortOpen(bool open)
 {
+    if (std::exchange(m_lost, false))
+        m_input.clear();
     if (!open) {
         Close();
         return;
@@ -150,9 +153,14 @@ void FakeSerialLink::HoldOutput(bool hold)
 
 void FakeSerialLink::Vanish()
 {
-    if (m_open)
-        m_ports->devices.remove(m_commPort);
+    if (!m_open)
+        return;
+    m_ports->devices.remove(m_commPort);
+    QByteArray received = std::exchange(m_input, QByteArray());
     Close();
+    // What arrived before the device went is still read, as on the real link.
+    m_input = std::move(received);
+    m_lost = true;
 }
 
 void FakeSerialLink::RefuseBreak(int number, const QString& description)

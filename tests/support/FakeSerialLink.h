@@ -57,6 +57,7 @@ public:
     void SetSettings(const QString& settings) override;
     bool PortOpen() const override { return m_open; }
     void SetPortOpen(bool open) override;
+    bool DeviceLost() const override { return m_lost; }
     QString Input() override;
     int InBufferCount() override;
     void ClearInput() override;
@@ -75,8 +76,10 @@ public:
     // While held, written text waits in the output buffer (OutBufferCount)
     // and reaches the device when released.
     void HoldOutput(bool hold);
-    // The device goes away (a pulled adapter): the port reads closed, input
-    // is lost, and the port has no device until SetPortPresent brings it back.
+    // The device goes away (a pulled adapter): the port reads closed and
+    // DeviceLost, input received before stays readable until the program
+    // closes or opens the port, and the port has no device until
+    // SetPortPresent brings it back.
     void Vanish();
     // The next open fails with this error, whatever the port.
     void FailNextOpen(int number, const QString& description = QStringLiteral("Refused by the test"));
@@ -101,6 +104,7 @@ private:
     int16_t m_commPort = 1;
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_open = false;
+    bool m_lost = false;
     bool m_break = false;
     QString m_devicePath;
     QByteArray m_input;

@@ -34,7 +34,7 @@ bool ApplyTimeouts(InstrumentRecord& record, int64_t nowMs)
         return true;
     }
     if (nowMs > record.LastActivityClockMs + NoDataTimeoutMs && record.State != StateNoConnection &&
-        record.State != StateSleeping)
+        record.State != StateSleeping && record.State != StateConnectionLost)
         record.State = StateNoData;
     return true;
 }
@@ -93,6 +93,10 @@ void ShowState(InstrumentStatusControls& shown, const InstrumentRecord& record, 
         break;
     case StateDeleteSent:
         break;
+    case StateConnectionLost:
+        shown.statusText = InstrumentStateText(state, record.StartCountdown);
+        shown.startVisible = true;
+        break;
     }
 
     // One of the two buttons shows: Stop while the sensor starts or samples.
@@ -112,7 +116,9 @@ void ShowState(InstrumentStatusControls& shown, const InstrumentRecord& record, 
 
     const bool downloading = state == StateDownloading;
     shown.menusEnabled = !downloading;
-    shown.startEnabled = !downloading && state != StateSleeping;
+    // Start on a lost connection would only send into a closed port; the
+    // user connects again first.
+    shown.startEnabled = !downloading && state != StateSleeping && state != StateConnectionLost;
     shown.stopEnabled = shown.startEnabled;
     shown.connectEnabled = !downloading;
 
@@ -156,6 +162,8 @@ QString InstrumentStateText(int32_t state, int countdown)
         return QStringLiteral("Open Shutter");
     case StateCloseShutter:
         return QStringLiteral("Close Shutter");
+    case StateConnectionLost:
+        return QStringLiteral("Connection Lost");
     default:
         return QString();
     }
