@@ -118,4 +118,73 @@ TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)
     EXPECT_FALSE(HasSetting("Connection", "Baud"));
 }
 
+// A device numbered above 16 is offered and found by a search.
+TEST_F(ConnectFormTest, APortNumberedTwentyIsListedAndSearched)
+{
+    SimulatedSensor sim(DeviceNerio2);
+    sim.SetSerial("N20918"); // the unit of the window's calibration
+    ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+    ScopedPortTable table({{20, sim.DevicePath()}});
+    SaveSetting("Connection", "LoadCal", "0");
+    LoadWindowCalibration("cal/nerio2.cal");
+    ConnectForm form(Slot);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.ListedPorts(), QStringList{PortName(20)});
+    EXPECT_EQ(Find<QComboBox>(form, "CommPort_Box")->currentText(), PortName(20));
+
+    ClickButton(Find<QPushButton>(form, "AutoDetect"));
+    EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
+    EXPECT_TRUE(Record().Connected);
+    EXPECT_EQ(Record().CommPort, 20);
+    ClosePort(Slot);
+}
+
+// A connected window offers its own port first, not another window's, and
+// does not offer the ports other windows hold; a port it cannot change to
+// leaves its working connection as it was.
+TEST_F(ConnectFormTest, AConnectedWindowKeepsItsConnectionWhenAnotherPortCannotBeOpened)
+{
+    SimulatedSensor own(DeviceNerio2);
+    SimulatedSensor others(DeviceNerio2);
+    own.SetSerial("N20918");
+    ASSERT_TRUE(own.Start() && others.Start());
+    ScopedPortTable table(
+        {{3, own.DevicePath()}, {7, others.DevicePath()}, {9, QStringLiteral("/dev/null-nothing")}});
+    LoadWindowCalibration("cal/nerio2.cal");
+    view.port = PortName(3);
+    ASSERT_EQ(DoConnect(Window(Slot), view, false).outcome, ConnectOutcome::Connected);
+    constexpr int Other = 4;
+    ResetWindow(Other);
+    QString error;
+    ASSERT_EQ(OpenPort(Window(Other), 7, 19200, error), 0) << error.toStdString();
+    // The last connection made in the program was the other window's.
+    SaveSetting("Connection", "Port", PortName(7));
+
+    {
+        ConnectForm form(Slot);
+        EXPECT_EQ(form.ListedPorts(), QStringList{PortName(3)});
+        EXPECT_EQ(Find<QComboBox>(form, "CommPort_Box")->currentText(), PortName(3));
+    }
+
+    for (const int port : {7, 9}) {
+        SCOPED_TRACE(port);
+        user.ClearRecords();
+        view.port = PortName(int16_t(port));
+        const ConnectResult result = DoConnect(Window(Slot), view, false);
+        EXPECT_EQ(result.outcome, ConnectOutcome::PortNotOpened);
+        ASSERT_EQ(result.messages.size(), 1);
+        EXPECT_TRUE(result.messages[0].startsWith(QStringLiteral("Port %1 could not be opened. ").arg(port)))
+            << result.messages[0].toStdString();
+        EXPECT_TRUE(Record().Connected);
+        EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
+        EXPECT_TRUE(Window(Slot).Link().PortOpen());
+        EXPECT_EQ(Window(Slot).Link().CommPort(), 3);
+        EXPECT_TRUE(Window(Other).Link().PortOpen()) << "the other window keeps its port too";
+    }
+    ClosePort(Other);
+    ResetWindow(Other);
+    ClosePort(Slot);
+}
+
 } // namespace

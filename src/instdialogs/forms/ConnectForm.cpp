@@ -5,7 +5,6 @@
 #include "instrument/connection/ConnectionHooks.h"
 #include "instrument/connection/ConnectionSettings.h"
 #include "instrument/link/SerialPorts.h"
-#include "instrument/link/SerialReset.h"
 #include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
@@ -124,16 +123,13 @@ ConnectForm::ConnectForm(int slot, QWidget* parent)
 
 void ConnectForm::Load()
 {
-    Window(m_slot).Record.ConnectState = ConnectIdle;
-    m_ports->addItems(ResetPortNames());
+    WindowContext& window = Window(m_slot);
+    window.Record.ConnectState = ConnectIdle;
+    m_ports->addItems(ConnectPortNames(window));
     const ConnectionSettings settings = LoadConnectionSettings();
-    // The stored port is found by its number: the device it names may differ
-    // from one run to the next.
-    const int16_t storedPort = PortNumberFromName(settings.Port);
-    for (int i = 0; i < m_ports->count(); ++i) {
-        if (storedPort != 0 && PortNumberFromName(m_ports->itemText(i)) == storedPort)
-            m_ports->setCurrentIndex(i);
-    }
+    const int shown = m_ports->findText(InitialConnectPort(ListedPorts(), window, settings.Port));
+    if (shown >= 0)
+        m_ports->setCurrentIndex(shown);
     // The models by their codes, up to the first name that reads "unknown".
     const QString unknown = DeviceTypeName(DeviceUnknown);
     for (int code = 0; code <= static_cast<int>(DeviceUnknown); ++code) {

@@ -24,6 +24,23 @@ int32_t ChosenBaud(const ConnectView& view)
     }
 }
 
+// A window whose port is open keeps its connection when the port it is to
+// change to cannot be opened: the port is tried on its own first. True, with
+// the error text, when it cannot.
+bool ChosenPortRefused(WindowContext& window, int16_t port, QString& errorText)
+{
+    SerialLink& link = window.Link();
+    if (!link.PortOpen() || link.CommPort() == port)
+        return false;
+    return TryPort(port, errorText) != 0;
+}
+
+QString PortNotOpenedText(int16_t port, const QString& errorText)
+{
+    return QStringLiteral("Port ") + QString::number(port) + QStringLiteral(" could not be opened. ") +
+           errorText;
+}
+
 ConnectResult EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcome outcome,
                          const QString& message = QString())
 {
@@ -55,9 +72,7 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
                                          "asleep, it may connect on a second attempt.  If not, check your "
                                          "connections and be sure the port and baud rate are correct."));
     }
-    return EndAttempt(window, view, ConnectOutcome::PortNotOpened,
-                      QStringLiteral("Port ") + QString::number(port) +
-                          QStringLiteral(" could not be opened. ") + errorText);
+    return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
 }
 
 } // namespace
@@ -76,6 +91,13 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
 {
     InstrumentRecord& record = window.Record;
     SetCurrentWindow(window.Slot());
+    if (!search) {
+        QString errorText;
+        const int16_t port = PortNumberFromName(view.PortText());
+        if (ChosenPortRefused(window, port, errorText))
+            return EndAttempt(window, view, ConnectOutcome::PortNotOpened,
+                              PortNotOpenedText(port, errorText));
+    }
     for (;;) {
         record.ConnectState = ConnectBusy;
         record.Connected = false;
@@ -137,7 +159,7 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
         const int32_t baud = ChosenBaud(view);
-        if (OpenPort(window, port, baud, errorText) != 0)
+        if (ChosenPortRefused(window, port, errorText) || OpenPort(window, port, baud, errorText) != 0)
             return {ConnectOutcome::PortNotOpened,
                     {view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.'}};
         record.BaudRate = baud;

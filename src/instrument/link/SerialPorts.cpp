@@ -67,6 +67,60 @@ bool IsPortAvailable(int16_t port)
     return true;
 }
 
+int16_t TryPort(int16_t port, QString& errorText)
+{
+    const std::unique_ptr<SerialLink> link = MakeSerialLink();
+    try {
+        link->SetCommPort(port);
+        link->SetPortOpen(true);
+        link->SetPortOpen(false);
+    } catch (const SerialPortError& error) {
+        errorText = error.description();
+        return static_cast<int16_t>(error.number());
+    }
+    return 0;
+}
+
+namespace {
+
+constexpr int16_t HighestConnectPort = 31;
+
+// The port a window holds open, 0 when none.
+int16_t OpenPortOf(WindowContext& window)
+{
+    return window.Link().PortOpen() ? window.Link().CommPort() : int16_t(0);
+}
+
+} // namespace
+
+QStringList ConnectPortNames(WindowContext& window)
+{
+    QList<int16_t> heldByOthers;
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        if (slot != window.Slot() && OpenPortOf(Window(slot)) != 0)
+            heldByOthers << OpenPortOf(Window(slot));
+    }
+    QStringList names;
+    for (int16_t port = 1; port <= HighestConnectPort; ++port) {
+        if (!heldByOthers.contains(port) && IsPortAvailable(port))
+            names.append(PortName(port));
+    }
+    return names;
+}
+
+QString InitialConnectPort(const QStringList& ports, WindowContext& window, const QString& storedPort)
+{
+    for (const int16_t wanted : {OpenPortOf(window), PortNumberFromName(storedPort)}) {
+        if (wanted == 0)
+            continue;
+        for (const QString& name : ports) {
+            if (PortNumberFromName(name) == wanted)
+                return name;
+        }
+    }
+    return ports.value(0);
+}
+
 QString PortName(int16_t port)
 {
     const QString name = QStringLiteral("Com ") + QString::number(port);

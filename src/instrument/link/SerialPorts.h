@@ -2,6 +2,7 @@
 // The serial ports of the windows, as the connection code sees them.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class WindowContext;
@@ -26,6 +27,23 @@ void ClosePort(int slot);
 // of this program or elsewhere, counts as present; any other failure (no
 // device, no permission) as absent.
 bool IsPortAvailable(int16_t port);
+
+// Whether the port can be opened now, tried on a short-lived link of its own
+// that is closed again: 0, or the link's error number with its description
+// in errorText. A window that is connected tries the port it is asked to
+// change to this way first, so a port that cannot be opened leaves its
+// working connection as it was.
+int16_t TryPort(int16_t port, QString& errorText);
+
+// The ports the connect dialog offers: "Com n" (PortName) for n from 1 to 31
+// where a sensor could be reached (IsPortAvailable), leaving out the ports
+// that another main window of this program holds open.
+QStringList ConnectPortNames(WindowContext& window);
+// The port the connect dialog shows first: the window's own open port, else
+// the port stored from the last connection (found by its number, as the
+// device it names may differ from one run to the next), else the first one;
+// "" for an empty list.
+QString InitialConnectPort(const QStringList& ports, WindowContext& window, const QString& storedPort);
 
 // "Com " and the port number, as port lists show a port, followed by the
 // device it stands for in parentheses when the port table knows one:
