@@ -39,6 +39,9 @@ struct LogFileSet {
     // No final names have been chosen for the open logs yet; Save then asks
     // for them, and the window's title calls them "untitled".
     bool Untitled = false;
+    // A Save As wrote one of the untitled logs but not the other: only the
+    // one written has its name, and Save asks for names again.
+    bool SaveAsIncomplete = false;
     // The sensor named in the file the window shows, as the file's head says.
     InstrumentIdentity LoadedInstrument;
     // The open logs behind RawFileNum and DatFileNum; empty exactly while

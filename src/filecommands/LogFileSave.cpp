@@ -32,21 +32,26 @@ bool SaveOneLog(const QString& tempFile, const QString& finalName)
 
 int32_t SaveFileMenuCommand(int slot)
 {
-    if (Window(slot).Record.Files.Untitled)
+    const LogFileSet& files = Window(slot).Record.Files;
+    if (files.Untitled || files.SaveAsIncomplete)
         return SaveAsMenuCommand(slot);
     return SaveLogFiles(slot);
+}
+
+LogCopyFailures CopyNamedLogs(LogFileSet& files)
+{
+    LogCopyFailures failed;
+    if (files.RawFileNum != 0 && !files.RawFileName.isEmpty())
+        failed.raw = !SaveOneLog(files.RawTempFile, files.RawFileName);
+    if (files.DatFileNum != 0 && !files.DatFileName.isEmpty())
+        failed.dat = !SaveOneLog(files.DatTempFile, files.DatFileName);
+    return failed;
 }
 
 int32_t SaveLogFiles(int slot)
 {
     InstrumentRecord& record = Window(slot).Record;
-    LogFileSet& files = record.Files;
-    bool saved = true;
-    if (files.RawFileNum != 0 && !files.RawFileName.isEmpty())
-        saved = SaveOneLog(files.RawTempFile, files.RawFileName) && saved;
-    if (files.DatFileNum != 0 && !files.DatFileName.isEmpty())
-        saved = SaveOneLog(files.DatTempFile, files.DatFileName) && saved;
-    if (!saved)
+    if (CopyNamedLogs(record.Files).any())
         return -1;
     record.UnsavedData = false;
     return 1;

@@ -153,6 +153,7 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
     if (writeDat)
         files.DatFileName.clear();
     files.Untitled = true;
+    files.SaveAsIncomplete = false;
     AskForLiveLogNames(slot, rawFileType, rawWanted, writeDat);
 
     if (rawWanted) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class LogFile;
+struct LogFileSet;
 
 // The temporary names of a window's logs.
 QString RawTempFileName(int slot);
@@ -41,6 +42,14 @@ int32_t SaveFileMenuCommand(int slot);
 // Copies the open logs to their final names (Save As calls it once the names
 // are chosen); 1 or -1 as above.
 int32_t SaveLogFiles(int slot);
+// Which of the open named logs could not be copied to their names (each
+// failure told to the user).
+struct LogCopyFailures {
+    bool raw = false;
+    bool dat = false;
+    bool any() const { return raw || dat; }
+};
+LogCopyFailures CopyNamedLogs(LogFileSet& files);
 
 // The save-failure notice's text (file names without their folder).
 QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,

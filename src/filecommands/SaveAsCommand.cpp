@@ -99,6 +99,39 @@ void NameLiveLogs(LogFileSet& files, const QString& target, bool raw, bool dat)
         files.Untitled = false;
 }
 
+// Names the live logs after the chosen path and copies them there. A log that
+// could not be written keeps the name it had, so the window names only files
+// that exist; when the logs had no names yet and only one was written, Save
+// asks for names again. The data stay unsaved until both are written.
+bool SaveLiveLogsAs(InstrumentRecord& record, const QString& target, bool raw, bool dat)
+{
+    LogFileSet& files = record.Files;
+    const QString rawBefore = files.RawFileName;
+    const QString datBefore = files.DatFileName;
+    const bool untitledBefore = files.Untitled;
+    NameLiveLogs(files, target, raw, dat);
+    const LogCopyFailures failed = CopyNamedLogs(files);
+    if (!failed.any()) {
+        files.SaveAsIncomplete = false;
+        record.UnsavedData = false;
+        return true;
+    }
+    const bool oneWritten = (raw && !failed.raw) || (dat && !failed.dat);
+    if (!oneWritten) {
+        files.RawFileName = rawBefore;
+        files.DatFileName = datBefore;
+        files.Untitled = untitledBefore;
+        return false;
+    }
+    if (failed.raw)
+        files.RawFileName = rawBefore;
+    if (failed.dat)
+        files.DatFileName = datBefore;
+    if (untitledBefore)
+        files.SaveAsIncomplete = true;
+    return false;
+}
+
 } // namespace
 
 int32_t SaveAsMenuCommand(int slot)
@@ -128,8 +161,7 @@ int32_t SaveAsMenuCommand(int slot)
             saved = CopyShownFile(files.LoadedDatFile, ChangeExtension(target, QStringLiteral("dat")));
         break;
     default:
-        NameLiveLogs(files, target, raw, dat);
-        saved = SaveLogFiles(slot) == 1;
+        saved = SaveLiveLogsAs(record, target, raw, dat);
         break;
     }
     UpdateWindowTitles(slot);

@@ -19,7 +19,8 @@ QString PortText(const InstrumentRecord& record)
 }
 
 // The name of the open logs: "untitled" (and the window's number after the
-// first) until the user names them, else the names of the files.
+// first) until the user names them, else the names of the files they were
+// saved to: "cast (raw, dat)" for a pair of one name.
 QString LogName(int slot, const LogFileSet& files)
 {
     if (files.Untitled) {
@@ -27,12 +28,16 @@ QString LogName(int slot, const LogFileSet& files)
             return QStringLiteral("untitled");
         return QStringLiteral("untitled") + LeadingBlankNumberText(slot + 1);
     }
-    const bool raw = files.RawFileNum != 0;
-    const bool dat = files.DatFileNum != 0;
+    const bool raw = files.RawFileNum != 0 && !files.RawFileName.isEmpty();
+    const bool dat = files.DatFileNum != 0 && !files.DatFileName.isEmpty();
     if (raw && dat) {
+        if (GetBaseName(files.RawFileName) != GetBaseName(files.DatFileName))
+            return GetFileName(files.RawFileName) + QStringLiteral(", ") + GetFileName(files.DatFileName);
         return GetBaseName(files.RawFileName) + QStringLiteral(" (") + GetExtension(files.RawFileName) +
                QStringLiteral(", ") + GetExtension(files.DatFileName) + QStringLiteral(")");
     }
+    if (!raw && !dat)
+        return GetFileName(files.RawFileNum != 0 ? files.RawFileName : files.DatFileName);
     return GetFileName(raw ? files.RawFileName : files.DatFileName);
 }
 

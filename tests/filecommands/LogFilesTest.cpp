@@ -2,9 +2,11 @@
 
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
+#include "filecommands/SaveAsCommand.h"
 #include "instrument/link/RawLog.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
+#include "windowregistry/WindowTitles.h"
 
 #include <gmock/gmock.h>
 
@@ -175,6 +177,49 @@ TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
     EXPECT_FALSE(Files().Untitled);
     EXPECT_TRUE(ReadAll(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
     EXPECT_FALSE(Record().UnsavedData);
+}
+
+// Save As where a chosen file cannot be written (a folder stands in its
+// place): the window names only the files written, keeps its data unsaved,
+// and the next Save asks for names again rather than retrying a name that
+// holds nothing.
+TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
+{
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    Receive(QStringLiteral("*data\r"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("both.raw"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("both.dat"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("half.dat"))));
+
+    // Neither written: the logs stay untitled.
+    user.QueueFileToSave(folder.filePath(QStringLiteral("both")), 1);
+    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_TRUE(Files().Untitled);
+    EXPECT_EQ(Files().RawFileName, "");
+    EXPECT_EQ(Files().DatFileName, "");
+    EXPECT_TRUE(MainWindowTitleText(Slot).startsWith(QStringLiteral("untitled")));
+    EXPECT_TRUE(Record().UnsavedData);
+
+    // The raw file written, the calibrated one not.
+    user.QueueFileToSave(folder.filePath(QStringLiteral("half")), 1);
+    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(Files().RawFileName, folder.filePath(QStringLiteral("half.raw")));
+    EXPECT_EQ(Files().DatFileName, "");
+    EXPECT_EQ(MainWindowTitleText(Slot), QStringLiteral("half.raw") + ProgramTitleSuffix);
+    EXPECT_TRUE(Record().UnsavedData) << "the calibrated data are not saved anywhere";
+    EXPECT_EQ(user.messages().size(), 3u);
+
+    // Save asks for the names again; this time both are written (replacing
+    // the raw file written before, as the user agrees).
+    QDir(folder.filePath(QStringLiteral("half.dat"))).removeRecursively();
+    user.QueueFileToSave(folder.filePath(QStringLiteral("half")), 1);
+    user.QueueAnswers({AnswerYes});
+    EXPECT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_EQ(user.saveRequests().size(), 3u);
+    EXPECT_FALSE(Files().SaveAsIncomplete);
+    EXPECT_FALSE(Record().UnsavedData);
+    EXPECT_EQ(MainWindowTitleText(Slot), QStringLiteral("half (raw, dat)") + ProgramTitleSuffix);
+    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("half.dat"))), ReadAll(Files().DatTempFile));
 }
 
 struct SaveFailureCase {

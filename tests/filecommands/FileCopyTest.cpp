@@ -1,0 +1,99 @@
+// Copying onto a disk that fills up: the failure names its cause and the
+// file the name held stays whole. The small disk is a tmpfs of 64 KiB mounted
+// in a user and mount namespace of a child process, so no privilege is
+// needed; where the system allows no such namespace the test is skipped.
+
+#include "filecommands/FileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Skipped[] = "skip: ";
+
+bool WriteText(const char* path, const QByteArray& text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
+}
+
+// Runs `use` in a child process that sees a 64 KiB tmpfs at mountPoint and
+// returns what it returned; "skip: ..." when the child could not mount one.
+QByteArray InSmallFileSystem(const QString& mountPoint, QByteArray (*use)(const QString& mountPoint))
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return QByteArray(Skipped) + "no pipe";
+    const QByteArray uidMap = "0 " + QByteArray::number(::getuid()) + " 1";
+    const QByteArray gidMap = "0 " + QByteArray::number(::getgid()) + " 1";
+    const QByteArray target = QFile::encodeName(mountPoint);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QByteArray answer;
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
+            !WriteText("/proc/self/uid_map", uidMap) || !WriteText("/proc/self/gid_map", gidMap) ||
+            ::mount("none", target.constData(), "tmpfs", 0, "size=64k") != 0)
+            answer = QByteArray(Skipped) + "no user namespace with a tmpfs here";
+        else
+            answer = use(mountPoint);
+        [[maybe_unused]] const auto sent = ::write(pipeFds[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return answer;
+}
+
+TEST(FileCopyTest, AFullDiskIsNamedAndTheEarlierFileStaysWhole)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString mountPoint = temp.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QString source = temp.filePath(QStringLiteral("cast.raw"));
+    QFile big(source);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(200 * 1024, 'x'));
+    big.close();
+    qputenv("KELDAVINE_COPY_SOURCE", QFile::encodeName(source));
+
+    const QByteArray answer = InSmallFileSystem(mountPoint, [](const QString& disk) -> QByteArray {
+        const QString destination = disk + QStringLiteral("/cast.raw");
+        QFile earlier(destination);
+        if (!earlier.open(QIODevice::WriteOnly) || earlier.write("saved before\r") != 13)
+            return "could not write the earlier file";
+        earlier.close();
+        const auto failure = CopyFileSafely(QFile::decodeName(qgetenv("KELDAVINE_COPY_SOURCE")), destination);
+        if (!failure)
+            return "the copy claims success";
+        QFile kept(destination);
+        kept.open(QIODevice::ReadOnly);
+        return QByteArray::number(failure->number) + "|" + failure->description.toUtf8() + "|" +
+               kept.readAll() + "|" + QDir(disk).entryList(QDir::Files).join(u',').toUtf8();
+    });
+    qunsetenv("KELDAVINE_COPY_SOURCE");
+    if (answer.startsWith(Skipped))
+        GTEST_SKIP() << answer.constData();
+    EXPECT_EQ(answer, "57|no space left on the device|saved before\r|cast.raw");
+}
+
+} // namespace
