@@ -182,7 +182,9 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
         clear(slot);
     EnableGraphCommands(slot, true);
     UpdateWindowTitles(slot);
-    return 1;
+    const bool rawFailed = rawWanted && !files.RawLog;
+    const bool datFailed = writeDat && !files.DatLog;
+    return rawFailed || datFailed ? 0 : 1;
 }
 
 int32_t CloseDataFiles(int slot, bool force)

@@ -27,7 +27,8 @@ void WriteRawHeader(int slot, LogFile& file, const QString& fileType);
 // Starts new logs for the window: a raw log of that type ("raw", "rmu", or ""
 // for none) and, when writeDat, a calibrated log. The previous logs are
 // closed first (CloseDataFiles, which may ask); -1 when the user cancelled
-// that, else 1, also when a log could not be opened (which is reported).
+// that, 0 when a log asked for could not be opened (which is reported; the
+// other one is open), else 1.
 int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat);
 
 // Closes the window's logs and ends the showing of a loaded file. Unless

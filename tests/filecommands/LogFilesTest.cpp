@@ -128,7 +128,8 @@ TEST_F(LogFilesTest, ATemporaryLogThatCannotBeOpenedIsReportedAndTheOtherGoesOn)
     const QString datTemp = DatTempFileName(Slot);
     QFile::remove(datTemp);
     ASSERT_TRUE(QDir().mkpath(datTemp));
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    // Reported, and not taken for a success: a procedure needing the log stops.
+    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 0);
     QDir(datTemp).removeRecursively();
 
     EXPECT_NE(Files().RawFileNum, 0);

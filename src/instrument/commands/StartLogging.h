@@ -15,8 +15,8 @@ class WindowContext;
 // Opens the window's temporary raw log (when the type text, such as "raw",
 // is not empty) and calibrated log (when asked), with their heads. Returns -1
 // when the user would not give up the data the window holds, which then
-// stay; any other value otherwise, also when a file could not be opened
-// (which it reports itself).
+// stay; 0 when a log asked for could not be opened (which it reports itself;
+// a procedure that needs its log stops), else 1.
 using OpenDataFilesFunction =
     std::function<int16_t(WindowContext& window, const QString& rawFileType, bool withCalibratedLog)>;
 // Switches the window's 50 ms tick on.
