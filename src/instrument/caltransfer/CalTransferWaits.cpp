@@ -1,8 +1,11 @@
 #include "instrument/caltransfer/CalTransferWaits.h"
 
+#include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "util/UserServices.h"
+
+#include <memory>
 
 namespace {
 
@@ -13,7 +16,11 @@ CalTransferHooks& Hooks()
 }
 
 // Without the connect dialog: the calibration is read out over the open
-// connection, as the connect dialog would with its check box ticked.
+// connection, as the connect dialog would with its check box ticked. It is
+// read into an object of its own, where the reply parsers find it, and takes
+// the place of the window's calibration only once the whole read-out
+// arrived: a read-back that fails half-way leaves the window's calibration
+// whole.
 bool ReadBackDirectly(int slot, const CancellationToken& stop)
 {
     WindowContext& window = Window(slot);
@@ -22,8 +29,28 @@ bool ReadBackDirectly(int slot, const CancellationToken& stop)
         return false;
     const ConnectStateCode before = record.ConnectState;
     record.ConnectState = ConnectBusy;
-    record.CalLoaded = UploadCalFromLV(window, stop);
-    record.ConnectState = before;
+    EnsureCalibration(record);
+    const std::shared_ptr<CalibrationDataClass> kept = record.Calibration;
+    // A copy, so that the read-out starts from the object it always started
+    // from (clearing it keeps what the sensor's configuration links).
+    const auto read = std::make_shared<CalibrationDataClass>(*kept);
+    struct Restore {
+        InstrumentRecord& record;
+        std::shared_ptr<CalibrationDataClass> kept;
+        ConnectStateCode state;
+        ~Restore()
+        {
+            record.Calibration = kept;
+            record.ConnectState = state;
+        }
+    } restore{record, kept, before};
+    record.Calibration = read;
+    if (!UploadCalFromLV(window, stop))
+        return false;
+    // Member for member, so the window's object ends exactly as the read-out
+    // left it, as when it was read into directly.
+    *kept = *read;
+    record.CalLoaded = true;
     return record.Connected;
 }
 

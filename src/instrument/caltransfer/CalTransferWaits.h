@@ -41,7 +41,9 @@ WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs
 // The connect dialog's status line, through the installed hook.
 void ShowConnectDialogStatus(int slot, const QString& text);
 // The Lumivane read-back through the installed hook (or directly); whether
-// the window is connected afterwards.
+// the window is connected afterwards. Read directly, it is also false when
+// the read-out did not arrive whole, and the window's calibration then stays
+// as it was.
 bool ReconnectForReadBack(int slot, const CancellationToken& stop);
 
 // The progress window of a Lumivane read-back: a read-out reports into it

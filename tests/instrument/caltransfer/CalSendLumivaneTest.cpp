@@ -190,6 +190,34 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
     InstInfo(0).Connected = true;
 }
 
+// The read-back is stopped half-way: the window's own calibration is neither
+// emptied nor half replaced by what came back, and stays loaded.
+TEST_F(CalSendLumivaneTest, AFailedReadBackLeavesTheWindowsCalibrationWhole)
+{
+    SensorWindows windows{DeviceLumivane4};
+    ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
+    SimulatedSensor& sim = windows.Sim(0);
+    TransferTicks ticks({0});
+    CalibrationDataClass& own = EnsureCalibration(InstInfo(0));
+    own.Copy(Held(sim, true));
+    own.SerialNum = QStringLiteral("LV4-WINDOW");
+    own.DepthCal = 0.5f;
+    InstInfo(0).CalLoaded = true;
+    CalibrationDataClass before;
+    before.Copy(own);
+
+    user.PressStopAtProgressMessage(QStringLiteral(" Checking channel2"));
+    const CalSendResult sent = LoadCalIntoLV(NewCalibration(sim), 0, CalSendOptions());
+    EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
+    EXPECT_EQ(sent.messages, QStringList{NotCompletelyLoaded});
+    EXPECT_EQ(&EnsureCalibration(InstInfo(0)), &own) << "the window keeps its calibration object";
+    EXPECT_EQ(own.Compare(before, SentParts | CalPartIdentification), 0);
+    EXPECT_EQ(own.SerialNum, "LV4-WINDOW");
+    EXPECT_TRUE(InstInfo(0).CalLoaded);
+    EXPECT_FALSE(InstInfo(0).VerifyingCal);
+    ExpectNothingShown();
+}
+
 // Each failure reports itself, leaves what the sensor keeps untouched and
 // sends nothing to be stored.
 TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
