@@ -28,6 +28,13 @@ SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
     }
 }
 
+bool AskChooseCalibrationFile(int slot, const QString& reason)
+{
+    return AskYesNoCancel(reason + QStringLiteral("  Select a calibration file for it now?"),
+                          QStringLiteral("Select File"), QStringLiteral("Cancel"), QString(), AnswerYes, true,
+                          MainWindowObject(slot)) == AnswerYes;
+}
+
 void ShowConnectMessages(const QStringList& messages)
 {
     for (const QString& message : messages)

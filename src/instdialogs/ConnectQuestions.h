@@ -17,5 +17,9 @@ bool AskTryReadOutAgain();
 SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
                                          const QString& calibrationSerial);
 
+// The reason and whether to choose a calibration file now, for a sensor
+// that keeps no calibration of its own; true for "Select File".
+bool AskChooseCalibrationFile(int slot, const QString& reason);
+
 // Each message in the message box, in order.
 void ShowConnectMessages(const QStringList& messages);

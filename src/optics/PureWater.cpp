@@ -59,7 +59,8 @@ QString SigmaTableMessage(const char* purpose, int wavelength, const QString& fi
 {
     return QStringLiteral("A value needed for %1 of ").arg(QLatin1String(purpose)) +
            DoubleToText(wavelength) + QStringLiteral(" nm backscattering values could not be loaded from ") +
-           file + QStringLiteral(".  See 'Sigma Parameters' under the File menu to select a different file.");
+           file +
+           QStringLiteral(".  See 'Sigma Parameters' under the Processing menu to select a different file.");
 }
 
 float TableValue(const QString& file, int wavelength, TableFailureMemory& failures, const char* purpose)

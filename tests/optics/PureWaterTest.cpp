@@ -187,11 +187,11 @@ TEST(SigmaTableFailureTest, AnUnusableTableIsReportedOnceWithItsWavelength)
               (QStringList{
                   "A value needed for adjustment of 412 nm backscattering values could not be loaded from " +
                       params.aStarFile +
-                      ".  See 'Sigma Parameters' under the File menu to select a different file.",
+                      ".  See 'Sigma Parameters' under the Processing menu to select a different file.",
                   "A value needed for sigma-correction of 412 nm backscattering values could not be "
                   "loaded from " +
                       params.bbTildeFile +
-                      ".  See 'Sigma Parameters' under the File menu to select a different file."}));
+                      ".  See 'Sigma Parameters' under the Processing menu to select a different file."}));
 
     // With no chlorophyll the infinite aStar leaves no number at all.
     params.C = 0;

@@ -304,6 +304,11 @@ SerialMismatchChoice ConnectForm::ChooseOnSerialMismatch(const QString& sensorSe
     return AskOnSerialMismatch(m_slot, sensorSerial, calibrationSerial);
 }
 
+bool ConnectForm::ChooseCalibrationFile(const QString& reason)
+{
+    return AskChooseCalibrationFile(m_slot, reason);
+}
+
 ConnectOutcome ShowConnectDialog(int slot, QWidget* owner)
 {
     ConnectForm form(slot, owner);

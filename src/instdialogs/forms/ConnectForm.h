@@ -48,6 +48,7 @@ public:
     bool TryReadOutAgain() override;
     SerialMismatchChoice ChooseOnSerialMismatch(const QString& sensorSerial,
                                                 const QString& calibrationSerial) override;
+    bool ChooseCalibrationFile(const QString& reason) override;
 
     void reject() override;
 

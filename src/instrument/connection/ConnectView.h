@@ -63,4 +63,8 @@ public:
     {
         return SerialMismatchChoice::Stop;
     }
+    // The sensor keeps no calibration of its own (older firmware) and the
+    // window holds none of its model, for the reason given: whether the user
+    // chooses a calibration file now.
+    virtual bool ChooseCalibrationFile(const QString& /*reason*/) { return false; }
 };

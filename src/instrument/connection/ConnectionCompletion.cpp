@@ -38,6 +38,18 @@ const QString LoadAdvice =
     QStringLiteral("Load an appropriate calibration file, or select the 'Load Calibration "
                    "from Instrument' option.");
 
+const QString OlderFirmwareText = QStringLiteral(
+    "The detected instrument has older firmware that does not support internal calibration data.");
+const QString SelectFileAdvice = QStringLiteral(
+    "Use the Select Calibration File command under the Processing menu to load a suitable calibration.");
+
+// An older c-Corvo keeps no calibration the program could read out: the
+// window's own calibration file is the only one it can connect with.
+bool KeepsNoCalibration(const InstrumentIdentity& sensor)
+{
+    return sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7;
+}
+
 // Waits up to limitMs for the condition; false when the attempt was stopped.
 bool WaitUnlessStopped(const WindowContext& window, int limitMs, const std::function<bool()>& condition)
 {
@@ -121,17 +133,17 @@ void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, Cali
     UpdateCalSourceBox(window.Slot());
 }
 
+CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view, QStringList& messages);
+
 CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QStringList& messages)
 {
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity& sensor = record.Instrument;
-    if (sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7) {
-        messages << QStringLiteral(
-            "The detected instrument has older firmware that does not support internal "
-            "calibration data.  Use the Select Calibration File command under the "
-            "File menu to load a suitable calibration.");
+    if (KeepsNoCalibration(sensor)) {
+        // Asking the sensor again would fail again: its window's own
+        // calibration is checked instead, and the user may choose one.
         view.ClearLoadCalibration();
-        return Refuse(window, view, CompletionResult::Refused);
+        return CheckWindowCalibration(window, view, messages);
     }
     const bool wasLoaded = record.CalLoaded;
     ReadOutCalibration calibration(record);
@@ -159,6 +171,19 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
     for (;;) {
         const CalibrationDataClass& calibration = EnsureCalibration(record);
         const InstrumentIdentity& sensor = record.Instrument;
+        const bool fits = record.CalLoaded && calibration.DeviceType == sensor.DeviceType;
+        if (!fits && KeepsNoCalibration(sensor)) {
+            const QString reason =
+                OlderFirmwareText + (record.CalLoaded
+                                         ? QStringLiteral("  The window's calibration is for a ") +
+                                               DeviceTypeName(calibration.DeviceType) + u'.'
+                                         : QStringLiteral("  The window has no calibration loaded."));
+            if (view.ChooseCalibrationFile(reason) &&
+                SelectCalibrationForWindow(window.Slot()) != AnswerCancel)
+                continue;
+            messages << OlderFirmwareText + QStringLiteral("  ") + SelectFileAdvice;
+            return Refuse(window, view, CompletionResult::Refused);
+        }
         if (!record.CalLoaded) {
             messages << QStringLiteral("No calibration file is loaded.  ") + LoadAdvice;
             return Refuse(window, view, CompletionResult::Refused);

@@ -326,6 +326,62 @@ TEST_F(ConnectionTest, AnOldCorvoCannotGiveItsCalibration)
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
 }
 
+// An older c-Corvo with a window that holds a calibration of another model:
+// the user is offered to choose a file (not sent back to the read-out that
+// cannot work) and connects with it; declining ends with the menu named
+// where the command is.
+TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
+{
+    struct ChoosingView : RecordingConnectView {
+        bool ChooseCalibrationFile(const QString& reason) override
+        {
+            reasons << reason;
+            return choose;
+        }
+        bool choose = true;
+        QStringList reasons;
+    };
+    Sensor(DeviceCCorvo).SetSerial("CV150");
+    QFile::copy(TestDataPath("cal/ccorvo.cal"), dir.filePath("ccorvo.cal"));
+    ConnectionHooks hooks;
+    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
+    const ConnectionHooks previous = InstallConnectionHooks(hooks);
+
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "a file chosen" : "declined");
+        ResetWindow(Slot);
+        user.ClearRecords();
+        LoadWindowCalibration("cal/lumivane6.cal");
+        Calibration().Changed = 0;
+        ChoosingView asking;
+        asking.loadCalibration = true;
+        asking.choose = choose;
+        asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+        if (choose)
+            user.QueueFilesToOpen({dir.filePath("ccorvo.cal")});
+        const ConnectResult result = DoConnect(Window(Slot), asking, false);
+        EXPECT_FALSE(asking.loadCalibration) << "the read-out is not offered again";
+        ASSERT_EQ(asking.reasons.size(), 1);
+        EXPECT_TRUE(asking.reasons[0].endsWith("The window's calibration is for a Lumivane-6."))
+            << asking.reasons[0].toStdString();
+        if (choose) {
+            EXPECT_EQ(result.outcome, ConnectOutcome::Connected);
+            EXPECT_TRUE(Record().Connected);
+            EXPECT_EQ(Calibration().DeviceType, DeviceCCorvo);
+            EXPECT_EQ(asking.mismatches, QStringList{"CV150/CV1505042"});
+        } else {
+            EXPECT_EQ(result.outcome, ConnectOutcome::Refused);
+            EXPECT_EQ(result.messages,
+                      QStringList{"The detected instrument has older firmware that does not support internal "
+                                  "calibration data.  Use the Select Calibration File command under the "
+                                  "Processing menu to load a suitable calibration."});
+            EXPECT_FALSE(Window(Slot).Link().PortOpen());
+        }
+        ClosePort(Slot);
+    }
+    InstallConnectionHooks(previous);
+}
+
 TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
 {
     SimulatedSensor& sim = Sensor(DeviceNerio2);
