@@ -13,8 +13,14 @@
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +125,51 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
     }
     EXPECT_EQ(reminded, (QStringList{"LV120345", "LV120345"}));
     InstallCalReminderPresenter(presenter);
+}
+
+// A start-up search over a silent port shows the connect dialog with its
+// progress; Connect from the menu meanwhile brings that dialog forward
+// without a question, and its Stop ends the search.
+TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
+{
+    InstallProgramWindowHooks();
+    MainWindowHooks hooks = InstalledWindowHooks();
+    hooks.showSigmaParamsDialog = {};
+    InstallMainWindowHooks(hooks);
+    SaveSetting("App", "2.95", "True");
+    SimulatedSensor sensor(DeviceLumivane6);
+    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+    sensor.SetSilent(true);
+    ScopedPortTable ports({{1, sensor.DevicePath()}});
+    const SerialLinkFactory fakes = InstallSerialLinkFactory({});
+    SaveSetting("App", "ConnectOnStartup", " 2");
+
+    QString statusSeen;
+    bool dialogSeen = false;
+    QTimer::singleShot(700, [&] {
+        MainForm* window = MainFormOf(0);
+        auto* dialog = window ? window->findChild<QDialog*>(QStringLiteral("ConnectForm")) : nullptr;
+        dialogSeen = dialog && dialog->isVisible();
+        if (!dialog)
+            return;
+        statusSeen = dialog->findChild<QLabel*>(QStringLiteral("StatusBox"))->text();
+        window->MenuItem(QStringLiteral("Connect_menu"))->trigger();
+        auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("Cancel"));
+        EXPECT_EQ(stop->text(), "Stop");
+        stop->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    InstanceRegistration instance;
+    ASSERT_EQ(StartProgram(instance), 0);
+    EXPECT_LT(clock.elapsed(), 10000) << "stopped, not searched to the end";
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(statusSeen, " Searching");
+    EXPECT_TRUE(user.questions().empty()) << "no question about an active connection";
+    EXPECT_FALSE(InstInfo(0).Connected);
+    EXPECT_FALSE(Window(0).Link().PortOpen());
+    ASSERT_TRUE(Form(0).close());
+    InstallSerialLinkFactory(fakes);
 }
 
 TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)

@@ -24,6 +24,14 @@ void MainForm::WireConnectionCommands()
 
 void MainForm::ConnectCommand()
 {
+    if (Window(m_slot).Record.ConnectState == ConnectBusy) {
+        // An attempt runs (the start-up search): its dialog is the one to use.
+        if (auto* running = findChild<ConnectForm*>()) {
+            running->raise();
+            running->activateWindow();
+        }
+        return;
+    }
     if (Window(m_slot).Link().PortOpen()) {
         const int answer = AskYesNoCancel(
             QStringLiteral(

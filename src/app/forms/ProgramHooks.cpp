@@ -132,11 +132,13 @@ void InstallConnectionWindows()
 }
 
 // The first window connects at start-up as the preferences ask: mode 1 with
-// the connect dialog's stored port and baud rate, any other by searching;
-// the dialog is not shown.
+// the connect dialog's stored port and baud rate, any other by searching.
+// The dialog shows while the attempt runs, so its status line tells how far
+// a search got and its Stop button ends it; it goes with the attempt.
 void ConnectOnStartup(int mode)
 {
     ConnectForm form(0, MainFormOf(0));
+    form.show();
     if (mode == 1)
         form.ConnectClicked();
     else

@@ -10,8 +10,6 @@
 #include "windowregistry/MainWindowSlots.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 int StartProgram(InstanceRegistration& instance)
 {
@@ -32,10 +30,10 @@ int StartProgram(InstanceRegistration& instance)
     ShowResultMessage(OfferReleaseNotesOnce());
     const int connectMode = ConnectOnStartupSetting();
     if (connectMode != 0 && hooks.connectOnStartup) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        UnloadAboutBox(); // the connect dialog is seen alone
+        // The connect dialog is seen alone, with its Stop button usable: no
+        // busy pointer over it.
+        UnloadAboutBox();
         hooks.connectOnStartup(connectMode);
-        QGuiApplication::restoreOverrideCursor();
     }
     UnloadAboutBox();
     return slot;
