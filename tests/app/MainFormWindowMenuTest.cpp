@@ -107,9 +107,10 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
     EXPECT_EQ(form.MenuItem("Sleep_menu")->shortcut(), QKeySequence(Qt::Key_F6));
     for (const char* control : {"Start_Button", "Stop_Button", "CloseFileButton", "Chart2D1", "CalSourceBox"})
         EXPECT_FALSE(form.Control(control)->isVisible()) << control;
-    for (const char* control : {"Load_Button", "Save_Button", "Print_Button", "Full_Button", "Z_In_Button"})
+    for (const char* control : {"Save_Button", "Print_Button", "Full_Button", "Z_In_Button"})
         EXPECT_FALSE(form.Control(control)->isEnabled()) << control;
     EXPECT_TRUE(form.Control("Termulator_Button")->isEnabled());
+    EXPECT_TRUE(form.Control("Load_Button")->isEnabled()) << "Open a File works from the start";
 }
 
 TEST_F(MainFormWindowMenuTest, ActivatingAWindowMakesItTheOneTheDialogsActOn)

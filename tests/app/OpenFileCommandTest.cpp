@@ -83,11 +83,15 @@ TEST_F(OpenFileCommandTest, ARawFileOpensInAnEmptyWindowWithTheCalibrationChosen
     EXPECT_TRUE(user.messages().isEmpty());
 
     // A window that shows a file sends the next one to a new window; a
-    // calibrated file asks nothing and brings its own model.
+    // calibrated file asks nothing and brings its own model. (Opened with
+    // the tool row's "Open a File" button this time.)
     user.ClearRecords();
     const QString dat = CopyOf("conversion/lumivane6.dat.expected", "other.dat");
     user.QueueFilesToOpen({dat});
-    Choose(slot, "Open_File_menu");
+    auto* openButton = qobject_cast<QAbstractButton*>(Form(slot).Control("Load_Button"));
+    ASSERT_TRUE(openButton && openButton->isEnabled());
+    openButton->click();
+    QApplication::processEvents();
     EXPECT_TRUE(user.questions().empty());
     ASSERT_EQ(OpenWindows(), 2);
     EXPECT_EQ(InstInfo(1).Files.LoadedDatFile, dat);

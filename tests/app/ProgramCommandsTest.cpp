@@ -144,7 +144,6 @@ TEST_F(ProgramCommandsTest, ItemsWhoseDialogsAreStillToComeAreDisabled)
         ASSERT_TRUE(Form(0).MenuItem(item));
         EXPECT_FALSE(Form(0).MenuItem(item)->isEnabled());
     }
-    EXPECT_FALSE(Form(0).Control("Load_Button")->isEnabled());
     EXPECT_FALSE(Form(0).MenuItem("OpenTuromenu")->isVisible());
 }
 

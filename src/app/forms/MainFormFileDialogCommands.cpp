@@ -1,5 +1,6 @@
 // The file commands of the main window that ask for a file: Open and Save As
-// (menu items and the tool row's save button, which always asks for names).
+// (menu items and the tool row's open and save buttons; the save button
+// always asks for names).
 
 #include "app/forms/MainForm.h"
 
@@ -11,6 +12,7 @@
 void MainForm::WireFileDialogCommands()
 {
     WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_slot); });
+    WireCommand(QStringLiteral("Load_Button"), [this] { OpenFileCommand(m_slot); });
     WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_slot); });
     WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_slot); });
 }
