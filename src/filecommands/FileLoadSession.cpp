@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <algorithm>
@@ -164,12 +165,20 @@ void FileLoadSession::WritePosition(double depth, double minutes)
     }
 }
 
+// "Loading cast.raw", naming the file the window is loading.
+QString FileLoadSession::LoadingText() const
+{
+    const LogFileSet& files = m_window.Record.Files;
+    const QString& path = files.LoadedRawFile.isEmpty() ? files.LoadedDatFile : files.LoadedRawFile;
+    return QStringLiteral("Loading ") + QFileInfo(path).fileName();
+}
+
 bool FileLoadSession::NextPoint(qint64 readPosition, qint64 fileSize)
 {
     if (m_point % ProgressEvery == 0 && m_point > ProgressFrom) {
         if (!m_progressShown) {
-            ShowProgress(QStringLiteral("Loading Data"), QString(), int(std::min<qint64>(fileSize, INT_MAX)),
-                         m_stop);
+            ShowProgress(QStringLiteral("Loading Data"), LoadingText(),
+                         int(std::min<qint64>(fileSize, INT_MAX)), m_stop);
             m_progressShown = true;
         }
         SetProgress(int(std::min<qint64>(readPosition / ProgressUnit * ProgressUnit, INT_MAX)));

@@ -82,6 +82,8 @@ public:
 private:
     void ShowNextPoints(int upTo);
 
+    QString LoadingText() const;
+
     const int m_slot;
     const bool m_reread;
     WindowContext& m_window;
