@@ -60,13 +60,14 @@ QString StripExtension(const QString& path)
 
 QString BreakablePath(const QString& path)
 {
+    constexpr char16_t ZeroWidthSpace = u'\u200B';
     constexpr qsizetype FirstBreakableIndex = 5;
     QString result;
     result.reserve(path.size() + path.count(Separator));
     for (qsizetype i = 0; i < path.size(); ++i) {
         result += path[i];
         if (path[i] == Separator && i >= FirstBreakableIndex)
-            result += u' ';
+            result += ZeroWidthSpace;
     }
     return result;
 }

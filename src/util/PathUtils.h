@@ -22,8 +22,8 @@ QString GetExtension(const QString& path);
 QString ChangeExtension(const QString& path, const QString& extension);
 QString StripExtension(const QString& path);
 
-// A blank after every "/" from the 6th character on, so that a long path can
-// wrap in a message box.
+// A zero-width space after every "/" from the 6th character on, so that a
+// long path can wrap in a message box while it reads as the path it is.
 QString BreakablePath(const QString& path);
 
 int CountCommas(const QString& text);

@@ -83,7 +83,8 @@ TEST_F(AboutBoxTest, TheLabelsShowVersionAndFoldersAndASecondCopysNumber)
     EXPECT_EQ(Label("VersionLabel")->text(), "Version 2.95");
     EXPECT_EQ(Label("WebLinkBox")->text(), QString::fromUtf8(ProgramWebAddress));
     EXPECT_EQ(Label("AppDirLabel")->text(), BreakablePath(programFolder()));
-    EXPECT_TRUE(Label("AppDirLabel")->text().endsWith("/ opt/ keldavine/ "));
+    // The path may wrap after each "/", where no blank shows.
+    EXPECT_TRUE(Label("AppDirLabel")->text().endsWith(QStringLiteral("/\u200Bopt/\u200Bkeldavine/\u200B")));
     EXPECT_EQ(Label("TempDirLabel")->text(), BreakablePath(GetTempFolder()));
 
     // Filled afresh whenever the box is activated.

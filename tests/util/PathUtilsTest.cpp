@@ -56,8 +56,9 @@ TEST(PathUtilsTest, TrailingSeparators)
 
 TEST(PathUtilsTest, BreakablePathLeavesTheFirstFiveCharactersAlone)
 {
-    EXPECT_EQ(BreakablePath("/opt/Program Files/x.cal"), "/opt/Program Files/ x.cal");
-    EXPECT_EQ(BreakablePath("/home/user/x.cal"), "/home/ user/ x.cal");
+    // The break is invisible: no blank shows in the path.
+    EXPECT_EQ(BreakablePath("/opt/Program Files/x.cal"), QStringLiteral("/opt/Program Files/\u200Bx.cal"));
+    EXPECT_EQ(BreakablePath("/home/user/x.cal"), QStringLiteral("/home/\u200Buser/\u200Bx.cal"));
     EXPECT_EQ(BreakablePath("x.cal"), "x.cal");
     EXPECT_EQ(BreakablePath(""), "");
 }
