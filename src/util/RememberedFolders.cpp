@@ -3,6 +3,8 @@
 #include "util/PathUtils.h"
 #include "util/SettingsStore.h"
 
+#include <QDir>
+
 QString SavePath;
 QString OpenPath;
 QString OpenCalPath;
@@ -15,7 +17,9 @@ const QString AppSection = QStringLiteral("App");
 
 void LoadRememberedFolders()
 {
-    SavePath = AddBackslash(GetSetting(AppSection, QStringLiteral("SavePath"), QStringLiteral("/")));
+    // Before the user chose any folder the dialogs start in the home folder,
+    // where the user's data are, rather than at the file system's root.
+    SavePath = AddBackslash(GetSetting(AppSection, QStringLiteral("SavePath"), QDir::homePath()));
     OpenPath = AddBackslash(GetSetting(AppSection, QStringLiteral("OpenPath"), SavePath));
     OpenCalPath = AddBackslash(GetSetting(AppSection, QStringLiteral("OpenCalPath"), OpenPath));
 }

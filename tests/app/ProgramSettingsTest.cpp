@@ -11,6 +11,7 @@
 #include "util/SettingsStore.h"
 #include "windowregistry/MainWindowSlots.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,9 +57,10 @@ TEST_F(ProgramSettingsTest, TheChartCapacityIsKeptWithinItsLimits)
 TEST_F(ProgramSettingsTest, EachRememberedFolderDefaultsToTheOneBeforeIt)
 {
     LoadAppSettings();
-    EXPECT_EQ(SavePath, "/");
-    EXPECT_EQ(OpenPath, "/");
-    EXPECT_EQ(OpenCalPath, "/");
+    const QString home = QDir::homePath() + u'/';
+    EXPECT_EQ(SavePath, home);
+    EXPECT_EQ(OpenPath, home);
+    EXPECT_EQ(OpenCalPath, home);
     SaveSetting("App", "SavePath", "/data/saved");
     LoadAppSettings();
     EXPECT_EQ(SavePath, "/data/saved/");
