@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,16 @@ QRect ScreenArea(const QWidget* widget)
 
 } // namespace
 
+QRect FitIntoArea(const QRect& window, const QRect& area)
+{
+    if (area.isEmpty())
+        return window;
+    const QSize size = window.size().boundedTo(area.size());
+    const int left = std::clamp(window.left(), area.left(), area.left() + area.width() - size.width());
+    const int top = std::clamp(window.top(), area.top(), area.top() + area.height() - size.height());
+    return {QPoint(left, top), size};
+}
+
 int TwipsToPixels(const QWidget* widget, double twips)
 {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -55,8 +66,14 @@ void RestoreMainWindowGeometry(QWidget* form, int slot, const QWidget* base)
     const int left = StoredPixels("Left", slot, start.x());
     const int height = StoredPixels("Height", slot, screen.height() * 4 / 5);
     const int width = StoredPixels("Width", slot, screen.width() * 4 / 5);
-    form->resize(width, height);
-    form->move(left, top);
+    // A window without a place of its own opens beside the one the user
+    // worked in; beside a window tiled at the screen's right or bottom it
+    // would reach past the screen's edge. (A stored place is the user's.)
+    const bool stored = HasSetting(AppSection, Key("Top", slot)) || HasSetting(AppSection, Key("Left", slot));
+    const QRect place =
+        stored ? QRect(left, top, width, height) : FitIntoArea(QRect(left, top, width, height), screen);
+    form->resize(place.size());
+    form->move(place.topLeft());
     KeepFormOnScreen(form);
 }
 
