@@ -199,3 +199,24 @@ void RunBatch(int count, int threads, const BatchFileConverter& convert, const C
     else
         RunSideBySide(count, threads, convert, stop, events);
 }
+
+QString BatchSummaryText(int converted, const QStringList& notConverted, int notStarted)
+{
+    const int total = converted + int(notConverted.size()) + notStarted;
+    const QString files = total == 1 ? QStringLiteral(" file") : QStringLiteral(" files");
+    QString text = converted == total ? QString::number(total) + files + QStringLiteral(" converted.")
+                                      : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
+                                            QStringLiteral(" converted.");
+    // A few names; the messages told each failure already.
+    constexpr qsizetype NamesShown = 3;
+    if (!notConverted.isEmpty()) {
+        text +=
+            QStringLiteral("  Not converted: ") + notConverted.mid(0, NamesShown).join(QStringLiteral(", "));
+        if (notConverted.size() > NamesShown)
+            text += QStringLiteral(" and %1 more").arg(notConverted.size() - NamesShown);
+        text += u'.';
+    }
+    if (notStarted > 0)
+        text += QStringLiteral("  Stopped before %1 of them.").arg(notStarted);
+    return text;
+}

@@ -12,6 +12,8 @@
 #include "datafiles/RawConverter.h"
 #include "util/CancellationToken.h"
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 // How one file of the batch ended.
@@ -34,6 +36,12 @@ struct BatchEvents {
     // A file's outcome, in list order.
     std::function<void(int index, const BatchFileOutcome& outcome)> finished;
 };
+
+// What a finished batch says in its dialog: how many of the files were
+// converted, the names of (the first three of) those that were not, and how
+// many a stop left unfinished. "3 files converted."; "1 of 3 files converted.
+// Not converted: a.raw, b.raw."
+QString BatchSummaryText(int converted, const QStringList& notConverted, int notStarted);
 
 // The worker threads a batch uses: one per core.
 int DefaultBatchThreads();

@@ -177,4 +177,26 @@ TEST(BatchRunnerTest, WorkersUseTheParametersInForceWhenTheBatchStarted)
     CurrentSigmaParams = saved;
 }
 
+TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
+{
+    struct Case {
+        int converted;
+        QStringList failed;
+        int notStarted;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, {}, 0, "1 file converted."},
+        {3, {}, 0, "3 files converted."},
+        {0, {"a.raw"}, 0, "0 of 1 file converted.  Not converted: a.raw."},
+        {1,
+         {"a.raw", "b.raw", "c.raw", "d.raw", "e.raw"},
+         0,
+         "1 of 6 files converted.  Not converted: a.raw, b.raw, c.raw and 2 more."},
+        {1, {}, 3, "1 of 4 files converted.  Stopped before 3 of them."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.notStarted), c.text);
+}
+
 } // namespace

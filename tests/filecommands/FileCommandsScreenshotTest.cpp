@@ -3,6 +3,7 @@
 // be cut off or overlap, and the pictures are kept in build/<type>/screenshots/.
 
 #include "BatchFolder.h"
+#include "filecommands/BatchRunner.h"
 #include "filecommands/forms/FileHeaderForm.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "filecommands/forms/SaveErrorAlert.h"
@@ -12,6 +13,7 @@
 #include "util/RememberedFolders.h"
 #include "windowregistry/FakeMainWindows.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
@@ -46,6 +48,14 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
          [] {
              auto form = std::make_unique<ProcessFilesForm>();
              form->findChild<QRadioButton*>("ProcessOptionButton_1")->click();
+             return form;
+         }},
+        {"ProcessFilesForm_done",
+         [] {
+             // What a batch with a failed file says beside the buttons.
+             auto form = std::make_unique<ProcessFilesForm>();
+             form->findChild<QLabel*>("ResultLabel")
+                 ->setText(BatchSummaryText(3, {"station 12 cast 7.raw", "run.1.raw"}, 2));
              return form;
          }},
         {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(); }},

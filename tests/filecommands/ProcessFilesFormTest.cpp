@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,6 +85,7 @@ public: // the cases of a table reach the helpers too
     }
     QLineEdit* Text(const char* name) const { return Find<QLineEdit>(name); }
     QAbstractButton* Button(const char* name) const { return Find<QAbstractButton>(name); }
+    QString ResultText() const { return Find<QLabel>("ResultLabel")->text(); }
     QListWidget* List() const { return Find<QListWidget>("List1"); }
 
     QStringList Listed() const
@@ -332,6 +334,7 @@ TEST_F(ProcessFilesFormTest, StopInTheSecondOfFourLeavesTheFirstDeselectedAndThe
     EXPECT_FALSE(QFileInfo::exists(folder.Destination("run.1.dec")));
     EXPECT_FALSE(user.progressVisible());
     EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_EQ(ResultText(), "1 of 4 files converted.  Stopped before 3 of them.");
     EXPECT_TRUE(Button("ProcessButton")->isEnabled());
     EXPECT_TRUE(List()->isEnabled());
 }
@@ -350,6 +353,8 @@ TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConv
     EXPECT_TRUE(user.messages().front().startsWith("Error opening " + folder.Destination("lumivane6.dec")));
     EXPECT_EQ(Selected(), QStringList{"lumivane6.raw"});
     EXPECT_TRUE(QFileInfo::exists(folder.Destination("run.1.dec")));
+    // The dialog says what the batch came to.
+    EXPECT_EQ(ResultText(), "2 of 3 files converted.  Not converted: lumivane6.raw.");
 }
 
 TEST_F(ProcessFilesFormTest, AReadOnlyDestinationFailsEveryFileAndKeepsThemSelected)

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -204,6 +205,11 @@ void ProcessFilesForm::BuildControls()
     m_process->setDefault(true);
     m_close = Named(new QPushButton(QStringLiteral("&Close"), this), "Cancel_Button");
     m_close->setAutoDefault(false);
+    m_result = Named(new QLabel(this), "ResultLabel");
+    m_result->setTextFormat(Qt::PlainText);
+    m_result->setWordWrap(true);
+    // Room for a summary of two lines, so that it never squeezes the list.
+    m_result->setMinimumHeight(TextLines(m_result, 2));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_process);
@@ -213,6 +219,7 @@ void ProcessFilesForm::BuildControls()
     layout->addWidget(processing);
     layout->addWidget(rawFiles, 1); // the list takes the room a larger dialog gives
     layout->addWidget(processed);
+    layout->addWidget(m_result);
     layout->addLayout(buttons);
 
     connect(m_calibrated, &QRadioButton::toggled, this, [this] { ApplyProcessOption(); });
@@ -418,6 +425,7 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
     if (rows.isEmpty())
         return;
     m_stop = CancellationToken();
+    m_result->clear();
     SetConverting(true);
     const QString caption = job.mode == BatchMode::Calibrated ? QStringLiteral("Saving Calibrated Data")
                                                               : QStringLiteral("Saving Decimal Data");
@@ -427,12 +435,21 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
     BatchEvents events;
     events.atFile = [&](int index) { SetProgress(shown, job.outputs.at(index)); };
     events.progress = [&](int value) { SetProgress(shown = value); };
+    int converted = 0;
+    int notStarted = 0;
+    QStringList notConverted;
     events.finished = [&](int index, const BatchFileOutcome& outcome) {
         const ConversionResult& result = outcome.result;
         const bool done = outcome.started && !result.stopped &&
                           (result.error == ConversionOk || result.error == ErrorLineNotConverted);
         if (done)
             m_list->item(rows.at(index))->setSelected(false);
+        if (done)
+            ++converted;
+        else if (outcome.started && !result.stopped)
+            notConverted << QFileInfo(job.sources.at(index)).fileName();
+        else
+            ++notStarted;
         if (!result.message.isEmpty())
             ShowErrorMessage(result.message);
     };
@@ -452,6 +469,7 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
             return ConvertBatchFile(job, index, stop, progress);
         },
         m_stop, events);
+    m_result->setText(BatchSummaryText(converted, notConverted, notStarted));
 }
 
 void ProcessFilesForm::SetConverting(bool converting)

@@ -78,6 +78,7 @@ private:
     QCheckBox* m_sameLocation;
     QPushButton* m_browseDestination;
     QPushButton* m_process;
+    QLabel* m_result; // what the last batch came to
     QPushButton* m_close;
 
     std::optional<BatchListingInputs> m_listed; // the inputs of the last listing
