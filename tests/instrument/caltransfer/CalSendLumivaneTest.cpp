@@ -271,7 +271,11 @@ TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
         EXPECT_EQ(sent.messages, QStringList{c.message});
         ExpectNothingShown();
         EXPECT_FALSE(user.progressVisible());
-        EXPECT_EQ(sim.Received().isEmpty(), !c.anythingSent);
+        // What went out reaches the sensor's thread a moment later on a busy machine.
+        if (c.anythingSent)
+            EXPECT_TRUE(sim.WaitForReceivedSize(1, std::chrono::seconds(5)));
+        else
+            EXPECT_TRUE(sim.Received().isEmpty());
         EXPECT_FALSE(sim.Commands().contains("storeccl"));
         EXPECT_EQ(before.Compare(Held(sim, true), -1), 0);
         EXPECT_FALSE(InstInfo(0).VerifyingCal);
