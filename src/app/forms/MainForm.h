@@ -93,6 +93,9 @@ public:
     // that shows where the window's calibration came from.
     void EnableCalibrationItems(bool enabled);
     void UpdateCalSourceBox();
+    // Opens the calibration dialog for the window (a Lumivane or Corvo), or
+    // sends a calibration file into a Fathra/Nerio.
+    void CalibrateCommand();
 
     // The connect command, the menus that depend on the window's connection,
     // and the connection status in the status box and the status bar.

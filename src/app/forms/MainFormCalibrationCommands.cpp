@@ -1,15 +1,20 @@
 // The calibration commands of the main window: select a calibration file for
-// the window and save the window's calibration under a new name; and the
-// calibration-source box that shows which file the window's calibration
-// came from.
+// the window and save the window's calibration under a new name; calibrate
+// the window's sensor; and the calibration-source box that shows which file
+// the window's calibration came from.
 
 #include "app/forms/MainForm.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/forms/CalMasterForm.h"
 #include "chartcontrol/ChartControl.h"
+#include "filecommands/LogFiles.h"
+#include "instdialogs/CalSendToInstrument.h"
+#include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
+#include "util/UserServices.h"
 #include "windowregistry/WindowQueries.h"
 
 #include <QLineEdit>
@@ -18,6 +23,66 @@ void MainForm::WireCalibrationCommands()
 {
     WireCommand(QStringLiteral("SelectCalItem"), [this] { SelectCalCommand(m_slot); });
     WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_slot); });
+    WireCommand(QStringLiteral("DoCalMenu"), [this] { CalibrateCommand(); });
+}
+
+void MainForm::CalibrateCommand()
+{
+    WindowContext& window = Window(m_slot);
+    InstrumentRecord& record = window.Record;
+    if (IsFathraOrNerio(record.Instrument.DeviceType)) {
+        const QString question =
+            QStringLiteral("Do you wish to load a new calibration file into the connected ") +
+            record.Instrument.Model + QStringLiteral(", ") + record.Instrument.Serial +
+            QStringLiteral("?  The current calibration will be deleted from the instrument.");
+        if (AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"), AnswerCancel,
+                           true, this) == AnswerYes) {
+            CalSendOptions options;
+            options.owner = this;
+            SendToPlurex(EnsureCalibration(record), m_slot, options);
+        }
+        return;
+    }
+    if (!window.HasCalWindow()) {
+        const QString question =
+            QStringLiteral(
+                "Calibration of instruments requires special equipment and procedures.  For information "
+                "about how to perform calibrations, please contact Varkon Labs.") +
+            QStringLiteral("  Do you really want to proceed with calibration?");
+        if (AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("No"), AnswerCancel) !=
+            AnswerYes)
+            return;
+    }
+    const DeviceType calibrationType = EnsureCalibration(record).DeviceType;
+    if (!IsLumivane(calibrationType) && !IsCorvo(calibrationType)) {
+        ShowErrorMessage(QStringLiteral("Calibration cannot proceed because no calibration file is loaded to "
+                                        "specify the instrument type."));
+        return;
+    }
+    if (!window.HasCalWindow() && !record.Connected) {
+        const int answer = AskYesNoCancel(
+            QStringLiteral(
+                "No instrument is connected, so only limited functions will be available.  Do you wish "
+                "to connect now?"),
+            QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true, this);
+        if (answer == AnswerCancel)
+            return;
+        if (answer == AnswerYes) {
+            ConnectForm connect(m_slot, this);
+            connect.SetLoadCalibration(true);
+            DialogAnswer = AnswerYes;
+            connect.exec();
+            if (DialogAnswer == AnswerCancel)
+                return;
+        }
+    } else if (record.State == StateSleeping) {
+        ShowErrorMessage(
+            QStringLiteral("The instrument is asleep.  Wake it before starting the calibration."));
+        return;
+    }
+    if (!window.HasCalWindow() && CloseDataFiles(m_slot, false) == AnswerCancel)
+        return;
+    ShowCalibrationDialog(window, this);
 }
 
 void MainForm::EnableCalibrationItems(bool enabled)

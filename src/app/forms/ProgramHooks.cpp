@@ -4,6 +4,7 @@
 #include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/forms/CalMasterForm.h"
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/ChartSetup.h"
@@ -129,6 +130,36 @@ void InstallConnectionWindows()
             update(slot, force);
     };
     InstallCommandHooks(std::move(commands));
+}
+
+CalMasterForm* CalDialogOf(int slot)
+{
+    return qobject_cast<CalMasterForm*>(Window(slot).Companions.CalDialog.data());
+}
+
+// The Window menu's "   Calibration" brings the window's dialog forward.
+void ShowCalDialogOf(int slot)
+{
+    if (CalMasterForm* dialog = CalDialogOf(slot)) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+// The window's calibration dialog closes with the window, after it asked
+// about a running procedure and unsaved data.
+void InstallCalDialogHooks(MainWindowHooks& hooks)
+{
+    hooks.closeCalWindow = [](int slot) {
+        CalMasterForm* dialog = CalDialogOf(slot);
+        if (!dialog)
+            return int(AnswerYes);
+        if (dialog->PrepToClose() != AnswerYes)
+            return int(AnswerCancel);
+        dialog->Unload();
+        return int(AnswerYes);
+    };
 }
 
 // The first window connects at start-up as the preferences ask: mode 1 with
@@ -261,6 +292,7 @@ void InstallProgramWindowHooks()
         StopFileLoad(Window(slot));
         return int(CloseDataFiles(slot, force));
     };
+    InstallCalDialogHooks(hooks);
     hooks.updateTerminal = [](int slot) {
         if (TermulatorForm* terminal = TerminalOf(Window(slot)))
             terminal->Refresh();
@@ -272,6 +304,8 @@ void InstallProgramWindowHooks()
     hooks.showCompanionWindow = [](int slot, int target) {
         if (target == int(WindowMenuTarget::SpectrumWindow))
             ShowSpectrumWindow(Window(slot), false);
+        else if (target == int(WindowMenuTarget::CalibrationDialog))
+            ShowCalDialogOf(slot);
     };
     InstallMainWindowHooks(std::move(hooks));
     PlotHooks plotHooks;
@@ -282,6 +316,12 @@ void InstallProgramWindowHooks()
     plotHooks.followLiveSpectrum = [](int slot, int) {
         if (auto* spectrum = qobject_cast<SpectrumGraphForm*>(Window(slot).Companions.Spectrum.data()))
             spectrum->FollowLiveData();
+    };
+    // While the window has its calibration dialog, the dialog takes every
+    // line the tick decodes.
+    plotHooks.calWindowLine = [](int slot, const QString& line) {
+        if (auto* dialog = CalDialogOf(slot))
+            dialog->AddLine(line);
     };
     InstallPlotHooks(std::move(plotHooks));
 }

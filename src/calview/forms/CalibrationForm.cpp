@@ -183,9 +183,16 @@ void CalibrationForm::PushBoxes()
     }
 }
 
+void CalibrationForm::SetFixedCaption(const QString& caption)
+{
+    m_fixedCaption = caption;
+    ShowCalSource();
+}
+
 void CalibrationForm::ShowCalSource()
 {
-    setWindowTitle(m_model.ShowCalSource().caption);
+    const QString caption = m_model.ShowCalSource().caption;
+    setWindowTitle(m_fixedCaption.isEmpty() ? caption : m_fixedCaption);
     PushBoxes();
 }
 

@@ -38,6 +38,10 @@ public:
     // When set, the window's position is kept under its caption rather than
     // under "CalibrationForm".
     bool SavePositionByCaption = false;
+    // A caption that stays whatever calibration the viewer shows (the
+    // calibration dialog's viewers); "" (the default): the viewer names its
+    // calibration's source.
+    void SetFixedCaption(const QString& caption);
 
     // The parts the user has changed since the last CopySrcCal.
     int32_t localChanged();
@@ -99,6 +103,7 @@ private:
     CalViewerCommands* m_commands = nullptr;
     bool m_unloaded = false;
     bool m_rewritingChannelBox = false;
+    QString m_fixedCaption;
 
     QTabWidget* m_tabs = nullptr;
     QHash<QString, QWidget*> m_boxes;   // by control name

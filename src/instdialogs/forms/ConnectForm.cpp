@@ -218,6 +218,11 @@ QString ConnectForm::ModelText() const
     return m_models->currentText();
 }
 
+void ConnectForm::SetLoadCalibration(bool checked)
+{
+    m_loadCal->setChecked(checked);
+}
+
 bool ConnectForm::LoadCalibrationChecked() const
 {
     return m_loadCal->isChecked();

@@ -25,6 +25,10 @@ public:
     // What the last attempt came to; Stopped when none ran.
     ConnectOutcome LastOutcome() const { return m_outcome; }
 
+    // Ticks or clears "Load Calibration From Instrument", as the commands that
+    // connect for a calibration want it.
+    void SetLoadCalibration(bool checked);
+
     // The buttons.
     void ConnectClicked();
     void SearchClicked();

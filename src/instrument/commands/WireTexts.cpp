@@ -14,6 +14,7 @@ struct FamilyTexts {
     DeviceFamily family;
     const char* powerOnStop;
     const char* autoGainOff;
+    const char* autoGainOn;
     const char* echoOff;
     const char* decimalFormat;
     const char* defaultGain;
@@ -25,11 +26,11 @@ struct FamilyTexts {
 
 // clang-format off
 constexpr std::array<FamilyTexts, 4> Texts{{
-//   family                    power on, stop    auto gain    echo       decimal         default    channel gain  erase       confirm  stop download
-    {DeviceFamily::None,        "",               "",          "",        "",             "",        "",           "",         "",      "stop"},
-    {DeviceFamily::Lumivane,    "POWER,1\rSTOP",  "again,0,0", "echooff", "",             "gain,0,3", "gain,%1,%2", "CLEARLOG", "YES",   "stop"},
-    {DeviceFamily::Corvo,       "POWER,1\rSTOP",  "",          "",        "dataformat,d", "gain0",   "gain%2",     "",         "",      "stop"},
-    {DeviceFamily::FathraNerio, "",               "",          "",        "",             "",        "",           "CLEARLOG", "Y",     "\x03"},
+//   family                    power on, stop    auto gain off, on         echo       decimal         default    channel gain  erase       confirm  stop download
+    {DeviceFamily::None,        "",               "",          "",          "",        "",             "",        "",           "",         "",      "stop"},
+    {DeviceFamily::Lumivane,    "POWER,1\rSTOP",  "again,0,0", "again,0,1", "echooff", "",             "gain,0,3", "gain,%1,%2", "CLEARLOG", "YES",   "stop"},
+    {DeviceFamily::Corvo,       "POWER,1\rSTOP",  "",          "",          "",        "dataformat,d", "gain0",   "gain%2",     "",         "",      "stop"},
+    {DeviceFamily::FathraNerio, "",               "",          "",          "",        "",             "",        "",           "CLEARLOG", "Y",     "\x03"},
 }};
 // clang-format on
 
@@ -74,6 +75,11 @@ QString PowerOnStopText(DeviceType deviceType)
 QString AutoGainOffText(DeviceType deviceType)
 {
     return Sent(TextsOf(deviceType).autoGainOff);
+}
+
+QString AutoGainOnText(DeviceType deviceType)
+{
+    return Sent(TextsOf(deviceType).autoGainOn);
 }
 
 QString EchoOffText(DeviceType deviceType)

@@ -15,8 +15,10 @@ QString StopText();
 
 // The calibration dialog's opening (Lumivane and Corvo): power on, stop.
 QString PowerOnStopText(DeviceType deviceType);
-// Lumivane: automatic gain off; the mu procedure's echo off.
+// Lumivane: automatic gain off (while the dialog is open) and on again (when
+// it closes); the mu procedure's echo off.
 QString AutoGainOffText(DeviceType deviceType);
+QString AutoGainOnText(DeviceType deviceType);
 QString EchoOffText(DeviceType deviceType);
 // Corvo: decimal records for the calibration procedures.
 QString CorvoDecimalFormatText(DeviceType deviceType);

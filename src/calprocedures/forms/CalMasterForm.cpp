@@ -1,0 +1,383 @@
+#include "calprocedures/forms/CalMasterForm.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "calprocedures/CalInstrumentSetup.h"
+#include "calprocedures/CalSettings.h"
+#include "calprocedures/forms/CalGainTab.h"
+#include "calprocedures/forms/CalLoadStoreTab.h"
+#include "calprocedures/forms/CalMuTab.h"
+#include "calprocedures/forms/CalOffsetTab.h"
+#include "calprocedures/forms/CalSettingsForm.h"
+#include "calview/forms/CalCompareForm.h"
+#include "calview/forms/CalibrationForm.h"
+#include "chart/PlotAxes.h"
+#include "instrument/WindowContext.h"
+#include "util/Guarded.h"
+#include "util/ProgramFolders.h"
+#include "util/UserServices.h"
+#include "util/forms/FormPersistence.h"
+#include "windowregistry/MainWindowServices.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString PositionSection = QStringLiteral("CalMasterForm");
+const QString BaselineCaption = QStringLiteral("Baseline Calibration");
+const QString RevisedCaption = QStringLiteral("Revised Calibration");
+
+QPointer<CalMasterForm>& TheDialog()
+{
+    static QPointer<CalMasterForm> dialog;
+    return dialog;
+}
+
+QPushButton* NewButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CalMasterForm* ShowCalibrationDialog(WindowContext& window, QWidget* owner)
+{
+    CalMasterForm* dialog = CalMasterForm::Instance();
+    if (dialog && !dialog->isVisible()) {
+        dialog->Unload();
+        dialog = nullptr;
+    }
+    if (!dialog)
+        dialog = new CalMasterForm(window, owner);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+CalMasterForm::CalMasterForm(WindowContext& window, QWidget* owner) : QDialog(nullptr), m_model(window)
+{
+    setObjectName(QStringLiteral("CalMasterForm"));
+    if (owner)
+        setWindowIcon(owner->windowIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    TheDialog() = this;
+    m_model.SetViewers(this);
+    LoadDialog();
+}
+
+CalMasterForm::~CalMasterForm()
+{
+    m_model.SetViewers(nullptr);
+    if (!m_unloaded)
+        Unload();
+}
+
+CalMasterForm* CalMasterForm::Instance()
+{
+    return TheDialog();
+}
+
+void CalMasterForm::LoadDialog()
+{
+    WindowContext& window = ParentWindow();
+    RestoreWindowPosition(this, PositionSection);
+    m_model.Thresholds = RecallCalSettings();
+    VsTimeCommand(window.Slot());
+    m_connectedAtLoad = window.Record.Connected;
+    window.Companions.CalDialog = this;
+    setWindowTitle(DeviceTypeName(m_model.InstCal->DeviceType) + QStringLiteral(" Calibration"));
+    RebuildWindowMenus();
+    m_model.Load();
+    SetUpInstrumentForCalibration(m_model.InstrumentModel, window);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab"));
+    m_loadStoreTab = new CalLoadStoreTab(*this, m_tabs);
+    m_muTab = new CalMuTab(*this, m_tabs);
+    m_offsetTab = new CalOffsetTab(*this, m_tabs);
+    m_gainTab = new CalGainTab(*this, m_tabs);
+    m_tabs->addTab(m_loadStoreTab, QStringLiteral(" Load/Store "));
+    m_tabs->addTab(m_muTab, QStringLiteral(" Mu "));
+    m_tabs->addTab(m_offsetTab, QStringLiteral(" Dark Offsets "));
+    m_tabs->addTab(m_gainTab, QStringLiteral(" Gains "));
+    // The procedures that need the sensor are offered only when it is there.
+    m_tabs->setTabVisible(OffsetTabIndex, m_connectedAtLoad);
+    m_tabs->setTabVisible(GainTabIndex, m_connectedAtLoad);
+    for (const char* name : {"GetInstCalButton", "ToInstButton"}) {
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+            button->setEnabled(m_connectedAtLoad);
+    }
+    connect(&m_model, &CalDialogModel::ChecksChanged, m_loadStoreTab, &CalLoadStoreTab::ShowChecks);
+    connect(&m_model, &CalDialogModel::LabelsChanged, m_loadStoreTab, &CalLoadStoreTab::ShowLabels);
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            Guarded("changing the tab", [this](int) { SSTab_Click(m_currentTab); }));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(BuildButtons());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_tabs->setCurrentIndex(LoadStoreTabIndex);
+    SSTab_Click(LoadStoreTabIndex);
+}
+
+QWidget* CalMasterForm::BuildButtons()
+{
+    auto* row = new QWidget(this);
+    auto* help = NewButton(QStringLiteral("Help"), QStringLiteral("AboutButton"), row);
+    auto* settings = NewButton(QStringLiteral("Advanced..."), QStringLiteral("SettingsButton"), row);
+    auto* close = NewButton(QStringLiteral("Close"), QStringLiteral("CloseButton"), row);
+    connect(help, &QPushButton::clicked, this, Guarded("opening the help", [this] { ShowHelp(); }));
+    connect(settings, &QPushButton::clicked, this,
+            Guarded("opening the settings", [this] { ShowSettings(); }));
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(help);
+    layout->addWidget(settings);
+    layout->addStretch();
+    layout->addWidget(close);
+    return row;
+}
+
+void CalMasterForm::SSTab_Click(int /*previousTab*/)
+{
+    m_currentTab = m_tabs->currentIndex();
+    switch (m_currentTab) {
+    case MuTabIndex:
+        m_muTab->Arrive();
+        break;
+    case OffsetTabIndex:
+        m_offsetTab->Arrive();
+        break;
+    case GainTabIndex:
+        m_gainTab->Arrive();
+        break;
+    default:
+        m_loadStoreTab->Arrive();
+        break;
+    }
+}
+
+void CalMasterForm::ShowHelp()
+{
+    static const char* const Pages[] = {"aboutLoadStore.htm", "aboutMus.htm", "aboutOffsets.htm",
+                                        "aboutGains.htm"};
+    const int tab = std::clamp(m_tabs->currentIndex(), 0, 3);
+    const OperationResult shown = ShowHelpFile(QLatin1String(Pages[tab]));
+    if (!shown.ok)
+        ShowResultMessage(shown);
+}
+
+void CalMasterForm::ShowSettings()
+{
+    CalSettingsForm settings(m_model.Thresholds, this);
+    settings.exec();
+}
+
+// ---- Closing ----
+
+int CalMasterForm::PrepToClose()
+{
+    if (m_model.CheckProcedureIdle(true) != AnswerYes) {
+        show();
+        raise();
+        return AnswerCancel;
+    }
+    m_model.ProcState = ProcIdle;
+    const CalMeasurements& measured = m_model.Measured;
+    if ((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) {
+        const int answer =
+            AskYesNoCancel(QStringLiteral("You have unsaved calibration data.  Do you wish to discard?"),
+                           QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo);
+        if (answer != AnswerYes) {
+            show();
+            raise();
+            return AnswerCancel;
+        }
+        // A second call during the same close asks no more.
+        m_model.RevisedSaved = true;
+    }
+    Run().RequestCancel();
+    for (CalibrationForm* view : {BaselineView(), RevisedView()}) {
+        if (view)
+            view->close();
+    }
+    return AnswerYes;
+}
+
+void CalMasterForm::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    WindowContext& window = ParentWindow();
+    if (window.Companions.CalDialog == this)
+        window.Companions.CalDialog = nullptr;
+    if (TheDialog() == this)
+        TheDialog() = nullptr;
+    Run().RequestCancel();
+    for (CalibrationForm* view : {BaselineView(), RevisedView()}) {
+        if (view)
+            view->close();
+    }
+    RestoreInstrumentSettings(m_model.InstrumentModel, window);
+    RebuildWindowMenus();
+    SaveWindowPosition(this, PositionSection);
+    hide();
+    DeleteWhenIdle();
+}
+
+void CalMasterForm::DeleteWhenIdle()
+{
+    if (m_runningProcedures > 0)
+        m_deleteWhenIdle = true;
+    else
+        deleteLater();
+}
+
+void CalMasterForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_unloaded && PrepToClose() != AnswerYes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Unload();
+}
+
+void CalMasterForm::reject()
+{
+    close();
+}
+
+CalMasterForm::ProcedureScope::ProcedureScope(CalMasterForm& dialog) : m_dialog(&dialog)
+{
+    ++dialog.m_runningProcedures;
+}
+
+CalMasterForm::ProcedureScope::~ProcedureScope()
+{
+    if (!m_dialog)
+        return;
+    if (--m_dialog->m_runningProcedures == 0 && m_dialog->m_deleteWhenIdle)
+        m_dialog->deleteLater();
+}
+
+// ---- The viewers ----
+
+CalibrationForm* CalMasterForm::BaselineView() const
+{
+    return m_baselineView && m_baselineView->isVisible() ? m_baselineView.data() : nullptr;
+}
+
+CalibrationForm* CalMasterForm::RevisedView() const
+{
+    return m_revisedView && m_revisedView->isVisible() ? m_revisedView.data() : nullptr;
+}
+
+CalibrationForm* CalMasterForm::MakeViewer(const std::shared_ptr<CalibrationDataClass>& calibration,
+                                           const QString& caption)
+{
+    auto* viewer = new CalibrationForm(calibration, nullptr, this);
+    viewer->setModal(false);
+    viewer->SetFixedCaption(caption);
+    viewer->SavePositionByCaption = true;
+    RestoreWindowPosition(viewer, caption);
+    connect(viewer, &QDialog::finished, viewer, &QObject::deleteLater);
+    return viewer;
+}
+
+void CalMasterForm::ShowBaselineView()
+{
+    if (!BaselineView()) {
+        delete m_baselineView;
+        m_baselineView = MakeViewer(m_model.BaselineCal, BaselineCaption);
+        for (const char* name :
+             {"EditCheck", "OK_Button", "SelectFileButton", "CompareButton", "SaveButton"}) {
+            if (auto* control = m_baselineView->findChild<QWidget*>(QLatin1String(name)))
+                control->hide();
+        }
+    }
+    m_baselineView->show();
+    m_baselineView->raise();
+    m_baselineView->activateWindow();
+}
+
+void CalMasterForm::ShowRevisedView()
+{
+    if (!RevisedView()) {
+        delete m_revisedView;
+        m_revisedView = MakeViewer(m_model.RevisedCal, RevisedCaption);
+        for (const char* name : {"SelectFileButton", "CompareButton", "SaveButton"}) {
+            if (auto* control = m_revisedView->findChild<QWidget*>(QLatin1String(name)))
+                control->hide();
+        }
+    }
+    m_revisedView->show();
+    m_revisedView->raise();
+    m_revisedView->activateWindow();
+}
+
+bool CalMasterForm::BaselineViewOpen() const
+{
+    return BaselineView() != nullptr;
+}
+
+void CalMasterForm::ReloadBaselineView()
+{
+    if (CalibrationForm* view = BaselineView()) {
+        view->CopySrcCal();
+        view->LoadDataIntoCalForm();
+        view->SetFixedCaption(BaselineCaption);
+    }
+}
+
+bool CalMasterForm::RevisedViewOpen() const
+{
+    return RevisedView() != nullptr;
+}
+
+int32_t CalMasterForm::RevisedViewChanges()
+{
+    CalibrationForm* view = RevisedView();
+    return view ? view->localChanged() : 0;
+}
+
+void CalMasterForm::SaveRevisedViewEdits()
+{
+    if (CalibrationForm* view = RevisedView())
+        view->SaveChangesToSourceCal();
+}
+
+void CalMasterForm::ReloadRevisedView()
+{
+    if (CalibrationForm* view = RevisedView()) {
+        view->CopySrcCal();
+        view->LoadDataIntoCalForm();
+    }
+}
+
+// ---- The Load/Store tab ----
+
+void CalMasterForm::LoadStoreButtonClicked(const QString& name)
+{
+    if (name == QLatin1String("ShowSourceButton")) {
+        ShowBaselineView();
+    } else if (name == QLatin1String("ShowOutCalButton")) {
+        ShowRevisedView();
+    } else if (name == QLatin1String("CompareButton")) {
+        CalCompareForm compare(this);
+        compare.SetCal1(*m_model.BaselineCal);
+        compare.SetCal2(*m_model.RevisedCal);
+        compare.exec();
+    }
+}

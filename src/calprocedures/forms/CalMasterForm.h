@@ -1,0 +1,136 @@
+#pragma once
+// The calibration dialog: the baseline, the procedures that measure new
+// gains, dark offsets and mu, and the revised calibration they make. It works
+// for one main window (a companion of the window's object) and its sensor,
+// and exists once in the program. It is not modal: a procedure runs inside
+// the click on its button and waits in the event loop, while the windows'
+// ticks send its commands and hand it the sensor's lines.
+//
+// Closing asks first (PrepToClose): whether to abandon a running procedure,
+// whether to discard measured data not yet saved. A procedure still on its
+// way out when the dialog closes ends at its next wait; the dialog is
+// destroyed only once it has returned (ProcedureScope).
+
+#include "calprocedures/CalDialogModel.h"
+#include "calprocedures/CalSetViewers.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class CalGainTab;
+class CalibrationForm;
+class CalLoadStoreTab;
+class CalMuTab;
+class CalOffsetTab;
+class QPushButton;
+class QTabWidget;
+class WindowContext;
+
+// The tabs by index; only the first four exist.
+enum CalTab : int { LoadStoreTabIndex = 0, MuTabIndex = 1, OffsetTabIndex = 2, GainTabIndex = 3 };
+
+class CalMasterForm : public QDialog, private CalSetViewers {
+    Q_OBJECT
+public:
+    // Loads the dialog for the window: takes its calibration, sets the sensor
+    // up, lays out the grids and becomes the window's calibration dialog. The
+    // dialog takes the icon of owner (the main window) but is a window of its
+    // own: it outlives a main window that closes while a procedure of it
+    // still waits, and deletes itself once unloaded.
+    CalMasterForm(WindowContext& window, QWidget* owner = nullptr);
+    ~CalMasterForm() override;
+
+    // The program's one calibration dialog, while it exists.
+    static CalMasterForm* Instance();
+
+    CalDialogModel& Model() { return m_model; }
+    const CalDialogModel& Model() const { return m_model; }
+    CalProcedureRun& Run() { return m_model.Run(); }
+    WindowContext& ParentWindow() const { return m_model.Window(); }
+    // The window was connected when the dialog loaded: the tabs and buttons
+    // that need the sensor are there.
+    bool ConnectedAtLoad() const { return m_connectedAtLoad; }
+
+    QTabWidget* SSTab() const { return m_tabs; }
+    CalLoadStoreTab* LoadStoreTab() const { return m_loadStoreTab; }
+    CalMuTab* MuTab() const { return m_muTab; }
+    CalOffsetTab* OffsetTab() const { return m_offsetTab; }
+    CalGainTab* GainTab() const { return m_gainTab; }
+
+    // A data line the window's tick decoded.
+    void AddLine(const QString& line) { Run().AddLine(line); }
+    bool IdleSeconds(double seconds) { return Run().IdleSeconds(seconds); }
+
+    // 1 when the dialog may close (a running procedure is then told to stop);
+    // -1 when the user kept it open, which brings it forward.
+    int PrepToClose();
+    // Closes and unloads the dialog: the window loses its calibration dialog,
+    // the sensor goes back to normal operation. Asks nothing.
+    void Unload();
+    bool Unloaded() const { return m_unloaded; }
+
+    // Held by a procedure for as long as it runs: the dialog is not destroyed
+    // meanwhile, even when it closes.
+    class ProcedureScope {
+    public:
+        explicit ProcedureScope(CalMasterForm& dialog);
+        ~ProcedureScope();
+        ProcedureScope(const ProcedureScope&) = delete;
+        ProcedureScope& operator=(const ProcedureScope&) = delete;
+
+    private:
+        QPointer<CalMasterForm> m_dialog;
+    };
+
+    // The tab change, also run once at load.
+    void SSTab_Click(int previousTab);
+    // A button of the Load/Store tab, by its name.
+    void LoadStoreButtonClicked(const QString& name);
+
+    // The two viewers on the baseline and the revised calibration, while
+    // open.
+    CalibrationForm* BaselineView() const;
+    CalibrationForm* RevisedView() const;
+    void ShowBaselineView();
+    void ShowRevisedView();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QWidget* BuildButtons();
+    void LoadDialog();
+    void ShowHelp();
+    void ShowSettings();
+    void DeleteWhenIdle();
+    CalibrationForm* MakeViewer(const std::shared_ptr<CalibrationDataClass>& calibration,
+                                const QString& caption);
+
+    // The viewers as the calibration sets see them.
+    bool BaselineViewOpen() const override;
+    void ReloadBaselineView() override;
+    bool RevisedViewOpen() const override;
+    int32_t RevisedViewChanges() override;
+    void SaveRevisedViewEdits() override;
+    void ReloadRevisedView() override;
+
+    CalDialogModel m_model;
+    bool m_connectedAtLoad = false;
+    bool m_unloaded = false;
+    int m_runningProcedures = 0;
+    bool m_deleteWhenIdle = false;
+    QTabWidget* m_tabs = nullptr;
+    CalLoadStoreTab* m_loadStoreTab = nullptr;
+    CalMuTab* m_muTab = nullptr;
+    CalOffsetTab* m_offsetTab = nullptr;
+    CalGainTab* m_gainTab = nullptr;
+    QPointer<CalibrationForm> m_baselineView;
+    QPointer<CalibrationForm> m_revisedView;
+    int m_currentTab = LoadStoreTabIndex;
+};
+
+// The calibrate command's end: the one calibration dialog is shown, made
+// afresh for the window when there is none (a closed one still on its way
+// out counts as none).
+CalMasterForm* ShowCalibrationDialog(WindowContext& window, QWidget* owner);

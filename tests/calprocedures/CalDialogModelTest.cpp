@@ -1,0 +1,266 @@
+// The calibration sets of the calibration dialog: which part of the revised
+// calibration comes from the new measurements and which from the baseline,
+// and what the user is asked before edits are overwritten.
+
+#include "CalDialogTestWindow.h"
+
+#include "calprocedures/CalDialogModel.h"
+#include "calprocedures/CalSetViewers.h"
+
+namespace {
+
+// A revised viewer that is open and reports edits in the given parts.
+class OpenRevisedViewer : public CalSetViewers {
+public:
+    bool RevisedViewOpen() const override { return true; }
+    int32_t RevisedViewChanges() override { return edited; }
+    void SaveRevisedViewEdits() override { ++saves; }
+    void ReloadRevisedView() override { ++reloads; }
+    int32_t edited = 0;
+    int saves = 0;
+    int reloads = 0;
+};
+
+// One measured value of each part, as the revised calibration shows it.
+struct PartProbe {
+    NewDataBox box;
+    const char* name;
+    double (*value)(const CalibrationDataClass&);
+    void (*measure)(CalibrationDataClass&);
+    void (*done)(CalMeasurements&);
+};
+
+const PartProbe Probes[] = {
+    {NewDataBox::Mu, "mu", [](const CalibrationDataClass& c) { return c.Mu(1); },
+     [](CalibrationDataClass& c) { c.SetMu(1, 0, 0.123); }, [](CalMeasurements& m) { m.MuDone = true; }},
+    {NewDataBox::Offset, "offset", [](const CalibrationDataClass& c) { return double(c.DarkOffset(1, 2)); },
+     [](CalibrationDataClass& c) { c.SetDarkOffset(1, 2, 4321); },
+     [](CalMeasurements& m) { m.OffsetsDone = true; }},
+    {NewDataBox::Gain, "gain", [](const CalibrationDataClass& c) { return c.gain(1, 3); },
+     [](CalibrationDataClass& c) { c.Setgain(1, 3, 7.5); },
+     [](CalMeasurements& m) { m.GainsDone = m.OffsetsDone = true; }},
+};
+
+class CalDialogModelTest : public CalDialogTestWindow {
+protected:
+    void SetUp() override
+    {
+        CalDialogTestWindow::SetUp();
+        LoadWindowCalibration(QStringLiteral("lumivane6.cal"));
+        model = std::make_unique<CalDialogModel>(window());
+        model->Load();
+        model->NewCal->Copy(*model->BaselineCal);
+        for (const PartProbe& probe : Probes)
+            probe.measure(*model->NewCal);
+    }
+    std::unique_ptr<CalDialogModel> model;
+};
+
+TEST_F(CalDialogModelTest, LoadStartsTheRevisionFromTheWindowsCalibration)
+{
+    EXPECT_EQ(model->InstrumentModel, DeviceLumivane6);
+    EXPECT_EQ(model->ChannelCount, 8);
+    EXPECT_EQ(model->InstCal.get(), window().Record.Calibration.get())
+        << "the window's own object, not a copy";
+    // (The merge keeps the virtual channels' gains in step with their
+    // receivers, which this file's are not.)
+    EXPECT_EQ(model->RevisedCal->Compare(*model->InstCal, -1 & ~CalPartGain), 0);
+    EXPECT_EQ(model->RevisedCal->Changed, 0);
+    EXPECT_EQ(model->SourceLabel(), "File \"lumivane6.cal\"");
+    EXPECT_EQ(model->DestLabel(), "Not saved");
+    for (const PartProbe& probe : Probes)
+        EXPECT_FALSE(model->Check(probe.box).enabled) << probe.name;
+    EXPECT_TRUE(user.questions().empty());
+}
+
+TEST_F(CalDialogModelTest, EachBoxTakesItsPartFromTheNewDataOrTheBaseline)
+{
+    for (const PartProbe& probe : Probes) {
+        SCOPED_TRACE(probe.name);
+        const double baseline = probe.value(*model->BaselineCal);
+        const double measured = probe.value(*model->NewCal);
+        ASSERT_NE(baseline, measured);
+        model->RevisedSaved = true;
+        probe.done(model->Measured);
+        model->UpdateNewDataChecks();
+        EXPECT_TRUE(model->Check(probe.box).enabled);
+        EXPECT_TRUE(model->Check(probe.box).checked);
+        EXPECT_EQ(probe.value(*model->RevisedCal), measured);
+        EXPECT_FALSE(model->RevisedSaved);
+
+        model->SetChecked(probe.box, false);
+        EXPECT_EQ(probe.value(*model->RevisedCal), baseline);
+        EXPECT_EQ(model->RevisedCal->Changed, 0) << "merged parts are not edits";
+        model->SetChecked(probe.box, true);
+        EXPECT_EQ(probe.value(*model->RevisedCal), measured);
+        // A new run clears its done flag: the baseline's values return.
+        model->Measured = CalMeasurements{};
+        model->UpdateNewDataChecks();
+        EXPECT_FALSE(model->Check(probe.box).enabled);
+        EXPECT_EQ(probe.value(*model->RevisedCal), baseline);
+    }
+    EXPECT_TRUE(user.questions().empty());
+}
+
+TEST_F(CalDialogModelTest, GainsWithoutOffsetsStayOutAndSaySo)
+{
+    model->Measured.GainsDone = true;
+    model->UpdateNewDataChecks();
+    EXPECT_EQ(model->GainCheckCaption(), "Gains*");
+    EXPECT_TRUE(model->GainNoteShown());
+    EXPECT_FALSE(model->Check(NewDataBox::Gain).enabled);
+    EXPECT_EQ(model->RevisedCal->gain(1, 3), model->BaselineCal->gain(1, 3));
+
+    model->Measured.OffsetsDone = true;
+    model->UpdateNewDataChecks();
+    EXPECT_EQ(model->GainCheckCaption(), "Gains");
+    EXPECT_FALSE(model->GainNoteShown());
+    EXPECT_TRUE(model->Check(NewDataBox::Gain).checked);
+}
+
+TEST_F(CalDialogModelTest, TheUsersChoiceOfAnEnabledBoxSurvivesTheNextUpdate)
+{
+    model->Measured.OffsetsDone = true;
+    model->UpdateNewDataChecks();
+    model->SetChecked(NewDataBox::Offset, false);
+    model->Measured.MuDone = true;
+    model->UpdateNewDataChecks();
+    EXPECT_FALSE(model->Check(NewDataBox::Offset).checked);
+    EXPECT_TRUE(model->Check(NewDataBox::Mu).checked);
+}
+
+// Edits typed in the revised viewer are asked about before a box overwrites
+// them; edits in another part are not.
+TEST_F(CalDialogModelTest, EditsInTheViewerAreAskedAboutBeforeTheyAreOverwritten)
+{
+    OpenRevisedViewer viewer;
+    model->SetViewers(&viewer);
+    model->Measured.OffsetsDone = true;
+    model->UpdateNewDataChecks();
+    ASSERT_TRUE(model->Check(NewDataBox::Offset).checked);
+
+    struct Case {
+        int32_t edited;
+        int answer;
+        bool asked;
+        bool unticked;
+    };
+    const Case cases[] = {
+        {CalPartGain, AnswerYes, false, true},      // another part: nothing to ask
+        {CalPartOffset, AnswerCancel, true, false}, // the box stays as it was
+        {CalPartOffset, AnswerYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        model->SetChecked(NewDataBox::Offset, true);
+        model->RevisedCal->Changed = 0;
+        viewer.edited = c.edited;
+        const std::size_t questionsBefore = user.questions().size();
+        if (c.asked)
+            user.QueueAnswers({c.answer});
+        const int16_t before = model->RevisedCal->DarkOffset(1, 2);
+        model->SetChecked(NewDataBox::Offset, false);
+        EXPECT_EQ(user.questions().size() - questionsBefore, c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(
+                user.questions().back().text,
+                "Selecting different calibration data will overwrite changes you manually typed into the "
+                "revised calibration.  Proceed?");
+            EXPECT_EQ(user.questions().back().captions, (QStringList{"Yes", "", "Cancel"}));
+        }
+        EXPECT_EQ(model->Check(NewDataBox::Offset).checked, !c.unticked);
+        if (c.unticked)
+            EXPECT_EQ(model->RevisedCal->DarkOffset(1, 2), model->BaselineCal->DarkOffset(1, 2));
+        else
+            EXPECT_EQ(model->RevisedCal->DarkOffset(1, 2), before);
+    }
+    model->SetViewers(nullptr);
+}
+
+// Edits the viewer has already written back stay protected after the
+// viewer has shown the calibration afresh (its own count of edits is then 0).
+TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
+{
+    OpenRevisedViewer viewer;
+    model->SetViewers(&viewer);
+    model->Measured.OffsetsDone = model->Measured.MuDone = true;
+    model->UpdateNewDataChecks();
+    model->RevisedCal->Changed |= CalPartOffset; // written back from the viewer
+    viewer.edited = 0;
+    model->SetChecked(NewDataBox::Mu, false); // reloads the viewer
+    ASSERT_TRUE(user.questions().empty());
+    user.QueueAnswers({AnswerCancel});
+    model->SetChecked(NewDataBox::Offset, false);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_TRUE(model->Check(NewDataBox::Offset).checked);
+    model->SetViewers(nullptr);
+}
+
+TEST_F(CalDialogModelTest, ThePolynomialSigmaAndTheFluorescenceMuAlwaysComeFromTheBaseline)
+{
+    const double baselineSigma = model->BaselineCal->Sigma(0, 1);
+    const double baselineFlMu = model->BaselineCal->Mu(6);
+    model->NewCal->SetSigma(0, 1, baselineSigma + 1);
+    model->NewCal->SetMu(6, 0, baselineFlMu + 1);
+    model->RevisedCal->SetSigma(0, 1, baselineSigma + 2);
+    model->RevisedCal->SetMu(6, 0, baselineFlMu + 2);
+    model->Measured.MuDone = true;
+    model->UpdateNewDataChecks();
+    EXPECT_EQ(model->RevisedCal->Sigma(0, 1), baselineSigma);
+    model->MergeCheckedParts(false);
+    EXPECT_EQ(model->RevisedCal->Mu(6), baselineFlMu);
+}
+
+TEST_F(CalDialogModelTest, ReplacingTheBaselineAsksOnlyWhenThereAreEdits)
+{
+    EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
+    EXPECT_TRUE(user.questions().empty());
+    model->RevisedCal->Changed = CalPartComment;
+    user.QueueAnswers({AnswerCancel});
+    EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerCancel);
+    EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text,
+              "Selecting a new baseline calibration will overwrite any changes you manually "
+              "typed into the revised calibration.  Proceed?");
+    user.QueueAnswers({AnswerYes});
+    EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
+    EXPECT_EQ(model->RevisedCal->Changed, 0);
+}
+
+TEST_F(CalDialogModelTest, AProcedureInProgressIsAbandonedOnlyOnYes)
+{
+    struct Case {
+        int state;
+        bool ask;
+        int answer;
+        int result;
+        const char* text;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {ProcIdle, true, AnswerYes, AnswerYes, "", false},
+        {ProcGain, true, AnswerNo, AnswerNo, "A gain calibration is in progress.  Do you wish to abandon it?",
+         false},
+        {ProcOffset, true, AnswerYes, AnswerYes,
+         "An offset calibration is in progress.  Do you wish to abandon it?", true},
+        {7, false, AnswerYes, AnswerCancel,
+         "A calibration is in progress.  You must quit or finish that process before starting another.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        FakeUserServices person;
+        model->Run().ClearRequests();
+        model->ProcState = c.state;
+        person.QueueAnswers({c.answer});
+        EXPECT_EQ(model->CheckProcedureIdle(c.ask), c.result);
+        const QString shown = !person.questions().empty()   ? person.questions()[0].text
+                              : person.messages().isEmpty() ? QString()
+                                                            : person.messages()[0];
+        EXPECT_EQ(shown, QString::fromLatin1(c.text));
+        EXPECT_EQ(model->Run().CancelRequested(), c.cancelled);
+    }
+}
+
+} // namespace
