@@ -235,6 +235,19 @@ int CalDialogModel::CheckProcedureIdle(bool ask)
     return answer;
 }
 
+int CalDialogModel::CheckSensorIdle()
+{
+    if (ProcState != ProcIdle)
+        return CheckProcedureIdle(false);
+    if (MuStepWaiting) {
+        ShowErrorMessage(
+            QStringLiteral("A calibration is in progress.  You must quit or finish that process before "
+                           "starting another."));
+        return AnswerCancel;
+    }
+    return AnswerYes;
+}
+
 void CalDialogModel::SetDestLabel(const QString& text)
 {
     m_destLabel = text;

@@ -75,6 +75,8 @@ public:
     // sensor since it last changed.
     bool RevisedSaved = false;
     int ProcState = ProcIdle;
+    // A step of the mu procedure waits for the sensor (it keeps ProcState 0).
+    bool MuStepWaiting = false;
 
     // The viewers open on the sets (not owned; none: no viewer is open).
     void SetViewers(CalSetViewers* viewers);
@@ -117,6 +119,10 @@ public:
     // 1 when no procedure is in progress or the user has just abandoned it
     // (ask); otherwise says why nothing starts (not ask) and returns -1.
     int CheckProcedureIdle(bool ask);
+    // 1 when nothing talks to the sensor: neither a procedure nor a mu
+    // step. Otherwise says why nothing else may talk to it now (its replies
+    // would mix with the procedure's) and returns -1.
+    int CheckSensorIdle();
 
     // ---- The Load/Store tab's labels ----
     QString SourceLabel() const { return m_sourceLabel; }

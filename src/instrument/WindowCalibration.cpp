@@ -65,9 +65,14 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
 
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
 {
+    return SaveCalFileAs(slot, calibration, MainWindowObject(slot));
+}
+
+int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
+{
     QString folder, name;
     ProposedSaveName(calibration, folder, name);
-    const QString path = ChooseCalibrationFileToSave(folder, name, MainWindowObject(slot));
+    const QString path = ChooseCalibrationFileToSave(folder, name, owner);
     if (path.isEmpty())
         return AnswerCancel;
     const OperationResult saved = calibration.SaveAsFile(path);

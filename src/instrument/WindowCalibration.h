@@ -14,6 +14,7 @@
 #include <QString>
 
 class CalibrationDataClass;
+class QObject;
 
 // Loads the calibration file at path into the window's calibration. With
 // setType, the calibration's device type becomes the window's, the window's
@@ -34,6 +35,9 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
 // Returns 1 when the file was written, -1 when the user cancelled or the
 // writing failed (after telling the user why).
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration);
+// The same with the save dialog and its messages on owner (a dialog that
+// works for the window) rather than on the main window.
+int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner);
 
 // The window's save-calibration command: saves the window's calibration with
 // SaveCalFileAs when it is loaded, else says "No Calibration Data Available".

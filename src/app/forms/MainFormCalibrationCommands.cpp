@@ -1,27 +1,68 @@
 // The calibration commands of the main window: select a calibration file for
-// the window and save the window's calibration under a new name; calibrate
+// the window, view it, compare it and save it under a new name; calibrate
 // the window's sensor; and the calibration-source box that shows which file
-// the window's calibration came from.
+// the window's calibration came from, and opens it on a click.
 
 #include "app/forms/MainForm.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
+#include "calview/WindowCalCommands.h"
+#include "calview/forms/WindowCalViewer.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/LogFiles.h"
 #include "instdialogs/CalSendToInstrument.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "util/Guarded.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 #include "windowregistry/WindowQueries.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <functional>
+
+namespace {
+
+// The calibration-source box is a text box that acts on a click.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> clicked)
+        : QObject(parent), m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            RunGuarded("opening the window's calibration", m_clicked);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
 
 void MainForm::WireCalibrationCommands()
 {
-    WireCommand(QStringLiteral("SelectCalItem"), [this] { SelectCalCommand(m_slot); });
+    WireCommand(QStringLiteral("SelectCalItem"), [this] { SelectCalCommand(Window(m_slot), this); });
+    WireCommand(QStringLiteral("ViewCalItem"), [this] { ViewCalItem_Click(Window(m_slot), this); });
+    WireCommand(QStringLiteral("CompareCalItem"), [this] { CompareCalCommand(Window(m_slot), this); });
+    // The calibration stored in a shown calibrated file has no file to open.
+    if (QWidget* box = Control(QStringLiteral("CalSourceBox"))) {
+        box->installEventFilter(new ClickFilter(box, [this] {
+            if (CalibrationSourceKind(m_slot) != CalSourceDatFile)
+                ViewCalItem_Click(Window(m_slot), this);
+        }));
+    }
     WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_slot); });
     WireCommand(QStringLiteral("DoCalMenu"), [this] { CalibrateCommand(); });
 }

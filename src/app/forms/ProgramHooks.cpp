@@ -5,6 +5,7 @@
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
+#include "calview/WindowCalCommands.h"
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/ChartSetup.h"
@@ -20,6 +21,7 @@
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "graphui/forms/SpectrumGraphForm.h"
+#include "instdialogs/ConnectQuestions.h"
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
@@ -27,6 +29,7 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
@@ -102,7 +105,7 @@ void InstallConnectionWindows()
         if (const auto setUp = InstalledWindowHooks().setUpChartForInstrument)
             setUp(slot);
     };
-    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
+    hooks.selectCalibration = [](int slot) { return SelectCalCommand(Window(slot), MainFormOf(slot)); };
     hooks.updateConnectionMenus = UpdateWindowConnectionMenus;
     hooks.showConnectStatus = [](int slot, const QString& text) {
         if (MainForm* form = MainFormOf(slot))
@@ -122,6 +125,22 @@ void InstallConnectionWindows()
         return terminal && terminal->Detecting();
     };
     InstallConnectionHooks(std::move(hooks));
+
+    // A Lumivane's calibration is read back after a send through the connect
+    // dialog, which reads it into a calibration of its own and keeps the
+    // window's when the read-out fails.
+    CalTransferHooks transfer;
+    transfer.reconnectForReadBack = [](int slot) {
+        ConnectForm comparing(slot, MainFormOf(slot));
+        comparing.SetLoadCalibration(true);
+        comparing.setWindowTitle(QStringLiteral("Comparing Calibration"));
+        comparing.show();
+        const ConnectResult result = DoConnect(Window(slot), comparing, false);
+        comparing.close();
+        ShowConnectMessages(result.messages);
+        return Window(slot).Record.Connected;
+    };
+    InstallCalTransferHooks(std::move(transfer));
 
     CommandHooks commands;
     commands.showConnectDialog = [](int slot) { ShowConnectDialog(slot, MainFormOf(slot)); };

@@ -96,6 +96,10 @@ QWidget* CalLoadStoreTab::BuildNewDataFrame()
         QStringLiteral("*Gain data collected, but offsets also required to calculate gains."), frame);
     m_gainNote->setObjectName(QStringLiteral("GainNote"));
     m_gainNote->setWordWrap(true);
+    // The tab keeps its size whether the note shows or not.
+    QSizePolicy notePolicy = m_gainNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    m_gainNote->setSizePolicy(notePolicy);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_muCheck);
     boxes->addWidget(m_offsetCheck);

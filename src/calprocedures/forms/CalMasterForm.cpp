@@ -8,7 +8,6 @@
 #include "calprocedures/forms/CalMuTab.h"
 #include "calprocedures/forms/CalOffsetTab.h"
 #include "calprocedures/forms/CalSettingsForm.h"
-#include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "chart/PlotAxes.h"
 #include "instrument/WindowContext.h"
@@ -363,21 +362,5 @@ void CalMasterForm::ReloadRevisedView()
     if (CalibrationForm* view = RevisedView()) {
         view->CopySrcCal();
         view->LoadDataIntoCalForm();
-    }
-}
-
-// ---- The Load/Store tab ----
-
-void CalMasterForm::LoadStoreButtonClicked(const QString& name)
-{
-    if (name == QLatin1String("ShowSourceButton")) {
-        ShowBaselineView();
-    } else if (name == QLatin1String("ShowOutCalButton")) {
-        ShowRevisedView();
-    } else if (name == QLatin1String("CompareButton")) {
-        CalCompareForm compare(this);
-        compare.SetCal1(*m_model.BaselineCal);
-        compare.SetCal2(*m_model.RevisedCal);
-        compare.exec();
     }
 }

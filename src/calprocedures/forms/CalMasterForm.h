@@ -99,6 +99,13 @@ protected:
     void reject() override;
 
 private:
+    // The Load/Store tab's buttons (CalLoadStoreCommands.cpp).
+    void GetInstCalButton_Click();
+    void FileFromButton_Click();
+    void CompareButton_Click();
+    void FileToButton_Click();
+    void ToInstButton_Click();
+
     QWidget* BuildButtons();
     void LoadDialog();
     void ShowHelp();

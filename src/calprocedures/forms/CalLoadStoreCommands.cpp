@@ -1,0 +1,225 @@
+// The buttons of the Load/Store tab: where the baseline comes from, the
+// viewers and the comparison, and where the revised calibration goes. The
+// labels say truly where a calibration went: a save that failed or was
+// cancelled, or a send that did not reach the sensor, leaves them as they
+// were, and a file that does not load leaves the baseline as it was.
+
+#include "calprocedures/forms/CalMasterForm.h"
+
+#include "calibration/CalFileReader.h"
+#include "calibration/CalibrationDataClass.h"
+#include "calview/forms/CalCompareForm.h"
+#include "calview/forms/CalibrationForm.h"
+#include "instdialogs/CalSendToInstrument.h"
+#include "instdialogs/ConnectQuestions.h"
+#include "instdialogs/forms/ConnectForm.h"
+#include "instrument/WindowCalibration.h"
+#include "instrument/WindowContext.h"
+#include "util/FileDialogs.h"
+#include "util/PathUtils.h"
+#include "util/UserServices.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+// Whether two paths name the same file, however they are written.
+bool SameFile(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    const QString a = QFileInfo(first).canonicalFilePath();
+    const QString b = QFileInfo(second).canonicalFilePath();
+    return a.isEmpty() || b.isEmpty()
+               ? QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath()
+               : a == b;
+}
+
+QString FileLabel(const QString& path)
+{
+    return QStringLiteral("File \"") + GetFileName(path) + u'"';
+}
+
+// The subject of the question before a calibration that does not match the
+// sensor is sent.
+QString MismatchSubject(int32_t differences)
+{
+    if ((differences & CalPartConfiguration) && (differences & CalPartIdentification))
+        return QStringLiteral("configuration and identifying");
+    return (differences & CalPartConfiguration) ? QStringLiteral("configuration")
+                                                : QStringLiteral("identifying");
+}
+
+} // namespace
+
+void CalMasterForm::LoadStoreButtonClicked(const QString& name)
+{
+    const ProcedureScope running(*this);
+    if (name == QLatin1String("GetInstCalButton"))
+        GetInstCalButton_Click();
+    else if (name == QLatin1String("FileFromButton"))
+        FileFromButton_Click();
+    else if (name == QLatin1String("ShowSourceButton"))
+        ShowBaselineView();
+    else if (name == QLatin1String("ShowOutCalButton"))
+        ShowRevisedView();
+    else if (name == QLatin1String("CompareButton"))
+        CompareButton_Click();
+    else if (name == QLatin1String("FileToButton"))
+        FileToButton_Click();
+    else if (name == QLatin1String("ToInstButton"))
+        ToInstButton_Click();
+}
+
+// The sensor's calibration read again. Its traffic would mix with a
+// procedure's commands on the same port: refused while one runs.
+void CalMasterForm::GetInstCalButton_Click()
+{
+    if (m_model.CheckSensorIdle() != AnswerYes || m_model.ConfirmReplaceBaseline() != AnswerYes)
+        return;
+    WindowContext& window = ParentWindow();
+    if (!window.Record.Connected) {
+        ShowErrorMessage(QStringLiteral(
+            "No instrument is connected. Close the calibration dialog box and connect to an instrument."));
+        return;
+    }
+    ConnectForm loading(window.Slot(), this);
+    loading.SetLoadCalibration(true);
+    loading.setWindowTitle(QStringLiteral("Loading Calibration"));
+    loading.show();
+    for (const char* button : {"AutoDetect", "OK"}) {
+        if (auto* control = loading.findChild<QPushButton*>(QLatin1String(button)))
+            control->setEnabled(false);
+    }
+    loading.SetStatusText(QStringLiteral("Loading Calibration"));
+    DialogAnswer = AnswerYes;
+    const ConnectResult result = DoConnect(window, loading, false);
+    loading.close();
+    ShowConnectMessages(result.messages);
+    if (m_unloaded || result.outcome != ConnectOutcome::Connected)
+        return;
+    m_model.BaselineCal->Copy(*m_model.InstCal);
+    m_model.ApplyBaselineCalibration();
+}
+
+void CalMasterForm::FileFromButton_Click()
+{
+    if (m_model.ConfirmReplaceBaseline() != AnswerYes)
+        return;
+    QString path;
+    if (!SelectCalibrationFile(path, this))
+        return;
+    if (!FileExists(path)) {
+        ShowErrorMessage(QStringLiteral("Could not find '") + path + u'\'');
+        return;
+    }
+    const InstrumentRecord& record = ParentWindow().Record;
+    if (record.Connected) {
+        QString serial;
+        OperationResult opened;
+        const DeviceType type = GetCalFileDeviceType(path, serial, opened);
+        if (opened.ok && type != record.Instrument.DeviceType) {
+            ShowErrorMessage(
+                QStringLiteral("The selected calibration file cannot be loaded because it is for a ") +
+                DeviceTypeName(type) + QStringLiteral(", but a ") +
+                DeviceTypeName(record.Instrument.DeviceType) + QStringLiteral(" is connected."));
+            m_model.ApplyBaselineCalibration();
+            return;
+        }
+        if (opened.ok && !SerialNumbersMatch(serial, record.Instrument.Serial)) {
+            const QString question = QStringLiteral("The serial number of the file (") + serial +
+                                     QStringLiteral(") does not match that of the connected instrument (") +
+                                     record.Instrument.Serial + QStringLiteral(").  Use it anyway?");
+            if (AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel")) !=
+                AnswerYes)
+                return;
+        }
+    }
+    // Loaded into a calibration of its own: the loader empties what it
+    // loads into when the file fails, and the baseline must stay.
+    CalibrationDataClass loaded;
+    const OperationResult result = loaded.SetSourceFile(path);
+    if (!result) {
+        ShowErrorMessage(QStringLiteral("The file could not be loaded.  ") + result.message);
+        return;
+    }
+    m_model.BaselineCal->Copy(loaded);
+    m_model.ApplyBaselineCalibration();
+}
+
+void CalMasterForm::CompareButton_Click()
+{
+    CalCompareForm compare(this);
+    compare.SetCal1(*m_model.BaselineCal);
+    compare.SetCal2(*m_model.RevisedCal);
+    compare.exec();
+}
+
+void CalMasterForm::FileToButton_Click()
+{
+    CalibrationDataClass& revised = *m_model.RevisedCal;
+    if (CalibrationForm* view = RevisedView(); view && view->localChanged() != 0)
+        view->SaveChangesToSourceCal();
+    if (SaveCalFileAs(ParentWindow().Slot(), revised, this) == AnswerYes && !m_unloaded) {
+        if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
+            // Written over the baseline's own file: the baseline is that file now.
+            CalibrationDataClass reloaded;
+            if (reloaded.SetSourceFile(revised.SavedFile())) {
+                m_model.BaselineCal->Copy(reloaded);
+                m_model.ApplyBaselineCalibration();
+            }
+        }
+        m_model.RevisedSaved = true;
+        m_model.SetDestLabel(FileLabel(revised.SavedFile()));
+    }
+    if (!m_unloaded) {
+        raise();
+        activateWindow();
+    }
+}
+
+void CalMasterForm::ToInstButton_Click()
+{
+    if (m_model.CheckSensorIdle() != AnswerYes)
+        return;
+    WindowContext& window = ParentWindow();
+    if (!window.Record.Connected) {
+        ShowErrorMessage(QStringLiteral("Cannot send data because no instrument is connected."));
+        return;
+    }
+    const DeviceType model = m_model.InstrumentModel;
+    if (IsCorvo(model) &&
+        AskYesNoCancel(QStringLiteral("Load the calibration data permanently into the instrument?"),
+                       QStringLiteral("Yes"), QString(), QStringLiteral("Cancel")) != AnswerYes)
+        return;
+    if (CalibrationForm* view = RevisedView())
+        view->SaveChangesToSourceCal();
+    CalibrationDataClass& revised = *m_model.RevisedCal;
+    const int32_t differences =
+        revised.Compare(*m_model.InstCal, CalPartIdentification | CalPartConfiguration);
+    if (differences != 0) {
+        const QString question =
+            QStringLiteral("The ") + MismatchSubject(differences) +
+            QStringLiteral(" information of the instrument does not match that indicated in "
+                           "the calibration file.  Are you sure you want to load it?");
+        if (AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel")) != AnswerYes)
+            return;
+    }
+    // Closing the dialog stops the send.
+    Run().ClearRequests();
+    CalSendOptions options;
+    options.owner = this;
+    options.stop = Run().StopToken();
+    const CalSendOutcome sent = IsLumivane(model) ? SendToLV(revised, window.Slot(), options)
+                                                  : SendToXCorvo(revised, window.Slot(), options);
+    if (m_unloaded || sent == CalSendOutcome::Failed)
+        return;
+    if (sent == CalSendOutcome::Stored) {
+        m_model.SetDestLabel(DeviceTypeName(model));
+        m_model.RevisedSaved = true;
+    } else {
+        m_model.SetDestLabel(DeviceTypeName(model) + QStringLiteral(" (not permanent)"));
+        m_model.RevisedSaved = false;
+    }
+}

@@ -1,0 +1,81 @@
+#include "calview/forms/WindowCalViewer.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "calview/CalViewerCommands.h"
+#include "calview/WindowCalCommands.h"
+#include "calview/forms/CalCompareForm.h"
+#include "calview/forms/CalibrationForm.h"
+#include "instrument/WindowCalibration.h"
+#include "instrument/WindowContext.h"
+#include "util/PathUtils.h"
+#include "util/UserServices.h"
+#include "util/forms/FormPersistence.h"
+#include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/RecalculateWindow.h"
+
+namespace {
+
+// "Select..." and "Save As..." of the viewer act on the window behind it.
+class WindowViewerCommands : public CalViewerCommands {
+public:
+    WindowViewerCommands(WindowContext& window, QWidget* owner) : m_window(window), m_owner(owner) {}
+    void SelectCalibration() override { SelectCalCommand(m_window, m_owner); }
+    void SaveCalibration() override { SaveWindowCalibration(m_window.Slot()); }
+
+private:
+    WindowContext& m_window;
+    QWidget* m_owner;
+};
+
+// A Fathra/Nerio calibration is its sensor's own file, shown as it is.
+void OpenPlurexCalibrationFile(const CalibrationDataClass& calibration, QWidget* owner)
+{
+    QString path = calibration.SourceFile();
+    if (!FileExists(path))
+        path = calibration.SavedFile();
+    if (!FileExists(path)) {
+        ShowErrorMessage(QStringLiteral("Cannot find calibration file."));
+        return;
+    }
+    ShellOpen(path, owner);
+}
+
+} // namespace
+
+int ViewCalibration(const std::shared_ptr<CalibrationDataClass>& sourceCal, CalViewerCommands* commands,
+                    QWidget* owner, WindowContext* window)
+{
+    DialogAnswer = AnswerCancel;
+    CalibrationForm viewer(sourceCal, commands, owner);
+    RestoreWindowPosition(&viewer, QStringLiteral("CalibrationForm"));
+    if (window)
+        window->Companions.CalViewer = &viewer;
+    DialogAnswer = viewer.exec() == AnswerYes ? AnswerYes : AnswerCancel;
+    return DialogAnswer;
+}
+
+void ViewCalItem_Click(WindowContext& window, QWidget* owner)
+{
+    CurrentWindowIndex = window.Slot();
+    CalibrationDataClass& calibration = EnsureCalibration(window.Record);
+    if (IsFathraOrNerio(calibration.DeviceType)) {
+        OpenPlurexCalibrationFile(calibration, owner);
+        return;
+    }
+    // A plain copy: Copy would put coupled gains in step, which would count
+    // as a change.
+    const CalibrationDataClass snapshot(calibration);
+    WindowViewerCommands commands(window, owner);
+    ViewCalibration(window.Record.Calibration, &commands, owner, &window);
+    // Recalculated whatever closed the viewer: "Save As..." then "Close"
+    // must not leave data calculated with the old calibration.
+    if (snapshot.Compare(EnsureCalibration(window.Record), -1) != 0)
+        RecalculateWindow(window.Slot());
+}
+
+void CompareCalCommand(WindowContext& window, QWidget* owner)
+{
+    CalCompareForm compare(owner);
+    compare.SetCal1(EnsureCalibration(window.Record));
+    compare.exec();
+}

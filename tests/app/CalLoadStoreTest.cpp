@@ -1,0 +1,401 @@
+// The Load/Store tab of the calibration dialog through its buttons: the
+// baseline from a file or the sensor, the viewers and the comparison, the
+// revised calibration into a file or the sensor, and labels that say truly
+// where a calibration went.
+
+#include "ProgramWindowsFixture.h"
+
+#include "calprocedures/forms/CalMasterForm.h"
+#include "calview/forms/CalCompareForm.h"
+#include "calview/forms/CalibrationForm.h"
+#include "instdialogs/forms/ConnectForm.h"
+#include "instrument/connection/CalReminder.h"
+#include "instrument/link/SerialPorts.h"
+#include "support/FormCheck.h"
+#include "support/ModalDriver.h"
+#include "support/SimulatedSensor.h"
+#include "util/SerialLink.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace {
+
+QString CalPath(const char* name)
+{
+    return TestDataPath(QStringLiteral("cal/") + QLatin1String(name));
+}
+
+class CalLoadStoreTest : public ProgramWindowsFixture {
+protected:
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_fakes) {
+            for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+                Window(slot).ReleaseLink();
+            InstallSerialLinkFactory(*m_fakes);
+        }
+        if (m_reminderInstalled)
+            InstallCalReminderPresenter(m_reminder);
+        ProgramWindowsFixture::TearDown();
+    }
+
+    // A window with the test calibration, "connected" to that model without
+    // a sensor (enough for what talks to no sensor), and its dialog.
+    void OpenDialog(const char* file, bool connected)
+    {
+        slot = OpenWindow();
+        CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
+        ASSERT_TRUE(calibration.SetSourceFile(CalPath(file)).ok);
+        InstrumentRecord& record = InstInfo(slot);
+        record.Instrument.DeviceType = calibration.DeviceType;
+        record.Instrument.Serial = calibration.SerialNum;
+        record.CalLoaded = true;
+        record.Connected = connected;
+        ShowDialog();
+    }
+    void ShowDialog()
+    {
+        dialog = new CalMasterForm(Window(slot), &Form(slot));
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+
+    // A window connected to a simulated sensor with its calibration read.
+    void ConnectToSensor(SimulatedSensor& sensor)
+    {
+        ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
+        m_fakes = InstallSerialLinkFactory({});
+        // The test calibrations are old enough for the reminder, which waits for a person.
+        m_reminder = InstallCalReminderPresenter([](const QString&, const QString&, double) {});
+        m_reminderInstalled = true;
+        SaveSetting("Connection", "Port", PortName(1));
+        SaveSetting("Connection", "Baud", "19200");
+        slot = OpenWindow();
+        ConnectForm connect(slot, &Form(slot));
+        connect.SetLoadCalibration(true);
+        connect.ConnectClicked();
+        ASSERT_TRUE(InstInfo(slot).Connected) << user.messages().join('\n').toStdString();
+        user.ClearRecords();
+    }
+
+    void Click(const char* name)
+    {
+        auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+        QCoreApplication::processEvents();
+    }
+    QString Label(const char* name) const { return dialog->findChild<QLabel*>(QLatin1String(name))->text(); }
+    CalDialogModel& Model() { return dialog->Model(); }
+
+    int slot = -1;
+    QPointer<CalMasterForm> dialog;
+
+private:
+    std::unique_ptr<ScopedPortTable> m_ports;
+    std::optional<SerialLinkFactory> m_fakes;
+    CalReminderPresenter m_reminder;
+    bool m_reminderInstalled = false;
+};
+
+// A file of another model's calibration with the given serial number.
+QString WriteCalWithSerial(const QTemporaryDir& temp, const char* from, const QString& serial)
+{
+    QFile in(CalPath(from));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(in.readAll());
+    text.replace(QRegularExpression("Serial=[^\\r\\n]*"), "Serial=" + serial);
+    const QString path = temp.filePath(serial.isEmpty() ? "blank.cal" : serial + ".cal");
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toLatin1());
+    return path;
+}
+
+TEST_F(CalLoadStoreTest, FromFileTakesOnlyAFileThatLoadsAndFits)
+{
+    QFile garbage(temp.filePath("garbage.cal"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("nothing of a calibration\r\n");
+    garbage.close();
+    struct Case {
+        const char* name;
+        const char* dialogFile;
+        bool connected;
+        QString chosen;
+        std::initializer_list<int> answers;
+        QString source; // the label afterwards
+        QStringList messages;
+        int questions;
+    };
+    const QString kept = "File \"acorvo.cal\"";
+    const Case cases[] = {
+        {"unconnected, another model",
+         "acorvo.cal",
+         false,
+         CalPath("lumivane6.cal"),
+         {},
+         "File \"lumivane6.cal\"",
+         {},
+         0},
+        {"another model connected",
+         "acorvo.cal",
+         true,
+         CalPath("ccorvo.cal"),
+         {},
+         kept,
+         {"The selected calibration file cannot be loaded because it is for a c-Corvo, but a a-Corvo is "
+          "connected."},
+         0},
+        {"serial unknown",
+         "acorvo.cal",
+         true,
+         WriteCalWithSerial(temp, "acorvo.cal", "unknown"),
+         {},
+         "File \"unknown.cal\"",
+         {},
+         0},
+        {"another serial, Cancel",
+         "acorvo.cal",
+         true,
+         WriteCalWithSerial(temp, "acorvo.cal", "AV999"),
+         {AnswerCancel},
+         kept,
+         {},
+         1},
+        {"another serial, Yes",
+         "acorvo.cal",
+         true,
+         WriteCalWithSerial(temp, "acorvo.cal", "AV998"),
+         {AnswerYes},
+         "File \"AV998.cal\"",
+         {},
+         1},
+        {"missing",
+         "acorvo.cal",
+         false,
+         temp.filePath("gone.cal"),
+         {},
+         kept,
+         {"Could not find '" + temp.filePath("gone.cal") + "'"},
+         0},
+        {"raw data", "acorvo.cal", false, TestDataPath("conversion/acorvo.raw"), {}, kept, {}, 0},
+        {"no calibration in it", "acorvo.cal", false, temp.filePath("garbage.cal"), {}, kept, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.ClearRecords();
+        OpenDialog(c.dialogFile, c.connected);
+        const QString serialBefore = Model().BaselineCal->SerialNum;
+        user.QueueFilesToOpen({c.chosen});
+        user.QueueAnswers(c.answers);
+        Click("FileFromButton");
+        EXPECT_EQ(Label("SourceFileLabel"), c.source);
+        EXPECT_EQ(int(user.questions().size()), c.questions);
+        if (c.source == kept) {
+            EXPECT_EQ(Model().BaselineCal->SerialNum, serialBefore);
+            if (c.messages.isEmpty() && c.questions == 0) {
+                ASSERT_EQ(user.messages().size(), 1);
+                EXPECT_TRUE(user.messages()[0].startsWith("The file could not be loaded.  "))
+                    << user.messages()[0].toStdString();
+            }
+        }
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(user.messages(), c.messages);
+        }
+        EXPECT_EQ(Model().RevisedCal->SerialNum, Model().BaselineCal->SerialNum) << "the revision follows";
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InstInfo(slot).Connected = false;
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
+TEST_F(CalLoadStoreTest, ToFileNamesOnlyAFileThatWasWritten)
+{
+    OpenDialog("lumivane4.cal", false);
+    Model().Measured.OffsetsDone = true;
+    Model().UpdateNewDataChecks();
+    EXPECT_EQ(Label("DestFileLabel"), "Not saved");
+
+    user.QueueFilesToSave({""}); // cancelled
+    Click("FileToButton");
+    EXPECT_EQ(Label("DestFileLabel"), "Not saved");
+    EXPECT_FALSE(Model().RevisedSaved);
+
+    user.QueueFilesToSave({temp.filePath("missing folder/revised.cal")});
+    Click("FileToButton");
+    EXPECT_EQ(Label("DestFileLabel"), "Not saved");
+    EXPECT_FALSE(Model().RevisedSaved);
+    EXPECT_EQ(user.messages().size(), 1) << "the write failed and said why";
+
+    user.QueueFilesToSave({temp.filePath("revised.cal")});
+    Click("FileToButton");
+    EXPECT_EQ(Label("DestFileLabel"), "File \"revised.cal\"");
+    EXPECT_TRUE(Model().RevisedSaved);
+    EXPECT_TRUE(QFile::exists(temp.filePath("revised.cal")));
+
+    // Closing asks nothing once the measured data are in a file.
+    user.ClearRecords();
+    dialog->close();
+    EXPECT_TRUE(user.questions().empty());
+}
+
+TEST_F(CalLoadStoreTest, WrittenOverTheBaselinesFileTheBaselineIsReloaded)
+{
+    const QString own = temp.filePath("own.cal");
+    ASSERT_TRUE(QFile::copy(CalPath("lumivane4.cal"), own));
+    OpenDialog("lumivane4.cal", false);
+    user.QueueFilesToOpen({own});
+    Click("FileFromButton");
+    ASSERT_EQ(Label("SourceFileLabel"), "File \"own.cal\"");
+    Model().RevisedCal->Label = "Revised label";
+    user.QueueFilesToSave({temp.path() + "/./own.cal"});
+    user.QueueAnswers({AnswerYes}); // replace it
+    Click("FileToButton");
+    EXPECT_EQ(Label("DestFileLabel"), "File \"own.cal\"");
+    EXPECT_EQ(Model().BaselineCal->Label, "Revised label");
+    EXPECT_EQ(Label("SourceFileLabel"), "File \"own.cal\"");
+}
+
+TEST_F(CalLoadStoreTest, TheViewersAreOneEachAndEditsReachTheRevision)
+{
+    OpenDialog("lumivane4.cal", false);
+    Click("ShowSourceButton");
+    Click("ShowSourceButton");
+    const auto viewers = dialog->findChildren<CalibrationForm*>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers[0]->windowTitle(), "Baseline Calibration");
+    for (const char* hidden : {"EditCheck", "OK_Button", "SelectFileButton", "CompareButton", "SaveButton"})
+        EXPECT_FALSE(viewers[0]->findChild<QWidget*>(hidden)->isVisible()) << hidden;
+
+    Click("ShowOutCalButton");
+    CalibrationForm* revised = dialog->RevisedView();
+    ASSERT_TRUE(revised);
+    EXPECT_EQ(revised->windowTitle(), "Revised Calibration");
+    EXPECT_TRUE(revised->findChild<QWidget*>("OK_Button")->isVisible());
+    revised->findChild<QToolButton*>("EditCheck")->click();
+    auto* comment = revised->findChild<QWidget*>("CommentBox");
+    ASSERT_TRUE(comment);
+    qobject_cast<QPlainTextEdit*>(comment)->setPlainText("typed in the viewer");
+    revised->findChild<QPushButton*>("OK_Button")->click();
+    EXPECT_EQ(Model().RevisedCal->Comment, "typed in the viewer");
+    EXPECT_TRUE(Model().RevisedCal->Changed & CalPartComment);
+    EXPECT_NE(Model().BaselineCal->Comment, "typed in the viewer");
+}
+
+TEST_F(CalLoadStoreTest, CompareShowsTheBaselineAgainstTheRevision)
+{
+    OpenDialog("lumivane4.cal", false);
+    Model().RevisedCal->SerialNum = "REVISED";
+    bool seen = false;
+    OnNextModal([&](QDialog* shown) {
+        auto* compare = qobject_cast<CalCompareForm*>(shown);
+        ASSERT_TRUE(compare);
+        EXPECT_EQ(compare->Slots().Cal1Data().SerialNum, Model().BaselineCal->SerialNum);
+        EXPECT_EQ(compare->Slots().Cal2Data().SerialNum, "REVISED");
+        seen = true;
+        compare->reject();
+    });
+    Click("CompareButton");
+    EXPECT_TRUE(seen);
+}
+
+// From the sensor: the baseline becomes the sensor's calibration; a sensor
+// that does not answer leaves it as it was.
+TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOut)
+{
+    SimulatedSensor sensor(DeviceLumivane4);
+    sensor.SetSerial("LV4NEW");
+    ConnectToSensor(sensor);
+    ShowDialog();
+    Model().BaselineCal->SerialNum = "OLD";
+    Model().ApplyBaselineCalibration();
+
+    Click("GetInstCalButton");
+    EXPECT_EQ(Model().BaselineCal->SerialNum, "LV4NEW") << user.messages().join('\n').toStdString();
+    EXPECT_EQ(Model().RevisedCal->SerialNum, "LV4NEW");
+
+    // A sensor gone silent: the connection fails and the baseline stays.
+    Model().BaselineCal->SerialNum = "OLD";
+    Model().ApplyBaselineCalibration();
+    sensor.SetSilent(true);
+    user.ClearRecords();
+    Click("GetInstCalButton");
+    EXPECT_EQ(Model().BaselineCal->SerialNum, "OLD");
+    EXPECT_FALSE(user.messages().isEmpty()) << "the failed connection said why";
+    ClosePort(slot);
+}
+
+// Into an a-Corvo: a refused question sends nothing; a stored image is
+// permanent.
+TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
+{
+    SimulatedSensor sensor(DeviceACorvo);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    const QString label = Label("DestFileLabel");
+
+    user.QueueAnswers({AnswerCancel});
+    Click("ToInstButton");
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"Load the calibration data permanently into the instrument?"});
+    EXPECT_EQ(sensor.SavedImages(), 0);
+    EXPECT_EQ(Label("DestFileLabel"), label);
+
+    // Another serial number: the identification differs.
+    user.ClearRecords();
+    Model().RevisedCal->SerialNum = "AV000001";
+    user.QueueAnswers({AnswerYes, AnswerCancel});
+    Click("ToInstButton");
+    ASSERT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(user.questions()[1].text,
+              "The identifying information of the instrument does not match that "
+              "indicated in the calibration file.  Are you sure you want to load it?");
+    EXPECT_EQ(sensor.SavedImages(), 0);
+
+    user.ClearRecords();
+    Model().RevisedCal->SerialNum = Model().InstCal->SerialNum;
+    Model().Measured.OffsetsDone = true;
+    Model().UpdateNewDataChecks();
+    user.QueueAnswers({AnswerYes});
+    Click("ToInstButton");
+    EXPECT_EQ(Label("DestFileLabel"), "a-Corvo") << user.messages().join('\n').toStdString();
+    EXPECT_TRUE(Model().RevisedSaved);
+    EXPECT_EQ(sensor.SavedImages(), 1);
+    ClosePort(slot);
+}
+
+TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
+{
+    for (const double scale : {1.0, 1.5}) {
+        ScopedFontScale font(scale);
+        OpenDialog("lumivane6.cal", true);
+        Click("ShowSourceButton");
+        Click("ShowOutCalButton");
+        EXPECT_EQ(LayoutFaults(dialog), QStringList());
+        EXPECT_FALSE(SaveFormPicture(dialog, QStringLiteral("CalMasterForm_LoadStoreViewers@%1x").arg(scale))
+                         .isEmpty());
+        EXPECT_FALSE(
+            SaveFormPicture(dialog->RevisedView(), QStringLiteral("CalMasterForm_RevisedView@%1x").arg(scale))
+                .isEmpty());
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InstInfo(slot).Connected = false;
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
+} // namespace
