@@ -10,9 +10,6 @@
 
 namespace {
 
-// Replies are parsed by 50 ms ticks; a finer check only costs wake-ups.
-constexpr int CheckIntervalMs = 10;
-
 class BusyCursor {
 public:
     explicit BusyCursor(bool show) : m_shown(show && qobject_cast<QGuiApplication*>(qApp))
@@ -45,7 +42,7 @@ public:
         if (const auto decided = Check())
             return *decided;
         QTimer check;
-        check.setInterval(CheckIntervalMs);
+        check.setInterval(std::max(1, m_limits.checkIntervalMs));
         QObject::connect(&check, &QTimer::timeout, &m_loop, [this] { CheckAndQuit(); });
         QTimer deadline;
         deadline.setSingleShot(true);

@@ -19,6 +19,10 @@ struct WaitLimits {
     // (a Stop button, a dialog's Cancel, a closing window).
     CancellationToken cancel;
     bool busyCursor = true;
+    // How often the condition is looked at, in ms of real time. Replies are
+    // parsed by 50 ms ticks, so a finer check only costs wake-ups; a test
+    // that steps a manual clock in its own fast tick checks more often.
+    int checkIntervalMs = 10;
 };
 
 // Waits until the condition holds, the time is up or the token is cancelled,

@@ -1,0 +1,140 @@
+#pragma once
+// What the calibration procedures share while the calibration dialog serves a
+// main window: the window and its sensor model, its calibration and the
+// new-data calibration the procedures fill, what they have measured, the
+// procedure in progress with its stop and undo requests, and the dialog's
+// queue of data lines. The dialog owns one; its tabs' runs take it.
+//
+// A procedure runs inside the click of its Start button and waits in the
+// waits below, which keep the program running: the main window's tick sends
+// what is queued for the sensor, reads its replies and hands every data line
+// it decodes to Queue (OfferDataLine), and the dialog's Quit and Undo
+// buttons set the requests the waits watch. Pauses and time-outs are counted
+// on the steady clock, so a test steps them with its manual clock.
+
+#include "calibration/CalibrationDataClass.h"
+#include "calprocedures/CalMeasurements.h"
+#include "calprocedures/CalThresholds.h"
+#include "processing/RawSample.h"
+#include "util/CancellationToken.h"
+#include "util/StringQueue.h"
+
+#include <QString>
+#include <cstdint>
+
+class WindowContext;
+
+// The procedure in progress.
+enum class ProcedureState : int32_t {
+    None = 0,
+    Gains = 2, // the gain procedure, or the mu procedure's gain search
+    Offsets = 3,
+};
+
+// What became of one sample request.
+enum class RawSampleOutcome {
+    Decoded,  // CurrentSample holds it
+    Garbled,  // a line arrived that does not decode
+    NoSample, // no line (the operator gave up), not sent, or stopped
+};
+
+// What the procedures ask of the dialog around them; do-nothing defaults.
+class CalSessionHost {
+public:
+    virtual ~CalSessionHost() = default;
+    // May the revised calibration's parts be overwritten (the operator is
+    // asked about his own edits)? On true their change bits are cleared.
+    virtual bool ConfirmOverwriteRevisedParts(uint32_t /*parts*/) { return true; }
+    // The "New Calibration Data" boxes follow GainsDone, OffsetsDone and MuDone.
+    virtual void UpdateNewDataChecks() {}
+    // A procedure finished with these parts measured: they go into the
+    // revised calibration (their box ticked).
+    virtual void TakeNewParts(uint32_t /*parts*/) {}
+    // Shows the main window's channels that the procedure measures.
+    virtual void TurnOnGraphChannels(uint32_t /*parts*/) {}
+    // Brings the dialog to the front after a question.
+    virtual void BringToFront() {}
+};
+
+class CalSession {
+public:
+    // The dialog keeps up to 9 data lines, dropping the oldest.
+    static constexpr int QueueSize = 10;
+
+    // Serves the window: its model, its calibration (made empty when it has
+    // none) and the thresholds given.
+    explicit CalSession(WindowContext& window, const CalThresholds& thresholds = {});
+    CalSession(const CalSession&) = delete;
+    CalSession& operator=(const CalSession&) = delete;
+
+    WindowContext& Window;
+    const ::DeviceType InstrumentModel;
+    // Rows of the mu and gain grids: the backscattering channels (1 for a Corvo).
+    const int PrimaryChannelCount;
+    // Rows of channels in the offset grid (1 for a Corvo).
+    const int ChannelCount;
+    CalibrationDataClass& InstCal;
+    CalibrationDataClass NewCal;
+    CalThresholds Thresholds;
+    CalMeasurements Measured;
+    StringQueue Queue;
+    ProcedureState ProcState = ProcedureState::None;
+    bool UndoRequested = false;
+    // How often the waits look at the clock and the queue (ms of real time).
+    int CheckIntervalMs = 10;
+    RawSample CurrentSample{};
+    RawSample PeakSample{};
+
+    void SetHost(CalSessionHost* host) { m_host = host ? host : &m_noHost; }
+    CalSessionHost& Host() const { return *m_host; }
+
+    // The window's tick hands every data line it decodes.
+    void OfferDataLine(const QString& line);
+
+    // The stop request (Quit, Undo, an abandoned procedure, the dialog
+    // closing, a request that could not be sent). Clearing it starts a new
+    // token: the old one stays cancelled for whoever still holds it.
+    void RequestStop() { m_stop.Cancel(); }
+    bool StopRequested() const { return m_stop.IsCancelled(); }
+    void ClearStop();
+    const CancellationToken& StopToken() const { return m_stop; }
+    // The dialog has gone: every request stays set, so a procedure on its way
+    // out ends at its next wait.
+    void Close();
+    bool Closed() const { return m_closed; }
+
+    // Lets the seconds pass while the program keeps running. A stop requested
+    // during the pause ends it (false); one already requested at the start
+    // does not, so a step that ignores it still waits its time.
+    bool IdleSeconds(double seconds);
+    // True as soon as Queue holds a line; false when the seconds pass or a
+    // stop is requested.
+    bool WaitForCommandResponse(double seconds);
+    // Requests one sample ("GETRAWSAMPLE") and decodes the first line that
+    // arrives into CurrentSample: 1 when it decoded, -1 when it did not, the
+    // request could not be sent (which requests a stop) or a stop was
+    // requested. After retries + 2 requests without a line it asks whether to
+    // keep trying.
+    int RequestRawSample(double seconds, int retries);
+    // The same, telling a line that does not decode from no line at all.
+    RawSampleOutcome RequestSample(double seconds, int retries);
+
+    // 1 when no procedure runs, or the operator has just abandoned it (ask);
+    // without ask the refusal is shown and the result is -1.
+    int CheckProcedureIdle(bool ask);
+
+    // The window's raw log has failed to write: what was received since is
+    // lost, so a run that relies on it must stop.
+    bool RawLogFailed() const;
+
+private:
+    CalSessionHost m_noHost;
+    CalSessionHost* m_host = &m_noHost;
+    CancellationToken m_stop;
+    bool m_closed = false;
+};
+
+// The wait of a sample request of the averaging loops: up to four requests of
+// 2 s each (after a pause of pauseSeconds), then the question whether to go
+// on. True with a line in Queue; false when stopped or the operator gave up.
+bool RequestCollectionSample(CalSession& session, double pauseSeconds);

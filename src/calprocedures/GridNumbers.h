@@ -1,0 +1,13 @@
+#pragma once
+// Numbers in the procedures' grids and messages, in the regional format with
+// a fixed number of decimals and no group separators (a column of counts
+// reads "25013", not "25,013").
+
+#include <QString>
+
+QString GridFixed(double value, int decimals);
+// The whole number nearest the value.
+inline QString GridWhole(double value)
+{
+    return GridFixed(value, 0);
+}
