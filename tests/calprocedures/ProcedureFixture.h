@@ -1,0 +1,128 @@
+#pragma once
+// A main window connected through the in-memory link to a simulated sensor
+// that answers in the same thread, with the steady clock stepped by hand: a
+// timer stands in for the window's tick (input, replies, the text waiting
+// for the sensor), hands the decoded data lines to the calibration session
+// as the tick does, and moves the clock on by TickStepMs each time, so a
+// procedure's pauses of seconds take milliseconds.
+
+#include "calibration/CalibrationDataClass.h"
+#include "calprocedures/CalSession.h"
+#include "chart/ChartSetup.h"
+#include "chartcontrol/ChartControl.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeSerialLink.h"
+#include "support/FakeUserServices.h"
+#include "support/ManualSteadyClock.h"
+#include "support/SimulatedSensorConversation.h"
+#include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
+#include "util/SettingsStore.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ProcedureFixture : public ::testing::Test {
+protected:
+    static constexpr int Slot = 2;
+    static constexpr int TickStepMs = 100;
+
+    void TearDown() override
+    {
+        tick.stop();
+        session.reset();
+        Window(Slot).Plot.Chart = nullptr;
+        Window(Slot).Link().SetPortOpen(false);
+        ResetWindow(Slot);
+        ClearAllSettings();
+    }
+
+    // A window of the model whose calibration is the sensor's own.
+    void Connect(DeviceType model)
+    {
+        ASSERT_TRUE(dir.isValid());
+        SaveSetting("App", "TempPath", dir.path() + "/");
+        ResetWindow(Slot);
+        sensor = std::make_unique<SensorConversation>(model);
+        sensor->SetSampling(false);
+        // As the calibration dialog sets a Corvo up: decimal records, whose
+        // unit reference the gain ratios divide by.
+        if (IsCorvo(model))
+            sensor->Answer(QStringLiteral("dataformat,d"));
+        WindowContext& window = Window(Slot);
+        window.Link().SetCommPort(1);
+        window.Link().SetPortOpen(true);
+        MarkConnected(Slot, model);
+        window.Plot.Chart = &chart;
+        SetUpChartForInstrument(Slot);
+        EnsureCalibration(window.Record).Copy(sensor->Calibration().Calibration());
+        AsFake(window.Link()).OnOutput([this](const QByteArray& bytes) { Answer(bytes); });
+        session = std::make_unique<CalSession>(window);
+        session->CheckIntervalMs = 1;
+        QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
+        tick.start(1);
+    }
+
+    SimulatedTarget& Target() { return sensor->Target(); }
+    // The command lines the sensor received, in order.
+    const QStringList& Commands() const { return commands; }
+
+    ScopedFakeSerialLinks links;
+    FakeUserServices user;
+    ManualSteadyClock clock;
+    QTemporaryDir dir;
+    ChartControl chart;
+    std::unique_ptr<SensorConversation> sensor;
+    std::unique_ptr<CalSession> session;
+    QTimer tick;
+    QStringList commands;
+    // Runs after every tick (a scripted operator, a misbehaving sensor).
+    std::function<void()> afterTick;
+    // While set the sensor answers nothing.
+    bool silent = false;
+    // The next sample answers keep their shape but lose their numbers.
+    int garbledAnswers = 0;
+
+private:
+    void Answer(const QByteArray& bytes)
+    {
+        pending += QString::fromLatin1(bytes);
+        qsizetype end;
+        while ((end = pending.indexOf(u'\r')) >= 0) {
+            const QString line = pending.left(end);
+            pending.remove(0, end + 1);
+            commands << line;
+            if (silent)
+                continue;
+            QByteArray answer = sensor->Answer(line);
+            if (!answer.isEmpty() && garbledAnswers > 0 && (line == u"C" || line.isEmpty())) {
+                --garbledAnswers;
+                // Still a data line by its shape, but no field reads as a number.
+                for (char& c : answer) {
+                    if (c >= '0' && c <= '9')
+                        c = 'z';
+                }
+            }
+            if (!answer.isEmpty())
+                AsFake(Window(Slot).Link()).Receive(answer);
+        }
+    }
+
+    void Tick()
+    {
+        TestTick(Slot);
+        WindowContext& window = Window(Slot);
+        while (window.Queue.size() > 0)
+            session->OfferDataLine(window.Queue.GetNext());
+        clock.Advance(TickStepMs);
+        if (afterTick) {
+            const std::function<void()> act = afterTick; // it may replace itself
+            act();
+        }
+    }
+
+    QString pending;
+};
