@@ -9,7 +9,10 @@
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/CalSession.h"
 #include "chart/ChartSetup.h"
+#include "chart/GraphSettings.h"
+#include "chart/LiveLines.h"
 #include "chartcontrol/ChartControl.h"
+#include "filecommands/FileCommandHooks.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
@@ -30,8 +33,17 @@ protected:
     static constexpr int Slot = 2;
     static constexpr int TickStepMs = 100;
 
+    void SetUp() override
+    {
+        // New logs start a new plot, as in the program.
+        FileCommandHooks hooks;
+        hooks.clearChartData = [](int slot) { ClearChartData(slot); };
+        hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
+        m_previousHooks = InstallFileCommandHooks(hooks);
+    }
     void TearDown() override
     {
+        InstallFileCommandHooks(m_previousHooks);
         tick.stop();
         session.reset();
         Window(Slot).Plot.Chart = nullptr;
@@ -81,12 +93,16 @@ protected:
     QStringList commands;
     // Runs after every tick (a scripted operator, a misbehaving sensor).
     std::function<void()> afterTick;
+    // The tick plots the data lines into the window's chart.
+    bool plotLive = false;
     // While set the sensor answers nothing.
     bool silent = false;
     // The next sample answers keep their shape but lose their numbers.
     int garbledAnswers = 0;
 
 private:
+    FileCommandHooks m_previousHooks;
+
     void Answer(const QByteArray& bytes)
     {
         pending += QString::fromLatin1(bytes);
@@ -115,8 +131,20 @@ private:
     {
         TestTick(Slot);
         WindowContext& window = Window(Slot);
-        while (window.Queue.size() > 0)
-            session->OfferDataLine(window.Queue.GetNext());
+        if (plotLive) {
+            // The window's live-line stage plots the lines and hands them on.
+            QStringList lines;
+            while (window.Queue.size() > 0)
+                lines << window.Queue.GetNext();
+            for (const QString& line : lines)
+                window.Queue.Add(line);
+            ProcessLiveLines(window);
+            for (const QString& line : lines)
+                session->OfferDataLine(line);
+        } else {
+            while (window.Queue.size() > 0)
+                session->OfferDataLine(window.Queue.GetNext());
+        }
         clock.Advance(TickStepMs);
         if (afterTick) {
             const std::function<void()> act = afterTick; // it may replace itself

@@ -1,0 +1,234 @@
+// The mu run on a simulated sensor: the gain search with a target moved by
+// the test, and steps away from the face drawn into the window's chart.
+
+#include "ProcedureFixture.h"
+
+#include "calprocedures/MuProcedure.h"
+
+#include <QFile>
+#include <map>
+
+namespace {
+
+class RecordingMuView : public MuProcedureView {
+public:
+    void SetMessage(const QString& text, MessageTone) override
+    {
+        message = text;
+        messages << text;
+    }
+    QString Message() const override { return message; }
+    void SetCell(int row, int column, const QString& text) override { cells[{row, column}] = text; }
+    void SetHeading(int column, const QString& text) override { headings[column] = text; }
+    void EnableControl(MuControl control, bool enabled) override { this->enabled[control] = enabled; }
+    QString BoxText(MuBox box) const override
+    {
+        const auto found = boxes.find(box);
+        return found == boxes.end() ? QString() : found->second;
+    }
+    void SetBoxText(MuBox box, const QString& text) override { boxes[box] = text; }
+    QString Cell(int row, int column) const
+    {
+        const auto found = cells.find({row, column});
+        return found == cells.end() ? QString() : found->second;
+    }
+
+    QString message;
+    QStringList messages;
+    std::map<std::pair<int, int>, QString> cells;
+    std::map<int, QString> headings;
+    std::map<MuControl, bool> enabled;
+    std::map<MuBox, QString> boxes{{MuBox::StartDistance, "0"}, {MuBox::Step, "1.27"}};
+};
+
+class MuProcedureTest : public ProcedureFixture {
+protected:
+    void ConnectForMu(DeviceType model)
+    {
+        Connect(model);
+        plotLive = true;
+        procedure = std::make_unique<MuProcedure>(*session, view);
+        procedure->Load();
+    }
+
+    // Steps the target from the start distance until the curves are complete
+    // (or 25 cm); returns the steps taken.
+    int StepToCompletion()
+    {
+        int steps = 0;
+        Target().SetDistance(0);
+        procedure->FirstStep();
+        ++steps;
+        while (view.message != CompleteMessage && Window(Slot).Plot.CalRange < 25) {
+            Target().SetDistance(Window(Slot).Plot.CalRange);
+            procedure->NextStep();
+            ++steps;
+        }
+        return steps;
+    }
+
+    const QString CompleteMessage =
+        QStringLiteral("Mu curves complete. You may continue collecting data, or click Finish to complete.");
+    RecordingMuView view;
+    std::unique_ptr<MuProcedure> procedure;
+};
+
+} // namespace
+
+// The gain search: a channel above 29000 at gain 2 takes gain 1 at once; one
+// that falls below 85 % of its peak keeps gain 2; a target taken away after a
+// peak above 5000 leaves gain 1.
+TEST_F(MuProcedureTest, GainSearchRules)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedTarget&)> move; // at each tick
+        std::array<int, 4> gains;
+    };
+    const QList<Case> cases{
+        {"moved steadily away", [](SimulatedTarget& t) { t.SetDistance(t.Distance() + 0.02); }, {1, 2, 2, 2}},
+        {"taken away at the peak",
+         [](SimulatedTarget& t) { t.SetDistance(t.Distance() < 1.9 ? t.Distance() + 0.02 : 40); },
+         {1, 1, 1, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ConnectForMu(DeviceLumivane4);
+        Target().SetGainFactor(0, 2, 10); // saturates
+        Target().SetDistance(0.5);
+        procedure->StartGains();
+        EXPECT_TRUE(view.message.startsWith("Position the calibration target 4 cm or less"));
+        afterTick = [this, &test] { test.move(Target()); };
+
+        procedure->FindGains();
+
+        EXPECT_EQ(view.message,
+                  "Gain-setting complete.  Move target to the starting distance (0 cm) from the "
+                  "sensor face, then click First Step");
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(procedure->ChosenMuGain(c), test.gains[size_t(c)]) << c;
+            EXPECT_EQ(view.Cell(c + 1, 1), QString::number(test.gains[size_t(c)]));
+        }
+        EXPECT_TRUE(view.enabled[MuControl::StartMu]);
+        EXPECT_EQ(session->ProcState, ProcedureState::None);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(Commands().contains(QString("gain,%1,%2").arg(c + 1).arg(test.gains[size_t(c)])));
+        afterTick = nullptr;
+        TearDown();
+        tick.disconnect();
+    }
+}
+
+// A gain the search cannot have found is refused before anything is sent.
+TEST_F(MuProcedureTest, FirstStepRefusesAGainOfThree)
+{
+    ConnectForMu(DeviceLumivane4);
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    EXPECT_TRUE(view.enabled[MuControl::StartMu]);
+    procedure->EditCell(2, MuProcedure::GainColumn, "3");
+    EXPECT_FALSE(view.enabled[MuControl::StartMu]);
+    commands.clear();
+
+    procedure->FirstStep();
+
+    EXPECT_EQ(user.messages(),
+              QStringList{"All channels must be set to gain 1 or gain 2 in order to proceed.  "
+                          "Click \"Start\" to find appropriate gains."});
+    EXPECT_TRUE(Commands().isEmpty());
+}
+
+// Stepping away from the face until the curves are complete: the message
+// once, mu and the sigma exponent those of the simulated curves, and a raw
+// mu file whose lines carry their distances.
+TEST_F(MuProcedureTest, StepsToCompletionAndEvaluates)
+{
+    ConnectForMu(DeviceLumivane4);
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+
+    const int steps = StepToCompletion();
+
+    EXPECT_EQ(view.messages.count(CompleteMessage), 1);
+    EXPECT_TRUE(view.enabled[MuControl::Finish]);
+    EXPECT_GT(Window(Slot).Plot.CalRange, 15);
+    const QString rawFile = Window(Slot).Record.Files.RawTempFile;
+    user.QueueAnswers({AnswerNo}); // discard
+    QFile raw(rawFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(raw.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    raw.close();
+    procedure->Finish();
+
+    EXPECT_EQ(view.message, "Mu calibration complete.");
+    EXPECT_TRUE(session->Measured.MuDone);
+    for (int c = 0; c < 4; ++c) {
+        const double area = Target().MuCurveArea(c, 2, 2.54);
+        const double mu = 1.1 / (area * 3.1416 / 100);
+        EXPECT_NEAR(session->NewCal.Mu(c), mu, mu * 0.02) << c;
+        EXPECT_NEAR(session->NewCal.SigmaExp(c), Target().SigmaExponent(c, 3.0),
+                    0.04 * Target().SigmaExponent(c, 3.0));
+    }
+    // Each step's line: the distance in metres, a comma, the sensor's record.
+    QStringList distances;
+    for (const QString& line : lines) {
+        if (line.count(u',') > 40)
+            distances << line.section(u',', 0, 0);
+    }
+    ASSERT_EQ(distances.size(), steps);
+    EXPECT_EQ(distances[0], "0");
+    EXPECT_EQ(distances[1], ".00127");
+    EXPECT_EQ(Window(Slot).Record.Files.RawFileNum, 0);
+}
+
+// A step the sensor does not answer is taken again without advancing, and
+// the distance goes into the raw mu file once.
+TEST_F(MuProcedureTest, AStepWithoutAReplyWritesItsDistanceOnce)
+{
+    ConnectForMu(DeviceLumivane4);
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "1");
+    procedure->FirstStep();
+    procedure->NextStep();
+    const float distance = Window(Slot).Plot.CalRange;
+    silent = true;
+    user.QueueAnswers({AnswerNo}); // keep trying? no
+    procedure->NextStep();
+    EXPECT_EQ(Window(Slot).Plot.CalRange, distance);
+    EXPECT_TRUE(view.enabled[MuControl::Step]);
+    silent = false;
+    procedure->NextStep();
+    EXPECT_GT(Window(Slot).Plot.CalRange, distance);
+
+    QFile raw(Window(Slot).Record.Files.RawTempFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    QStringList distances;
+    for (const QString& line : QString::fromLatin1(raw.readAll()).split("\r\n")) {
+        if (line.count(u',') > 40)
+            distances << line.section(u',', 0, 0);
+    }
+    EXPECT_EQ(distances, (QStringList{"0", ".00127", ".00254"}));
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"No response was received from the instrument.  Keep trying?"});
+}
+
+// After an evaluation a new rho re-evaluates at once and is remembered under
+// the channel's name.
+TEST_F(MuProcedureTest, ARhoEditReevaluates)
+{
+    ConnectForMu(DeviceLumivane4);
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    StepToCompletion();
+    user.QueueAnswers({AnswerCancel}); // keep stepping
+    procedure->Finish();
+    const double mu = session->NewCal.Mu(0);
+    ASSERT_GT(mu, 0);
+
+    procedure->EditCell(1, MuProcedure::RhoColumn, "1.2");
+
+    EXPECT_NEAR(session->NewCal.Mu(0), mu * 1.2 / 1.1, mu * 0.001);
+    EXPECT_EQ(session->NewCal.MuRho(0), 1.2);
+    EXPECT_EQ(GetSetting("Rho", session->InstCal.name(0)), " 1.2");
+    EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0); // Cancel keeps the raw mu file open
+}
