@@ -33,17 +33,11 @@ protected:
     static constexpr int Slot = 2;
     static constexpr int TickStepMs = 100;
 
-    void SetUp() override
-    {
-        // New logs start a new plot, as in the program.
-        FileCommandHooks hooks;
-        hooks.clearChartData = [](int slot) { ClearChartData(slot); };
-        hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
-        m_previousHooks = InstallFileCommandHooks(hooks);
-    }
     void TearDown() override
     {
-        InstallFileCommandHooks(m_previousHooks);
+        if (m_hooksInstalled)
+            InstallFileCommandHooks(m_previousHooks);
+        m_hooksInstalled = false;
         tick.stop();
         session.reset();
         Window(Slot).Plot.Chart = nullptr;
@@ -56,6 +50,12 @@ protected:
     void Connect(DeviceType model)
     {
         ASSERT_TRUE(dir.isValid());
+        // New logs start a new plot, as in the program.
+        FileCommandHooks hooks;
+        hooks.clearChartData = [](int slot) { ClearChartData(slot); };
+        hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
+        m_previousHooks = InstallFileCommandHooks(hooks);
+        m_hooksInstalled = true;
         SaveSetting("App", "TempPath", dir.path() + "/");
         ResetWindow(Slot);
         sensor = std::make_unique<SensorConversation>(model);
@@ -102,6 +102,7 @@ protected:
 
 private:
     FileCommandHooks m_previousHooks;
+    bool m_hooksInstalled = false;
 
     void Answer(const QByteArray& bytes)
     {

@@ -1,0 +1,42 @@
+#pragma once
+// The " Gains " tab: the gain run's message and target pictures, its grid of
+// backscattering channels (signal, uncertainty, and the four ratios) and the
+// buttons Start, OK, Undo and Quit. The run itself is GainProcedure.
+
+#include "calprocedures/GainProcedure.h"
+
+#include <QWidget>
+#include <array>
+
+class CalSession;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class GainTabForm : public QWidget, public GainProcedureView {
+    Q_OBJECT
+public:
+    GainTabForm(CalSession& session, QWidget* parent = nullptr);
+
+    QTableWidget* GainGrid() const { return m_grid; }
+
+    void SetMessage(const QString& text, MessageTone tone) override;
+    QString Message() const override;
+    void SetCell(int row, int column, const QString& text) override;
+    void SetCellTone(int row, int column, CellTone tone) override;
+    void SetBusy(bool busy) override;
+    void ShowTargetPicture(TargetPicture picture) override;
+    void SetRunning(bool running) override;
+    void SetUndoEnabled(bool enabled) override;
+    void SetOkEnabled(bool enabled) override;
+
+private:
+    GainProcedure m_procedure;
+    QLabel* m_message = nullptr;
+    std::array<QLabel*, 3> m_pictures{};
+    QTableWidget* m_grid = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_undo = nullptr;
+    QPushButton* m_quit = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The " Mu " tab: the mu run's message, its grid of backscattering channels
+// (gain and rho edited in place), the distance and temperature boxes and the
+// buttons of the three stages. The run itself is MuProcedure.
+
+#include "calprocedures/MuProcedure.h"
+
+#include <QWidget>
+#include <map>
+
+class CalSession;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class MuTabForm : public QWidget, public MuProcedureView {
+    Q_OBJECT
+public:
+    MuTabForm(CalSession& session, QWidget* parent = nullptr);
+
+    QTableWidget* MuGrid() const { return m_grid; }
+    MuProcedure& Procedure() { return m_procedure; }
+
+    void SetMessage(const QString& text, MessageTone tone) override;
+    QString Message() const override;
+    void SetCell(int row, int column, const QString& text) override;
+    void SetCellTone(int row, int column, CellTone tone) override;
+    void SetBusy(bool busy) override;
+    void SetHeading(int column, const QString& text) override;
+    void ShowControl(MuControl control, bool visible) override;
+    void EnableControl(MuControl control, bool enabled) override;
+    void FocusControl(MuControl control) override;
+    QString BoxText(MuBox box) const override;
+    void SetBoxText(MuBox box, const QString& text) override;
+    void HideEditor() override;
+
+private:
+    QPushButton* AddButton(MuControl control, const QString& objectName, const QString& caption);
+    QLineEdit* AddBox(MuBox box, const QString& objectName);
+
+    MuProcedure m_procedure;
+    QLabel* m_message = nullptr;
+    QTableWidget* m_grid = nullptr;
+    std::map<MuControl, QPushButton*> m_buttons;
+    std::map<MuBox, QLineEdit*> m_boxes;
+};
