@@ -6,8 +6,10 @@
 #include "calprocedures/GainProcedure.h"
 #include "calprocedures/GridNumbers.h"
 #include "datafiles/LogFile.h"
+#include "filecommands/LogFiles.h"
 #include "util/SteadyClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <map>
 
@@ -155,12 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GainProcedureTest, UndoWhileAveragingRepeatsTheStep)
 {
     ConnectWithoutDark(DeviceLumivane4);
-    user.QueueAnswers({AnswerYes, AnswerNo});
+    user.QueueAnswers({AnswerYes /* near */, AnswerYes /* save the raw log, then cancel the file dialog */});
     WhenCollecting([this] { procedure->Undo(); });
 
     procedure->Start();
 
-    EXPECT_EQ(view.steps, 5); // four steps from gain 5 down, the first one twice
+    EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0); // the cancelled save keeps the log open
+    EXPECT_EQ(view.steps, 5);                           // four steps from gain 5 down, the first one twice
     EXPECT_EQ(view.message, "Gain calibration completed.  Dark offsets also required.");
     for (int g = 2; g <= 5; ++g)
         EXPECT_NEAR(session->NewCal.gain(0, g) / session->NewCal.gain(0, g - 1),
@@ -227,4 +230,20 @@ TEST_F(GainProcedureTest, AveragingTakesSixteenSamplesAndFiveSeconds)
     EXPECT_GE(stats(0, StatSignal).N, 16);
     EXPECT_EQ(Commands().count("C"), stats(0, StatSignal).N + 3);
     EXPECT_NEAR(StatsMean(stats(0, StatSignal)), Target().Response(0, 0.2) * 10, 2);
+}
+
+// A raw log that cannot be made ends the run at once: its data would be lost.
+TEST_F(GainProcedureTest, ARawLogThatCannotBeOpenedInterrupts)
+{
+    ConnectWithoutDark(DeviceLumivane4);
+    // A folder where the log's file would go.
+    ASSERT_TRUE(QDir().mkpath(RawTempFileName(Slot)));
+    user.QueueAnswers({AnswerYes});
+
+    procedure->Start();
+
+    EXPECT_EQ(view.message, "Gain calibration interrupted.");
+    EXPECT_EQ(view.steps, 0);
+    EXPECT_FALSE(Commands().contains("C"));
+    EXPECT_EQ(session->ProcState, ProcedureState::None);
 }

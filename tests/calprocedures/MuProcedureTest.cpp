@@ -232,3 +232,91 @@ TEST_F(MuProcedureTest, ARhoEditReevaluates)
     EXPECT_EQ(GetSetting("Rho", session->InstCal.name(0)), " 1.2");
     EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0); // Cancel keeps the raw mu file open
 }
+
+// Finish with Save reopens the saved raw mu file in the window; "From
+// File..." of that file evaluates the same curves again.
+TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)
+{
+    ConnectForMu(DeviceLumivane4);
+    const QString calFile = dir.filePath("unit.cal");
+    ASSERT_TRUE(EnsureCalibration(Window(Slot).Record).SaveAsFile(calFile));
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    StepToCompletion();
+    // A raw log is saved as a raw file whatever it holds; the window opens it
+    // again as a raw mu file.
+    const QString saved = dir.filePath("curves.raw");
+    user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
+    user.QueueFileToSave(dir.filePath("curves"), 0);
+    procedure->Finish();
+    ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
+    EXPECT_EQ(view.message, "Mu calibration complete.");
+    EXPECT_EQ(Window(Slot).Record.Files.LoadedRawFile, saved);
+    EXPECT_FALSE(view.enabled[MuControl::Step]);
+    std::vector<double> mu;
+    for (int c = 0; c < 4; ++c)
+        mu.push_back(session->NewCal.Mu(c));
+
+    session->NewCal.SetMu(0, 2, 0);
+    user.QueueFilesToOpen({saved});
+    procedure->LoadFromFile();
+
+    EXPECT_EQ(view.message, " Mu curves loaded from 'curves.raw'")
+        << user.messages().join("\n").toStdString();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(session->NewCal.Mu(c), mu[size_t(c)], mu[size_t(c)] * 1e-3) << c;
+    EXPECT_EQ(view.BoxText(MuBox::Step), "1.27");
+    EXPECT_EQ(view.BoxText(MuBox::Temperature), "20");
+
+    // The same lines without their distances: placed from the start distance
+    // in the entered steps, which is where they were measured.
+    QFile in(saved);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(in.readAll()).split("\r\n");
+    for (QString& line : lines) {
+        if (line.count(u',') > 40)
+            line = line.section(u',', 1);
+    }
+    const QString bare = dir.filePath("bare.raw");
+    QFile out(bare);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(lines.join("\r\n").toLatin1());
+    out.close();
+    user.ClearRecords();
+    user.QueueFilesToOpen({bare});
+    procedure->LoadFromFile();
+
+    EXPECT_TRUE(
+        user.messages().contains("The selected file does not contain distance information.  Distances will "
+                                 "be calculated, using the starting distance and step you have entered."));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(session->NewCal.Mu(c), mu[size_t(c)], mu[size_t(c)] * 1e-3) << c;
+}
+
+// Stop ends the gain search, and a step that waits for a silent sensor
+// without moving the distance on.
+TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)
+{
+    ConnectForMu(DeviceLumivane4);
+    procedure->StartGains();
+    int ticks = 0;
+    afterTick = [&] {
+        if (++ticks == 30)
+            procedure->Stop();
+    };
+    procedure->FindGains();
+    EXPECT_EQ(view.message, "Gain-setting interrupted.");
+    EXPECT_FALSE(view.enabled[MuControl::StartMu]);
+    EXPECT_EQ(session->ProcState, ProcedureState::None);
+
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    procedure->FirstStep();
+    const float distance = Window(Slot).Plot.CalRange;
+    silent = true;
+    ticks = 0;
+    procedure->NextStep();
+    EXPECT_EQ(Window(Slot).Plot.CalRange, distance);
+    EXPECT_TRUE(view.enabled[MuControl::Step]);
+    EXPECT_TRUE(user.questionTexts().isEmpty());
+}

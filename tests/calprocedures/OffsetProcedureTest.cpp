@@ -251,3 +251,28 @@ TEST_F(OffsetProcedureTest, RawLogQuestionAnswers)
         tick.disconnect();
     }
 }
+
+// Gains measured before the offsets are computed again with them.
+TEST_F(OffsetProcedureTest, RecomputesMeasuredGainsWithTheNewOffsets)
+{
+    ConnectCovered(DeviceLumivane2);
+    GainPairs& pairs = session->Measured.Gains;
+    for (int c = 0; c < session->PrimaryChannelCount; ++c) {
+        for (int k = 1; k <= 4; ++k) {
+            pairs.HighSig[c][k] = 3000 + 100 * k; // net signals as measured, dark offsets still in them
+            pairs.LowSig[c][k] = 1000 + 100 * k;
+            pairs.HighState[c][k] = pairs.LowState[c][k] = PairCollected;
+        }
+    }
+    session->Measured.GainsDone = true;
+    user.QueueAnswers({AnswerNo});
+
+    procedure->Start();
+
+    ASSERT_TRUE(session->Measured.OffsetsDone);
+    for (int c = 0; c < session->PrimaryChannelCount; ++c) {
+        // Each side less its own gain's dark offset (signal less background, 10 + 5 g).
+        const double expected = (3100.0 - 20) / (1100.0 - 15);
+        EXPECT_NEAR(session->NewCal.gain(c, 2) / session->NewCal.gain(c, 1), expected, 0.002) << c;
+    }
+}
