@@ -11,6 +11,7 @@
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
 #include "processing/LineDecoder.h"
+#include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
 
@@ -120,8 +121,8 @@ void GainProcedure::Start()
     if (OpenDataFiles(s.Window.Slot(), QStringLiteral("raw"), false) == -1 ||
         s.Window.Record.Files.RawFileNum == 0)
         s.RequestStop();
-    else
-        RunSteps(start);
+    else if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
+        s.RequestStop(); // an error in a step ends the run as interrupted
     Finish();
 }
 

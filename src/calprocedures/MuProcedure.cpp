@@ -14,9 +14,11 @@
 #include "instrument/commands/ProcedureCommands.h"
 #include "instrument/link/RawLog.h"
 #include "util/ConversionUtils.h"
+#include "util/Guarded.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -371,6 +373,18 @@ bool MuProcedure::StartStepping()
 }
 
 void MuProcedure::NextStep()
+{
+    try {
+        TakeStep();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QStringLiteral("Can't continue Mu because of error (") +
+                         QString::fromLocal8Bit(error.what()) +
+                         QStringLiteral("). Save your data before trying again."));
+        View().EnableControl(MuControl::Step, true);
+    }
+}
+
+void MuProcedure::TakeStep()
 {
     CalSession& s = m_session;
     s.ClearStop();

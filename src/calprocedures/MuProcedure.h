@@ -81,6 +81,7 @@ private:
     void SearchStep(std::array<bool, RawChannelCount>& done);
     void SendChosenGains(bool withEchoOff);
     bool StartStepping();
+    void TakeStep();
     bool ReadRmuFile(const QString& file);
 
     CalSession& m_session;

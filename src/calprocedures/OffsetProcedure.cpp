@@ -14,6 +14,7 @@
 #include "instrument/commands/ProcedureCommands.h"
 #include "processing/LineDecoder.h"
 #include "util/ConversionUtils.h"
+#include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
 
@@ -127,8 +128,8 @@ void OffsetProcedure::Start()
         s.Host().TurnOnGraphChannels(CalPartOffset);
         s.Measured.OffsetsDone = false;
         s.Host().UpdateNewDataChecks();
-        if (!s.StopRequested())
-            RunGains();
+        if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
+            s.RequestStop(); // an error in a step ends the run as interrupted
         Finish();
     }
     s.Host().UpdateNewDataChecks();
