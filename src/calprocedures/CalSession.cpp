@@ -63,6 +63,7 @@ void CalSession::ClearStop()
 void CalSession::Close()
 {
     m_closed = true;
+    m_host = &m_noHost; // the dialog that was the host is going
     ProcState = ProcedureState::None;
     m_stop.Cancel();
 }

@@ -99,7 +99,9 @@ public:
     void ClearStop();
     const CancellationToken& StopToken() const { return m_stop; }
     // The dialog has gone: every request stays set, so a procedure on its way
-    // out ends at its next wait.
+    // out ends at its next wait, and it reaches neither the dialog (the host
+    // is dropped) nor the tabs (the runs show nothing more). The dialog keeps
+    // the session itself alive until its runs have returned.
     void Close();
     bool Closed() const { return m_closed; }
 
