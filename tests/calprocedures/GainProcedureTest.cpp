@@ -247,3 +247,20 @@ TEST_F(GainProcedureTest, ARawLogThatCannotBeOpenedInterrupts)
     EXPECT_FALSE(Commands().contains("C"));
     EXPECT_EQ(session->ProcState, ProcedureState::None);
 }
+
+// Closing the dialog mid-run ends the run at its next wait; the closed tab
+// is not written to again and nothing measured is kept.
+TEST_F(GainProcedureTest, ClosingTheDialogEndsTheRunWithoutTouchingTheTab)
+{
+    ConnectWithoutDark(DeviceLumivane4);
+    user.QueueAnswers({AnswerYes});
+    WhenCollecting([this] { session->Close(); });
+
+    procedure->Start();
+
+    EXPECT_EQ(view.message, "Collecting Data.  DO NOT MOVE TARGET.");
+    EXPECT_TRUE(view.running);
+    EXPECT_FALSE(session->Measured.GainsDone);
+    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(user.questions().size(), 1u); // no raw-log question
+}
