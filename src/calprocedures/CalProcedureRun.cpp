@@ -3,21 +3,34 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
 #include "processing/LineDecoder.h"
+#include "util/SteadyClock.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 // The dialog's queue holds at most nine lines.
 constexpr int CalQueueSize = 10;
 
-int Milliseconds(double seconds)
+int64_t DeadlineAfter(double seconds)
 {
-    if (!(seconds > 0))
-        return 0;
-    return seconds >= 2.0e6 ? 2'000'000'000 : int(std::lround(seconds * 1000.0));
+    const double ms = seconds > 0 ? std::min(seconds, 2.0e6) * 1000.0 : 0.0;
+    return SteadyClockMs() + std::llround(ms);
+}
+
+// Waits on the steady clock until the condition holds or the deadline
+// passes; true when the condition holds.
+bool WaitOnSteadyClock(const std::function<bool()>& condition, int64_t deadline, int checkIntervalMs)
+{
+    WaitLimits limits;
+    limits.busyCursor = false;
+    limits.checkIntervalMs = checkIntervalMs;
+    WaitUntil([&] { return condition() || SteadyClockMs() >= deadline; }, limits);
+    return condition();
 }
 
 } // namespace
@@ -36,30 +49,38 @@ void CalProcedureRun::RequestUndo()
 void CalProcedureRun::ClearRequests()
 {
     m_undo = false;
+    ClearCancel();
+}
+
+void CalProcedureRun::ClearCancel()
+{
     if (m_cancel.IsCancelled())
         m_cancel = CancellationToken();
 }
 
 bool CalProcedureRun::IdleSeconds(double seconds) const
 {
-    // A stop already requested must not cut the pause short: the wait then
-    // watches a token of its own that nobody cancels.
-    const CancellationToken watched = CancelRequested() ? CancellationToken() : m_cancel;
-    return IdleFor(Milliseconds(seconds), watched) == WaitResult::TimedOut;
+    // A stop already requested must not cut the pause short.
+    const bool stoppedAtEntry = CancelRequested();
+    const auto stoppedNow = [&] { return !stoppedAtEntry && CancelRequested(); };
+    return !WaitOnSteadyClock(stoppedNow, DeadlineAfter(seconds), CheckIntervalMs);
 }
 
 bool CalProcedureRun::WaitForCommandResponse(double seconds) const
 {
     if (CancelRequested())
         return false;
-    WaitLimits limits;
-    limits.timeoutMs = Milliseconds(seconds);
-    limits.cancel = m_cancel;
-    limits.busyCursor = false;
-    return WaitUntil([this] { return Queue.size() > 0; }, limits) == WaitResult::Condition;
+    WaitOnSteadyClock([this] { return Queue.size() > 0 || CancelRequested(); }, DeadlineAfter(seconds),
+                      CheckIntervalMs);
+    return !CancelRequested() && Queue.size() > 0;
 }
 
 int CalProcedureRun::RequestRawSample(double seconds, int retries)
+{
+    return RequestSample(seconds, retries) == RawSampleOutcome::Decoded ? 1 : -1;
+}
+
+RawSampleOutcome CalProcedureRun::RequestSample(double seconds, int retries)
 {
     int tries = 0;
     for (;;) {
@@ -67,13 +88,14 @@ int CalProcedureRun::RequestRawSample(double seconds, int retries)
         if (!SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), m_window))
             RequestCancel();
         if (CancelRequested())
-            return -1;
+            return RawSampleOutcome::NoSample;
         if (WaitForCommandResponse(seconds)) {
             const QString line = Queue.GetNext();
-            return DecodeDataLine(line, InstrumentModel, CurrentSample) ? 1 : -1;
+            return DecodeDataLine(line, InstrumentModel, CurrentSample) ? RawSampleOutcome::Decoded
+                                                                        : RawSampleOutcome::Garbled;
         }
         if (CancelRequested())
-            return -1;
+            return RawSampleOutcome::NoSample;
         if (tries <= retries) {
             ++tries;
             continue;
@@ -82,7 +104,7 @@ int CalProcedureRun::RequestRawSample(double seconds, int retries)
             AskYesNoCancel(QStringLiteral("No response was received from the instrument.  Keep trying?"),
                            QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerYes);
         if (DialogAnswer != AnswerYes)
-            return -1;
+            return RawSampleOutcome::NoSample;
         tries = 0;
     }
 }

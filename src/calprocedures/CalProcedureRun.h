@@ -18,6 +18,13 @@
 
 class WindowContext;
 
+// What became of one sample request.
+enum class RawSampleOutcome {
+    Decoded,  // CurrentSample holds it
+    Garbled,  // a line arrived that does not decode
+    NoSample, // no line (the user gave up), not sent, or stopped
+};
+
 class CalProcedureRun {
 public:
     explicit CalProcedureRun(WindowContext& window);
@@ -34,6 +41,10 @@ public:
     void RequestUndo();
     // Each procedure clears both when it starts and at each of its steps.
     void ClearRequests();
+    // A new step of a procedure forgets an Undo that ended the step before.
+    void ClearUndo() { m_undo = false; }
+    // The stop alone is cleared (a fresh token); an Undo stays requested.
+    void ClearCancel();
     // The token the waits of the running step watch (the sensor commands
     // that wait take it too).
     const CancellationToken& StopToken() const { return m_cancel; }
@@ -45,6 +56,10 @@ public:
     void AddLine(const QString& line) { Queue.Add(line); }
 
     // ---- Waits ----
+    // Pauses and time-outs are counted on the steady clock (SteadyClock.h),
+    // so a test steps them with its manual clock; the waits look at the
+    // clock and the queue this often (ms of real time).
+    int CheckIntervalMs = 10;
     // Lets the seconds pass. A stop requested during the wait ends it
     // (false); one that was already set when the wait began does not, so a
     // procedure on its way out still keeps its pauses.
@@ -62,6 +77,8 @@ public:
     // whether to keep trying. A request that cannot be sent (the window
     // stays unconnected) stops the procedure.
     int RequestRawSample(double seconds, int retries);
+    // The same, telling a line that does not decode from no line at all.
+    RawSampleOutcome RequestSample(double seconds, int retries);
 
 private:
     WindowContext& m_window;

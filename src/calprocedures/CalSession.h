@@ -13,7 +13,9 @@
 // on the steady clock, so a test steps them with its manual clock.
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/CalDialogModel.h"
 #include "calprocedures/CalMeasurements.h"
+#include "calprocedures/CalProcedureRun.h"
 #include "calprocedures/CalThresholds.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
@@ -21,21 +23,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class WindowContext;
 
 // The procedure in progress.
 enum class ProcedureState : int32_t {
-    None = 0,
-    Gains = 2, // the gain procedure, or the mu procedure's gain search
-    Offsets = 3,
-};
-
-// What became of one sample request.
-enum class RawSampleOutcome {
-    Decoded,  // CurrentSample holds it
-    Garbled,  // a line arrived that does not decode
-    NoSample, // no line (the operator gave up), not sent, or stopped
+    None = ProcIdle,
+    Gains = ProcGain, // the gain procedure, or the mu procedure's gain search
+    Offsets = ProcOffset,
 };
 
 // What the procedures ask of the dialog around them; do-nothing defaults.
@@ -54,19 +50,21 @@ public:
     virtual void TurnOnGraphChannels(uint32_t /*parts*/) {}
     // Brings the dialog to the front after a question.
     virtual void BringToFront() {}
+    // Runs a procedure's button action; the dialog stays alive meanwhile,
+    // even when it closes.
+    virtual void RunProcedure(const std::function<void()>& action) { action(); }
 };
 
 class CalSession {
 public:
-    // The dialog keeps up to 9 data lines, dropping the oldest.
-    static constexpr int QueueSize = 10;
-
-    // Serves the window: its model, its calibration (made empty when it has
-    // none) and the thresholds given.
-    explicit CalSession(WindowContext& window, const CalThresholds& thresholds = {});
+    // Works on the dialog's model: its window, calibrations, measurements,
+    // thresholds, procedure state, and its run's line queue, requests and
+    // waits.
+    explicit CalSession(CalDialogModel& model);
     CalSession(const CalSession&) = delete;
     CalSession& operator=(const CalSession&) = delete;
 
+    CalDialogModel& Model;
     WindowContext& Window;
     const ::DeviceType InstrumentModel;
     // Rows of the mu and gain grids: the backscattering channels (1 for a Corvo).
@@ -74,16 +72,15 @@ public:
     // Rows of channels in the offset grid (1 for a Corvo).
     const int ChannelCount;
     CalibrationDataClass& InstCal;
-    CalibrationDataClass NewCal;
-    CalThresholds Thresholds;
-    CalMeasurements Measured;
-    StringQueue Queue;
-    ProcedureState ProcState = ProcedureState::None;
-    bool UndoRequested = false;
-    // How often the waits look at the clock and the queue (ms of real time).
-    int CheckIntervalMs = 10;
-    RawSample CurrentSample{};
+    CalibrationDataClass& NewCal;
+    CalThresholds& Thresholds;
+    CalMeasurements& Measured;
+    StringQueue& Queue;
+    RawSample& CurrentSample;
     RawSample PeakSample{};
+
+    ProcedureState ProcState() const { return ProcedureState(Model.ProcState); }
+    void SetProcState(ProcedureState state) { Model.ProcState = int(state); }
 
     void SetHost(CalSessionHost* host) { m_host = host ? host : &m_noHost; }
     CalSessionHost& Host() const { return *m_host; }
@@ -94,10 +91,13 @@ public:
     // The stop request (Quit, Undo, an abandoned procedure, the dialog
     // closing, a request that could not be sent). Clearing it starts a new
     // token: the old one stays cancelled for whoever still holds it.
-    void RequestStop() { m_stop.Cancel(); }
-    bool StopRequested() const { return m_stop.IsCancelled(); }
+    void RequestStop() { Run().RequestCancel(); }
+    bool StopRequested() const { return Run().CancelRequested(); }
     void ClearStop();
-    const CancellationToken& StopToken() const { return m_stop; }
+    // Undo: a stop that starts the step again.
+    void RequestUndo() { Run().RequestUndo(); }
+    bool UndoRequested() const { return Run().UndoRequested(); }
+    void ClearUndo() { Run().ClearUndo(); }
     // The dialog has gone: every request stays set, so a procedure on its way
     // out ends at its next wait, and it reaches neither the dialog (the host
     // is dropped) nor the tabs (the runs show nothing more). The dialog keeps
@@ -105,34 +105,27 @@ public:
     void Close();
     bool Closed() const { return m_closed; }
 
-    // Lets the seconds pass while the program keeps running. A stop requested
-    // during the pause ends it (false); one already requested at the start
-    // does not, so a step that ignores it still waits its time.
-    bool IdleSeconds(double seconds);
-    // True as soon as Queue holds a line; false when the seconds pass or a
-    // stop is requested.
-    bool WaitForCommandResponse(double seconds);
-    // Requests one sample ("GETRAWSAMPLE") and decodes the first line that
-    // arrives into CurrentSample: 1 when it decoded, -1 when it did not, the
-    // request could not be sent (which requests a stop) or a stop was
-    // requested. After retries + 2 requests without a line it asks whether to
-    // keep trying.
-    int RequestRawSample(double seconds, int retries);
-    // The same, telling a line that does not decode from no line at all.
-    RawSampleOutcome RequestSample(double seconds, int retries);
+    bool IdleSeconds(double seconds) { return Run().IdleSeconds(seconds); }
+    bool WaitForCommandResponse(double seconds) { return Run().WaitForCommandResponse(seconds); }
+    int RequestRawSample(double seconds, int retries) { return Run().RequestRawSample(seconds, retries); }
+    RawSampleOutcome RequestSample(double seconds, int retries)
+    {
+        return Run().RequestSample(seconds, retries);
+    }
 
     // 1 when no procedure runs, or the operator has just abandoned it (ask);
     // without ask the refusal is shown and the result is -1.
-    int CheckProcedureIdle(bool ask);
+    int CheckProcedureIdle(bool ask) { return Model.CheckProcedureIdle(ask); }
 
     // The window's raw log has failed to write: what was received since is
     // lost, so a run that relies on it must stop.
     bool RawLogFailed() const;
 
 private:
+    CalProcedureRun& Run() const { return Model.Run(); }
+
     CalSessionHost m_noHost;
     CalSessionHost* m_host = &m_noHost;
-    CancellationToken m_stop;
     bool m_closed = false;
 };
 

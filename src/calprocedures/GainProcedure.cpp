@@ -86,8 +86,7 @@ void GainProcedure::Quit()
 
 void GainProcedure::Undo()
 {
-    m_session.RequestStop();
-    m_session.UndoRequested = true;
+    m_session.RequestUndo();
 }
 
 void GainProcedure::Start()
@@ -107,10 +106,10 @@ void GainProcedure::Start()
     const TargetStart start = answer == AnswerYes ? TargetStart::Near : TargetStart::Far;
 
     s.ClearStop();
-    s.UndoRequested = false;
+    s.ClearUndo();
     s.Measured.GainsDone = false;
     s.Host().UpdateNewDataChecks();
-    s.ProcState = ProcedureState::Gains;
+    s.SetProcState(ProcedureState::Gains);
     View().SetRunning(true);
     ResetGrid();
     s.Measured.Gains.Reset();
@@ -166,7 +165,7 @@ void GainProcedure::RunSteps(TargetStart start)
             }
         }
         View().SetUndoEnabled(false);
-        if (!s.StopRequested() || !s.UndoRequested || s.Closed())
+        if (!s.StopRequested() || !s.UndoRequested() || s.Closed())
             return;
         UndoStep();
     }
@@ -176,7 +175,7 @@ void GainProcedure::StartStep()
 {
     CalSession& s = m_session;
     View().SetUndoEnabled(true);
-    s.UndoRequested = false;
+    s.ClearUndo();
     View().SetMessage(QStringLiteral("Checking signal levels."));
     View().ShowTargetPicture(TargetPictureStop);
     for (int c = 0; c < s.PrimaryChannelCount; ++c)
@@ -427,7 +426,7 @@ void GainProcedure::UndoStep()
             View().SetCellTone(c + 1, column, CellTone::Plain);
     }
     s.ClearStop();
-    s.UndoRequested = false;
+    s.ClearUndo();
     m_collecting = false;
 }
 
@@ -463,7 +462,7 @@ void GainProcedure::Finish()
         AskAboutRawLog();
     }
     View().SetMessage(message);
-    s.ProcState = ProcedureState::None;
+    s.SetProcState(ProcedureState::None);
 }
 
 void GainProcedure::AskAboutRawLog()

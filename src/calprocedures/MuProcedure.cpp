@@ -1,6 +1,7 @@
 #include "calprocedures/MuProcedure.h"
 
 #include "calprocedures/CalSession.h"
+#include "calprocedures/CalSettings.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/MuChartCurves.h"
 #include "calprocedures/MuCompletion.h"
@@ -15,7 +16,6 @@
 #include "instrument/link/RawLog.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
-#include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
 #include <algorithm>
@@ -114,8 +114,7 @@ void MuProcedure::Load()
     for (int c = 0; c < m_session.PrimaryChannelCount; ++c) {
         View().SetCell(c + 1, 0, cal.name(c));
         if (!cal.name(c).isEmpty()) {
-            const QString rho = GetSetting(QStringLiteral("Rho"), cal.name(c), QStringLiteral("1.10"));
-            SetCell(c + 1, RhoColumn, DoubleToText(LeadingNumber(rho)));
+            SetCell(c + 1, RhoColumn, DoubleToText(RecallRho(cal.name(c))));
         }
     }
     View().EnableControl(MuControl::StartGains, Connected());
@@ -159,7 +158,7 @@ void MuProcedure::StartGains()
         CloseDataFiles(s.Window.Slot(), false) == -1)
         return;
     s.ClearStop();
-    s.ProcState = ProcedureState::Gains;
+    s.SetProcState(ProcedureState::Gains);
     View().ShowControl(MuControl::Stop, true);
     View().ShowControl(MuControl::StartGains, false);
     View().HideEditor();
@@ -279,7 +278,7 @@ void MuProcedure::SendChosenGains(bool withEchoOff)
 
 void MuProcedure::EndGainSearch()
 {
-    m_session.ProcState = ProcedureState::None;
+    m_session.SetProcState(ProcedureState::None);
     View().ShowControl(MuControl::FindGains, false);
     View().EnableControl(MuControl::FindGains, true);
     View().ShowControl(MuControl::StartGains, true);
@@ -292,14 +291,14 @@ void MuProcedure::Stop()
     CalSession& s = m_session;
     s.RequestStop();
     View().ShowControl(MuControl::Stop, false);
-    if (s.ProcState == ProcedureState::Gains) {
+    if (s.ProcState() == ProcedureState::Gains) {
         View().ShowControl(MuControl::StartGains, true);
         View().EnableControl(MuControl::StartGains, true);
         View().ShowControl(MuControl::FindGains, false);
         View().EnableControl(MuControl::Step, false);
         SetMessage(QStringLiteral("Click Start to begin."));
     }
-    s.ProcState = ProcedureState::None;
+    s.SetProcState(ProcedureState::None);
 }
 
 void MuProcedure::FirstStep()

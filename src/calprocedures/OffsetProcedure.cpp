@@ -91,8 +91,7 @@ void OffsetProcedure::Quit()
 
 void OffsetProcedure::Undo()
 {
-    m_session.RequestStop();
-    m_session.UndoRequested = true;
+    m_session.RequestUndo();
 }
 
 void OffsetProcedure::Start()
@@ -101,9 +100,9 @@ void OffsetProcedure::Start()
     if (s.CheckProcedureIdle(false) != 1 ||
         !s.Host().ConfirmOverwriteRevisedParts(CalPartOffset | CalPartGain))
         return;
-    s.ProcState = ProcedureState::Offsets;
+    s.SetProcState(ProcedureState::Offsets);
     s.ClearStop();
-    s.UndoRequested = false;
+    s.ClearUndo();
     View().SetRunning(true);
     View().SetBusy(true);
     // Statistics of an earlier run must not reach this run's offsets.
@@ -135,7 +134,7 @@ void OffsetProcedure::Start()
     s.Host().UpdateNewDataChecks();
     View().SetBusy(false);
     View().SetRunning(false);
-    s.ProcState = ProcedureState::None;
+    s.SetProcState(ProcedureState::None);
 }
 
 void OffsetProcedure::PrepareGrid()
@@ -171,7 +170,7 @@ bool OffsetProcedure::SettleGain(int gain, bool fluorescence)
         SendInstrumentCommand(QStringLiteral("CLEARSAMPLE"), s.Window);
         s.IdleSeconds(0.5);
     }
-    return !s.UndoRequested;
+    return !s.UndoRequested();
 }
 
 void OffsetProcedure::RunGains()
@@ -181,7 +180,7 @@ void OffsetProcedure::RunGains()
     int g = 1;
     while (g <= Gains) {
         s.ClearStop();
-        s.UndoRequested = false;
+        s.ClearUndo();
         if (fluorescence)
             QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
         SetMessage(QStringLiteral("Setting Gain to ") + DoubleToText(g) + QStringLiteral("..."));
@@ -205,7 +204,7 @@ void OffsetProcedure::RunGains()
         }
         if (!s.StopRequested())
             ++g;
-        else if (!s.UndoRequested || s.Closed())
+        else if (!s.UndoRequested() || s.Closed())
             return;
     }
 }

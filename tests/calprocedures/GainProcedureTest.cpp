@@ -125,7 +125,7 @@ TEST_P(GainRunTest, MeasuresTheSensorsGainFactors)
 
     EXPECT_EQ(view.message, "Gain calibration completed.  Dark offsets also required.");
     EXPECT_TRUE(session->Measured.GainsDone);
-    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(session->ProcState(), ProcedureState::None);
     EXPECT_FALSE(view.running);
     EXPECT_EQ(view.picture, TargetPictureNone);
     EXPECT_EQ(Commands().mid(0, run.opening.size()), run.opening);
@@ -199,7 +199,7 @@ TEST_F(GainProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
         EXPECT_EQ(view.message, "Gain calibration interrupted.");
         EXPECT_FALSE(session->Measured.GainsDone);
         EXPECT_EQ(session->NewCal.gain(0, 5), gainBefore);
-        EXPECT_EQ(session->ProcState, ProcedureState::None);
+        EXPECT_EQ(session->ProcState(), ProcedureState::None);
         EXPECT_FALSE(view.running);
         EXPECT_EQ(view.Cell(1, 1), "");
         EXPECT_EQ(user.questions().size(), 1u + stop.answers.size());
@@ -245,7 +245,7 @@ TEST_F(GainProcedureTest, ARawLogThatCannotBeOpenedInterrupts)
     EXPECT_EQ(view.message, "Gain calibration interrupted.");
     EXPECT_EQ(view.steps, 0);
     EXPECT_FALSE(Commands().contains("C"));
-    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(session->ProcState(), ProcedureState::None);
 }
 
 // Closing the dialog mid-run ends the run at its next wait; the closed tab
@@ -261,6 +261,6 @@ TEST_F(GainProcedureTest, ClosingTheDialogEndsTheRunWithoutTouchingTheTab)
     EXPECT_EQ(view.message, "Collecting Data.  DO NOT MOVE TARGET.");
     EXPECT_TRUE(view.running);
     EXPECT_FALSE(session->Measured.GainsDone);
-    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(session->ProcState(), ProcedureState::None);
     EXPECT_EQ(user.questions().size(), 1u); // no raw-log question
 }

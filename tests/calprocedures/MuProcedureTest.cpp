@@ -110,7 +110,7 @@ TEST_F(MuProcedureTest, GainSearchRules)
             EXPECT_EQ(view.Cell(c + 1, 1), QString::number(test.gains[size_t(c)]));
         }
         EXPECT_TRUE(view.enabled[MuControl::StartMu]);
-        EXPECT_EQ(session->ProcState, ProcedureState::None);
+        EXPECT_EQ(session->ProcState(), ProcedureState::None);
         for (int c = 0; c < 4; ++c)
             EXPECT_TRUE(Commands().contains(QString("gain,%1,%2").arg(c + 1).arg(test.gains[size_t(c)])));
         afterTick = nullptr;
@@ -307,7 +307,7 @@ TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)
     procedure->FindGains();
     EXPECT_EQ(view.message, "Gain-setting interrupted.");
     EXPECT_FALSE(view.enabled[MuControl::StartMu]);
-    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(session->ProcState(), ProcedureState::None);
 
     for (int row = 1; row <= 4; ++row)
         procedure->EditCell(row, MuProcedure::GainColumn, "2");

@@ -76,7 +76,7 @@ TEST_P(OffsetRunTest, MeasuresTheSensorsDarkLevels)
 
     EXPECT_EQ(view.message, "Offset measurements complete.");
     EXPECT_TRUE(session->Measured.OffsetsDone);
-    EXPECT_EQ(session->ProcState, ProcedureState::None);
+    EXPECT_EQ(session->ProcState(), ProcedureState::None);
     EXPECT_FALSE(view.running);
     EXPECT_EQ(view.gainsSet, (QList<int>{1, 2, 3, 4, 5}));
     const CalibrationDataClass& inst = session->InstCal;
@@ -171,7 +171,7 @@ TEST_F(OffsetProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
         EXPECT_EQ(view.message, "Measurements interrupted.");
         EXPECT_FALSE(session->Measured.OffsetsDone);
         EXPECT_EQ(session->NewCal.DarkOffset(0, 1), 77);
-        EXPECT_EQ(session->ProcState, ProcedureState::None);
+        EXPECT_EQ(session->ProcState(), ProcedureState::None);
         EXPECT_FALSE(view.running);
         EXPECT_EQ(user.questionTexts(),
                   quit ? QStringList{}

@@ -7,6 +7,7 @@
 // procedure's pauses of seconds take milliseconds.
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/CalDialogModel.h"
 #include "calprocedures/CalSession.h"
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
@@ -40,6 +41,7 @@ protected:
         m_hooksInstalled = false;
         tick.stop();
         session.reset();
+        dialogModel.reset();
         Window(Slot).Plot.Chart = nullptr;
         Window(Slot).Link().SetPortOpen(false);
         ResetWindow(Slot);
@@ -72,8 +74,9 @@ protected:
         SetUpChartForInstrument(Slot);
         EnsureCalibration(window.Record).Copy(sensor->Calibration().Calibration());
         AsFake(window.Link()).OnOutput([this](const QByteArray& bytes) { Answer(bytes); });
-        session = std::make_unique<CalSession>(window);
-        session->CheckIntervalMs = 1;
+        dialogModel = std::make_unique<CalDialogModel>(window);
+        dialogModel->Run().CheckIntervalMs = 1;
+        session = std::make_unique<CalSession>(*dialogModel);
         QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
         tick.start(1);
     }
@@ -88,6 +91,7 @@ protected:
     QTemporaryDir dir;
     ChartControl chart;
     std::unique_ptr<SensorConversation> sensor;
+    std::unique_ptr<CalDialogModel> dialogModel;
     std::unique_ptr<CalSession> session;
     QTimer tick;
     QStringList commands;

@@ -1,10 +1,11 @@
 #pragma once
 // " Gains ": the gain procedure with a target held in front of the sensor.
-// The grid shows one row per backscattering channel.
+// Its form is GainTabForm.
 
 #include <QWidget>
 
 class CalMasterForm;
+class GainTabForm;
 class QTableWidget;
 
 class CalGainTab : public QWidget {
@@ -12,10 +13,10 @@ class CalGainTab : public QWidget {
 public:
     CalGainTab(CalMasterForm& dialog, QWidget* parent = nullptr);
 
-    QTableWidget* GainGrid() const { return m_grid; }
+    GainTabForm* Form() const { return m_form; }
+    QTableWidget* GainGrid() const;
     void Arrive() {}
 
 private:
-    CalMasterForm& m_dialog;
-    QTableWidget* m_grid = nullptr;
+    GainTabForm* m_form = nullptr;
 };

@@ -95,6 +95,7 @@ void CalMasterForm::LoadDialog()
     setWindowTitle(DeviceTypeName(m_model.InstCal->DeviceType) + QStringLiteral(" Calibration"));
     RebuildWindowMenus();
     m_model.Load();
+    m_session.SetHost(this);
     SetUpInstrumentForCalibration(m_model.InstrumentModel, window);
 
     m_tabs = new QTabWidget(this);
@@ -206,6 +207,7 @@ int CalMasterForm::PrepToClose()
         m_model.RevisedSaved = true;
     }
     Run().RequestCancel();
+    m_session.Close();
     for (CalibrationForm* view : {BaselineView(), RevisedView()}) {
         if (view)
             view->close();
@@ -224,6 +226,7 @@ void CalMasterForm::Unload()
     if (TheDialog() == this)
         TheDialog() = nullptr;
     Run().RequestCancel();
+    m_session.Close();
     for (CalibrationForm* view : {BaselineView(), RevisedView()}) {
         if (view)
             view->close();
@@ -363,4 +366,52 @@ void CalMasterForm::ReloadRevisedView()
         view->CopySrcCal();
         view->LoadDataIntoCalForm();
     }
+}
+
+// ---- What the procedures ask of the dialog ----
+
+bool CalMasterForm::ConfirmOverwriteRevisedParts(uint32_t parts)
+{
+    return m_model.ConfirmOverwriteRevisedParts(int32_t(parts)) == 1;
+}
+
+void CalMasterForm::UpdateNewDataChecks()
+{
+    m_model.UpdateNewDataChecks();
+}
+
+// A finished procedure's part goes into the revised calibration through its
+// box; mu is merged again when its box is already ticked.
+void CalMasterForm::TakeNewParts(uint32_t parts)
+{
+    if (parts & CalPartMu) {
+        if (m_model.Check(NewDataBox::Mu).checked)
+            m_model.MergeRevisedCalibration(MuBoxParts, 0, true);
+        else
+            m_model.SetChecked(NewDataBox::Mu, true);
+    }
+    if (parts & CalPartOffset)
+        m_model.SetChecked(NewDataBox::Offset, true);
+    if (parts & CalPartGain)
+        m_model.SetChecked(NewDataBox::Gain, true);
+}
+
+void CalMasterForm::TurnOnGraphChannels(uint32_t parts)
+{
+    ::TurnOnGraphChannels(ParentWindow(), int(parts));
+}
+
+void CalMasterForm::BringToFront()
+{
+    if (m_unloaded)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void CalMasterForm::RunProcedure(const std::function<void()>& action)
+{
+    ProcedureScope scope(*this);
+    action();
 }

@@ -12,6 +12,7 @@
 // destroyed only once it has returned (ProcedureScope).
 
 #include "calprocedures/CalDialogModel.h"
+#include "calprocedures/CalSession.h"
 #include "calprocedures/CalSetViewers.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ class WindowContext;
 // The tabs by index; only the first four exist.
 enum CalTab : int { LoadStoreTabIndex = 0, MuTabIndex = 1, OffsetTabIndex = 2, GainTabIndex = 3 };
 
-class CalMasterForm : public QDialog, private CalSetViewers {
+class CalMasterForm : public QDialog, private CalSetViewers, private CalSessionHost {
     Q_OBJECT
 public:
     // Loads the dialog for the window: takes its calibration, sets the sensor
@@ -46,6 +47,8 @@ public:
     CalDialogModel& Model() { return m_model; }
     const CalDialogModel& Model() const { return m_model; }
     CalProcedureRun& Run() { return m_model.Run(); }
+    // What the procedure tabs run on.
+    CalSession& Session() { return m_session; }
     WindowContext& ParentWindow() const { return m_model.Window(); }
     // The window was connected when the dialog loaded: the tabs and buttons
     // that need the sensor are there.
@@ -122,7 +125,16 @@ private:
     void SaveRevisedViewEdits() override;
     void ReloadRevisedView() override;
 
+    // What the procedures ask of the dialog.
+    bool ConfirmOverwriteRevisedParts(uint32_t parts) override;
+    void UpdateNewDataChecks() override;
+    void TakeNewParts(uint32_t parts) override;
+    void TurnOnGraphChannels(uint32_t parts) override;
+    void BringToFront() override;
+    void RunProcedure(const std::function<void()>& action) override;
+
     CalDialogModel m_model;
+    CalSession m_session{m_model};
     bool m_connectedAtLoad = false;
     bool m_unloaded = false;
     int m_runningProcedures = 0;

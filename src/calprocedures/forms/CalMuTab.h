@@ -1,11 +1,11 @@
 #pragma once
 // " Mu ": the mu and sigma procedure with a target moved away from the
-// sensor step by step. The grid shows one row per backscattering channel
-// with its rho as stored for the channel's name.
+// sensor step by step. Its form is MuTabForm.
 
 #include <QWidget>
 
 class CalMasterForm;
+class MuTabForm;
 class QTableWidget;
 
 class CalMuTab : public QWidget {
@@ -13,11 +13,11 @@ class CalMuTab : public QWidget {
 public:
     CalMuTab(CalMasterForm& dialog, QWidget* parent = nullptr);
 
-    QTableWidget* MuGrid() const { return m_grid; }
+    MuTabForm* Form() const { return m_form; }
+    QTableWidget* MuGrid() const;
     // The tab has become the current one.
     void Arrive();
 
 private:
-    CalMasterForm& m_dialog;
-    QTableWidget* m_grid = nullptr;
+    MuTabForm* m_form = nullptr;
 };

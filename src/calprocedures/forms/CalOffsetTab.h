@@ -1,10 +1,11 @@
 #pragma once
-// " Dark Offsets ": the dark-offset procedure with the sensor covered. The
-// grid has five rows per channel, one per gain.
+// " Dark Offsets ": the dark-offset procedure with the sensor covered.
+// Its form is OffsetTabForm.
 
 #include <QWidget>
 
 class CalMasterForm;
+class OffsetTabForm;
 class QTableWidget;
 
 class CalOffsetTab : public QWidget {
@@ -12,10 +13,10 @@ class CalOffsetTab : public QWidget {
 public:
     CalOffsetTab(CalMasterForm& dialog, QWidget* parent = nullptr);
 
-    QTableWidget* OffsetGrid() const { return m_grid; }
+    OffsetTabForm* Form() const { return m_form; }
+    QTableWidget* OffsetGrid() const;
     void Arrive() {}
 
 private:
-    CalMasterForm& m_dialog;
-    QTableWidget* m_grid = nullptr;
+    OffsetTabForm* m_form = nullptr;
 };

@@ -24,7 +24,8 @@ QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidg
 
 } // namespace
 
-GainTabForm::GainTabForm(CalSession& session, QWidget* parent) : QWidget(parent), m_procedure(session, *this)
+GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("GainTab"));
     m_message = MakeProcedureMessage(QStringLiteral("GainMessage"), this);
@@ -69,7 +70,8 @@ GainTabForm::GainTabForm(CalSession& session, QWidget* parent) : QWidget(parent)
     m_ok->setEnabled(false);
     m_undo->setEnabled(false);
     m_quit->setEnabled(false);
-    connect(m_start, &QPushButton::clicked, this, [this] { m_procedure.Start(); });
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.Start(); }); });
     connect(m_ok, &QPushButton::clicked, this, [this] { m_procedure.PressOk(); });
     connect(m_undo, &QPushButton::clicked, this, [this] { m_procedure.Undo(); });
     connect(m_quit, &QPushButton::clicked, this, [this] { m_procedure.Quit(); });

@@ -31,6 +31,7 @@ public:
     void SetOkEnabled(bool enabled) override;
 
 private:
+    CalSession& m_session;
     GainProcedure m_procedure;
     QLabel* m_message = nullptr;
     std::array<QLabel*, 3> m_pictures{};

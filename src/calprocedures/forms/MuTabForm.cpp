@@ -55,7 +55,8 @@ QWidget* WithUnit(QLineEdit* box, const QString& unit, QWidget* parent)
 
 } // namespace
 
-MuTabForm::MuTabForm(CalSession& session, QWidget* parent) : QWidget(parent), m_procedure(session, *this)
+MuTabForm::MuTabForm(CalSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("MuTab"));
     m_message = MakeProcedureMessage(QStringLiteral("MuMessage"), this);
@@ -118,14 +119,18 @@ MuTabForm::MuTabForm(CalSession& session, QWidget* parent) : QWidget(parent), m_
     buttons->addWidget(load);
     buttons->addStretch();
     connect(m_buttons[MuControl::StartGains], &QPushButton::clicked, this,
-            [this] { m_procedure.StartGains(); });
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.StartGains(); }); });
     connect(m_buttons[MuControl::FindGains], &QPushButton::clicked, this,
-            [this] { m_procedure.FindGains(); });
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.FindGains(); }); });
     connect(m_buttons[MuControl::Stop], &QPushButton::clicked, this, [this] { m_procedure.Stop(); });
-    connect(m_buttons[MuControl::StartMu], &QPushButton::clicked, this, [this] { m_procedure.FirstStep(); });
-    connect(m_buttons[MuControl::Step], &QPushButton::clicked, this, [this] { m_procedure.NextStep(); });
-    connect(m_buttons[MuControl::Finish], &QPushButton::clicked, this, [this] { m_procedure.Finish(); });
-    connect(load, &QPushButton::clicked, this, [this] { m_procedure.LoadFromFile(); });
+    connect(m_buttons[MuControl::StartMu], &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.FirstStep(); }); });
+    connect(m_buttons[MuControl::Step], &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.NextStep(); }); });
+    connect(m_buttons[MuControl::Finish], &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.Finish(); }); });
+    connect(load, &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.LoadFromFile(); }); });
     // Enter after each step takes the next one.
     m_buttons[MuControl::Step]->setAutoDefault(true);
 

@@ -39,6 +39,7 @@ private:
     QPushButton* AddButton(MuControl control, const QString& objectName, const QString& caption);
     QLineEdit* AddBox(MuBox box, const QString& objectName);
 
+    CalSession& m_session;
     MuProcedure m_procedure;
     QLabel* m_message = nullptr;
     QTableWidget* m_grid = nullptr;

@@ -36,7 +36,7 @@ QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidg
 } // namespace
 
 OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
-    : QWidget(parent), m_procedure(session, *this)
+    : QWidget(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("OffsetTab"));
     m_message = MakeProcedureMessage(QStringLiteral("OffsetMessage"), this);
@@ -58,7 +58,8 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     m_quit = MakeButton(QStringLiteral("OffsetStopButton"), QStringLiteral("Quit"), this);
     m_undo->setEnabled(false);
     m_quit->setEnabled(false);
-    connect(m_start, &QPushButton::clicked, this, [this] { m_procedure.Start(); });
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { m_session.Host().RunProcedure([this] { m_procedure.Start(); }); });
     connect(m_undo, &QPushButton::clicked, this, [this] { m_procedure.Undo(); });
     connect(m_quit, &QPushButton::clicked, this, [this] { m_procedure.Quit(); });
 

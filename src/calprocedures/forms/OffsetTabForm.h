@@ -27,6 +27,7 @@ public:
     void SetRunning(bool running) override;
 
 private:
+    CalSession& m_session;
     OffsetProcedure m_procedure;
     QLabel* m_message = nullptr;
     QTableWidget* m_grid = nullptr;
