@@ -10,11 +10,10 @@
 #include "calprocedures/CalDialogModel.h"
 #include "calprocedures/CalSession.h"
 #include "chart/ChartSetup.h"
-#include "chart/GraphSettings.h"
-#include "chart/LiveLines.h"
+#include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"
-#include "filecommands/FileCommandHooks.h"
 #include "instrument/WindowContext.h"
+#include "processing/LineDecoder.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/ManualSteadyClock.h"
@@ -36,9 +35,6 @@ protected:
 
     void TearDown() override
     {
-        if (m_hooksInstalled)
-            InstallFileCommandHooks(m_previousHooks);
-        m_hooksInstalled = false;
         tick.stop();
         session.reset();
         dialogModel.reset();
@@ -52,12 +48,6 @@ protected:
     void Connect(DeviceType model)
     {
         ASSERT_TRUE(dir.isValid());
-        // New logs start a new plot, as in the program.
-        FileCommandHooks hooks;
-        hooks.clearChartData = [](int slot) { ClearChartData(slot); };
-        hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
-        m_previousHooks = InstallFileCommandHooks(hooks);
-        m_hooksInstalled = true;
         SaveSetting("App", "TempPath", dir.path() + "/");
         ResetWindow(Slot);
         sensor = std::make_unique<SensorConversation>(model);
@@ -97,7 +87,8 @@ protected:
     QStringList commands;
     // Runs after every tick (a scripted operator, a misbehaving sensor).
     std::function<void()> afterTick;
-    // The tick plots the data lines into the window's chart.
+    // The tick plots the data lines into the window's chart while the window
+    // plots against the distance.
     bool plotLive = false;
     // While set the sensor answers nothing.
     bool silent = false;
@@ -105,8 +96,33 @@ protected:
     int garbledAnswers = 0;
 
 private:
-    FileCommandHooks m_previousHooks;
-    bool m_hooksInstalled = false;
+    bool m_plotting = false;
+
+    // As the window's tick plots while its X data type is the distance: each
+    // line at the window's CalRange, every channel's normalized ratio as its
+    // series (channel c is series c + 1), a new plot when the window turned
+    // to the distance.
+    void PlotAtDistance(WindowContext& window, const QString& line)
+    {
+        if (window.Plot.XDataType != PlotDistance) {
+            m_plotting = false;
+            return;
+        }
+        RawSample sample{};
+        if (!DecodeDataLine(line, window.Record.Instrument.DeviceType, sample))
+            return;
+        ChartGroup& group = chart.Group(1);
+        if (!m_plotting)
+            group.SetLastPoint(1, 0);
+        m_plotting = true;
+        const int point = group.LastPoint(1) + 1;
+        if (point > group.NumPoints(1))
+            group.SetNumPoints(1, point + 1000);
+        group.SetX(1, point, window.Plot.CalRange);
+        for (int c = 0; c < NumPrimaryChannels(window.Record.Instrument.DeviceType); ++c)
+            group.SetY(c + 1, point, sample.Ratio[size_t(c)]);
+        group.SetLastPoint(1, point);
+    }
 
     void Answer(const QByteArray& bytes)
     {
@@ -136,19 +152,11 @@ private:
     {
         TestTick(Slot);
         WindowContext& window = Window(Slot);
-        if (plotLive) {
-            // The window's live-line stage plots the lines and hands them on.
-            QStringList lines;
-            while (window.Queue.size() > 0)
-                lines << window.Queue.GetNext();
-            for (const QString& line : lines)
-                window.Queue.Add(line);
-            ProcessLiveLines(window);
-            for (const QString& line : lines)
-                session->OfferDataLine(line);
-        } else {
-            while (window.Queue.size() > 0)
-                session->OfferDataLine(window.Queue.GetNext());
+        while (window.Queue.size() > 0) {
+            const QString line = window.Queue.GetNext();
+            if (plotLive)
+                PlotAtDistance(window, line);
+            session->OfferDataLine(line);
         }
         clock.Advance(TickStepMs);
         if (afterTick) {
