@@ -255,11 +255,16 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
         steps.downloaded(cast.item);
     }
 
-    QueueToInstrument(window, AbortDownloadText(record.Instrument.DeviceType));
+    // A sensor that went away is not told to stop, and the window keeps
+    // saying its connection is lost rather than offering Start on no port.
+    const bool lost = record.State == StateConnectionLost;
+    if (!lost)
+        QueueToInstrument(window, AbortDownloadText(record.Instrument.DeviceType));
     steps.timeText(QString());
     steps.progress(0, progress.maximum);
     record.Downloading = false;
-    record.State = StateStopped;
+    if (!lost)
+        record.State = StateStopped;
 
     DownloadOutcome outcome;
     outcome.complete = whole && !stop.IsCancelled();

@@ -219,12 +219,15 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
     watch.start(5);
     DownloadAll(form);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().startsWith("The port closed while cast 1"))
-        << user.messages().front().toStdString();
+    // The window tells the lost sensor, then the download what it kept.
+    ASSERT_EQ(user.messages().size(), 2);
+    EXPECT_TRUE(user.messages().front().contains("lost its connection")) << user.messages().front().toStdString();
+    EXPECT_TRUE(user.messages().back().startsWith("The port closed while cast 1"))
+        << user.messages().back().toStdString();
     EXPECT_GT(FileBytes(Base() + "1.raw").size(), 0);
     EXPECT_FALSE(InstInfo(0).Downloading);
-    EXPECT_EQ(InstInfo(0).State, StateStopped);
+    EXPECT_EQ(InstInfo(0).State, StateConnectionLost);
+    EXPECT_TRUE(Window(0).OutgoingText.isEmpty()); // nothing waits for the next sensor
 }
 
 TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)
