@@ -22,6 +22,9 @@ InstStatusTexts StatusTextsOf(WindowContext& window, const QString& statusText)
     texts.ComPort = QString::number(record.CommPort);
     texts.Firmware = DoubleToInvariantText(LeadingNumber(sensor.Firmware));
     texts.Shutter = HasShutter(sensor) ? QStringLiteral("Yes") : QStringLiteral("No");
-    texts.CalDate = QLocale().toString(DayNumberToDateTime(calibration.CalTime).date(), QLocale::ShortFormat);
+    // A calibration without its date would read as day 0, 30 Dec 1899.
+    texts.CalDate = calibration.CalTime > 0
+                        ? QLocale().toString(DayNumberToDateTime(calibration.CalTime).date(), QLocale::ShortFormat)
+                        : QStringLiteral("unknown");
     return texts;
 }

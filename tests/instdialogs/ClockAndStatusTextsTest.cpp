@@ -74,6 +74,7 @@ TEST(InstStatusTextsTest, BoxesTellTheSensorPortAndCalibrationOfTheWindow)
     EXPECT_EQ(texts.ComPort, QStringLiteral("3"));
     EXPECT_EQ(texts.Firmware, QStringLiteral("1.81"));
     EXPECT_EQ(texts.Shutter, QStringLiteral("Yes"));
+    EXPECT_EQ(texts.CalDate, QStringLiteral("unknown")); // no calibration date yet
 
     CalibrationDataClass& calibration = EnsureCalibration(record);
     calibration.MaxDepth = 600.5f;
