@@ -76,8 +76,15 @@ OperationResult ShowHelpFile(const QString& name)
 {
     const QString fullPath = GetHelpFilesPath() + name;
     if (FileExists(fullPath)) {
-        ShellOpen(fullPath);
-        return {};
+        if (ShellOpen(fullPath))
+            return {};
+        // A desktop with no viewer for the document would otherwise leave
+        // the user clicking at a menu item that does nothing.
+        return OperationResult::Failed(QStringLiteral("Sorry, I can't open the file \"") +
+                                       GetFileName(fullPath) +
+                                       QStringLiteral("\": no program to show it was found on this computer. "
+                                                      "You can open it yourself from ") +
+                                       fullPath);
     }
     return OperationResult::Failed(QStringLiteral("Sorry, I can't find the file \"") + GetFileName(fullPath) +
                                    QStringLiteral("\" in the folder ") + GetHelpFilesPath());

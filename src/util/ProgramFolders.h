@@ -11,8 +11,9 @@
 QString GetAppPath();
 // The "Help Files/" folder inside the program folder.
 QString GetHelpFilesPath();
-// Opens a help document with the desktop; a missing one fails with the
-// message for the user, for the caller to show.
+// Opens a help document with the desktop; a missing one, or one the desktop
+// has no program for, fails with the message for the user (naming where the
+// document is), for the caller to show.
 OperationResult ShowHelpFile(const QString& name);
 
 // A folder of this user's own (mode 0700) for temporary files, remembered as

@@ -31,10 +31,9 @@ UserServices* installed = nullptr;
 
 } // namespace
 
-void UserServices::ShellOpen(const QString& target, QObject*)
+bool UserServices::ShellOpen(const QString& target, QObject*)
 {
-    if (!target.isEmpty())
-        QDesktopServices::openUrl(ShellTargetUrl(target));
+    return !target.isEmpty() && QDesktopServices::openUrl(ShellTargetUrl(target));
 }
 
 QString UserServices::BrowseForFolder(const QString&, QObject*)
@@ -119,9 +118,9 @@ void HideProgress()
     CurrentUserServices().HideProgress();
 }
 
-void ShellOpen(const QString& target, QObject* owner)
+bool ShellOpen(const QString& target, QObject* owner)
 {
-    CurrentUserServices().ShellOpen(target, owner);
+    return CurrentUserServices().ShellOpen(target, owner);
 }
 
 void ShellOpenFolder(const QString& folder, QObject* owner)

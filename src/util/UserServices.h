@@ -81,9 +81,10 @@ public:
     virtual void SetProgress(int value, const QString& message = QString()) = 0;
     virtual void HideProgress() = 0;
 
-    // Opens a document, folder or web address with the desktop's handler; the
-    // outcome is ignored.
-    virtual void ShellOpen(const QString& target, QObject* owner);
+    // Opens a document, folder or web address with the desktop's handler:
+    // false when the desktop has none for it or it could not be started.
+    // Whether that is worth telling the user is the caller's choice.
+    virtual bool ShellOpen(const QString& target, QObject* owner);
     // The chosen folder, or "" when the user cancels.
     virtual QString BrowseForFolder(const QString& startFolder, QObject* owner);
     // True with the chosen colour (invalid for "Auto"); false when the chooser
@@ -141,8 +142,8 @@ void ShowProgress(const QString& caption, const QString& message, int maximum, c
 void SetProgress(int value, const QString& message = QString());
 void HideProgress();
 
-void ShellOpen(const QString& target, QObject* owner = nullptr);
-// The same operation where a folder is opened.
+bool ShellOpen(const QString& target, QObject* owner = nullptr);
+// The same operation where a folder is opened; the outcome is ignored.
 void ShellOpenFolder(const QString& folder, QObject* owner = nullptr);
 QString BrowseForFolder(const QString& startFolder, QObject* owner = nullptr);
 bool SelectColor(const ColorRequest& request, QColor& chosen);

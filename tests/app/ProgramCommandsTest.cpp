@@ -108,6 +108,25 @@ TEST_F(ProgramCommandsTest, AMissingHelpDocumentIsNamedToTheUser)
     }
 }
 
+TEST_F(ProgramCommandsTest, AHelpDocumentWithNoViewerIsNamedWithItsPath)
+{
+    OpenWindow();
+    const QString folder = ProgramFolderWith({"quickstart.htm", "releasenotes.htm", "Manual.pdf"});
+    user.SetShellOpens(false);
+    for (const auto& [item, document] :
+         {std::pair{"QuickStart_menu", "quickstart.htm"}, std::pair{"ReleaseNotesMenu", "releasenotes.htm"},
+          std::pair{"UsersManualItem", "Manual.pdf"}}) {
+        SCOPED_TRACE(item);
+        user.ClearRecords();
+        Choose(0, item);
+        const QString path = folder + "Help Files/" + QLatin1String(document);
+        EXPECT_EQ(user.openedTargets(), QStringList{path});
+        ASSERT_EQ(user.messages().size(), 1);
+        EXPECT_TRUE(user.messages()[0].endsWith(" You can open it yourself from " + path))
+            << user.messages()[0].toStdString();
+    }
+}
+
 TEST_F(ProgramCommandsTest, TheHelpDocumentsShipBesideTheProgram)
 {
     OpenWindow();

@@ -111,9 +111,10 @@ void FakeUserServices::HideProgress()
     m_progressVisible = false;
 }
 
-void FakeUserServices::ShellOpen(const QString& target, QObject*)
+bool FakeUserServices::ShellOpen(const QString& target, QObject*)
 {
     m_opened << target;
+    return m_shellOpens;
 }
 
 QString FakeUserServices::BrowseForFolder(const QString& startFolder, QObject*)

@@ -65,6 +65,9 @@ public:
     // user selected; 0 keeps the one the dialog opened with. Shares the queue
     // of QueueFilesToSave, so the two can be mixed.
     void QueueFileToSave(const QString& file, int filterIndex);
+    // Whether the desktop opens what ShellOpen is given (it does unless told
+    // otherwise); every target is recorded either way.
+    void SetShellOpens(bool opens) { m_shellOpens = opens; }
     // Presses Stop (cancels the token of the last ShowProgress) during the
     // given SetProgress call, counted from 1 since that ShowProgress; 0 never.
     void PressStopAtProgressStep(int step);
@@ -92,7 +95,7 @@ public:
                       const CancellationToken& stop) override;
     void SetProgress(int value, const QString& message) override;
     void HideProgress() override;
-    void ShellOpen(const QString& target, QObject* owner) override;
+    bool ShellOpen(const QString& target, QObject* owner) override;
     QString BrowseForFolder(const QString& startFolder, QObject* owner) override;
     bool SelectColor(const ColorRequest& request, QColor& chosen) override;
     void Beep() override { ++m_beeps; }
@@ -111,6 +114,7 @@ private:
     QQueue<std::optional<QColor>> m_colors;
     QQueue<QString> m_files;
     QQueue<FileDialogChoice> m_filesToSave;
+    bool m_shellOpens = true;
     int m_stopAtStep = 0;
     QString m_stopAtMessage;
     int m_stepsSinceShow = 0;

@@ -118,6 +118,16 @@ TEST_F(ProgramFoldersTest, HelpFilesAreOpenedOrReportedMissing)
     EXPECT_EQ(missing.message, "Sorry, I can't find the file \"Manual.pdf\" in the folder " + help);
     EXPECT_TRUE(user.messages().isEmpty()); // the caller shows it
     EXPECT_EQ(user.openedTargets().size(), 1);
+
+    // A desktop with no viewer: the user learns where the document is.
+    user.SetShellOpens(false);
+    const OperationResult unopened = ShowHelpFile("quickstart.htm");
+    EXPECT_FALSE(unopened.ok);
+    EXPECT_EQ(unopened.message,
+              "Sorry, I can't open the file \"quickstart.htm\": no program to show it was found "
+              "on this computer. You can open it yourself from " +
+                  help + "quickstart.htm");
+    EXPECT_EQ(user.openedTargets().size(), 2);
 }
 
 } // namespace
