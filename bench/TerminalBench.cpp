@@ -1,7 +1,9 @@
 // The terminal's refresh in the tick that finds its queue full: 999
 // Lumivane-6 lines, shown as "Raw Decimal" with the window's calibration
-// (each line decoded, calibrated and made a row), on a terminal that is shown
-// (offscreen) and on one that is hidden, which touches no control.
+// (each line decoded and calibrated, and made a row when the data box shows
+// it), on a terminal that is shown (offscreen) and on one that is hidden,
+// which touches no control. The data box is full from the first tick on, as
+// it is while a sensor streams.
 
 #include "BenchLines.h"
 #include "calibration/CalibrationDataClass.h"

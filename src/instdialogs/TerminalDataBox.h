@@ -15,6 +15,13 @@ constexpr qsizetype DataBoxMaxLength = 5000;
 class TerminalDataBox {
 public:
     void Add(const QString& line);
+    // A line that lines added after it push out of the box before its text
+    // is read: the box's length changes as Add would change it, the text is
+    // not kept. The lines after it must bring DataBoxMaxLength characters or
+    // more before Text is called.
+    void AddUnseen(qsizetype lineLength);
+    // No line of shortest to longest characters would change the box's length.
+    bool KeepsLengthFor(qsizetype shortest, qsizetype longest) const;
     // The box's text (cut to its length on the first read after Add).
     const QString& Text();
     qsizetype Length() const { return m_length; }

@@ -1,5 +1,6 @@
 #include "instdialogs/TerminalRefresh.h"
 
+#include "instdialogs/TerminalBoxLines.h"
 #include "instdialogs/TerminalTexts.h"
 #include "instrument/WindowContext.h"
 #include "processing/CorvoDecoders.h"
@@ -107,29 +108,28 @@ bool DecodeTerminalLine(InstrumentRecord& record, Decode decode, LineType type, 
     return true;
 }
 
-void ShowLine(TerminalDisplay& display, Show show, const QString& line, const RawSample& raw)
+void ShowLine(TerminalBoxLines& shown, Show show, const QString& line, const RawSample& raw)
 {
     switch (show) {
     case Show::Nothing:
         return;
     case Show::Line:
-        display.DataBox.Add(line + QStringLiteral("\r\n"));
-        break;
+        shown.AddLine(line);
+        return;
     case Show::LumivaneRow:
-        display.DataBox.Add(LumivaneDecimalRow(raw) + QStringLiteral("\r\n"));
-        break;
+        shown.AddRow(DecimalRow::Lumivane, raw);
+        return;
     case Show::CorvoRow:
-        display.DataBox.Add(CorvoDecimalRow(raw) + QStringLiteral("\r\n"));
-        break;
+        shown.AddRow(DecimalRow::Corvo, raw);
+        return;
     }
-    display.DataChanged = true;
 }
 
-void HandleLine(WindowContext& window, TerminalDisplay& display, const QString& line)
+void HandleLine(WindowContext& window, bool rawDecimal, TerminalBoxLines& shown, const QString& line)
 {
     const LineType type = GetLineType(line);
     const LineRule& rule = RuleOf(type);
-    const Show show = display.RawDecimal ? rule.asDecimal : rule.asHex;
+    const Show show = rawDecimal ? rule.asDecimal : rule.asHex;
     bool decoded = false;
     try {
         decoded = DecodeTerminalLine(window.Record, rule.decode, type, line);
@@ -139,7 +139,7 @@ void HandleLine(WindowContext& window, TerminalDisplay& display, const QString& 
     // The received line is shown as it came; a decimal row only from a line
     // that decoded.
     if (decoded || show == Show::Line)
-        ShowLine(display, show, line, window.Record.LastRaw);
+        ShowLine(shown, show, line, window.Record.LastRaw);
 }
 
 void SetPanel(QString& panel, const QString& text, bool& changed)
@@ -177,8 +177,13 @@ void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t now
     const int count = window.TerminalQueue.size(); // lines arriving later wait for the next tick
     if (count == 0)
         return;
+    TerminalBoxLines shown;
     for (int i = 0; i < count; ++i)
-        HandleLine(window, display, window.TerminalQueue.GetNext());
+        HandleLine(window, display.RawDecimal, shown, window.TerminalQueue.GetNext());
+    if (!shown.IsEmpty()) {
+        shown.MoveTo(display.DataBox);
+        display.DataChanged = true;
+    }
     const InstrumentRecord& record = window.Record;
     const CalibratedSample& sample = record.LastCalibrated;
     SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters),

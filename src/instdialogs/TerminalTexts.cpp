@@ -10,6 +10,21 @@ namespace {
 const QString NoValue = QStringLiteral("---");
 const QString CrLf = QStringLiteral("\r\n");
 
+// A number in sign-position form: a blank or "-", then at least one
+// character; at most 15 digits, a point and a three-digit exponent.
+constexpr qsizetype ShortestNumber = 2;
+constexpr qsizetype LongestNumber = 22;
+
+// The Lumivane row's fields and their widths.
+constexpr qsizetype TimeWidth = 19;
+constexpr qsizetype CountWidth = 6;
+constexpr qsizetype GainWidth = 2;
+constexpr qsizetype PressureWidth = 6;
+constexpr qsizetype TempWidth = 4;
+constexpr int RowChannels = 8;
+constexpr int LumivaneRowNumbers = 1 + 2 * RowChannels + 3; // time, counts, gains, pressure, temp, error
+constexpr int CorvoRowNumbers = 7;                          // hundredths included
+
 QString Padded(const QString& text, qsizetype width)
 {
     return text.rightJustified(width, u' ');
@@ -25,13 +40,13 @@ QString Signed(double value)
 
 QString LumivaneDecimalRow(const RawSample& sample)
 {
-    QString row = Padded(Signed(sample.Time), 19);
-    for (int channel = 0; channel < 8; ++channel)
-        row += Padded(Signed(sample.Snorm[channel]), 6);
-    for (int channel = 0; channel < 8; ++channel)
-        row += Padded(Signed(sample.Gain[channel]), 2);
-    row += Padded(SingleWithSignPosition(sample.Pressure), 6);
-    row += Padded(SingleWithSignPosition(sample.Temp), 4);
+    QString row = Padded(Signed(sample.Time), TimeWidth);
+    for (int channel = 0; channel < RowChannels; ++channel)
+        row += Padded(Signed(sample.Snorm[channel]), CountWidth);
+    for (int channel = 0; channel < RowChannels; ++channel)
+        row += Padded(Signed(sample.Gain[channel]), GainWidth);
+    row += Padded(SingleWithSignPosition(sample.Pressure), PressureWidth);
+    row += Padded(SingleWithSignPosition(sample.Temp), TempWidth);
     row += Signed(sample.Error);
     return row + CrLf;
 }
@@ -43,6 +58,21 @@ QString CorvoDecimalRow(const RawSample& sample)
            SingleWithSignPosition(sample.Ratio[0]) + comma + Signed(sample.Gain[0]) + comma +
            Signed(sample.Trans) + comma + SingleWithSignPosition(sample.Pressure) + comma +
            SingleWithSignPosition(sample.Temp) + CrLf;
+}
+
+RowLengthBounds LumivaneDecimalRowBounds()
+{
+    const qsizetype padded =
+        TimeWidth + RowChannels * (CountWidth + GainWidth) + PressureWidth + TempWidth + ShortestNumber;
+    return {padded + CrLf.size(), LumivaneRowNumbers * LongestNumber + CrLf.size()};
+}
+
+RowLengthBounds CorvoDecimalRowBounds()
+{
+    // The hundredths have no sign position: one digit at least.
+    const qsizetype separators = CorvoRowNumbers - 1;
+    return {(CorvoRowNumbers - 1) * ShortestNumber + 1 + separators + CrLf.size(),
+            CorvoRowNumbers * LongestNumber + separators + CrLf.size()};
 }
 
 QString DepthPanelText(float depthMeters, bool inMeters)

@@ -20,6 +20,15 @@ QString LumivaneDecimalRow(const RawSample& sample);
 // pressure, temperature, joined by ","; CR LF at the end.
 QString CorvoDecimalRow(const RawSample& sample);
 
+// The fewest and the most characters a decimal row can have, its CR LF
+// included: a number in sign-position form has from 2 to 22 characters.
+struct RowLengthBounds {
+    qsizetype shortest;
+    qsizetype longest;
+};
+RowLengthBounds LumivaneDecimalRowBounds();
+RowLengthBounds CorvoDecimalRowBounds();
+
 // Depth cut (not rounded) to hundredths, in metres ("12.34 m") or in feet
 // ("32.8 ft"); "---" when the depth is no number.
 QString DepthPanelText(float depthMeters, bool inMeters);

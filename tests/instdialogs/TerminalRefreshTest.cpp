@@ -3,6 +3,7 @@
 // sensor sends, and what it leaves in the window's records.
 
 #include "instdialogs/TerminalRefresh.h"
+#include "calibration/CalibrationDataClass.h"
 #include "instdialogs/TerminalTexts.h"
 #include "instrument/WindowContext.h"
 #include "instrument/link/LineDispatch.h"
@@ -10,6 +11,7 @@
 #include "processing/LineTypes.h"
 #include "support/FakeSerialLink.h"
 #include "support/ManualSteadyClock.h"
+#include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,51 @@ TEST_F(TerminalRefreshTest, AFullQueueEmptiesInOneTickAndTheDataBoxNeverPassesIt
     EXPECT_EQ(box.size(), lines * shown);
     EXPECT_TRUE(box.endsWith(QStringLiteral("000999,1,2,3,4,5,6,7,8,9,10,11,12\r\n")));
     EXPECT_TRUE(box.startsWith(QStringLiteral("%1,").arg(1000 - lines, 6, 10, QLatin1Char('0'))));
+}
+
+TEST_F(TerminalRefreshTest, ATicksLinesShowAndLeaveTheSamplesAsOneTickForEachWould)
+{
+    using namespace testlines;
+    // Calibrated Lumivane-6 lines with others among them: decimal records,
+    // whose counts the calibration works out, housekeeping, an undecodable
+    // record and lines shown as received.
+    const QString bad = WithChecksum(StarD.left(StarD.size() - 2).replace(2, 8, "5F5E10G0"));
+    QStringList lines;
+    for (int i = 0; i < 700; ++i) {
+        lines << SensorLines::DataLine(DeviceLumivane6, i, 1'700'000'000'000 + 1000 * qint64(i));
+        if (i % 50 == 7)
+            lines << LumivaneDecimal << StarH << bad << CorvoLong;
+    }
+    lines << LumivaneDecimal << bad;
+    WindowContext& oneByOne = Window(3);
+    TerminalDisplay oneByOneDisplay;
+    oneByOne.Link().SetCommPort(2);
+    oneByOne.Link().SetPortOpen(true);
+    for (WindowContext* w : {&window, &oneByOne}) {
+        w->Record.Instrument.DeviceType = DeviceLumivane6;
+        ASSERT_TRUE(EnsureCalibration(w->Record).SetSourceFile(KELDAVINE_TEST_DATA "/cal/lumivane6.cal").ok);
+        w->Record.CalLoaded = true;
+    }
+    for (const bool rawDecimal : {true, false}) {
+        SCOPED_TRACE(rawDecimal ? "Raw Decimal" : "Raw Hex");
+        display.RawDecimal = oneByOneDisplay.RawDecimal = rawDecimal;
+        Refresh(lines);
+        for (const QString& line : lines) {
+            DispatchInstrumentLine(oneByOne, line);
+            UpdateTerminal(oneByOne, oneByOneDisplay, clock.Now());
+        }
+        EXPECT_EQ(DataBox(), oneByOneDisplay.DataBox.Text());
+        EXPECT_EQ(display.DataBox.Length(), oneByOneDisplay.DataBox.Length());
+        EXPECT_EQ(window.Record.LastRaw, oneByOne.Record.LastRaw);
+        EXPECT_EQ(window.Record.LastCalibrated, oneByOne.Record.LastCalibrated);
+        EXPECT_EQ(display.DepthPanel, oneByOneDisplay.DepthPanel);
+        EXPECT_EQ(display.VoltagePanel, oneByOneDisplay.VoltagePanel);
+        EXPECT_EQ(display.TempPanel, oneByOneDisplay.TempPanel);
+        EXPECT_GT(display.DataBox.Length(), DataBoxMaxLength - 200) << "the box is full";
+    }
+    EnsureCalibration(window.Record).Clear();
+    EnsureCalibration(oneByOne.Record).Clear();
+    oneByOne.ResetForNewWindow();
 }
 
 TEST(TerminalDataBoxTest, ALineThatWouldFillTheBoxPushesOutAsManyCharactersAsItBrings)
