@@ -15,6 +15,7 @@
 #include "instrument/InstrumentRecord.h"
 #include "instrument/PlotState.h"
 #include "instrument/WindowRegistry.h"
+#include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
 #include "util/CancellationToken.h"
@@ -158,11 +159,36 @@ public:
     bool HasSpectrumWindow() const { return !Companions.Spectrum.isNull(); }
     bool HasCalWindow() const { return !Companions.CalDialog.isNull(); }
 
+    // ---- The window on screen (WindowView.h) ----
+    // The view the main window set; the do-nothing view while none is set.
+    WindowView& View() const { return m_view ? *m_view : m_noView; }
+    // Sets the view (not owned); nullptr goes back to the do-nothing view.
+    // The main window clears its view before it goes.
+    void SetView(WindowView* view) { m_view = view; }
+
+signals:
+    // What the windows that work for this one follow. Each is emitted on the
+    // user-interface thread, from inside the window's tick or command.
+    //
+    // A data line of the window's sensor was decoded in the window's line
+    // path (before it is calibrated, logged and plotted).
+    void LineDecoded(const QString& line);
+    // Live points reached the window's chart (its last shown point moved).
+    void PointsAdded();
+    // The window's instrument state display changed (StatusControls was
+    // redrawn: a new state, the starting countdown or a forced refresh).
+    void InstrumentStateChanged();
+    // The main window is going away (it unloads); its companions close
+    // themselves.
+    void Closing();
+
 private:
     int m_slot;
     std::unique_ptr<SerialLink> m_link;
     int m_linkGeneration = 0;
     PlotWindowControls* m_plotControls = nullptr;
+    WindowView* m_view = nullptr;
+    mutable WindowView m_noView;
 };
 
 // Keeps the window's sensor messages from being shown while it lives (a probe,

@@ -53,6 +53,8 @@ int CountGraphWindows()
 void RegisterMainWindow(int slot, QObject* form)
 {
     WindowContext& window = Window(slot);
+    // The companions close themselves while the registry still lists them.
+    emit window.Closing();
     window.SlotInfo = MainWindowSlot{};
     window.SlotInfo.Form = form;
 }
@@ -65,6 +67,8 @@ void MarkWindowLoaded(int slot)
 void MarkWindowUnloaded(int slot)
 {
     WindowContext& window = Window(slot);
+    // The companions close themselves while the registry still lists them.
+    emit window.Closing();
     window.SlotInfo = MainWindowSlot{};
     window.Companions = CompanionWindows{};
     // Until the window system activates another window, the lowest one left

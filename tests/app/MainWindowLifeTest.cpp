@@ -80,6 +80,23 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     EXPECT_TRUE(Window(1).Plot.DepthInMeters);
 }
 
+TEST_F(MainWindowLifeTest, AWindowIsItsWindowObjectsViewWhileItLives)
+{
+    OpenWindow();
+    OpenWindow();
+    EXPECT_EQ(Window(0).View().DialogOwner(), &Form(0));
+    EXPECT_EQ(Window(1).View().DialogOwner(), &Form(1));
+    SetActiveMainForm(1);
+    EXPECT_TRUE(Window(1).View().IsInFront());
+    EXPECT_FALSE(Window(0).View().IsInFront());
+    ASSERT_TRUE(Form(1).close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window(1).View().DialogOwner(), nullptr) << "the window took its view with it";
+    EXPECT_FALSE(Window(1).View().IsInFront());
+    OpenWindow();
+    EXPECT_EQ(Window(1).View().DialogOwner(), &Form(1));
+}
+
 // Closing questions as the log-file code asks them: whether to keep unsaved
 // data, Cancel keeping the window open.
 MainWindowHooks AskingAboutUnsavedData(QStringList& prepared)

@@ -44,7 +44,17 @@ TEST(MainWindowSlotsTest, WhenTheActiveWindowGoesTheLowestOneLeftStandsIn)
     windows.Open(3);
     SetActiveMainForm(3);
     EXPECT_EQ(ActiveMainForm(), MainWindows(3));
+    // The window's companions hear it go while the registry still lists them.
+    QObject companion;
+    Window(3).Companions.Terminal = &companion;
+    int closing = 0;
+    QObject::connect(&Window(3), &WindowContext::Closing, &companion, [&] {
+        ++closing;
+        EXPECT_EQ(Window(3).Companions.Terminal, &companion);
+    });
     MarkWindowUnloaded(3);
+    EXPECT_EQ(closing, 1);
+    EXPECT_EQ(Window(3).Companions.Terminal, nullptr);
     EXPECT_EQ(ActiveMainFormIndex(), 1);
     MarkWindowUnloaded(1);
     // The last window stays the active one for the settings saved at the end.

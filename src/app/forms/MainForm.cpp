@@ -1,6 +1,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/WindowTick.h"
+#include "app/forms/MainFormView.h"
 #include "instrument/WindowContext.h"
 #include "windowregistry/MainWindowSlots.h"
 
@@ -35,6 +36,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireFileDialogCommands();
     WireTerminalCommands();
     m_timer = new AcquisitionTimer(slot, this);
+    m_view = std::make_unique<MainFormView>(*this);
 }
 
 MainForm::~MainForm() = default;

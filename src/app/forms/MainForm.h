@@ -9,6 +9,7 @@
 // The window is thin: it makes its controls and wires them to commands that
 // live with their subsystem. Its files divide it by concern:
 //   MainForm.cpp             construction, events, finding controls
+//   MainFormView.cpp         the window as its window object's view
 //   MainFormControls.cpp     tool buttons, graph frame, legend panel, status bar
 //   MainFormMenus.cpp        the menu table: captions, shortcuts, first state
 //   MainFormLifecycle.cpp    load, activation, closing and unload
@@ -32,8 +33,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class AcquisitionTimer;
+class MainFormView;
 struct InstrumentStatusControls;
 class QAction;
 class QFrame;
@@ -171,6 +174,8 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     AcquisitionTimer* m_timer = nullptr;
+    // What the code below asks of the window (MainFormView.h).
+    std::unique_ptr<MainFormView> m_view;
     QFrame* m_channelFrame = nullptr;
     QMenu* m_windowMenu = nullptr;
 };

@@ -190,6 +190,7 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
         return false;
     ShowState(shown, record, window.Link().PortOpen());
     record.ShownState = record.State;
+    emit window.InstrumentStateChanged();
     return true;
 }
 

@@ -73,7 +73,8 @@ QString DroppedDataLinesText(int64_t count);
 // Refreshes the display of the window: the time-outs, then, when the state
 // differs from the one shown (or is the starting countdown, or force is
 // set), everything the state decides. The save items and the dropped-line
-// count follow on every call. Returns whether the state display was redrawn.
+// count follow on every call. Returns whether the state display was redrawn;
+// the window then emits InstrumentStateChanged.
 bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool force, int64_t nowMs);
 
 struct InstrumentStatusHooks {

@@ -148,14 +148,22 @@ TEST_F(InstrumentStatusTest, EnteringSamplingFromPendingOffersStopAtOnce)
 
 TEST_F(InstrumentStatusTest, AnUnchangedStateIsRedrawnOnlyWhenForcedExceptTheCountdown)
 {
+    // The window tells its companions of every redraw, and only of those.
+    int changes = 0;
+    QObject receiver;
+    QObject::connect(&window, &WindowContext::InstrumentStateChanged, &receiver, [&] { ++changes; });
     Show(StateSampling);
+    EXPECT_EQ(changes, 1);
     EXPECT_FALSE(Refresh());
+    EXPECT_EQ(changes, 1);
     EXPECT_TRUE(Refresh(true));
+    EXPECT_EQ(changes, 2);
 
     Show(StateStarting);
     window.Record.StartCountdown = 4;
     EXPECT_TRUE(Refresh());
     EXPECT_EQ(window.StatusControls.statusText, "Starting: 4 s");
+    EXPECT_EQ(changes, 4);
 }
 
 TEST_F(InstrumentStatusTest, AStopShowsPendingForFourSecondsWhileDataKeepComing)
