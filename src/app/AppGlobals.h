@@ -5,9 +5,6 @@
 // before any window exists. It keeps the temporary files of two copies apart.
 extern int InstanceNumber;
 
-// The preference that switches the visibility (Turo) view on; "App"/"TURO".
-extern bool TuroEnabled;
-
 // The debug display switch; off (0) unless the about box turns it on.
 extern int DebugMode;
 

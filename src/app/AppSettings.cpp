@@ -6,6 +6,7 @@
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
+#include "optics/TuroSettings.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
 #include "util/ProgramVersion.h"

@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "chart/MaxGraphPoints.h"
+#include "optics/TuroSettings.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
 

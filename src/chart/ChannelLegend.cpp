@@ -99,11 +99,15 @@ void ShowCorvoTrace(ChartControl& chart, int row)
 
 void ChannelOnOffCommand(int slot, int row)
 {
+    if (ChannelLegend* legend = Window(slot).Plot.Legend)
+        ApplyChannelOnOff(slot, row, legend->IsChecked(row));
+}
+
+void ApplyChannelOnOff(int slot, int row, bool checked)
+{
     ChartControl* chart = Window(slot).Plot.Chart;
-    ChannelLegend* legend = Window(slot).Plot.Legend;
-    if (!chart || !legend)
+    if (!chart)
         return;
-    const bool checked = legend->IsChecked(row);
     const bool corvo = IsCorvo(InstInfo(slot).Instrument.DeviceType);
     ChartBatch batch(*chart);
     if (checked && corvo) {

@@ -71,3 +71,6 @@ private:
 // shown, and ticked again takes its look back from series 1 of group 2; rows
 // 1 and 2 show the Y2 traces of group 2. The chart's batched flag is kept.
 void ChannelOnOffCommand(int slot, int row);
+// The same for a box ticked or not (the chart set-up applies each row's box
+// as the plot controls hold it); nothing without a chart.
+void ApplyChannelOnOff(int slot, int row, bool ticked);

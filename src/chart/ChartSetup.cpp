@@ -1,14 +1,16 @@
 #include "chart/ChartSetup.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChannelColors.h"
+#include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
 #include "chart/MaxGraphPoints.h"
 #include "chart/PlotDataTypes.h"
-#include "chart/PlotHooks.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
+#include "optics/TuroSettings.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
 
@@ -27,31 +29,10 @@ ChartControl& ChartOf(int slot)
     return *chart;
 }
 
-// What a legend row's on/off box does to its series when no legend code is
-// installed: the series is drawn while the box is ticked. On a Corvo window
-// rows 1 and 2 are the Y2 traces, and row 0's trace is hidden through its
-// style, which the legend code owns.
-void DefaultChannelOnOff(int slot, int row, bool ticked)
-{
-    ChartControl& chart = ChartOf(slot);
-    const ChartDisplay state = ticked ? ChartDisplay::Show : ChartDisplay::Exclude;
-    if (IsCorvo(Window(slot).Record.Instrument.DeviceType)) {
-        if (row == 1 || row == 2)
-            chart.Group(2).SetDisplayState(row + 1, state);
-        return;
-    }
-    chart.Group(1).SetDisplayState(row + 1, state);
-    chart.Group(2).SetDisplayState(row + 1, state);
-}
-
 void EnableRow(int slot, int row, bool enabled)
 {
     const bool ticked = PlotControls(Window(slot)).EnableLegendRow(row, enabled);
-    const PlotHooks& hooks = InstalledPlotHooks();
-    if (hooks.channelOnOffCommand)
-        hooks.channelOnOffCommand(slot, row, ticked);
-    else
-        DefaultChannelOnOff(slot, row, ticked);
+    ApplyChannelOnOff(slot, row, ticked);
 }
 
 void EnableRows(int slot, int enabledRows)
@@ -86,9 +67,7 @@ int32_t PlotModeXCode(const PlotState& plot)
 
 void SetUpTuroItems(int slot, PlotState& plot, const PlotLayout& layout)
 {
-    const PlotHooks& hooks = InstalledPlotHooks();
-    const bool turoEnabled = hooks.turoEnabled && hooks.turoEnabled();
-    if (HasVisibilitySeries(layout) && turoEnabled) {
+    if (HasVisibilitySeries(layout) && TuroEnabled) {
         plot.TuroViewAvailable = true;
     } else {
         if (TuroViewActive(plot))
@@ -173,8 +152,7 @@ void SetUpChartForInstrument(int slot)
         PlotControls(Window(slot)).ShowSigmaOptions(false);
     SetPlotDataTypes(slot, y1, layout.y2, x);
     NameChannels(slot, chart, plot);
-    if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.refreshAutoColors)
-        hooks.refreshAutoColors(slot);
+    RefreshAutoColors(slot);
 }
 
 void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)

@@ -4,7 +4,6 @@
 #include "chart/ChartSetup.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotDataTypes.h"
-#include "chart/PlotHooks.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotSeriesValues.h"
 #include "chart/PlotWindowControls.h"
@@ -135,9 +134,9 @@ OperationResult LiveTick::Run()
     }
     RunGuarded("showing the live points", [&] { ShowNewPoints(); });
     RunGuarded("widening the axes", [&] { Scale(); });
-    RunGuarded("following live data in the spectrum window", [&] {
-        if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.followLiveSpectrum)
-            hooks.followLiveSpectrum(m_slot, m_group1.LastPoint(1));
+    RunGuarded("telling the window's companions of new points", [&] {
+        if (m_written > 0)
+            emit m_window.PointsAdded();
     });
     RunGuarded("recording the plot range", [&] { UpdateCurrentPlotInfo(m_slot); });
     EndBatch();
@@ -171,8 +170,7 @@ bool LiveTick::TakeLine()
     InstrumentRecord& record = m_window.Record;
     if (!DecodeDataLine(line, record.Instrument.DeviceType, m_raw))
         return false;
-    if (const PlotHooks& hooks = InstalledPlotHooks(); hooks.calWindowLine)
-        hooks.calWindowLine(m_slot, line);
+    emit m_window.LineDecoded(line);
     const CalibrationDataClass& calibration = EnsureCalibration(record);
     // A sample that cannot be calibrated would plot and log the previous
     // sample's values again: it is skipped.

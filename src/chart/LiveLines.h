@@ -1,11 +1,13 @@
 #pragma once
 // The live-line stage of a main window's tick: it takes a bounded number of
-// the sensor's queued data lines and, for each, decodes it, hands it to a
-// calibration dialog working with the window, calibrates it, appends it to
+// the sensor's queued data lines and, for each, decodes it (the window emits
+// LineDecoded: a calibration dialog working with it takes the line),
+// calibrates it, appends it to
 // the calibrated log and writes one chart point with its value boxes and the
 // elapsed time. Then it shows the new points, widens the axes outward where
-// the tick's values passed an automatic bound, lets a spectrum window follow
-// and records the X range.
+// the tick's values passed an automatic bound, emits the window's PointsAdded
+// when points were written (a spectrum window follows) and records the X
+// range.
 //
 // - At most a fifth of the chart's point capacity is taken per tick (200
 //   lines at 1000 points); the rest wait in the queue, so a burst cannot make

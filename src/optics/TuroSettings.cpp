@@ -3,6 +3,7 @@
 #include <cmath>
 
 TuroSettings CurrentTuroSettings;
+bool TuroEnabled = false;
 
 double ComputeTuroVisibility(double c, const TuroSettings& settings)
 {

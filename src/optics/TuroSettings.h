@@ -14,6 +14,9 @@ struct TuroSettings {
 // (ProcessingSettings.h) and the visibility dialog changes it.
 extern TuroSettings CurrentTuroSettings;
 
+// The preference that offers the visibility (Turo) view; "App"/"TURO".
+extern bool TuroEnabled;
+
 // A visibility that cannot be computed.
 inline constexpr double VisibilityNotComputed = 1E+308;
 

@@ -6,7 +6,6 @@
 #include "ProgramWindowsFixture.h"
 
 #include "calprocedures/forms/CalMasterForm.h"
-#include "chart/PlotHooks.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/link/SerialPorts.h"

@@ -8,7 +8,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
-#include "chart/PlotHooks.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "processing/SampleCalibration.h"
@@ -36,9 +35,8 @@ protected:
         MainWindowHooks hooks;
         hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
         m_windowHooks = InstallMainWindowHooks(hooks);
-        PlotHooks plotHooks;
-        plotHooks.calWindowLine = [this](int, const QString& line) { lines << line; };
-        m_plotHooks = InstallPlotHooks(plotHooks);
+        QObject::connect(&Window(0), &WindowContext::LineDecoded, &m_receiver,
+                         [this](const QString& line) { lines << line; });
         Window(0).ResetForNewWindow();
         Window(0).ResetPlot();
         Window(0).Plot.Chart = &chart;
@@ -48,7 +46,6 @@ protected:
         Window(0).ResetForNewWindow();
         EnsureCalibration(Window(0).Record).Clear();
         Window(0).Plot.Chart = nullptr;
-        InstallPlotHooks(m_plotHooks);
         InstallMainWindowHooks(m_windowHooks);
     }
 
@@ -57,7 +54,7 @@ protected:
 
 private:
     MainWindowHooks m_windowHooks;
-    PlotHooks m_plotHooks;
+    QObject m_receiver;
     ScopedTestProcessingParams m_params;
 };
 

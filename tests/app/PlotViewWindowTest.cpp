@@ -8,7 +8,6 @@
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
-#include "chart/PlotHooks.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoaders.h"
@@ -39,7 +38,6 @@ protected:
     {
         MainWindowFixture::SetUp();
         m_dialogHooks = InstallParamsDialogHooks({});
-        m_plotHooks = InstalledPlotHooks();
         m_turoEnabled = TuroEnabled;
         TuroEnabled = true;
         m_turo = CurrentTuroSettings;
@@ -55,7 +53,6 @@ protected:
         InstallFileCommandHooks({});
         InstallOpenDataFiles({});
         InstallEnableWindowTick({});
-        InstallPlotHooks(m_plotHooks);
         InstallParamsDialogHooks(m_dialogHooks);
         TuroEnabled = m_turoEnabled;
         CurrentTuroSettings = m_turo;
@@ -134,7 +131,6 @@ protected:
 
 private:
     ParamsDialogHooks m_dialogHooks;
-    PlotHooks m_plotHooks;
     bool m_turoEnabled = false;
     TuroSettings m_turo;
     ScopedTestProcessingParams m_params;

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/forms/PreferencesForm.h"
 #include "chart/MaxGraphPoints.h"
+#include "optics/TuroSettings.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"

@@ -10,7 +10,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
-#include "chart/PlotHooks.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileLoaders.h"
 #include "graphui/SpectrumSlice.h"
@@ -46,7 +45,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_plotHooks = InstalledPlotHooks();
         InstallProgramWindowHooks();
     }
     void TearDown() override
@@ -58,7 +56,6 @@ protected:
         QApplication::processEvents(); // the spectrum windows closed with their parents go
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
-        InstallPlotHooks(m_plotHooks);
     }
 
     static QString Lines(DeviceType type, int first, int count)
@@ -187,7 +184,6 @@ protected:
     }
 
 private:
-    PlotHooks m_plotHooks;
     ScopedTestProcessingParams m_params;
 };
 

@@ -212,9 +212,9 @@ TEST_F(LiveLinesTest, ALineThatCannotBeCalibratedLeavesNoPoint)
 {
     SetUpFor(DeviceLumivane6, "lumivane6.cal");
     std::vector<QString> handed;
-    PlotHooks hooks;
-    hooks.calWindowLine = [&](int, const QString& line) { handed.push_back(line); };
-    InstallPlotHooks(hooks);
+    QObject receiver;
+    QObject::connect(&Window(Slot), &WindowContext::LineDecoded, &receiver,
+                     [&](const QString& line) { handed.push_back(line); });
     Queue(Lines(DeviceLumivane6, 2));
     Tick();
     const double before = Group(1).Y(1, 2);
@@ -322,9 +322,7 @@ TEST_F(LiveLinesTest, ACorvoLineWithoutTransmissionShowsNoAttenuation)
 
 TEST_F(LiveLinesTest, TheVisibilityViewDrawsTheVisibilityAgainstDepth)
 {
-    PlotHooks hooks;
-    hooks.turoEnabled = [] { return true; };
-    InstallPlotHooks(hooks);
+    TuroEnabled = true;
     const TuroSettings turo = CurrentTuroSettings;
     CurrentTuroSettings.X = 2.7f;
     CurrentTuroSettings.CThreshold = 0.02f;
@@ -467,12 +465,18 @@ TEST_F(LiveLinesTest, TheSpectrumWindowFollowsTheNewestPoint)
 {
     SetUpFor(DeviceLumivane6, "lumivane6.cal");
     int followed = -1;
-    PlotHooks hooks;
-    hooks.followLiveSpectrum = [&](int, int last) { followed = last; };
-    InstallPlotHooks(hooks);
+    int added = 0;
+    QObject receiver;
+    QObject::connect(&Window(Slot), &WindowContext::PointsAdded, &receiver, [&] {
+        ++added;
+        followed = Window(Slot).Plot.Chart->Group(1).LastPoint(1);
+    });
     Queue(Lines(DeviceLumivane6, 7));
     Tick();
     EXPECT_EQ(followed, 7);
+    EXPECT_EQ(added, 1) << "once per tick";
+    Tick();
+    EXPECT_EQ(added, 1) << "a tick without lines adds no points";
 }
 
 TEST(LiveTextsTest, ValueBoxesCutTowardsMinusInfinity)

@@ -243,9 +243,7 @@ TEST_F(PlotAxesTest, InitializingThePlotRestartsTheLivePoints)
 
 TEST_F(PlotAxesTest, TheVisibilityViewIsOfferedForAnACorvoOnlyWhenEnabled)
 {
-    PlotHooks hooks;
-    hooks.turoEnabled = [] { return true; };
-    InstallPlotHooks(hooks);
+    TuroEnabled = true;
     SetUpFor(DeviceACorvo, "acorvo.cal");
     EXPECT_TRUE(Plot().TuroViewAvailable);
     Plot().TuroView = true;

@@ -5,11 +5,11 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/MaxGraphPoints.h"
-#include "chart/PlotHooks.h"
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "optics/ProcessingParams.h"
+#include "optics/TuroSettings.h"
 #include "support/TestProcessingParams.h"
 
 #include <array>
@@ -73,13 +73,13 @@ protected:
         Window(Slot).ResetPlot();
         Window(Slot).Plot.Chart = &chart;
         Window(Slot).SetPlotControls(&controls);
-        m_hooks = InstallPlotHooks({});
         m_maxGraphPoints = MaxGraphPoints;
+        m_turoEnabled = TuroEnabled;
     }
     void TearDown() override
     {
         MaxGraphPoints = m_maxGraphPoints;
-        InstallPlotHooks(m_hooks);
+        TuroEnabled = m_turoEnabled;
         Window(Slot).SetPlotControls(nullptr);
         Window(Slot).Plot.Chart = nullptr;
         Window(Slot).ResetForNewWindow();
@@ -114,8 +114,8 @@ protected:
     RecordingControls controls;
 
 private:
-    PlotHooks m_hooks;
     int32_t m_maxGraphPoints = 0;
+    bool m_turoEnabled = false;
     // Parameters with which every channel's bb and sigma-corrected bb can be
     // computed.
     ScopedTestProcessingParams m_params;

@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         PlotFixture::SetUp();
-        PlotHooks hooks;
-        hooks.turoEnabled = [] { return true; };
-        InstallPlotHooks(hooks);
+        TuroEnabled = true;
     }
 
     // An a-Corvo chart with the points as the loaders write them, against depth.
@@ -178,7 +176,7 @@ TEST_F(PlotViewsTest, EitherPlotModeLeavesTheViewAsItWas)
 TEST_F(PlotViewsTest, TheViewStaysOffWhileTheVisibilityOptionsAreOff)
 {
     ACorvoData();
-    InstallPlotHooks({});
+    TuroEnabled = false;
     SetUpChartForInstrument(Slot);
     ASSERT_FALSE(Plot().TuroViewAvailable);
     EXPECT_EQ(TuroCommand(Slot), QString());

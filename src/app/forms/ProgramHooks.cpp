@@ -13,7 +13,6 @@
 #include "chart/GraphSettings.h"
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
-#include "chart/PlotHooks.h"
 #include "chart/PlotWindowControls.h"
 #include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
@@ -327,20 +326,4 @@ void InstallProgramWindowHooks()
             ShowCalDialogOf(slot);
     };
     InstallMainWindowHooks(std::move(hooks));
-    PlotHooks plotHooks;
-    plotHooks.turoEnabled = [] { return TuroEnabled; };
-    // The legend switches the channel's traces as its on/off box stands.
-    plotHooks.channelOnOffCommand = [](int slot, int row, bool) { ChannelOnOffCommand(slot, row); };
-    plotHooks.refreshAutoColors = RefreshAutoColors;
-    plotHooks.followLiveSpectrum = [](int slot, int) {
-        if (auto* spectrum = qobject_cast<SpectrumGraphForm*>(Window(slot).Companions.Spectrum.data()))
-            spectrum->FollowLiveData();
-    };
-    // While the window has its calibration dialog, the dialog takes every
-    // line the tick decodes.
-    plotHooks.calWindowLine = [](int slot, const QString& line) {
-        if (auto* dialog = CalDialogOf(slot))
-            dialog->AddLine(line);
-    };
-    InstallPlotHooks(std::move(plotHooks));
 }

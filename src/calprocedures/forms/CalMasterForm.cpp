@@ -92,6 +92,12 @@ void CalMasterForm::LoadDialog()
     VsTimeCommand(window.Slot());
     m_connectedAtLoad = window.Record.Connected;
     window.Companions.CalDialog = this;
+    // While it is the window's calibration dialog, the dialog takes every line
+    // the window's line path decodes.
+    connect(&window, &WindowContext::LineDecoded, this, [this](const QString& line) {
+        if (ParentWindow().Companions.CalDialog == this)
+            AddLine(line);
+    });
     setWindowTitle(DeviceTypeName(m_model.InstCal->DeviceType) + QStringLiteral(" Calibration"));
     RebuildWindowMenus();
     m_model.Load();

@@ -60,7 +60,7 @@ public:
     CalOffsetTab* OffsetTab() const { return m_offsetTab; }
     CalGainTab* GainTab() const { return m_gainTab; }
 
-    // A data line the window's tick decoded.
+    // A data line the window decoded.
     void AddLine(const QString& line) { Run().AddLine(line); }
     bool IdleSeconds(double seconds) { return Run().IdleSeconds(seconds); }
 

@@ -47,6 +47,8 @@ SpectrumGraphForm::SpectrumGraphForm(WindowContext& parent)
     if (const QWidget* form = ParentForm(parent))
         setWindowIcon(form->windowIcon());
     m_parent.Companions.Spectrum = this;
+    // With live update ticked the window follows the newest point.
+    connect(&m_parent, &WindowContext::PointsAdded, this, &SpectrumGraphForm::FollowLiveData);
 
     // Zooming and resetting work as on the main chart.
     m_chart->ClearActions();
