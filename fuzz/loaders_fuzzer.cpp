@@ -28,7 +28,6 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/MaxGraphPoints.h"
-#include "chart/PlotHooks.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/ChartGroup.h"
 #include "datafiles/DataFileProbes.h"
@@ -37,6 +36,7 @@
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
 #include "instrument/WindowContext.h"
+#include "optics/TuroSettings.h"
 #include "util/UserServices.h"
 
 #include <QFile>
@@ -175,9 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
         InstallInstrumentMessageSink(&sink);
         InstallUserServices(&user);
-        PlotHooks plotHooks;
-        plotHooks.turoEnabled = [] { return true; };
-        InstallPlotHooks(plotHooks);
+        TuroEnabled = true;
         return LoadFixtureCalibrations();
     }();
     static bool nameOutOfRange = false;
