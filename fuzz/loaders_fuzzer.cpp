@@ -28,10 +28,10 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/MaxGraphPoints.h"
+#include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/ChartGroup.h"
 #include "datafiles/DataFileProbes.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileHeaderCapture.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
@@ -52,6 +52,19 @@ namespace {
 constexpr int Slot = 0;
 constexpr int32_t NormalizedSignalType = 6;
 constexpr int32_t DistanceType = 16;
+
+// A channel name the loaders set for a channel outside the legend.
+bool nameOutOfRange = false;
+
+// The legend's names as the loaders read and set them.
+class FuzzControls : public PlotWindowControls {
+public:
+    QString ChannelText(int) const override { return QStringLiteral("bb 650"); }
+    void SetChannelText(int row, const QString&) override
+    {
+        nameOutOfRange |= row < 0 || row >= MaxHeaderChannels;
+    }
+};
 
 enum class FileKind { Dat, Raw, MuStep };
 
@@ -178,17 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TuroEnabled = true;
         return LoadFixtureCalibrations();
     }();
-    static bool nameOutOfRange = false;
-    static const bool hooksInstalled = [] {
-        FileCommandHooks hooks;
-        hooks.setChannelName = [](int slot, int channel, const QString&) {
-            nameOutOfRange |= slot != Slot || channel < 0 || channel >= MaxHeaderChannels;
-        };
-        hooks.channelName = [](int, int) { return QStringLiteral("bb 650"); };
-        InstallFileCommandHooks(hooks);
-        return true;
-    }();
-    (void)hooksInstalled;
+    static FuzzControls controls;
+    Window(Slot).SetPlotControls(&controls);
     if (size < 5)
         return 0;
     const CalibrationDataClass& fixture = *calibrations[data[0] % calibrations.size()];

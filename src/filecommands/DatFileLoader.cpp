@@ -3,7 +3,9 @@
 
 #include "filecommands/FileLoaders.h"
 
+#include "chart/ChannelColors.h"
 #include "chart/PlotSeriesValues.h"
+#include "chart/PlotWindowControls.h"
 #include "datafiles/DatFileReader.h"
 #include "datafiles/DataFileProbes.h"
 #include "filecommands/FileHeaderCapture.h"
@@ -19,10 +21,8 @@ namespace {
 
 void MarkVisibilityChannel(int slot)
 {
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    if (hooks.setChannelName && hooks.channelName)
-        hooks.setChannelName(slot, 0,
-                             QStringLiteral("Turo") + QString(30, u' ') + hooks.channelName(slot, 0));
+    PlotWindowControls& controls = PlotControls(Window(slot));
+    controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
 }
 
 } // namespace
@@ -51,11 +51,9 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
     LoadLineReader lines(file);
     const bool hasData =
         ReadDatFileHeader(lines, files.LoadedHeader, [slot](int channel, const QString& name) {
-            if (const auto& setName = InstalledFileCommandHooks().setChannelName)
-                setName(slot, channel, name);
+            PlotControls(Window(slot)).SetChannelText(channel, name);
         });
-    if (const auto& refresh = InstalledFileCommandHooks().refreshAutoColors)
-        refresh(slot);
+    RefreshAutoColors(slot);
     const qint64 dataStart = lines.Position();
     if (session.VisibilityView())
         MarkVisibilityChannel(slot);

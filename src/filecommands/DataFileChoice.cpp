@@ -3,7 +3,6 @@
 #include "calibration/CalFileReader.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/DataFileProbes.h"
-#include "filecommands/FileCommandHooks.h"
 #include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
@@ -11,12 +10,6 @@
 #include "util/UserServices.h"
 
 namespace {
-
-QObject* WindowOwner(int slot)
-{
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    return hooks.windowObject ? hooks.windowObject(slot) : nullptr;
-}
 
 QString ModelName(DeviceType type)
 {
@@ -34,7 +27,7 @@ struct CalChoice {
 bool ChooseOtherCalibration(int slot, CalChoice& cal)
 {
     QString path = cal.path;
-    if (!SelectCalibrationFile(path, WindowOwner(slot)))
+    if (!SelectCalibrationFile(path, Window(slot).View().DialogOwner()))
         return false;
     cal.path = path;
     OperationResult opened;
@@ -71,7 +64,7 @@ bool FitModel(int slot, DeviceType fileType, CalChoice& cal, bool keepCalibratio
                                QStringLiteral(" data, but the calibration file type is ") + calModel +
                                QStringLiteral(".  Would you like to select a matching calibration?"),
                            QStringLiteral("Select Cal"), QString(), QStringLiteral("Cancel"), AnswerYes, true,
-                           WindowOwner(slot));
+                           Window(slot).View().DialogOwner());
         if (answer == AnswerCancel || !ChooseOtherCalibration(slot, cal))
             return false;
     }
@@ -83,8 +76,8 @@ bool FitModel(int slot, DeviceType fileType, CalChoice& cal, bool keepCalibratio
 bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool keepCalibration)
 {
     QString chosen;
-    if (!OpenFileDialog(WindowOwner(slot), OpenPath, chosen, QStringLiteral("Select Data File"),
-                        DialogOpenData))
+    if (!OpenFileDialog(Window(slot).View().DialogOwner(), OpenPath, chosen,
+                        QStringLiteral("Select Data File"), DialogOpenData))
         return false;
     OpenPath = AddBackslash(GetFolder(chosen));
     dataPath = chosen;
@@ -111,7 +104,7 @@ bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool ke
                 QStringLiteral(") and the current calibration file (") + cal.serial +
                 QStringLiteral(") do not match.  Would you like to select a different calibration?"),
             QStringLiteral("Select Cal"), QStringLiteral("Use Current"), QStringLiteral("Cancel"), AnswerYes,
-            true, WindowOwner(slot));
+            true, Window(slot).View().DialogOwner());
         if (answer == AnswerNo)
             break;
         if (answer == AnswerCancel || !ChooseOtherCalibration(slot, cal))

@@ -3,6 +3,7 @@
 #include "chart/MaxGraphPoints.h"
 #include "chart/PlotLayout.h"
 #include "chart/PlotSeriesValues.h"
+#include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
@@ -24,11 +25,6 @@ constexpr int ProgressFrom = 2000;
 constexpr double MinuteInDays = 0.0006944444444444445;
 constexpr double FeetPerMetre = 39.37 / 12;
 constexpr qint64 ProgressUnit = 128;
-
-const FileCommandHooks& Hooks()
-{
-    return InstalledFileCommandHooks();
-}
 
 } // namespace
 
@@ -112,7 +108,7 @@ bool FileLoadSession::MakeRoom(qint64 lineStart, qint64& groupPosition, const QS
     }
     if (m_reread)
         return false; // the shown group is complete
-    QObject* owner = Hooks().windowObject ? Hooks().windowObject(m_slot) : nullptr;
+    QObject* owner = m_window.View().DialogOwner();
     const int answer =
         AskYesNoCancel(QStringLiteral("This file contains more points than can be displayed at one "
                                       "time. Would you like to stop now and display this group of ") +
@@ -221,18 +217,15 @@ void FileLoadSession::Finish()
 
 void FileLoadSession::EnableGraphCommands() const
 {
-    if (Hooks().enableGraphCommands)
-        Hooks().enableGraphCommands(m_slot, true);
+    PlotControls(m_window).EnableGraphCommands(true);
 }
 
 void FileLoadSession::ShowStartTime(double dayNumber) const
 {
-    if (!Hooks().showStartTime)
-        return;
     const QDateTime start = DayNumberToDateTime(dayNumber);
     const QLocale locale;
-    Hooks().showStartTime(m_slot, locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
-                                      locale.toString(start.time(), QLocale::ShortFormat));
+    PlotControls(m_window).SetStartTime(locale.toString(start.date(), QLocale::ShortFormat) + u' ' +
+                                        locale.toString(start.time(), QLocale::ShortFormat));
 }
 
 double FileLoadSession::DepthInWindowUnit(double metres) const

@@ -5,7 +5,6 @@
 // placed by the plot mode), the progress window with its yields, and the
 // finish that shows what was written.
 
-#include "filecommands/FileCommandHooks.h"
 #include "util/CancellationToken.h"
 #include "util/InstUtils.h"
 

@@ -6,7 +6,6 @@
 #include "filecommands/LogFiles.h"
 
 #include "datafiles/RawConverter.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileCopy.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
@@ -19,12 +18,12 @@
 namespace {
 
 // Copies one open log to its name; false after the notice.
-bool SaveOneLog(const QString& tempFile, const QString& finalName)
+bool SaveOneLog(WindowContext& window, const QString& tempFile, const QString& finalName)
 {
     const std::optional<CopyFailure> failure = CopyFileSafely(tempFile, finalName);
     if (!failure)
         return true;
-    SaveFileErrorDialog(failure->number, failure->description, finalName, tempFile);
+    SaveFileErrorDialog(window, failure->number, failure->description, finalName, tempFile);
     return false;
 }
 
@@ -38,20 +37,22 @@ int32_t SaveFileMenuCommand(int slot)
     return SaveLogFiles(slot);
 }
 
-LogCopyFailures CopyNamedLogs(LogFileSet& files)
+LogCopyFailures CopyNamedLogs(WindowContext& window)
 {
+    const LogFileSet& files = window.Record.Files;
     LogCopyFailures failed;
     if (files.RawFileNum != 0 && !files.RawFileName.isEmpty())
-        failed.raw = !SaveOneLog(files.RawTempFile, files.RawFileName);
+        failed.raw = !SaveOneLog(window, files.RawTempFile, files.RawFileName);
     if (files.DatFileNum != 0 && !files.DatFileName.isEmpty())
-        failed.dat = !SaveOneLog(files.DatTempFile, files.DatFileName);
+        failed.dat = !SaveOneLog(window, files.DatTempFile, files.DatFileName);
     return failed;
 }
 
 int32_t SaveLogFiles(int slot)
 {
-    InstrumentRecord& record = Window(slot).Record;
-    if (CopyNamedLogs(record.Files).any())
+    WindowContext& window = Window(slot);
+    InstrumentRecord& record = window.Record;
+    if (CopyNamedLogs(window).any())
         return -1;
     record.UnsavedData = false;
     return 1;
@@ -72,12 +73,10 @@ QString SaveFileErrorText(int errorNumber, const QString& description, const QSt
                           "\"New File\" command.");
 }
 
-void SaveFileErrorDialog(int errorNumber, const QString& description, const QString& destFile,
-                         const QString& tempFile)
+void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& description,
+                         const QString& destFile, const QString& tempFile)
 {
     const QString text = SaveFileErrorText(errorNumber, description, destFile, tempFile);
-    if (const auto& show = InstalledFileCommandHooks().showSaveFailureNotice)
-        show(text);
-    else
+    if (!window.View().ShowSaveFailureNotice(text))
         ShowErrorMessage(text);
 }

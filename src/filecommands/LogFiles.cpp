@@ -1,13 +1,16 @@
 #include "filecommands/LogFiles.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "chart/GraphSettings.h"
+#include "chartcontrol/ChartControl.h"
 #include "datafiles/DatFileHeader.h"
 #include "datafiles/LogFile.h"
 #include "datafiles/RawFileHeader.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
@@ -22,33 +25,19 @@ namespace {
 
 QString TempLogName(int slot, const char* extension)
 {
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    const int instance = hooks.instanceNumber ? hooks.instanceNumber() : 1;
-    return GetUntitledFileStem(instance) + QString::number(slot) + QLatin1String(extension);
-}
-
-QObject* WindowOwner(int slot)
-{
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    return hooks.windowObject ? hooks.windowObject(slot) : nullptr;
+    return GetUntitledFileStem(InstanceNumber) + QString::number(slot) + QLatin1String(extension);
 }
 
 void ShowFileControls(int slot, bool logsOpen, bool sigmaLocked)
 {
-    if (const auto& show = InstalledFileCommandHooks().showFileControls)
-        show(slot, logsOpen, sigmaLocked);
+    Window(slot).View().ShowFileControls(logsOpen, sigmaLocked);
 }
 
-void EnableGraphCommands(int slot, bool enabled)
-{
-    if (const auto& enable = InstalledFileCommandHooks().enableGraphCommands)
-        enable(slot, enabled);
-}
-
+// A window without a chart (not loaded yet) has nothing to lay out.
 void SetUpChart(int slot)
 {
-    if (const auto& setUp = InstalledFileCommandHooks().setUpChartForInstrument)
-        setUp(slot);
+    if (Window(slot).Plot.Chart)
+        SetUpChartForInstrument(slot);
 }
 
 // "NameFilesOnOpen" reads as the number 1: the user names the logs as they
@@ -89,11 +78,11 @@ int32_t AskToCloseLogs(int slot, bool& deleteTemps)
     InstrumentRecord& record = Window(slot).Record;
     const QString model = DeviceTypeName(record.Instrument.DeviceType);
     if (record.UnsavedData) {
-        const int answer = AskYesNoCancel(QStringLiteral("The graph contains unsaved data from ") + model +
-                                              u' ' + record.Instrument.Serial +
-                                              QStringLiteral(".  Save the data before proceeding?"),
-                                          QStringLiteral("Yes"), QStringLiteral("No"),
-                                          QStringLiteral("Cancel"), AnswerYes, true, WindowOwner(slot));
+        const int answer = AskYesNoCancel(
+            QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
+                record.Instrument.Serial + QStringLiteral(".  Save the data before proceeding?"),
+            QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true,
+            Window(slot).View().DialogOwner());
         if (answer == AnswerCancel)
             return -1;
         if (answer == AnswerYes)
@@ -105,7 +94,7 @@ int32_t AskToCloseLogs(int slot, bool& deleteTemps)
         const int answer = AskYesNoCancel(QStringLiteral("You are receiving data from the ") + model +
                                               QStringLiteral(". Is it OK to close the files now?"),
                                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
-                                          AnswerCancel, true, WindowOwner(slot));
+                                          AnswerCancel, true, Window(slot).View().DialogOwner());
         if (answer != AnswerYes)
             return -1;
     }
@@ -178,8 +167,7 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
     }
     ShowFileControls(slot, true, IsLumivane(record.Instrument.DeviceType));
     SetUpChart(slot);
-    if (const auto& clear = InstalledFileCommandHooks().clearChartData)
-        clear(slot);
+    ClearChartData(slot);
     EnableGraphCommands(slot, true);
     UpdateWindowTitles(slot);
     const bool rawFailed = rawWanted && !files.RawLog;
@@ -219,8 +207,7 @@ int32_t CloseDataFiles(int slot, bool force)
     if (showedDatFile) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;
         SetUpChart(slot);
-        if (const auto& update = InstalledFileCommandHooks().updateConnectionMenus)
-            update(slot);
+        UpdateConnectionMenus(Window(slot));
     }
     return 1;
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 class LogFile;
-struct LogFileSet;
+class WindowContext;
 
 // The temporary names of a window's logs.
 QString RawTempFileName(int slot);
@@ -50,13 +50,15 @@ struct LogCopyFailures {
     bool dat = false;
     bool any() const { return raw || dat; }
 };
-LogCopyFailures CopyNamedLogs(LogFileSet& files);
+LogCopyFailures CopyNamedLogs(WindowContext& window);
 
 // The save-failure notice's text (file names without their folder).
 QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,
                           const QString& tempFile);
-void SaveFileErrorDialog(int errorNumber, const QString& description, const QString& destFile,
-                         const QString& tempFile);
+// Shown through the window's save-failure notice, or as an error message
+// when it has none.
+void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& description,
+                         const QString& destFile, const QString& tempFile);
 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading

@@ -8,10 +8,10 @@
 #include "chart/PlotDataTypes.h"
 #include "datafiles/DataFileProbes.h"
 #include "filecommands/DataFileChoice.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoaders.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "util/ConversionUtils.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowServices.h"
@@ -22,12 +22,6 @@
 #include <optional>
 
 namespace {
-
-QObject* WindowOwner(int slot)
-{
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    return hooks.windowObject ? hooks.windowObject(slot) : nullptr;
-}
 
 // What the head of the file to open says.
 struct FileKind {
@@ -92,7 +86,7 @@ std::optional<QString> OfferToSaveForNewWindow(int slot, const QString& calFile)
                        "To open a new window with the modified calibration you must first save the changes.  "
                        "Save the changes now?"),
         QStringLiteral("Save As..."), QStringLiteral("Don'tSave"), QStringLiteral("Cancel"), AnswerYes, true,
-        WindowOwner(slot));
+        Window(slot).View().DialogOwner());
     if (answer == AnswerCancel)
         return std::nullopt;
     if (answer == AnswerYes) {
@@ -164,11 +158,9 @@ void LoadDataFile(int slot, const QString& path, const QString& forceType)
     const bool muSteps = file.kind == QLatin1String("rmu");
     const bool calibrated = file.kind == QLatin1String("dat");
     if (raw || muSteps || calibrated) {
-        const FileCommandHooks& hooks = InstalledFileCommandHooks();
         if (calibrated) {
             InstInfo(slot).Instrument.DeviceType = file.type;
-            if (hooks.updateConnectionMenus)
-                hooks.updateConnectionMenus(slot);
+            UpdateConnectionMenus(Window(slot));
         }
         SetUpChartForInstrument(slot);
         ClearChartData(slot);
@@ -178,8 +170,7 @@ void LoadDataFile(int slot, const QString& path, const QString& forceType)
             LoadDatFileToGraph(path, false, slot);
         else
             LoadRawFileToGraph(path, false, slot);
-        if (hooks.showLoadedFileControls)
-            hooks.showLoadedFileControls(slot);
+        Window(slot).View().ShowLoadedFileControls();
     }
     UpdateWindowTitles(slot);
 }

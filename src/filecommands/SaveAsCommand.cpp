@@ -3,7 +3,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartBatch.h"
 #include "datafiles/RawConverter.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileCopy.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowContext.h"
@@ -16,12 +15,6 @@
 #include "windowregistry/WindowTitles.h"
 
 namespace {
-
-QObject* WindowOwner(int slot)
-{
-    const FileCommandHooks& hooks = InstalledFileCommandHooks();
-    return hooks.windowObject ? hooks.windowObject(slot) : nullptr;
-}
 
 bool NothingToSave(const LogFileSet& files)
 {
@@ -103,14 +96,15 @@ void NameLiveLogs(LogFileSet& files, const QString& target, bool raw, bool dat)
 // could not be written keeps the name it had, so the window names only files
 // that exist; when the logs had no names yet and only one was written, Save
 // asks for names again. The data stay unsaved until both are written.
-bool SaveLiveLogsAs(InstrumentRecord& record, const QString& target, bool raw, bool dat)
+bool SaveLiveLogsAs(WindowContext& window, const QString& target, bool raw, bool dat)
 {
+    InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     const QString rawBefore = files.RawFileName;
     const QString datBefore = files.DatFileName;
     const bool untitledBefore = files.Untitled;
     NameLiveLogs(files, target, raw, dat);
-    const LogCopyFailures failed = CopyNamedLogs(files);
+    const LogCopyFailures failed = CopyNamedLogs(window);
     if (!failed.any()) {
         files.SaveAsIncomplete = false;
         record.UnsavedData = false;
@@ -141,8 +135,8 @@ int32_t SaveAsMenuCommand(int slot)
     bool raw = false;
     bool dat = false;
     int filterIndex = 0;
-    if (!SaveFileDialog(WindowOwner(slot), WindowDataName(slot), target, WindowDataSource(slot), raw, dat,
-                        filterIndex))
+    if (!SaveFileDialog(Window(slot).View().DialogOwner(), WindowDataName(slot), target,
+                        WindowDataSource(slot), raw, dat, filterIndex))
         return -1;
 
     InstrumentRecord& record = InstInfo(slot);
@@ -161,7 +155,7 @@ int32_t SaveAsMenuCommand(int slot)
             saved = CopyShownFile(files.LoadedDatFile, ChangeExtension(target, QStringLiteral("dat")));
         break;
     default:
-        saved = SaveLiveLogsAs(record, target, raw, dat);
+        saved = SaveLiveLogsAs(Window(slot), target, raw, dat);
         break;
     }
     UpdateWindowTitles(slot);
@@ -174,7 +168,8 @@ bool ChooseLiveLogNames(int slot, bool& rawWanted, bool& writeDat)
     bool raw = rawWanted;
     bool dat = writeDat;
     int filterIndex = 0;
-    if (!SaveFileDialog(WindowOwner(slot), QString(), target, DialogSaveLiveData, raw, dat, filterIndex))
+    if (!SaveFileDialog(Window(slot).View().DialogOwner(), QString(), target, DialogSaveLiveData, raw, dat,
+                        filterIndex))
         return false;
     LogFileSet& files = InstInfo(slot).Files;
     rawWanted = raw;

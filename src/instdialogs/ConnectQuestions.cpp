@@ -1,6 +1,6 @@
 #include "instdialogs/ConnectQuestions.h"
 
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 
 bool AskTryReadOutAgain()
@@ -18,7 +18,7 @@ SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
                              calibrationSerial +
                              QStringLiteral(").  Do you wish to select a different calibration?");
     switch (AskYesNoCancel(question, QStringLiteral("Select Cal"), QStringLiteral("Use Current"), QString(),
-                           AnswerYes, true, MainWindowObject(slot))) {
+                           AnswerYes, true, Window(slot).View().DialogOwner())) {
     case AnswerYes:
         return SerialMismatchChoice::SelectCalibration;
     case AnswerNo:
@@ -32,7 +32,7 @@ bool AskChooseCalibrationFile(int slot, const QString& reason)
 {
     return AskYesNoCancel(reason + QStringLiteral("  Select a calibration file for it now?"),
                           QStringLiteral("Select File"), QStringLiteral("Cancel"), QString(), AnswerYes, true,
-                          MainWindowObject(slot)) == AnswerYes;
+                          Window(slot).View().DialogOwner()) == AnswerYes;
 }
 
 void ShowConnectMessages(const QStringList& messages)

@@ -3,7 +3,6 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
@@ -41,7 +40,7 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
     InstrumentRecord& record = InstInfo(slot);
     if (!FileExists(path)) {
         record.Instrument.DeviceType = DeviceUnknown;
-        SetUpWindowChart(slot);
+        Window(slot).View().SetUpChart();
         return OperationResult::Failed(QString());
     }
     // Read into an object of its own first: a file that cannot be read or
@@ -56,16 +55,16 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
     if (setType) {
         record.Instrument.DeviceType = calibration.DeviceType;
         record.CalLoaded = true;
-        SetUpWindowChart(slot);
+        Window(slot).View().SetUpChart();
     }
-    EnableCalibrationItems(slot, true);
-    UpdateCalSourceBox(slot);
+    Window(slot).View().EnableCalibrationItems(true);
+    Window(slot).View().ShowCalSource();
     return {};
 }
 
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
 {
-    return SaveCalFileAs(slot, calibration, MainWindowObject(slot));
+    return SaveCalFileAs(slot, calibration, Window(slot).View().DialogOwner());
 }
 
 int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
@@ -79,7 +78,7 @@ int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
     ShowResultMessage(saved);
     if (!saved)
         return AnswerCancel;
-    UpdateCalSourceBox(slot);
+    Window(slot).View().ShowCalSource();
     return AnswerYes;
 }
 
@@ -97,10 +96,11 @@ int PromptSaveCalChanges(int slot)
 {
     if (EnsureCalibration(InstInfo(slot)).Changed == 0)
         return AnswerNo;
-    const int answer = AskYesNoCancel(QStringLiteral("The current calibration data have changed. "
-                                                     "Save changes to the file before closing?"),
-                                      QStringLiteral("Save As..."), QStringLiteral("Don't Save"),
-                                      QStringLiteral("Cancel"), AnswerYes, true, MainWindowObject(slot));
+    const int answer =
+        AskYesNoCancel(QStringLiteral("The current calibration data have changed. "
+                                      "Save changes to the file before closing?"),
+                       QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel"),
+                       AnswerYes, true, Window(slot).View().DialogOwner());
     if (answer != AnswerYes)
         return answer;
     // Only a calibration that reached its file may be dropped by the caller.
@@ -114,7 +114,7 @@ int SelectCalCommand(int slot, bool setType)
         return DialogAnswer;
     const QString path =
         ChooseFileToOpen(QStringLiteral("Select Calibration File"), GetFolder(CalFile), QString(),
-                         {QStringLiteral("Calibration File (*.cal)")}, MainWindowObject(slot));
+                         {QStringLiteral("Calibration File (*.cal)")}, Window(slot).View().DialogOwner());
     if (path.isEmpty())
         return DialogAnswer;
     const OperationResult loaded = LoadCalFileForWindow(path, slot, setType);

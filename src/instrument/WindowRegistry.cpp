@@ -29,6 +29,8 @@ void ReleaseWindowLinks()
         window->ReleaseLink();
 }
 
+int CurrentWindowIndex = 0;
+
 WindowContext& Window(int slot)
 {
     if (slot < 0 || slot >= MainWindowSlotCount)

@@ -14,6 +14,10 @@ constexpr int MainWindowSlotCount = 6;
 // std::out_of_range.
 WindowContext& Window(int slot);
 
+// The slot of the window the single dialogs act on: set when a main window
+// is activated and by the commands that open a dialog for a window.
+extern int CurrentWindowIndex;
+
 // Closes every window's serial link. An open port holds notifiers of the
 // event dispatcher, which goes away with the application object: the links
 // close before that.

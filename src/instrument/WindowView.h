@@ -11,7 +11,14 @@
 // the state display changed, the window closing) is a signal of the window
 // object instead.
 
+#include "util/UserServices.h"
+
+#include <optional>
+
 class QObject;
+class QString;
+struct InstrumentIdentity;
+struct InstrumentStatusControls;
 
 class WindowView {
 public:
@@ -23,4 +30,62 @@ public:
     // Whether the window is the one the user works in (activated last,
     // directly or through a companion).
     virtual bool IsInFront() { return false; }
+
+    // ---- What only the user can do ----
+    // The connect dialog for the window, modally; the caller then looks at
+    // the window's Connected flag and at DialogAnswer. False when the window
+    // has no connect dialog (it cannot become connected).
+    virtual bool ShowConnectDialog() { return false; }
+    // The window's select-calibration command (a calibration file chosen by
+    // the user, loaded into the window); AnswerCancel when none was chosen.
+    virtual int SelectCalibration() { return AnswerCancel; }
+
+    // ---- What the window shows ----
+    // Whether the window shows its chart (its save items follow it).
+    virtual bool ChartShown() { return false; }
+    // The instrument state display (InstrumentStatus.h) on the window's
+    // controls; redrawn false when only the save items and the dropped-line
+    // count may have changed.
+    virtual void ShowInstrumentStatus(const InstrumentStatusControls& /*shown*/, bool /*redrawn*/) {}
+    // The window's titles and the menus that follow its connection and its
+    // device type (ConnectionMenus.h); UpdateConnectionMenus refreshes the
+    // state display first.
+    virtual void ShowConnectionMenus() {}
+    // The file controls follow the window's logs: with logs open, Close (menu
+    // item and button) is offered and the file-header item is off; the sigma
+    // display choice is locked while a Lumivane logs.
+    virtual void ShowFileControls(bool /*logsOpen*/, bool /*sigmaLocked*/) {}
+    // A file was loaded into the window: Close and the file-header item are
+    // offered.
+    virtual void ShowLoadedFileControls() {}
+    // The notice of a log that could not be saved where the user wanted it,
+    // which offers the temporary folder; false when the window has none (the
+    // caller then shows the text as an error message).
+    virtual bool ShowSaveFailureNotice(const QString& /*text*/) { return false; }
+
+    // ---- What connecting a sensor and binding a calibration show ----
+    // Lays the window's chart out for its device type.
+    virtual void SetUpChart() {}
+    // Shows where the window's calibration came from.
+    virtual void ShowCalSource() {}
+    // The window's items that need a calibration: view, compare and save
+    // the calibration file.
+    virtual void EnableCalibrationItems(bool /*enabled*/) {}
+    // A connection status text in the window's status box, the first panel
+    // of its status bar and that of its terminal.
+    virtual void ShowConnectStatus(const QString& /*text*/) {}
+    // Fills the instrument status dialog with the sensor just connected.
+    virtual void ShowInstrumentIdentity(const InstrumentIdentity& /*sensor*/) {}
+    // The connect dialog's status line during a calibration read-out.
+    virtual void ShowConnectDialogStatus(const QString& /*text*/) {}
+    // Reads a Lumivane's calibration back after it was sent: the connect
+    // dialog's connection with "Load Calibration From Instrument" ticked and
+    // its caption "Comparing Calibration"; whether the window is connected
+    // afterwards. None when the window has no such dialog: the calibration is
+    // then read out directly over the open connection.
+    virtual std::optional<bool> ReconnectForReadBack() { return std::nullopt; }
+    // Shows the window's terminal, without waiting.
+    virtual void ShowTerminal() {}
+    // Whether the window's terminal is detecting a sensor by itself.
+    virtual bool TerminalDetecting() { return false; }
 };

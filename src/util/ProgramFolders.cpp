@@ -105,6 +105,8 @@ QString GetTempFolder()
     return AddBackslash(QDir::currentPath());
 }
 
+int InstanceNumber = 1;
+
 QString GetUntitledFileStem(int instanceNumber)
 {
     return GetTempFolder() + QStringLiteral("untitled") + QString::number(instanceNumber);

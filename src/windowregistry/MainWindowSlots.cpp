@@ -2,8 +2,6 @@
 
 #include "instrument/WindowContext.h"
 
-int CurrentWindowIndex = 0;
-
 namespace {
 
 int activeSlot = NoWindowSlot;

@@ -10,6 +10,8 @@
 // (MainWindowServices.h); this file only knows them as objects, so that the
 // window folders below the main window can find one without including it.
 
+#include "instrument/WindowRegistry.h"
+
 #include <QObject>
 
 constexpr int NoWindowSlot = -1;
@@ -39,6 +41,5 @@ int ActiveMainFormIndex();
 QObject* ActiveMainForm();
 void SetActiveMainForm(int slot);
 
-// The slot of the window the single dialogs act on: set when a main window
-// is activated and by the commands that open a dialog for a window.
-extern int CurrentWindowIndex;
+// CurrentWindowIndex, the slot of the window the single dialogs act on, is
+// kept with the window objects (instrument/WindowRegistry.h).

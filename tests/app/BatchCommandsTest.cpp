@@ -3,7 +3,6 @@
 
 #include "ProgramWindowsFixture.h"
 #include "app/forms/ProgramHooks.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/commands/StartLogging.h"
@@ -67,7 +66,8 @@ TEST_F(SaveFailureNoticeTest, AFailedSaveIsToldInTheSaveFailureNotice)
         text = dialog->findChild<QLabel*>("MessageLabel")->text();
         dialog->reject();
     });
-    SaveFileErrorDialog(28, "No space left on device", "/media/card/cast.raw", "/tmp/Keldavine/Temp1.raw");
+    SaveFileErrorDialog(Window(0), 28, "No space left on device", "/media/card/cast.raw",
+                        "/tmp/Keldavine/Temp1.raw");
     EXPECT_EQ(shownBy, "SaveErrorAlert");
     EXPECT_TRUE(text.contains("No space left on device")) << text.toStdString();
     EXPECT_TRUE(text.contains("Temp1.raw")) << text.toStdString();

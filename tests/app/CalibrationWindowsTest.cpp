@@ -8,7 +8,6 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/commands/CommandSenders.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/ClickButton.h"
 #include "support/ModalDriver.h"

@@ -7,7 +7,6 @@
 #include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"

@@ -9,7 +9,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoaders.h"
 #include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
@@ -50,7 +49,6 @@ protected:
         MainWindowFixture::TearDown();
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
-        InstallFileCommandHooks({});
         InstallOpenDataFiles({});
         InstallEnableWindowTick({});
         InstallParamsDialogHooks(m_dialogHooks);

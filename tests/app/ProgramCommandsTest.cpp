@@ -6,7 +6,6 @@
 #include "MainWindowFixture.h"
 #include "app/AboutBoxTexts.h"
 #include "app/forms/AboutVarkonLabs.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/StartLogging.h"
 #include "support/ModalDriver.h"
 
@@ -22,7 +21,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_previousCommandHooks = InstallCommandHooks({});
         m_previousOpen = InstallOpenDataFiles([this](WindowContext& window, const QString& type, bool dat) {
             opened << QStringLiteral("%1 %2 %3").arg(window.Slot()).arg(type).arg(dat);
             return int16_t(1);
@@ -32,7 +30,6 @@ protected:
     {
         UnloadAboutBox();
         InstallOpenDataFiles(m_previousOpen);
-        InstallCommandHooks(m_previousCommandHooks);
         MainWindowFixture::TearDown();
     }
 
@@ -52,19 +49,21 @@ protected:
     // The connect dialog as a person leaves it: connected or cancelled.
     void ConnectDialogConnects(bool connects)
     {
-        CommandHooks hooks;
-        hooks.showConnectDialog = [this, connects](int slot) {
+        OnNextModal([this, connects](QDialog* dialog) {
+            EXPECT_STREQ(dialog->metaObject()->className(), "ConnectForm");
+            const auto* owner = qobject_cast<MainForm*>(dialog->parentWidget());
+            const int slot = owner ? owner->FormIndex() : -1;
             connectDialogs << slot;
-            Window(slot).Record.Connected = connects;
-        };
-        InstallCommandHooks(hooks);
+            if (slot >= 0)
+                Window(slot).Record.Connected = connects;
+            dialog->reject();
+        });
     }
 
     QStringList opened;
     QList<int> connectDialogs;
 
 private:
-    CommandHooks m_previousCommandHooks;
     OpenDataFilesFunction m_previousOpen;
 };
 

@@ -5,9 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/forms/ProgramHooks.h"
-#include "filecommands/FileCommandHooks.h"
 #include "instrument/commands/StartLogging.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "optics/ParamsDialogHooks.h"
 
 class ProgramWindowsFixture : public MainWindowFixture {
@@ -15,21 +13,17 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_previousConnectionHooks = InstallConnectionHooks({});
         m_previousDialogHooks = InstallParamsDialogHooks({});
         InstallProgramWindowHooks();
     }
     void TearDown() override
     {
         MainWindowFixture::TearDown();
-        InstallFileCommandHooks({});
         InstallOpenDataFiles({});
         InstallEnableWindowTick({});
-        InstallConnectionHooks(m_previousConnectionHooks);
         InstallParamsDialogHooks(m_previousDialogHooks);
     }
 
 private:
-    ConnectionHooks m_previousConnectionHooks;
     ParamsDialogHooks m_previousDialogHooks;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // A window slot with a chart laid out as the chart set-up would (series per
-// group, emptied to 1000 points), the file-command hooks that record what a
-// loader shows, and data files written on the fly.
+// group, emptied to 1000 points), plot controls that record what a loader
+// shows, and data files written on the fly.
 
 #include "LogFilesFixture.h"
 #include "chart/MaxGraphPoints.h"
+#include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 
@@ -16,6 +17,20 @@
 
 class FileLoadFixture : public LogFilesFixture {
 protected:
+    // The legend names, the start-time panel and the graph commands as the
+    // loaders drive them.
+    class LoaderControls : public PlotWindowControls {
+    public:
+        explicit LoaderControls(FileLoadFixture& fixture) : m_fixture(fixture) {}
+        QString ChannelText(int row) const override { return m_fixture.channelNames[row]; }
+        void SetChannelText(int row, const QString& text) override { m_fixture.channelNames[row] = text; }
+        void SetStartTime(const QString& text) override { m_fixture.startTimes << text; }
+        void EnableGraphCommands(bool enabled) override { m_fixture.graphEnabled = enabled; }
+
+    private:
+        FileLoadFixture& m_fixture;
+    };
+
     void SetUp() override
     {
         LogFilesFixture::SetUp();
@@ -24,19 +39,13 @@ protected:
         Plot().Chart = &chart;
         Plot().VsDepth = false; // against elapsed time, so X shows the minutes
         Plot().VsTime = true;
-        ChangeHooks([this](FileCommandHooks& hooks) {
-            hooks.setChannelName = [this](int, int channel, const QString& name) {
-                channelNames[channel] = name;
-            };
-            hooks.channelName = [this](int, int channel) { return channelNames[channel]; };
-            hooks.showStartTime = [this](int, const QString& text) { startTimes << text; };
-            hooks.enableGraphCommands = [this](int, bool enabled) { graphEnabled = enabled; };
-        });
+        Window(Slot).SetPlotControls(&m_controls);
     }
 
     void TearDown() override
     {
         MaxGraphPoints = m_maxPoints;
+        Window(Slot).SetPlotControls(nullptr);
         Window(Slot).ResetPlot();
         LogFilesFixture::TearDown();
     }
@@ -94,11 +103,12 @@ protected:
     int Shown(int group = 1) const { return chart.Group(group).LastPoint(1); }
 
     ChartControl chart;
-    std::map<int, QString> channelNames;
+    mutable std::map<int, QString> channelNames;
     QStringList startTimes;
     bool graphEnabled = false;
 
 private:
+    LoaderControls m_controls{*this};
     int32_t m_maxPoints = DefaultMaxGraphPoints;
 };
 

@@ -1,19 +1,32 @@
 #pragma once
-// A window slot with a clean record, the file-command hooks a test needs,
-// and the person in front of the screen. Temporary logs get names of this
+// A window slot with a clean record, a view that records the file controls
+// the window is asked to show, and the person in front of the screen. Temporary logs get names of this
 // test process's own, so parallel test runs never share them.
 
 #include "calibration/CalibrationDataClass.h"
-#include "filecommands/FileCommandHooks.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "util/ProgramFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
+
+// Records what the log files ask the window to show.
+class FileControlsView : public WindowView {
+public:
+    void ShowFileControls(bool logsOpen, bool sigmaLocked) override
+    {
+        fileControls.emplace_back(logsOpen, sigmaLocked);
+    }
+
+    std::vector<std::pair<bool, bool>> fileControls;
+};
 
 class LogFilesFixture : public ::testing::Test {
 protected:
@@ -24,27 +37,19 @@ protected:
         ClearAllSettings();
         Window(Slot).ResetForNewWindow();
         Record().Calibration = std::make_shared<CalibrationDataClass>();
-        FileCommandHooks hooks;
-        hooks.instanceNumber = [] { return 7000 + int(QCoreApplication::applicationPid() % 1000); };
-        m_previous = InstallFileCommandHooks(std::move(hooks));
+        m_instance = std::exchange(InstanceNumber, 7000 + int(QCoreApplication::applicationPid() % 1000));
+        Window(Slot).SetView(&view);
     }
 
     void TearDown() override
     {
+        Window(Slot).SetView(nullptr);
         Window(Slot).ResetForNewWindow();
-        InstallFileCommandHooks(std::move(m_previous));
+        InstanceNumber = m_instance;
     }
 
     static InstrumentRecord& Record() { return Window(Slot).Record; }
     static LogFileSet& Files() { return Record().Files; }
-
-    // Adds hooks to the installed ones.
-    template <typename Change> static void ChangeHooks(Change change)
-    {
-        FileCommandHooks hooks = InstalledFileCommandHooks();
-        change(hooks);
-        InstallFileCommandHooks(std::move(hooks));
-    }
 
     static QByteArray ReadAll(const QString& path)
     {
@@ -54,7 +59,8 @@ protected:
 
     QTemporaryDir folder;
     FakeUserServices user;
+    FileControlsView view;
 
 private:
-    FileCommandHooks m_previous;
+    int m_instance = 1;
 };

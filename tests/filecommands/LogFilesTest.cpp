@@ -1,5 +1,6 @@
 #include "LogFilesFixture.h"
 
+#include "chartcontrol/ChartControl.h"
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/SaveAsCommand.h"
@@ -54,7 +55,7 @@ TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
 
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
 
-    const QString stem = GetUntitledFileStem(InstalledFileCommandHooks().instanceNumber());
+    const QString stem = GetUntitledFileStem(InstanceNumber);
     EXPECT_EQ(Files().RawTempFile, stem + QStringLiteral("0.raw"));
     EXPECT_EQ(Files().DatTempFile, stem + QStringLiteral("0.dat"));
     EXPECT_NE(Files().RawFileNum, 0);
@@ -388,35 +389,27 @@ TEST_F(LogFilesTest, ClosingAShownCalibratedFileAsksNothingAndRestoresTheCalibra
     Files().LoadedDatFile = folder.filePath(QStringLiteral("shown.dat"));
     Files().LoadedHeader = QStringLiteral("FileType=dat\r\n");
     Record().UnsavedData = true;
-    int chartSetUps = 0;
-    std::vector<std::pair<bool, bool>> controls;
-    ChangeHooks([&](FileCommandHooks& hooks) {
-        hooks.setUpChartForInstrument = [&](int) { ++chartSetUps; };
-        hooks.showFileControls = [&](int, bool open, bool locked) { controls.emplace_back(open, locked); };
-    });
+    ChartControl chart;
+    Window(Slot).Plot.Chart = &chart;
 
     EXPECT_EQ(CloseDataFiles(Slot, false), 1);
     EXPECT_TRUE(user.questions().empty());
     EXPECT_TRUE(Files().LoadedDatFile.isEmpty());
     EXPECT_TRUE(Files().LoadedHeader.isEmpty());
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceACorvo);
-    EXPECT_EQ(chartSetUps, 1);
-    EXPECT_THAT(controls, ElementsAre(std::pair{false, false}));
+    EXPECT_GT(chart.Group(1).NumSeries(), 0) << "the chart is laid out for the calibration's model";
+    EXPECT_THAT(view.fileControls, ElementsAre(std::pair{false, false}));
 }
 
 TEST_F(LogFilesTest, ALumivaneLogLocksTheSigmaChoiceUntilItCloses)
 {
-    std::vector<std::pair<bool, bool>> controls;
-    ChangeHooks([&](FileCommandHooks& hooks) {
-        hooks.showFileControls = [&](int, bool open, bool locked) { controls.emplace_back(open, locked); };
-    });
     Record().Instrument.DeviceType = DeviceLumivane4;
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
     Record().Instrument.DeviceType = DeviceCCorvo;
     ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
     // Each opening closes the previous logs first.
-    EXPECT_THAT(controls, ElementsAre(std::pair{false, false}, std::pair{true, true}, std::pair{false, false},
-                                      std::pair{true, false}));
+    EXPECT_THAT(view.fileControls, ElementsAre(std::pair{false, false}, std::pair{true, true},
+                                               std::pair{false, false}, std::pair{true, false}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // default, where they are centred, and what each answer means for the attempt.
 
 #include "instdialogs/ConnectQuestions.h"
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST(ConnectQuestionsTest, ASerialNumberMismatchOffersAnotherCalibrationOrThisOn
         EXPECT_EQ(asked.captions, (QStringList{"Select Cal", "Use Current", ""}));
         EXPECT_EQ(asked.defaultAnswer, AnswerYes);
         EXPECT_TRUE(asked.centreOnOwner);
-        EXPECT_EQ(asked.owner, MainWindowObject(1));
+        EXPECT_EQ(asked.owner, Window(1).View().DialogOwner());
     }
 }
 

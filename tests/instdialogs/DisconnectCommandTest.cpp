@@ -2,7 +2,6 @@
 
 #include "instdialogs/DisconnectCommand.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "support/FakeSerialLink.h"
@@ -26,11 +25,9 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.CommPort = 1;
         window.Record.Connected = true;
-        m_previousHooks = InstallCommandHooks({});
     }
     void TearDown() override
     {
-        InstallCommandHooks(m_previousHooks);
         window.ResetForNewWindow();
         DialogAnswer = AnswerYes;
     }
@@ -52,7 +49,6 @@ protected:
     WindowContext& window = Window(1);
 
 private:
-    CommandHooks m_previousHooks;
 };
 
 TEST_F(DisconnectCommandTest, DisconnectWithThePortClosedDoesNothing)

@@ -1,7 +1,7 @@
 // A window's calibration: loading a file into the window, saving under a new
 // name, and the question before changed calibration data are dropped.
 
-#include "RecordedConnectionHooks.h"
+#include "RecordingWindowView.h"
 
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
@@ -67,7 +67,7 @@ protected:
 
     QTemporaryDir m_dir;
     FakeUserServices user;
-    RecordedConnectionHooks hooks;
+    RecordingWindowView hooks{Slot};
     std::shared_ptr<CalibrationDataClass> m_calibration;
 };
 

@@ -105,7 +105,7 @@ public:
     void ConnectCommand();
     void ApplyConnectionMenus();
     void ShowConnectStatus(const QString& text);
-    // The controls that follow the window's logs (FileCommandHooks.h).
+    // The controls that follow the window's logs (WindowView.h).
     void ShowFileControls(bool logsOpen, bool sigmaLocked);
     // A file was loaded: Close and the file-header item are offered.
     void ShowLoadedFileControls();

@@ -13,7 +13,6 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "windowregistry/MainWindowSlots.h"

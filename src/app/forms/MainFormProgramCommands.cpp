@@ -9,9 +9,9 @@
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/PreferencesForm.h"
+#include "instdialogs/forms/ConnectForm.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/StartLogging.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
@@ -34,7 +34,7 @@ void MainForm::newFile()
 {
     WindowContext& window = Window(m_slot);
     if (!window.Record.Connected)
-        ShowConnectDialogHook(m_slot);
+        ShowConnectDialog(m_slot, this);
     if (window.Record.Connected)
         OpenDataFilesFor(window, QStringLiteral("raw"), true);
 }
@@ -43,6 +43,6 @@ void MainForm::ResetCommand()
 {
     const int slot = m_slot;
     ResetForm dialog(
-        slot, [slot] { ShowConnectDialogHook(slot); }, this);
+        slot, [slot, this] { ShowConnectDialog(slot, this); }, this);
     dialog.exec();
 }

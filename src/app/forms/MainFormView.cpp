@@ -1,8 +1,19 @@
 #include "app/forms/MainFormView.h"
 
 #include "app/forms/MainForm.h"
+#include "calview/WindowCalCommands.h"
+#include "chart/ChartSetup.h"
+#include "chartcontrol/ChartControl.h"
+#include "filecommands/forms/SaveErrorAlert.h"
+#include "instdialogs/ConnectQuestions.h"
+#include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/InstStatusForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectAttempt.h"
 #include "windowregistry/MainWindowSlots.h"
+#include "windowregistry/WindowTitles.h"
 
 MainFormView::MainFormView(MainForm& form) : m_form(form)
 {
@@ -25,4 +36,101 @@ QObject* MainFormView::DialogOwner()
 bool MainFormView::IsInFront()
 {
     return ActiveMainFormIndex() == m_form.FormIndex();
+}
+
+void MainFormView::ShowConnectionMenus()
+{
+    UpdateWindowTitles(m_form.FormIndex());
+    m_form.ApplyConnectionMenus();
+}
+
+void MainFormView::ShowFileControls(bool logsOpen, bool sigmaLocked)
+{
+    m_form.ShowFileControls(logsOpen, sigmaLocked);
+}
+
+void MainFormView::ShowLoadedFileControls()
+{
+    m_form.ShowLoadedFileControls();
+}
+
+bool MainFormView::ShowSaveFailureNotice(const QString& text)
+{
+    ShowSaveErrorAlert(text, &m_form);
+    return true;
+}
+
+bool MainFormView::ShowConnectDialog()
+{
+    ::ShowConnectDialog(m_form.FormIndex(), &m_form);
+    return true;
+}
+
+bool MainFormView::ChartShown()
+{
+    return m_form.ChartShown();
+}
+
+void MainFormView::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
+{
+    m_form.ShowInstrumentStatus(shown, redrawn);
+}
+
+int MainFormView::SelectCalibration()
+{
+    return SelectCalCommand(Window(m_form.FormIndex()), &m_form);
+}
+
+void MainFormView::SetUpChart()
+{
+    // A window made but not loaded yet has no chart to lay out.
+    if (Window(m_form.FormIndex()).Plot.Chart)
+        SetUpChartForInstrument(m_form.FormIndex());
+}
+
+void MainFormView::ShowCalSource()
+{
+    m_form.UpdateCalSourceBox();
+}
+
+void MainFormView::EnableCalibrationItems(bool enabled)
+{
+    m_form.EnableCalibrationItems(enabled);
+}
+
+void MainFormView::ShowConnectStatus(const QString& text)
+{
+    m_form.ShowConnectStatus(text);
+}
+
+void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
+{
+    InstrumentStatusDialog().ShowIdentity(m_form.FormIndex(), sensor);
+}
+
+// The connect dialog reads the calibration into one of its own and keeps the
+// window's when the read-out fails.
+std::optional<bool> MainFormView::ReconnectForReadBack()
+{
+    const int slot = m_form.FormIndex();
+    ConnectForm comparing(slot, &m_form);
+    comparing.SetLoadCalibration(true);
+    comparing.setWindowTitle(QStringLiteral("Comparing Calibration"));
+    comparing.show();
+    const ConnectResult result = DoConnect(Window(slot), comparing, false);
+    comparing.close();
+    ShowConnectMessages(result.messages);
+    return Window(slot).Record.Connected;
+}
+
+void MainFormView::ShowTerminal()
+{
+    if (TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex())))
+        terminal->ShowTerminal();
+}
+
+bool MainFormView::TerminalDetecting()
+{
+    const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
+    return terminal && terminal->Detecting();
 }

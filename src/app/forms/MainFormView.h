@@ -16,6 +16,22 @@ public:
 
     QObject* DialogOwner() override;
     bool IsInFront() override;
+    bool ShowConnectDialog() override;
+    int SelectCalibration() override;
+    bool ChartShown() override;
+    void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn) override;
+    void ShowConnectionMenus() override;
+    void ShowFileControls(bool logsOpen, bool sigmaLocked) override;
+    void ShowLoadedFileControls() override;
+    bool ShowSaveFailureNotice(const QString& text) override;
+    void SetUpChart() override;
+    void ShowCalSource() override;
+    void EnableCalibrationItems(bool enabled) override;
+    void ShowConnectStatus(const QString& text) override;
+    void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override;
+    std::optional<bool> ReconnectForReadBack() override;
+    void ShowTerminal() override;
+    bool TerminalDetecting() override;
 
 private:
     MainForm& m_form;

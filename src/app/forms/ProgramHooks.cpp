@@ -14,7 +14,6 @@
 #include "chart/LiveLines.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotWindowControls.h"
-#include "filecommands/FileCommandHooks.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
@@ -28,14 +27,12 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
-#include "instrument/caltransfer/CalTransfer.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "instrument/commands/StartLogging.h"
 #include "instrument/connection/CalReminder.h"
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/UserServices.h"
@@ -80,74 +77,7 @@ void InstallParamsDialogWindows()
 // connection.
 void UpdateWindowConnectionMenus(int slot)
 {
-    if (const auto update = InstalledWindowHooks().updateInstrumentStatus)
-        update(slot, true);
-    UpdateWindowTitles(slot);
-    if (MainForm* form = MainFormOf(slot))
-        form->ApplyConnectionMenus();
-}
-
-// What connecting a sensor and binding a calibration ask of the windows.
-void InstallConnectionWindows()
-{
-    ConnectionHooks hooks;
-    hooks.mainWindow = [](int slot) -> QObject* { return MainFormOf(slot); };
-    hooks.enableCalibrationItems = [](int slot, bool enabled) {
-        if (MainForm* form = MainFormOf(slot))
-            form->EnableCalibrationItems(enabled);
-    };
-    hooks.updateCalSourceBox = [](int slot) {
-        if (MainForm* form = MainFormOf(slot))
-            form->UpdateCalSourceBox();
-    };
-    hooks.setUpChartForInstrument = [](int slot) {
-        if (const auto setUp = InstalledWindowHooks().setUpChartForInstrument)
-            setUp(slot);
-    };
-    hooks.selectCalibration = [](int slot) { return SelectCalCommand(Window(slot), MainFormOf(slot)); };
-    hooks.updateConnectionMenus = UpdateWindowConnectionMenus;
-    hooks.showConnectStatus = [](int slot, const QString& text) {
-        if (MainForm* form = MainFormOf(slot))
-            form->ShowConnectStatus(text);
-    };
-    hooks.setCurrentWindow = [](int slot) { CurrentWindowIndex = slot; };
-    hooks.instanceNumber = [] { return InstanceNumber; };
-    hooks.showInstrumentIdentity = [](int slot, const InstrumentIdentity& sensor) {
-        InstrumentStatusDialog().ShowIdentity(slot, sensor);
-    };
-    hooks.showTerminal = [](int slot) {
-        if (TermulatorForm* terminal = TerminalOf(Window(slot)))
-            terminal->ShowTerminal();
-    };
-    hooks.terminalDetecting = [](int slot) {
-        const TermulatorForm* terminal = TerminalOf(Window(slot));
-        return terminal && terminal->Detecting();
-    };
-    InstallConnectionHooks(std::move(hooks));
-
-    // A Lumivane's calibration is read back after a send through the connect
-    // dialog, which reads it into a calibration of its own and keeps the
-    // window's when the read-out fails.
-    CalTransferHooks transfer;
-    transfer.reconnectForReadBack = [](int slot) {
-        ConnectForm comparing(slot, MainFormOf(slot));
-        comparing.SetLoadCalibration(true);
-        comparing.setWindowTitle(QStringLiteral("Comparing Calibration"));
-        comparing.show();
-        const ConnectResult result = DoConnect(Window(slot), comparing, false);
-        comparing.close();
-        ShowConnectMessages(result.messages);
-        return Window(slot).Record.Connected;
-    };
-    InstallCalTransferHooks(std::move(transfer));
-
-    CommandHooks commands;
-    commands.showConnectDialog = [](int slot) { ShowConnectDialog(slot, MainFormOf(slot)); };
-    commands.updateInstrumentStatus = [](int slot, bool force) {
-        if (const auto update = InstalledWindowHooks().updateInstrumentStatus)
-            update(slot, force);
-    };
-    InstallCommandHooks(std::move(commands));
+    UpdateConnectionMenus(Window(slot));
 }
 
 CalMasterForm* CalDialogOf(int slot)
@@ -198,21 +128,6 @@ void ConnectOnStartup(int mode)
 // and by every command that changes the state.
 void InstallInstrumentStatusDisplay(MainWindowHooks& hooks)
 {
-    InstrumentStatusHooks status;
-    status.chartVisible = [](int slot) {
-        const MainForm* form = MainFormOf(slot);
-        return form && form->ChartShown();
-    };
-    status.show = [](int slot, const InstrumentStatusControls& shown, bool redrawn) {
-        if (MainForm* form = MainFormOf(slot))
-            form->ShowInstrumentStatus(shown, redrawn);
-    };
-    InstallInstrumentStatusHooks(std::move(status));
-    // The command senders' hooks are shared with the connection: only this
-    // one changes.
-    CommandHooks commandHooks = InstallCommandHooks({});
-    commandHooks.updateInstrumentStatus = [](int slot, bool force) { UpdateInstrumentStatus(slot, force); };
-    InstallCommandHooks(std::move(commandHooks));
     hooks.updateInstrumentStatus = [](int slot, bool force) { UpdateInstrumentStatus(slot, force); };
     hooks.disconnectCommand = [](int slot) { DisconnectCommand(Window(slot), MainFormOf(slot)); };
 }
@@ -233,44 +148,6 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
 // What the log files and the loaders ask of the main windows.
 void InstallFileCommandWindows()
 {
-    FileCommandHooks hooks;
-    hooks.instanceNumber = [] { return InstanceNumber; };
-    hooks.windowObject = [](int slot) -> QObject* { return MainFormOf(slot); };
-    hooks.showFileControls = [](int slot, bool logsOpen, bool sigmaLocked) {
-        if (MainForm* form = MainFormOf(slot))
-            form->ShowFileControls(logsOpen, sigmaLocked);
-    };
-    hooks.showLoadedFileControls = [](int slot) {
-        if (MainForm* form = MainFormOf(slot))
-            form->ShowLoadedFileControls();
-    };
-    hooks.enableGraphCommands = [](int slot, bool enabled) {
-        if (MainForm* form = MainFormOf(slot))
-            form->EnableGraphCommands(enabled);
-    };
-    hooks.setUpChartForInstrument = [](int slot) {
-        if (const auto& setUp = InstalledWindowHooks().setUpChartForInstrument)
-            setUp(slot);
-    };
-    hooks.updateConnectionMenus = [](int slot) {
-        if (const auto& update = InstalledWindowHooks().updateConnectionMenus)
-            update(slot);
-    };
-    // Names, colours and the start time go through the window's legend and
-    // panels as the plot code drives them.
-    hooks.setChannelName = [](int slot, int channel, const QString& name) {
-        PlotControls(Window(slot)).SetChannelText(channel, name);
-    };
-    hooks.channelName = [](int slot, int channel) { return PlotControls(Window(slot)).ChannelText(channel); };
-    hooks.refreshAutoColors = RefreshAutoColors;
-    hooks.clearChartData = ClearChartData;
-    hooks.showStartTime = [](int slot, const QString& text) {
-        PlotControls(Window(slot)).SetStartTime(text);
-    };
-    hooks.showSaveFailureNotice = [](const QString& text) {
-        ShowSaveErrorAlert(text, qobject_cast<QWidget*>(ActiveMainForm()));
-    };
-    InstallFileCommandHooks(std::move(hooks));
     InstallRawFileReloader([](const QString& rawFile, int slot) { LoadRawFileToGraph(rawFile, true, slot); });
     InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
         return int16_t(OpenDataFiles(window.Slot(), rawFileType, withCalibratedLog));
@@ -282,7 +159,6 @@ void InstallFileCommandWindows()
 void InstallProgramWindowHooks()
 {
     InstallParamsDialogWindows();
-    InstallConnectionWindows();
     InstallCalReminderPresenter(ShowCalReminderForm);
     InstallFileCommandWindows();
     InstallEnableWindowTick([](WindowContext& window) {

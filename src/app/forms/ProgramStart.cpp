@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/WindowHooks.h"
 #include "app/forms/AboutVarkonLabs.h"
+#include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/MainWindowSlots.h"

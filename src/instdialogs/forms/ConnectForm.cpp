@@ -2,7 +2,7 @@
 
 #include "instdialogs/ConnectQuestions.h"
 #include "instrument/WindowContext.h"
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "instrument/connection/ConnectionSettings.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/UserServices.h"
@@ -143,7 +143,7 @@ void ConnectForm::Load()
     m_bauds->setCurrentIndex(baud >= 0 ? baud : m_bauds->findText(QStringLiteral("9600")));
     m_loadCal->setChecked(settings.LoadCal);
     UpdateStatus();
-    if (TerminalDetecting(m_slot))
+    if (Window(m_slot).View().TerminalDetecting())
         m_close->setText(QStringLiteral("Cancel"));
 }
 
@@ -155,20 +155,20 @@ void ConnectForm::showEvent(QShowEvent* event)
 
 void ConnectForm::ConnectClicked()
 {
-    SetCurrentWindow(m_slot);
+    CurrentWindowIndex = m_slot;
     const ConnectResult result = ConnectToChosenPort(Window(m_slot), *this, m_noQuery->isChecked());
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
-    UpdateConnectionMenus(m_slot);
+    UpdateConnectionMenus(Window(m_slot));
 }
 
 void ConnectForm::SearchClicked()
 {
-    SetCurrentWindow(m_slot);
+    CurrentWindowIndex = m_slot;
     const ConnectResult result = DoConnect(Window(m_slot), *this, true);
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
-    UpdateConnectionMenus(m_slot);
+    UpdateConnectionMenus(Window(m_slot));
     UpdateStatus();
 }
 

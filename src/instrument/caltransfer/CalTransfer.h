@@ -14,7 +14,6 @@
 #include "util/CancellationToken.h"
 
 #include <QString>
-#include <functional>
 
 class WindowContext;
 
@@ -39,19 +38,3 @@ bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop = C
 bool UploadCalFromPlurex(int window);
 bool UploadCalFromLV(int window);
 bool UploadCalFromCorvo(int window);
-
-// ---- What the transfers need from the windows above this layer ----
-struct CalTransferHooks {
-    // The connect dialog's status line during a read-out.
-    std::function<void(int slot, const QString& text)> connectDialogStatus;
-    // Reads a Lumivane's calibration back after it was sent: the connect
-    // dialog's connection with "Load Calibration From Instrument" ticked and
-    // its caption "Comparing Calibration". Returns whether the window is
-    // connected afterwards. Without it the window's calibration is read out
-    // directly over the open connection.
-    std::function<bool(int slot)> reconnectForReadBack;
-};
-
-// Installs the hooks; an empty member keeps its default. Returns the hooks
-// installed before.
-CalTransferHooks InstallCalTransferHooks(CalTransferHooks hooks);

@@ -9,12 +9,6 @@
 
 namespace {
 
-CalTransferHooks& Hooks()
-{
-    static CalTransferHooks hooks;
-    return hooks;
-}
-
 // Without the connect dialog: the calibration is read out over the open
 // connection, as the connect dialog would with its check box ticked. It is
 // read into an object of its own, where the reply parsers find it, and takes
@@ -55,17 +49,6 @@ bool ReadBackDirectly(int slot, const CancellationToken& stop)
 }
 
 } // namespace
-
-CalTransferHooks InstallCalTransferHooks(CalTransferHooks hooks)
-{
-    CalTransferHooks& installed = Hooks();
-    CalTransferHooks before = installed;
-    if (hooks.connectDialogStatus)
-        installed.connectDialogStatus = std::move(hooks.connectDialogStatus);
-    if (hooks.reconnectForReadBack)
-        installed.reconnectForReadBack = std::move(hooks.reconnectForReadBack);
-    return before;
-}
 
 WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs,
                            const CancellationToken& stop, const std::function<bool()>& abort)
@@ -115,14 +98,13 @@ bool WaitForQuietInput(WindowContext& window, const CancellationToken& stop)
 
 void ShowConnectDialogStatus(int slot, const QString& text)
 {
-    if (Hooks().connectDialogStatus)
-        Hooks().connectDialogStatus(slot, text);
+    Window(slot).View().ShowConnectDialogStatus(text);
 }
 
 bool ReconnectForReadBack(int slot, const CancellationToken& stop)
 {
-    if (Hooks().reconnectForReadBack)
-        return Hooks().reconnectForReadBack(slot);
+    if (const std::optional<bool> connected = Window(slot).View().ReconnectForReadBack())
+        return *connected;
     return ReadBackDirectly(slot, stop);
 }
 

@@ -2,8 +2,8 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/CommandTable.h"
+#include "instrument/commands/InstrumentStatus.h"
 #include "util/DateUtils.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
@@ -15,7 +15,7 @@ bool EnsureConnected(WindowContext& window)
 {
     if (window.Record.Connected)
         return true;
-    ShowConnectDialogHook(window.Slot());
+    window.View().ShowConnectDialog();
     return DialogAnswer != AnswerCancel && window.Record.Connected;
 }
 
@@ -78,7 +78,7 @@ bool SendInstrumentCommand(const QString& name, WindowContext& window, const QSt
     if (!Deliver(window, *wire))
         return NothingSent(record);
     if (row.refreshStatus)
-        UpdateInstrumentStatusHook(window.Slot(), true);
+        UpdateInstrumentStatus(window.Slot(), true);
     return true;
 }
 

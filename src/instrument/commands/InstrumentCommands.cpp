@@ -1,7 +1,6 @@
 #include "instrument/commands/InstrumentCommands.h"
 
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "util/InstUtils.h"
@@ -33,9 +32,8 @@ void StartCommand(WindowContext& window)
 {
     while (!window.Record.Connected) {
         // Without a connect dialog the window cannot become connected.
-        if (!ConnectDialogInstalled())
+        if (!window.View().ShowConnectDialog())
             return;
-        ShowConnectDialogHook(window.Slot());
         if (DialogAnswer == AnswerCancel)
             return;
     }

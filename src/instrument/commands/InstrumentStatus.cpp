@@ -7,12 +7,6 @@
 
 namespace {
 
-InstrumentStatusHooks& Installed()
-{
-    static InstrumentStatusHooks hooks;
-    return hooks;
-}
-
 // The states of an awake sensor on an open port, whose sampling, clock,
 // download and baud commands make sense.
 bool AwakeState(InstState state)
@@ -194,18 +188,10 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
     return true;
 }
 
-InstrumentStatusHooks InstallInstrumentStatusHooks(InstrumentStatusHooks hooks)
-{
-    return std::exchange(Installed(), std::move(hooks));
-}
-
 void UpdateInstrumentStatus(int slot, bool force)
 {
     WindowContext& window = Window(slot);
-    // Copies: a presenter may install other hooks while it runs.
-    const InstrumentStatusHooks hooks = Installed();
-    const bool chartVisible = hooks.chartVisible && hooks.chartVisible(slot);
-    const bool redrawn = RefreshInstrumentStatus(window, chartVisible, force, SteadyClockMs());
-    if (hooks.show)
-        hooks.show(slot, window.StatusControls, redrawn);
+    WindowView& view = window.View();
+    const bool redrawn = RefreshInstrumentStatus(window, view.ChartShown(), force, SteadyClockMs());
+    view.ShowInstrumentStatus(window.StatusControls, redrawn);
 }

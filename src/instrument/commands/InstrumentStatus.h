@@ -8,13 +8,12 @@
 // shown, enabled and captioned how.
 //
 // The display is worked out here, headless, into the window's
-// InstrumentStatusControls; the window layer installs a presenter that puts
-// them on the main window and its terminal. The time-outs run on the steady
+// InstrumentStatusControls; the window's view (WindowView.h) puts them on the
+// main window, and its companions follow InstrumentStateChanged. The time-outs run on the steady
 // clock (SteadyClock.h), never on the time of day.
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class WindowContext;
 
@@ -77,17 +76,7 @@ QString DroppedDataLinesText(int64_t count);
 // the window then emits InstrumentStateChanged.
 bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool force, int64_t nowMs);
 
-struct InstrumentStatusHooks {
-    // Whether the window's chart is shown; default false.
-    std::function<bool(int slot)> chartVisible;
-    // Puts the window's controls on screen; redrawn is false when only the
-    // save items and the dropped-line count may have changed. Default: none.
-    std::function<void(int slot, const InstrumentStatusControls& controls, bool redrawn)> show;
-};
-// Installs the hooks; returns those installed before.
-InstrumentStatusHooks InstallInstrumentStatusHooks(InstrumentStatusHooks hooks);
-
 // The refresh each tick runs (force false) and a command or connection
 // change asks for (force true), on the steady clock, shown through the
-// installed presenter. A slot outside 0..5 throws std::out_of_range.
+// window's view. A slot outside 0..5 throws std::out_of_range.
 void UpdateInstrumentStatus(int slot, bool force);

@@ -3,7 +3,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/ConnectionCompletion.h"
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
@@ -90,7 +90,7 @@ QString ConnectStatusText(WindowContext& window)
 ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
 {
     InstrumentRecord& record = window.Record;
-    SetCurrentWindow(window.Slot());
+    CurrentWindowIndex = window.Slot();
     if (!search) {
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
@@ -126,8 +126,8 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
         }
         if (completion == CompletionResult::Completed) {
             record.ConnectState = ConnectIdle;
-            UpdateConnectionMenus(window.Slot());
-            SetUpWindowChart(window.Slot());
+            UpdateConnectionMenus(window);
+            window.View().SetUpChart();
             view.CloseDialog();
             return {ConnectOutcome::Connected, messages};
         }
@@ -171,9 +171,9 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         record.Instrument.Config.clear();
         record.Instrument.Firmware.clear();
         view.UpdateStatus();
-        UpdateConnectionMenus(window.Slot());
+        UpdateConnectionMenus(window);
         view.CloseDialog();
-        ShowTerminal(window.Slot());
+        window.View().ShowTerminal();
         return {ConnectOutcome::PortOpened, {}};
     }
     return DoConnect(window, view, false);

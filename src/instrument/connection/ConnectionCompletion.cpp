@@ -7,7 +7,6 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectView.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
@@ -122,15 +121,15 @@ void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, Cali
     kept.Changed = 0; // what the sensor holds, nothing to save
     record.CalLoaded = true;
     record.UnsavedData = false;
-    const QString copy = GetTempFolder() + QStringLiteral("temp") + QString::number(CurrentInstanceNumber()) +
-                         QStringLiteral(".cal");
+    const QString copy =
+        GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) + QStringLiteral(".cal");
     const OperationResult saved = kept.SaveCopyToFile(copy);
     if (!saved.message.isEmpty())
         messages << saved.message;
     if (saved)
         CalFile = kept.SavedFile();
-    EnableCalibrationItems(window.Slot(), true);
-    UpdateCalSourceBox(window.Slot());
+    window.View().EnableCalibrationItems(true);
+    window.View().ShowCalSource();
 }
 
 CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view, QStringList& messages);
@@ -148,12 +147,12 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     const bool wasLoaded = record.CalLoaded;
     ReadOutCalibration calibration(record);
     record.CalLoaded = false; // the tick must not calibrate with a calibration half read
-    EnableCalibrationItems(window.Slot(), false);
+    window.View().EnableCalibrationItems(false);
     const CalibrationReadOut readOut = InstalledReadOut();
     const bool read = readOut && readOut(window);
     if (!read || ConnectStopped(window)) {
         record.CalLoaded = wasLoaded;
-        EnableCalibrationItems(window.Slot(), wasLoaded);
+        window.View().EnableCalibrationItems(wasLoaded);
         return read ? CompletionResult::Stopped : CompletionResult::CalibrationNotRead;
     }
     CheckCalReminder(calibration.Read());
@@ -178,8 +177,7 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
                                          ? QStringLiteral("  The window's calibration is for a ") +
                                                DeviceTypeName(calibration.DeviceType) + u'.'
                                          : QStringLiteral("  The window has no calibration loaded."));
-            if (view.ChooseCalibrationFile(reason) &&
-                SelectCalibrationForWindow(window.Slot()) != AnswerCancel)
+            if (view.ChooseCalibrationFile(reason) && window.View().SelectCalibration() != AnswerCancel)
                 continue;
             messages << OlderFirmwareText + QStringLiteral("  ") + SelectFileAdvice;
             return Refuse(window, view, CompletionResult::Refused);
@@ -201,7 +199,7 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
         if (choice == SerialMismatchChoice::UseCurrent)
             return CompletionResult::Completed;
         if (choice != SerialMismatchChoice::SelectCalibration ||
-            SelectCalibrationForWindow(window.Slot()) == AnswerCancel)
+            window.View().SelectCalibration() == AnswerCancel)
             return Refuse(window, view, CompletionResult::Stopped);
     }
 }
@@ -238,6 +236,6 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
                                                     : CheckWindowCalibration(window, view, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
-        ShowInstrumentIdentity(window.Slot(), record.Instrument);
+        window.View().ShowInstrumentIdentity(record.Instrument);
     return result;
 }

@@ -1,6 +1,8 @@
 #include "instrument/connection/ConnectionMenus.h"
 
 #include "instrument/InstrumentRecord.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/InstrumentStatus.h"
 
 ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record)
 {
@@ -12,4 +14,10 @@ ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record)
     state.SigmaParamsEnabled = !IsFathraOrNerio(type);
     state.CompareCalEnabled = state.SigmaParamsEnabled;
     return state;
+}
+
+void UpdateConnectionMenus(WindowContext& window)
+{
+    UpdateInstrumentStatus(window.Slot(), true);
+    window.View().ShowConnectionMenus();
 }

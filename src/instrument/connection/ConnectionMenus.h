@@ -3,11 +3,12 @@
 // named after the connected sensor's model, the calibration procedures need a
 // connection, and the sigma, backscattering and comparison items are for
 // sensors that measure backscattering (not a Fathra/Nerio). The main window
-// and its terminal apply it (UpdateConnectionMenus, ConnectionHooks.h).
+// and its terminal apply it (UpdateConnectionMenus below).
 
 #include <QString>
 
 struct InstrumentRecord;
+class WindowContext;
 
 struct ConnectionMenuState {
     QString InstrumentMenuCaption;   // "&Lumivane-6", or "&Instrument" without a known connected model
@@ -17,3 +18,7 @@ struct ConnectionMenuState {
 };
 
 ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record);
+
+// After the window's connection or device type changed: the forced refresh
+// of its state display, then its titles and menus (WindowView.h).
+void UpdateConnectionMenus(WindowContext& window);

@@ -4,7 +4,6 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/connection/ConnectView.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
 #include "util/WaitUtils.h"
@@ -96,7 +95,7 @@ bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString&
     view.ShowPort(PortName(port));
     const QString searching = QStringLiteral(" Searching");
     view.SetStatusText(searching);
-    ShowConnectStatus(window.Slot(), searching);
+    window.View().ShowConnectStatus(searching);
 
     record.CommPort = port;
     if (OpenPort(window, port, baud, errorText) != 0)

@@ -1,7 +1,7 @@
 #include "instrument/link/SerialPorts.h"
 
 #include "instrument/WindowContext.h"
-#include "instrument/connection/ConnectionHooks.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
 #include "util/SerialPortTable.h"
@@ -42,7 +42,7 @@ void ClosePort(WindowContext& window)
     record.CommPort = 0;
     record.Connected = false;
     record.State = StateNoConnection;
-    UpdateConnectionMenus(window.Slot());
+    UpdateConnectionMenus(window);
 }
 
 void ClosePort(int slot)

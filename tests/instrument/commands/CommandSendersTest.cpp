@@ -3,7 +3,7 @@
 
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
+#include "instrument/commands/InstrumentStatus.h"
 #include "instrument/commands/StartLogging.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeSerialLink.h"
@@ -24,16 +24,7 @@ protected:
     {
         ResetWindow(Slot);
         MarkConnected(Slot, DeviceLumivane4);
-        previousHooks = InstallCommandHooks(CommandHooks{
-            [this](int window) {
-                connectCalls << window;
-                if (connectSucceeds)
-                    InstInfo(window).Connected = true;
-            },
-            [this](int window, bool force) {
-                statusRefreshes << QStringLiteral("%1 %2").arg(window).arg(force);
-            },
-        });
+        Window(Slot).SetView(&view);
         previousOpen = InstallOpenDataFiles([this](WindowContext&, const QString&, bool) {
             return static_cast<int16_t>(startLoggingAnswer);
         });
@@ -41,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallCommandHooks(previousHooks);
+        Window(Slot).SetView(nullptr);
         InstallOpenDataFiles(previousOpen);
         ResetWindow(Slot);
     }
@@ -50,11 +41,28 @@ protected:
 
     ScopedFakeSerialLinks links;
     FakeUserServices user;
-    CommandHooks previousHooks;
     OpenDataFilesFunction previousOpen;
+    // The window's connect dialog and state display.
+    struct SenderView : WindowView {
+        explicit SenderView(CommandSendersTest& test) : test(test) {}
+        bool ShowConnectDialog() override
+        {
+            test.connectCalls << Slot;
+            if (test.connectSucceeds)
+                InstInfo(Slot).Connected = true;
+            return true;
+        }
+        void ShowInstrumentStatus(const InstrumentStatusControls&, bool redrawn) override
+        {
+            test.statusRefreshes << QStringLiteral("%1 %2").arg(Slot).arg(redrawn);
+        }
+        CommandSendersTest& test;
+    };
+
     QList<int> connectCalls;
     QStringList statusRefreshes;
     bool connectSucceeds = false;
+    SenderView view{*this};
     int startLoggingAnswer = 1;
 };
 

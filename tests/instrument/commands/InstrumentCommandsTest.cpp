@@ -3,11 +3,11 @@
 
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/CommandHooks.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,11 +21,10 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.CommPort = 1;
         window.Record.Connected = true;
-        m_previousHooks = InstallCommandHooks({});
     }
     void TearDown() override
     {
-        InstallCommandHooks(m_previousHooks);
+        window.SetView(nullptr);
         window.ResetForNewWindow();
         DialogAnswer = AnswerYes;
     }
@@ -39,9 +38,16 @@ protected:
     ScopedFakeSerialLinks links;
     FakeUserServices user;
     WindowContext& window = Window(1);
+};
 
-private:
-    CommandHooks m_previousHooks;
+// A window whose connect dialog does what the test says.
+struct ConnectDialogView : WindowView {
+    bool ShowConnectDialog() override
+    {
+        show();
+        return true;
+    }
+    std::function<void()> show;
 };
 
 TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUntilConnectedOrCancelled)
@@ -50,9 +56,9 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Record.State = StateNoConnection;
     int shown = 0;
-    CommandHooks hooks;
-    hooks.showConnectDialog = [&](int slot) {
-        EXPECT_EQ(slot, window.Slot());
+    ConnectDialogView view;
+    window.SetView(&view);
+    view.show = [&] {
         ++shown;
         DialogAnswer = AnswerYes; // closed without connecting, twice
         if (shown == 3) {
@@ -60,7 +66,6 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
             window.Record.State = StateStopped;
         }
     };
-    InstallCommandHooks(hooks);
     StartCommand(window);
     EXPECT_EQ(shown, 3);
     EXPECT_TRUE(window.OutgoingText.contains("START")) << window.OutgoingText.toStdString();
@@ -68,17 +73,16 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     window.ResetForNewWindow();
     window.OutgoingText.clear();
     shown = 0;
-    hooks.showConnectDialog = [&](int) {
+    view.show = [&] {
         ++shown;
         DialogAnswer = AnswerCancel;
     };
-    InstallCommandHooks(hooks);
     StartCommand(window);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 
     // No connect dialog at all: nothing to wait for.
-    InstallCommandHooks({});
+    window.SetView(nullptr);
     StartCommand(window);
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 }

@@ -250,25 +250,29 @@ TEST_F(InstrumentStatusTest, TheSaveItemAndDroppedLinesFollowEveryRefresh)
     EXPECT_EQ(DroppedDataLinesText(250), "250 lines dropped");
 }
 
-TEST_F(InstrumentStatusTest, TheUpdateShowsThroughThePresenter)
+TEST_F(InstrumentStatusTest, TheUpdateShowsThroughTheWindowsView)
 {
-    int shownSlot = -1;
-    QString text;
-    bool redrawn = false;
-    InstrumentStatusHooks hooks;
-    hooks.chartVisible = [](int) { return true; };
-    hooks.show = [&](int slot, const InstrumentStatusControls& controls, bool redraw) {
-        shownSlot = slot;
-        text = controls.statusText;
-        redrawn = redraw;
-    };
-    const InstrumentStatusHooks previous = InstallInstrumentStatusHooks(hooks);
+    struct StatusView : WindowView {
+        bool ChartShown() override { return true; }
+        void ShowInstrumentStatus(const InstrumentStatusControls& controls, bool redraw) override
+        {
+            ++shown;
+            text = controls.statusText;
+            redrawn = redraw;
+        }
+        int shown = 0;
+        QString text;
+        bool redrawn = false;
+    } view;
+    window.SetView(&view);
     window.Record.State = StateStopped;
+    window.Record.UnsavedData = true;
     UpdateInstrumentStatus(window.Slot(), true);
-    InstallInstrumentStatusHooks(previous);
-    EXPECT_EQ(shownSlot, window.Slot());
-    EXPECT_EQ(text, "Stopped");
-    EXPECT_TRUE(redrawn);
+    window.SetView(nullptr);
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_EQ(view.text, "Stopped");
+    EXPECT_TRUE(view.redrawn);
+    EXPECT_TRUE(window.StatusControls.saveEnabled) << "the view shows the chart";
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "instrument/connection/ConnectAttempt.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/ConnectionCompletion.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
@@ -167,9 +166,11 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
     };
     SimulatedSensor& sim = Sensor(DeviceLumivane6);
     sim.SetSerial("LV120345");
-    ConnectionHooks hooks;
-    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
-    const ConnectionHooks previous = InstallConnectionHooks(hooks);
+    // The window's select-calibration command is the program's.
+    struct SelectingView : WindowView {
+        int SelectCalibration() override { return SelectCalCommand(Slot); }
+    } selecting;
+    Window(Slot).SetView(&selecting);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetWindow(Slot);
@@ -196,7 +197,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         EXPECT_EQ(Calibration().SerialNum, c.serial);
         ClosePort(Slot);
     }
-    InstallConnectionHooks(previous);
+    Window(Slot).SetView(nullptr);
 }
 
 TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
@@ -343,9 +344,10 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
     };
     Sensor(DeviceCCorvo).SetSerial("CV150");
     QFile::copy(TestDataPath("cal/ccorvo.cal"), dir.filePath("ccorvo.cal"));
-    ConnectionHooks hooks;
-    hooks.selectCalibration = [](int slot) { return SelectCalCommand(slot); };
-    const ConnectionHooks previous = InstallConnectionHooks(hooks);
+    struct SelectingView : WindowView {
+        int SelectCalibration() override { return SelectCalCommand(Slot); }
+    } selecting;
+    Window(Slot).SetView(&selecting);
 
     for (const bool choose : {false, true}) {
         SCOPED_TRACE(choose ? "a file chosen" : "declined");
@@ -379,7 +381,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
         }
         ClosePort(Slot);
     }
-    InstallConnectionHooks(previous);
+    Window(Slot).SetView(nullptr);
 }
 
 TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)

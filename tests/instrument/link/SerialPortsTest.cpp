@@ -1,6 +1,6 @@
 // Whether a port can be opened: the connect dialog lists the ports that pass.
 
-#include "RecordedConnectionHooks.h"
+#include "RecordingWindowView.h"
 
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialPorts.h"
@@ -113,7 +113,7 @@ TEST(SerialPortsTest, OpenPortOpensAtTheBaudRateOrSaysWhyNot)
 TEST(SerialPortsTest, ClosePortLeavesTheWindowUnconnected)
 {
     ScopedFakeSerialLinks links({1});
-    RecordedConnectionHooks hooks;
+    RecordingWindowView hooks{2};
     WindowContext& window = Window(2);
     window.ResetForNewWindow();
     QString error;

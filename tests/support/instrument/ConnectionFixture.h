@@ -12,7 +12,6 @@
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/ConnectionCompletion.h"
-#include "instrument/connection/ConnectionHooks.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
