@@ -18,6 +18,7 @@
 #include "chart/MaxGraphPoints.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/LiveSamples.h"
 #include "optics/ProcessingParams.h"
 
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ struct FullWindow {
         for (int i = 0; i < count; ++i)
             window.Queue.Add(lines[size_t(next++ % lines.size())]);
         Window(0).Plot.StartTickExtremes();
-        ProcessLiveLines(window);
+        PlotLiveSamples(window, TakeLiveSamples(window, LiveLineBudget(window)));
     }
 
     const int capacity;

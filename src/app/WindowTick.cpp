@@ -2,8 +2,10 @@
 
 #include "app/WindowHooks.h"
 #include "calibration/CalibrationDataClass.h"
+#include "chart/LiveLines.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/LostConnection.h"
+#include "instrument/link/LiveSamples.h"
 #include "instrument/link/RawLog.h"
 #include "instrument/link/SerialInput.h"
 #include "processing/SampleCalibration.h"
@@ -137,4 +139,11 @@ AcquisitionTimer::AcquisitionTimer(int slot, QObject* parent) : QTimer(parent)
     setObjectName(QStringLiteral("ProcessSerialInputTimer"));
     setInterval(TickIntervalMs);
     connect(this, &QTimer::timeout, this, [slot] { RunWindowTick(slot); });
+}
+
+void RunLiveLines(WindowContext& window)
+{
+    const LiveSamples taken = TakeLiveSamples(window, LiveLineBudget(window));
+    PlotLiveSamples(window, taken);
+    ShowResultMessageLater(taken.logged);
 }

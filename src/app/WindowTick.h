@@ -41,6 +41,11 @@ void SendOutgoingText(WindowContext& window);
 // A line that cannot be decoded or calibrated is dropped.
 void LogDownloadedLines(WindowContext& window);
 
+// The live lines of a tick: the window's line path takes as many queued lines
+// as its chart takes (decoded, calibrated, logged), the chart plots them, and
+// a calibrated log that failed is told once the tick is over.
+void RunLiveLines(WindowContext& window);
+
 // A main window's 50 ms timer ("ProcessSerialInputTimer"). It starts when
 // the window has loaded and stops when the window goes.
 class AcquisitionTimer : public QTimer {

@@ -1,6 +1,5 @@
 #include "chart/LiveLines.h"
 
-#include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotDataTypes.h"
@@ -9,9 +8,7 @@
 #include "chart/PlotWindowControls.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
-#include "instrument/link/RawLog.h"
-#include "processing/LineDecoder.h"
-#include "processing/SampleCalibration.h"
+#include "instrument/link/LiveSamples.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 #include "util/Guarded.h"
@@ -83,14 +80,10 @@ public:
     {
     }
 
-    // The calibrated log's failure, if a write failed.
-    OperationResult Run();
+    void Run(const LiveSamples& taken);
 
 private:
     void FirstPoint();
-    int LineBudget() const;
-    // False when the line could not be decoded: the tick takes no more.
-    bool TakeLine();
     void PlotSample(const CalibratedSample& sample);
     void WriteXValues();
     void WriteChannels(const CalibratedSample& sample);
@@ -113,26 +106,28 @@ private:
     double m_depth = 0;
     double m_minutes = 0;
     int m_written = 0;
-    OperationResult m_logged;
 };
 
-OperationResult LiveTick::Run()
+void LiveTick::Run(const LiveSamples& taken)
 {
     RunGuarded("starting the live points", [&] {
         if (m_plot.PointIndex == 1)
             FirstPoint();
     });
-    const int count = LineBudget();
-    for (int i = 0; i < count; ++i) {
-        bool decoded = true;
-        RunGuarded("plotting a live line", [&] { decoded = TakeLine(); });
-        if (!decoded) {
-            RunGuarded("showing the live points", [&] { ShowNewPoints(); });
-            EndBatch();
-            return m_logged;
-        }
+    for (const LiveSample& sample : taken.samples) {
+        RunGuarded("plotting a live sample", [&] {
+            if (m_plot.PointIndex > m_group1.NumPoints(1))
+                MakeRoomForChartPoints(m_chart, m_plot.PointIndex);
+            m_raw = sample.raw;
+            PlotSample(sample.calibrated);
+        });
     }
     RunGuarded("showing the live points", [&] { ShowNewPoints(); });
+    if (taken.endedOnUndecodable) {
+        // The tick's lines ended early: the axes are left alone.
+        EndBatch();
+        return;
+    }
     RunGuarded("widening the axes", [&] { Scale(); });
     RunGuarded("telling the window's companions of new points", [&] {
         if (m_written > 0)
@@ -140,7 +135,6 @@ OperationResult LiveTick::Run()
     });
     RunGuarded("recording the plot range", [&] { UpdateCurrentPlotInfo(m_slot); });
     EndBatch();
-    return m_logged;
 }
 
 void LiveTick::FirstPoint()
@@ -151,40 +145,6 @@ void LiveTick::FirstPoint()
     m_group1.SetLastPoint(1, 0);
     if (m_group2.NumSeries() > 0)
         m_group2.SetLastPoint(1, 0);
-}
-
-int LiveTick::LineBudget() const
-{
-    const int queued = m_window.Queue.size();
-    const double fifth = m_group1.NumPoints(1) / 5.0;
-    if (fifth < queued)
-        return int(RoundHalfEven(fifth, 0));
-    return queued;
-}
-
-bool LiveTick::TakeLine()
-{
-    if (m_plot.PointIndex > m_group1.NumPoints(1))
-        MakeRoomForChartPoints(m_chart, m_plot.PointIndex);
-    const QString line = m_window.Queue.GetNext();
-    InstrumentRecord& record = m_window.Record;
-    if (!DecodeDataLine(line, record.Instrument.DeviceType, m_raw))
-        return false;
-    emit m_window.LineDecoded(line);
-    const CalibrationDataClass& calibration = EnsureCalibration(record);
-    // A sample that cannot be calibrated would plot and log the previous
-    // sample's values again: it is skipped.
-    if (!CalibrateSample(m_raw, calibration, EnsureSampleConstants(record), record.LastCalibrated))
-        return true;
-    CalibratedSample& sample = record.LastCalibrated;
-    if (sample.Time == 0)
-        sample.Time = DateTimeToDayNumber(QDateTime::currentDateTime());
-    if (record.Files.DatFileNum != 0) {
-        if (OperationResult logged = WriteToCalibratedLog(m_window, sample); !logged.message.isEmpty())
-            m_logged = logged;
-    }
-    PlotSample(sample);
-    return true;
 }
 
 void LiveTick::PlotSample(const CalibratedSample& sample)
@@ -320,11 +280,23 @@ void LiveTick::EndBatch()
 
 } // namespace
 
-OperationResult ProcessLiveLines(WindowContext& window)
+int LiveLineBudget(WindowContext& window)
 {
-    if (!Window(window.Slot()).Plot.Chart)
-        return {};
-    return LiveTick(window).Run();
+    const ChartControl* chart = window.Plot.Chart;
+    if (!chart)
+        return 0;
+    const int queued = window.Queue.size();
+    const double fifth = chart->Group(1).NumPoints(1) / 5.0;
+    if (fifth < queued)
+        return int(RoundHalfEven(fifth, 0));
+    return queued;
+}
+
+void PlotLiveSamples(WindowContext& window, const LiveSamples& taken)
+{
+    if (!window.Plot.Chart)
+        return;
+    LiveTick(window).Run(taken);
 }
 
 QString ValueBoxText(double value, int decimals)

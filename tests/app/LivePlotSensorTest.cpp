@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         MainWindowHooks hooks;
-        hooks.liveLines = [](int slot) { ProcessLiveLines(Window(slot)); };
+        hooks.liveLines = [](int slot) { RunLiveLines(Window(slot)); };
         m_windowHooks = InstallMainWindowHooks(hooks);
         QObject::connect(&Window(0), &WindowContext::LineDecoded, &m_receiver,
                          [this](const QString& line) { lines << line; });

@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/WindowTick.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
@@ -372,7 +373,7 @@ TEST_F(SpectrumWindowTest, WithLiveUpdateTheSpectrumFollowsTheNewestPoint)
     auto feed = [&](int first, int count) {
         for (const QString& line : Lines(DeviceLumivane6, first, count).split("\r\n", Qt::SkipEmptyParts))
             Window(slot).Queue.Add(line);
-        ProcessLiveLines(Window(slot));
+        RunLiveLines(Window(slot));
         QApplication::processEvents();
     };
     feed(0, 5);

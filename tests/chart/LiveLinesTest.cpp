@@ -7,6 +7,7 @@
 #include "chart/LiveLines.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/SigmaDisplay.h"
+#include "instrument/link/LiveSamples.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -57,7 +58,9 @@ protected:
     void Tick()
     {
         Plot().StartTickExtremes();
-        ProcessLiveLines(Window(Slot));
+        // As the window's tick runs it: the line path takes, the chart plots.
+        WindowContext& window = Window(Slot);
+        PlotLiveSamples(window, TakeLiveSamples(window, LiveLineBudget(window)));
     }
     int QueuedLines() { return Window(Slot).Queue.size(); }
 };

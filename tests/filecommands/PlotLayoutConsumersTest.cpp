@@ -13,6 +13,7 @@
 #include "datafiles/DatFileWriter.h"
 #include "filecommands/FileLoadSession.h"
 #include "filecommands/FileLoaders.h"
+#include "instrument/link/LiveSamples.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -193,7 +194,7 @@ TEST_P(PlotLayoutConsumersTest, EveryWriterPutsEachValueWhereTheLayoutSays)
         for (const QString& line : lines)
             Window(Slot).Queue.Add(line);
         Plot().StartTickExtremes();
-        ProcessLiveLines(Window(Slot));
+        PlotLiveSamples(Window(Slot), TakeLiveSamples(Window(Slot), LiveLineBudget(Window(Slot))));
         ASSERT_EQ(Plot().PointIndex, Points + 1);
         ExpectValuesInPlace("live", view.view, NotComputedValue, 0);
         for (const PlotSeries& series : layout.Series()) {

@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/WindowHooks.h"
+#include "app/WindowTick.h"
 #include "app/forms/MainForm.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
@@ -167,7 +168,7 @@ void InstallProgramWindowHooks()
     });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
-    hooks.liveLines = [](int slot) { ShowResultMessageLater(ProcessLiveLines(Window(slot))); };
+    hooks.liveLines = [](int slot) { RunLiveLines(Window(slot)); };
     hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
     hooks.vsTimeCommand = [](int slot) { VsTimeCommand(slot); };
     hooks.processCommandReply = [](int slot) { ProcessCommandReply(Window(slot)); };

@@ -1,0 +1,46 @@
+#include "instrument/link/LiveSamples.h"
+
+#include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowContext.h"
+#include "instrument/link/RawLog.h"
+#include "processing/LineDecoder.h"
+#include "processing/SampleCalibration.h"
+#include "util/DateUtils.h"
+#include "util/Guarded.h"
+
+#include <QDateTime>
+
+LiveSamples TakeLiveSamples(WindowContext& window, int count)
+{
+    LiveSamples taken;
+    InstrumentRecord& record = window.Record;
+    // A value a line leaves out keeps what the tick's previous line gave.
+    RawSample raw{};
+    for (int i = 0; i < count && window.Queue.size() > 0; ++i) {
+        bool decoded = true;
+        RunGuarded("taking a live line", [&] {
+            const QString line = window.Queue.GetNext();
+            if (!DecodeDataLine(line, record.Instrument.DeviceType, raw)) {
+                decoded = false;
+                return;
+            }
+            emit window.LineDecoded(line);
+            const CalibrationDataClass& calibration = EnsureCalibration(record);
+            if (!CalibrateSample(raw, calibration, EnsureSampleConstants(record), record.LastCalibrated))
+                return;
+            CalibratedSample& sample = record.LastCalibrated;
+            if (sample.Time == 0)
+                sample.Time = DateTimeToDayNumber(QDateTime::currentDateTime());
+            if (record.Files.DatFileNum != 0) {
+                if (OperationResult logged = WriteToCalibratedLog(window, sample); !logged.message.isEmpty())
+                    taken.logged = logged;
+            }
+            taken.samples.push_back({raw, sample});
+        });
+        if (!decoded) {
+            taken.endedOnUndecodable = true;
+            break;
+        }
+    }
+    return taken;
+}

@@ -1,0 +1,91 @@
+// The window's line path for live data: each queued line decoded, announced,
+// calibrated and appended to the calibrated log before the chart plots it.
+
+#include "instrument/link/LiveSamples.h"
+#include "calibration/CalibrationDataClass.h"
+#include "datafiles/LogFile.h"
+#include "datafiles/LogFileSet.h"
+#include "instrument/WindowContext.h"
+#include "support/FakeSerialLink.h"
+#include "support/SimulatedSensorLines.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LiveSamplesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.ResetForNewWindow();
+        window.Record.Instrument.DeviceType = DeviceCCorvo;
+        EnsureCalibration(window.Record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
+        QObject::connect(&window, &WindowContext::LineDecoded, &receiver,
+                         [this](const QString& line) { decoded << line; });
+    }
+    void TearDown() override
+    {
+        CloseDatLog(window.Record.Files);
+        EnsureCalibration(window.Record).Clear();
+        window.ResetForNewWindow();
+    }
+
+    void OpenCalibratedLog()
+    {
+        auto log = std::make_shared<LogFile>(folder.filePath("cast.dat"));
+        ASSERT_TRUE(log->Open(QIODevice::Truncate));
+        AttachDatLog(window.Record.Files, log);
+    }
+    QByteArray Logged() const
+    {
+        QFile file(folder.filePath("cast.dat"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QString Line(int i) { return SensorLines::DataLine(DeviceCCorvo, i, 1700000000000 + i * 1000); }
+
+    ScopedFakeSerialLinks links;
+    WindowContext& window = Window(4);
+    QTemporaryDir folder;
+    QObject receiver;
+    QStringList decoded;
+};
+
+TEST_F(LiveSamplesTest, EachLineIsAnnouncedCalibratedAndLoggedUntilOneCannotBeDecoded)
+{
+    OpenCalibratedLog();
+    for (const QString& line : {Line(1), Line(2), QStringLiteral("no data here"), Line(3)})
+        window.Queue.Add(line);
+    const LiveSamples taken = TakeLiveSamples(window, 10);
+    ASSERT_EQ(taken.samples.size(), 2u);
+    EXPECT_TRUE(taken.endedOnUndecodable);
+    EXPECT_TRUE(taken.logged.message.isEmpty());
+    EXPECT_EQ(decoded, (QStringList{Line(1), Line(2)}));
+    EXPECT_EQ(window.Queue.size(), 1) << "the line after the undecodable one waits";
+    EXPECT_EQ(Logged().count("\r\n"), 2) << Logged().toStdString();
+    EXPECT_NE(taken.samples[0].calibrated.Time, taken.samples[1].calibrated.Time);
+}
+
+TEST_F(LiveSamplesTest, TheCountBoundsTheLinesAndNoLogMeansNothingWritten)
+{
+    for (int i = 1; i <= 5; ++i)
+        window.Queue.Add(Line(i));
+    const LiveSamples taken = TakeLiveSamples(window, 3);
+    EXPECT_EQ(taken.samples.size(), 3u);
+    EXPECT_FALSE(taken.endedOnUndecodable);
+    EXPECT_EQ(window.Queue.size(), 2);
+    EXPECT_TRUE(Logged().isEmpty());
+
+    // A log that cannot be written fails the result; the lines go on.
+    auto full = std::make_shared<LogFile>(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full->Open(QIODevice::Append));
+    AttachDatLog(window.Record.Files, full);
+    const LiveSamples failed = TakeLiveSamples(window, 3);
+    EXPECT_EQ(failed.samples.size(), 2u);
+    EXPECT_FALSE(failed.logged.message.isEmpty());
+}
+
+} // namespace
