@@ -118,6 +118,10 @@ double TimeSerial(int hour, int minute, int second)
 QDateTime DayNumberToDateTime(double dayNumber)
 {
     const double msSince1970 = std::round((dayNumber - DayNumber1970) * SecondsPerDay * 1000.0);
+    // A day number from a damaged file may lie beyond every date: no date then.
+    constexpr double Limit = 9.0e18;
+    if (!std::isfinite(msSince1970) || std::fabs(msSince1970) > Limit)
+        return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msSince1970), Qt::UTC);
 }
 

@@ -19,6 +19,8 @@ double DateSerial(int year, int month, int day);
 double TimeSerial(int hour, int minute, int second);
 
 // Conversions between day numbers and QDateTime (UTC, millisecond resolution).
+// A day number that is not finite or lies beyond every date gives an invalid
+// QDateTime.
 QDateTime DayNumberToDateTime(double dayNumber);
 double DateTimeToDayNumber(const QDateTime& dateTime);
 

@@ -1,6 +1,7 @@
 #include "util/DateUtils.h"
 #include "util/InstUtils.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +24,10 @@ TEST(DayNumbers, EpochsAndCalendarCarry)
     EXPECT_EQ(DayNumberToDateTime(DateSerial(2015, 12, 31) + TimeSerial(23, 59, 59)),
               Utc(2015, 12, 31, 23, 59, 59));
     EXPECT_DOUBLE_EQ(DateTimeToDayNumber(Utc(1980, 1, 1)), 29221);
+    // A damaged file's day number gives no date rather than an overflow.
+    EXPECT_FALSE(DayNumberToDateTime(2.4e14).isValid());
+    EXPECT_FALSE(DayNumberToDateTime(-2.4e14).isValid());
+    EXPECT_FALSE(DayNumberToDateTime(std::nan("")).isValid());
 }
 
 TEST(DayNumbers, YearSeconds)
