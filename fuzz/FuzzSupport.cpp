@@ -27,7 +27,7 @@ public:
     void ShowProgress(const QString&, const QString&, int, const CancellationToken&) override {}
     void SetProgress(int, const QString&) override {}
     void HideProgress() override {}
-    void ShellOpen(const QString&, QObject*) override {}
+    bool ShellOpen(const QString&, QObject*) override { return true; }
 };
 
 void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
