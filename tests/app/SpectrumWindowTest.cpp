@@ -1,8 +1,9 @@
 // The spectrum window of a Lumivane-6 file's window, driven through its own
 // controls and the main window's: opening it once, the slider with plain and
-// Shift drags, captures with their labels, the Graph menu's commands, the
-// Window menus, closing it and its parent; live data followed with "Live
-// Update"; and how it and the legend text dialog look.
+// Shift drags, captures with their labels, the Graph menu's commands (the
+// graph properties, printing and export among them), the Window menus,
+// closing it and its parent; live data followed with "Live Update"; and how
+// it and the legend text dialog look.
 
 #include "MainWindowFixture.h"
 
@@ -12,9 +13,13 @@
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
 #include "chartcontrol/ChartControl.h"
+#include "chartcontrol/forms/ChartView.h"
 #include "filecommands/FileLoaders.h"
 #include "graphui/SpectrumSlice.h"
+#include "graphui/forms/GraphPropertiesForm.h"
 #include "graphui/forms/LegendTextForm.h"
+#include "graphui/forms/PrintGraph.h"
+#include "graphui/forms/ProgramPrinter.h"
 #include "graphui/forms/RangeSlider.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "support/FormCheck.h"
@@ -27,6 +32,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +63,7 @@ protected:
         QApplication::processEvents(); // the spectrum windows closed with their parents go
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
+        SetCurrentPrinterName(QString());
     }
 
     static QString Lines(DeviceType type, int first, int count)
@@ -309,6 +316,98 @@ TEST_F(SpectrumWindowTest, TheGraphMenuCopiesTheParentsScaleAndAutoscales)
     Trigger(spectrum, "CopyScalesItem");
     EXPECT_EQ(y.Min().Value(), parentY.Min().Value());
     EXPECT_EQ(y.Max().Value(), parentY.Max().Value());
+}
+
+TEST_F(SpectrumWindowTest, PropertiesOpenForTheSpectrumChartAndApplyToItAlone)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    const ChartAxis& parentY = Window(slot).Plot.Chart->Axis(ChartAxisId::Y);
+    const double parentMin = parentY.Min().Value();
+    const double parentMax = parentY.Max().Value();
+    bool opened = false;
+    OnNextModal([&](QDialog* dialog) {
+        auto* form = qobject_cast<GraphPropertiesForm*>(dialog);
+        ASSERT_NE(form, nullptr);
+        opened = true;
+        EXPECT_FALSE(form->ParentIsMainForm()) << "a spectrum chart";
+        EXPECT_TRUE(form->findChild<QPushButton*>("ApplyButton_0")->isEnabled()) << "loaded from the chart";
+        // A spectrum's range goes in as typed, even upside down.
+        form->findChild<QLineEdit*>("DataMin")->setText("10");
+        form->findChild<QLineEdit*>("DataMax")->setText("1");
+        form->findChild<QPushButton*>("OKButton")->click();
+    });
+    Trigger(spectrum, "PropertiesItem");
+    ASSERT_TRUE(opened);
+    const ChartAxis& y = spectrum.Chart().Axis(ChartAxisId::Y);
+    EXPECT_EQ(y.Min().Value(), 10);
+    EXPECT_EQ(y.Max().Value(), 1);
+    EXPECT_EQ(parentY.Min().Value(), parentMin) << "the parent's chart stays";
+    EXPECT_EQ(parentY.Max().Value(), parentMax);
+
+    opened = false;
+    OnNextModal([&](QDialog* dialog) {
+        opened = qobject_cast<GraphPropertiesForm*>(dialog) != nullptr;
+        dialog->reject();
+    });
+    spectrum.Chart().InputDblClick();
+    EXPECT_TRUE(opened) << "a double-click on the chart opens them too";
+}
+
+TEST_F(SpectrumWindowTest, PrintPutsTheSpectrumOnAPdfPageWithoutAChannelLegend)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    EXPECT_EQ(Control<QAction>(spectrum, "PrintMenu")->shortcut(), QKeySequence("Ctrl+P"));
+    Trigger(spectrum, "AutoScaleItem"); // the parent's range lies below the spectrum's values
+    SetCurrentPrinterName(PdfPrinterName);
+    const QString pdf = temp.filePath("spectrum.pdf");
+    user.QueueFilesToSave({pdf});
+    bool legendOffered = true;
+    QString title;
+    OnNextModal([&](QDialog* dialog) {
+        legendOffered = dialog->findChild<QCheckBox*>("ShowLegendCheck")->isEnabled();
+        title = dialog->windowTitle();
+        dialog->findChild<QPushButton*>("OKButton")->click();
+    });
+    Trigger(spectrum, "PrintMenu");
+    EXPECT_FALSE(legendOffered);
+    EXPECT_EQ(title, "Print " + Window(slot).SlotInfo.Caption);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].proposedName,
+              QStringLiteral("cast%1.pdf").arg(slot)); // the parent's file
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(5), "%PDF-");
+    EXPECT_GT(file.size(), 1000);
+
+    // The same page in a picture of an A4 sheet at 100 dpi, to look at: a
+    // legend asked for stays off a spectrum's page.
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    PrintOptions options;
+    options.legend = options.instrument = options.dataFile = options.date = true;
+    ASSERT_TRUE(PrintChartPage(page, *Control<ChartView>(spectrum, "Chart"), Window(slot), options, true));
+    EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Spectrum.png")));
+}
+
+TEST_F(SpectrumWindowTest, ExportWritesTheSpectrumChartUnderTheParentsName)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    const bool legendShown = spectrum.Chart().IsLegendShown();
+    const QString bmp = temp.filePath("spectrum.bmp");
+    user.QueueFileToSave(bmp, 1);
+    Trigger(spectrum, "ExportGraphmenu");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].proposedName, QStringLiteral("cast%1").arg(slot));
+    const QImage picture(bmp);
+    EXPECT_EQ(picture.size(), Control<ChartView>(spectrum, "Chart")->size());
+    EXPECT_EQ(spectrum.Chart().IsLegendShown(), legendShown) << "written as it is shown";
 }
 
 TEST_F(SpectrumWindowTest, TheWindowMenusListItWhileItLivesAndItGoesWithItsParent)

@@ -5,7 +5,10 @@
 #include "graphui/SpectrumChart.h"
 #include "graphui/SpectrumSelection.h"
 #include "graphui/SpectrumSlice.h"
+#include "graphui/forms/ChartExport.h"
+#include "graphui/forms/GraphPropertiesForm.h"
 #include "graphui/forms/LegendTextForm.h"
+#include "graphui/forms/PrintGraph.h"
 #include "graphui/forms/RangeSlider.h"
 #include "instrument/WindowContext.h"
 #include "util/Guarded.h"
@@ -82,11 +85,8 @@ void SpectrumGraphForm::BuildControls()
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(m_view);
-    connect(m_chart.get(), &ChartControl::DblClick, this, [this] {
-        if (QAction* properties = findChild<QAction*>(QStringLiteral("PropertiesItem"));
-            properties->isEnabled())
-            properties->trigger();
-    });
+    connect(m_chart.get(), &ChartControl::DblClick, this,
+            Guarded("showing the graph properties", [this] { ShowProperties(); }));
 
     m_xLabel = Named(new QLabel(central), "XLabel");
     m_xLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -149,13 +149,25 @@ void SpectrumGraphForm::BuildMenu()
     connect(add("AutoScaleItem", QStringLiteral("Auto Scale"), QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this,
             Guarded("scaling the spectrum", [this] { AutoScaleSpectrum(*m_chart); }));
-    // The graph properties, printing and export come with their dialogs.
-    add("PropertiesItem", QStringLiteral("&Properties..."))->setEnabled(false);
+    connect(add("PropertiesItem", QStringLiteral("&Properties...")), &QAction::triggered, this,
+            Guarded("showing the graph properties", [this] { ShowProperties(); }));
     menu->addSeparator();
-    add("PrintMenu", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P))->setEnabled(false);
-    add("ExportGraphmenu", QStringLiteral("&Export..."))->setEnabled(false);
+    // The page and the picture name the parent's file and sensor; the page
+    // has no channel legend and the picture keeps the chart as it is shown.
+    connect(add("PrintMenu", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this,
+            Guarded("printing the spectrum", [this] { PrintGraph(*m_view, m_parent, true, this); }));
+    connect(
+        add("ExportGraphmenu", QStringLiteral("&Export...")), &QAction::triggered, this,
+        Guarded("exporting the spectrum", [this] { ExportGraph(false, m_parent.Slot(), *m_view, this); }));
     menu->addSeparator();
     connect(add("CloseMenu", QStringLiteral("&Close")), &QAction::triggered, this, &QWidget::close);
+}
+
+void SpectrumGraphForm::ShowProperties()
+{
+    // No slot: the dialog treats the chart as a spectrum's.
+    ShowGraphProperties(-1, *m_chart, m_view->isVisible(), this);
 }
 
 void SpectrumGraphForm::TakeParentLook()

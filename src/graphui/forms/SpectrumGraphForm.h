@@ -3,7 +3,8 @@
 // of the parent's chart plotted against wavelength. The slider chooses the
 // point (a Shift drag a range, averaged); "Capture" freezes the slice as a
 // labelled trace, "Clear" removes the captured traces; its Graph menu copies
-// the parent's Y scale, autoscales, and closes the window. With "Live Update"
+// the parent's Y scale, autoscales, opens the graph properties, prints and
+// exports the chart, and closes the window. With "Live Update"
 // ticked it follows the newest point of a parent that shows live data.
 //
 // The window works for its parent's window object for its whole life: it is
@@ -55,6 +56,7 @@ private:
     void SliderReleased(int shift);
     void Capture();
     void Clear();
+    void ShowProperties();
     bool ParentChartShown() const;
 
     WindowContext& m_parent;
