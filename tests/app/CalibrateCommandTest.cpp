@@ -1,25 +1,35 @@
 // The main window's calibrate command and the calibration dialog it opens,
-// wired as the program wires them: its questions and refusals, the sensor's
-// set-up and clean-up on a simulated sensor, the lines the tick hands over,
-// and a main window that closes while a procedure waits.
+// wired as the program wires them: its questions and refusals by sensor and
+// state, one dialog per window, a Nerio's calibration file sent instead, and
+// the sensor's set-up and clean-up on a simulated sensor.
 
 #include "ProgramWindowsFixture.h"
+#include "SensorWindowConnection.h"
 
+#include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instrument/connection/CalReminder.h"
-#include "instrument/link/SerialPorts.h"
-#include "support/SimulatedSensor.h"
-#include "util/SerialLink.h"
+#include "support/ModalDriver.h"
+#include "support/SimulatedSensorCalibration.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QFile>
+#include <QPushButton>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+const QString Warning =
+    "Calibration of instruments requires special equipment and procedures.  For information about how to "
+    "perform calibrations, please contact Varkon Labs.  Do you really want to proceed with calibration?";
+const QString ConnectNow =
+    "No instrument is connected, so only limited functions will be available.  Do you wish to connect now?";
+const QString CannotProceed =
+    "Calibration cannot proceed because no calibration file is loaded to specify the instrument type.";
+const QString Asleep = "The instrument is asleep.  Wake it before starting the calibration.";
 
 // Runs the windows until the sensor has received the command after the
 // first commands it had.
@@ -42,46 +52,267 @@ protected:
         if (CalMasterForm* dialog = CalMasterForm::Instance())
             dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        connection.Release();
         ProgramWindowsFixture::TearDown();
     }
 
-    // A window whose calibration is the test file, unconnected.
-    int WindowWithCalibration(const char* file)
+    // A window whose calibration is the test file ("" for none), of that
+    // model; "connected" over its fake link when asked.
+    int WindowWithCalibration(const char* file, bool connected)
     {
         const int slot = OpenWindow();
-        CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
-        EXPECT_TRUE(calibration.SetSourceFile(TestDataPath(QStringLiteral("cal/") + QLatin1String(file))).ok);
-        InstInfo(slot).Instrument.DeviceType = calibration.DeviceType;
-        InstInfo(slot).CalLoaded = true;
+        InstrumentRecord& record = InstInfo(slot);
+        CalibrationDataClass& calibration = EnsureCalibration(record);
+        if (*file) {
+            EXPECT_TRUE(
+                calibration.SetSourceFile(TestDataPath(QStringLiteral("cal/") + QLatin1String(file))).ok);
+            record.CalLoaded = true;
+        }
+        record.Instrument.DeviceType = calibration.DeviceType;
+        record.Instrument.Serial = calibration.SerialNum;
+        if (connected) {
+            Window(slot).Link().SetCommPort(1);
+            Window(slot).Link().SetPortOpen(true);
+            record.Connected = true;
+            record.State = StateStopped;
+        }
         return slot;
     }
+
+    static CalMasterForm* DialogOf(int slot)
+    {
+        return qobject_cast<CalMasterForm*>(Window(slot).Companions.CalDialog.data());
+    }
+
+    SensorWindowConnection connection;
 };
+
+// Which question or refusal each window meets, and whether the dialog opens
+// at the end. The warning's "No" is its third button.
+TEST_F(CalibrateCommandTest, QuestionsAndRefusalsBySensorAndState)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        bool connected;
+        InstState state;
+        bool unsavedLog;
+        std::initializer_list<int> answers;
+        QStringList questions;
+        QString message;
+        bool opens;
+    };
+    CalibrationDataClass lumivane4;
+    ASSERT_TRUE(lumivane4.SetSourceFile(TestDataPath("cal/lumivane4.cal")).ok);
+    const QString saveLog = "The graph contains unsaved data from Lumivane-4 " + lumivane4.SerialNum +
+                            ".  Save the data before proceeding?";
+    const Case cases[] = {
+        {"No at the warning",
+         "lumivane4.cal",
+         true,
+         StateStopped,
+         false,
+         {AnswerCancel},
+         {Warning},
+         "",
+         false},
+        {"no calibration", "", false, StateNoConnection, false, {AnswerYes}, {Warning}, CannotProceed, false},
+        {"not connected, Cancel",
+         "lumivane4.cal",
+         false,
+         StateNoConnection,
+         false,
+         {AnswerYes, AnswerCancel},
+         {Warning, ConnectNow},
+         "",
+         false},
+        {"not connected, No: limited functions",
+         "lumivane4.cal",
+         false,
+         StateNoConnection,
+         false,
+         {AnswerYes, AnswerNo},
+         {Warning, ConnectNow},
+         "",
+         true},
+        // Without a connection the sensor's sleep is not asked about.
+        {"not connected, asleep",
+         "acorvo.cal",
+         false,
+         StateSleeping,
+         false,
+         {AnswerYes, AnswerNo},
+         {Warning, ConnectNow},
+         "",
+         true},
+        {"connected", "acorvo.cal", true, StateStopped, false, {AnswerYes}, {Warning}, "", true},
+        {"connected, asleep",
+         "lumivane4.cal",
+         true,
+         StateSleeping,
+         false,
+         {AnswerYes},
+         {Warning},
+         Asleep,
+         false},
+        {"unsaved data, Cancel at saving them",
+         "lumivane4.cal",
+         true,
+         StateStopped,
+         true,
+         {AnswerYes, AnswerCancel},
+         {Warning, saveLog},
+         "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.ClearRecords();
+        CalFile.clear(); // the window recalls no calibration of the case before
+        const int slot = WindowWithCalibration(c.file, c.connected);
+        InstInfo(slot).State = c.state;
+        if (c.unsavedLog) {
+            InstInfo(slot).Files.RawFileNum = 1;
+            InstInfo(slot).UnsavedData = true;
+        }
+        user.QueueAnswers(c.answers);
+        Form(slot).CalibrateCommand();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(user.questionTexts(), c.questions);
+        EXPECT_EQ(user.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        CalMasterForm* dialog = DialogOf(slot);
+        EXPECT_EQ(dialog != nullptr, c.opens);
+        EXPECT_EQ(CalMasterForm::Instance() != nullptr, c.opens);
+        if (dialog) {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->findChild<QPushButton*>("ToInstButton")->isEnabled(), c.connected);
+            dialog->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_FALSE(user.questions().empty());
+        EXPECT_EQ(user.questions()[0].captions, (QStringList{"Yes", "", "No"}));
+        EXPECT_EQ(user.questions()[0].defaultAnswer, AnswerCancel);
+        if (user.questions().size() > 1 && user.questions()[1].text == ConnectNow) {
+            EXPECT_EQ(user.questions()[1].captions, (QStringList{"Yes", "No", "Cancel"}));
+            EXPECT_EQ(user.questions()[1].defaultAnswer, AnswerYes);
+            EXPECT_TRUE(user.questions()[1].centreOnOwner);
+        }
+        InstInfo(slot).Files.RawFileNum = 0;
+        InstInfo(slot).UnsavedData = false;
+        InstInfo(slot).Connected = false;
+        Window(slot).Link().SetPortOpen(false);
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
+// "Yes" to connecting now shows the connect dialog, set to read the
+// sensor's calibration; leaving it with Close ends the command.
+TEST_F(CalibrateCommandTest, ConnectingNowReadsTheCalibrationAndCloseEndsTheCommand)
+{
+    const int slot = WindowWithCalibration("lumivane4.cal", false);
+    bool shown = false;
+    OnNextModal([&](QDialog* modal) {
+        auto* connect = qobject_cast<ConnectForm*>(modal);
+        ASSERT_TRUE(connect);
+        shown = true;
+        EXPECT_TRUE(connect->findChild<QCheckBox*>("UploadCal_Check")->isChecked());
+        connect->reject();
+    });
+    user.QueueAnswers({AnswerYes, AnswerYes});
+    Form(slot).CalibrateCommand();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(user.questionTexts(), (QStringList{Warning, ConnectNow}));
+    EXPECT_FALSE(CalMasterForm::Instance());
+}
+
+// Calibrate again while the window's dialog is open: no warning, the same
+// dialog comes forward; its sensor asleep meanwhile is refused.
+TEST_F(CalibrateCommandTest, AWindowOpensOneDialog)
+{
+    const int slot = WindowWithCalibration("acorvo.cal", true);
+    user.QueueAnswers({AnswerYes});
+    Form(slot).CalibrateCommand();
+    CalMasterForm* first = DialogOf(slot);
+    ASSERT_TRUE(first);
+    first->Model().Measured.OffsetsDone = true; // would be lost by a fresh load
+    first->Model().UpdateNewDataChecks();
+
+    user.ClearRecords();
+    Form(slot).CalibrateCommand();
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(CalMasterForm::Instance(), first);
+    EXPECT_EQ(DialogOf(slot), first);
+    EXPECT_TRUE(first->Model().Measured.OffsetsDone);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
+
+    InstInfo(slot).State = StateSleeping;
+    Form(slot).CalibrateCommand();
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(user.messages(), QStringList{Asleep});
+    EXPECT_EQ(CalMasterForm::Instance(), first);
+    InstInfo(slot).Connected = false;
+    Window(slot).Link().SetPortOpen(false);
+}
+
+// A Nerio keeps its calibration as a file: the command sends one after a
+// question, and opens no dialog.
+TEST_F(CalibrateCommandTest, ANerioIsSentACalibrationFileInstead)
+{
+    SimulatedSensor& sensor = connection.Make(DeviceNerio2);
+    const int slot = OpenWindow();
+    ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+    user.ClearRecords();
+    const QString question = "Do you wish to load a new calibration file into the connected " +
+                             InstInfo(slot).Instrument.Model + ", " + sensor.Serial() +
+                             "?  The current calibration will be deleted from the instrument.";
+
+    const int before = int(sensor.Commands().size());
+    user.QueueAnswers({AnswerCancel});
+    Choose(slot, "DoCalMenu");
+    ASSERT_EQ(user.questionTexts(), QStringList{question});
+    EXPECT_EQ(user.questions()[0].captions, (QStringList{"Yes", "", "Cancel"}));
+    EXPECT_EQ(user.questions()[0].defaultAnswer, AnswerCancel);
+    EXPECT_TRUE(user.questions()[0].centreOnOwner);
+    EXPECT_TRUE(user.fileRequests().empty());
+
+    // A calibration file of the sensor's serial number.
+    QStringList lines = DefaultCalibrationText(DeviceNerio2);
+    for (QString& line : lines) {
+        if (line.startsWith("Serial="))
+            line = "Serial=" + sensor.Serial();
+    }
+    const QString file = temp.filePath("unit.cal");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write((lines.join("\r\n") + "\r\n").toLatin1());
+    out.close();
+    user.ClearRecords();
+    user.QueueAnswers({AnswerYes});
+    user.QueueFilesToOpen({file});
+    Choose(slot, "DoCalMenu");
+    EXPECT_EQ(user.questionTexts(), QStringList{question});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    // Sent, and read back to check it: the sensor's file is the one chosen.
+    EXPECT_TRUE(sensor.Commands().mid(before).contains("sendcal"));
+    QStringList kept;
+    sensor.WithConversation([&](SensorConversation& nerio) { kept = nerio.File("cal.cal"); });
+    EXPECT_EQ(kept, lines);
+    EXPECT_FALSE(CalMasterForm::Instance());
+}
 
 // On the simulated sensor: a Lumivane-6 is asked for its fluorescence
 // settings before the procedures' set-up, and gets them back at the end.
 TEST_F(CalibrateCommandTest, ALumivane6IsSetUpAndRestoredOnTheSensor)
 {
-    SimulatedSensor sensor(DeviceLumivane6);
-    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
-    ScopedPortTable ports({{1, sensor.DevicePath()}});
-    const SerialLinkFactory fakes = InstallSerialLinkFactory({});
-    // The test calibration is old enough for the reminder, which waits for a person.
-    const CalReminderPresenter reminder =
-        InstallCalReminderPresenter([](const QString&, const QString&, double) {});
-    SaveSetting("Connection", "Port", PortName(1));
-    SaveSetting("Connection", "Baud", "19200");
+    SimulatedSensor& sensor = connection.Make(DeviceLumivane6);
     const int slot = OpenWindow();
-    {
-        ConnectForm connect(slot, &Form(slot));
-        connect.SetLoadCalibration(true);
-        connect.ConnectClicked();
-    }
-    ASSERT_TRUE(InstInfo(slot).Connected) << user.messages().join('\n').toStdString();
+    ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
     const int before = int(sensor.Commands().size());
 
     user.QueueAnswers({AnswerYes});
-    Form(slot).CalibrateCommand();
-    QApplication::processEvents();
+    Choose(slot, "DoCalMenu");
     CalMasterForm* dialog = CalMasterForm::Instance();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(WaitForNewCommand(sensor, before, "STOP"));
@@ -100,9 +331,6 @@ TEST_F(CalibrateCommandTest, ALumivane6IsSetUpAndRestoredOnTheSensor)
     EXPECT_TRUE(std::any_of(closed.cbegin(), closed.cend(), [](const QString& c) {
         return c.startsWith("fl");
     })) << "the fluorescence settings went back";
-    ClosePort(slot);
-    InstallSerialLinkFactory(fakes);
-    InstallCalReminderPresenter(reminder);
 }
 
 } // namespace

@@ -188,7 +188,13 @@ private:
         const CalibrationDataClass before = windowCal;
         const bool loadedBefore = m_record.CalLoaded;
         SetProgress(10, QStringLiteral("Comparing Calibration"));
+        // The read-out's waits end when the window's connection is idle (the
+        // connect dialog's Stop), which it is once a connection completed:
+        // the read-back is a connection step of its own while it runs.
+        const ConnectStateCode connectState = m_record.ConnectState;
+        m_record.ConnectState = ConnectBusy;
         const bool readBack = UploadCalFromPlurex(m_window, Stop());
+        m_record.ConnectState = connectState;
         const CalibrationDataClass sensorCal = windowCal;
         windowCal = before;
         m_record.CalLoaded = loadedBefore;

@@ -1,0 +1,86 @@
+#pragma once
+// A main window connected to a simulated sensor as the user connects it:
+// through the connect dialog, on port 1 at 19200 baud, with "Load
+// Calibration From Instrument" ticked. While it lives the windows talk over
+// real serial links and the calibration reminder waits for nobody (the test
+// calibrations are old enough for it); Release closes the window's port and
+// gives all of that back, and must run before the windows are discarded.
+//
+//     SimulatedSensor& sensor = connection.Make(DeviceLumivane6);
+//     sensor.SetSerial("LV6-1");
+//     ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
+
+#include "instdialogs/forms/ConnectForm.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/CalReminder.h"
+#include "instrument/link/SerialPorts.h"
+#include "support/SimulatedSensor.h"
+#include "util/SerialLink.h"
+#include "util/SettingsStore.h"
+#include "windowregistry/MainWindowSlots.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+class SensorWindowConnection {
+public:
+    SensorWindowConnection() = default;
+    ~SensorWindowConnection() { Release(); }
+    SensorWindowConnection(const SensorWindowConnection&) = delete;
+    SensorWindowConnection& operator=(const SensorWindowConnection&) = delete;
+
+    // The sensor, not yet serving: set it up, then Connect.
+    SimulatedSensor& Make(DeviceType type)
+    {
+        m_sensor = std::make_unique<SimulatedSensor>(type);
+        return *m_sensor;
+    }
+    SimulatedSensor& Sensor() { return *m_sensor; }
+
+    ::testing::AssertionResult Connect(int slot, QWidget* owner)
+    {
+        if (!m_sensor->Start())
+            return ::testing::AssertionFailure() << m_sensor->ErrorText().toStdString();
+        m_slot = slot;
+        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, m_sensor->DevicePath()}});
+        if (!m_fakes)
+            m_fakes = InstallSerialLinkFactory({});
+        if (!m_reminder)
+            m_reminder = InstallCalReminderPresenter([](const QString&, const QString&, double) {});
+        SaveSetting("Connection", "Port", PortName(1));
+        SaveSetting("Connection", "Baud", "19200");
+        ConnectForm connect(slot, owner);
+        connect.SetLoadCalibration(true);
+        connect.ConnectClicked();
+        if (!Window(slot).Record.Connected)
+            return ::testing::AssertionFailure() << "the window did not connect";
+        return ::testing::AssertionSuccess();
+    }
+
+    void Release()
+    {
+        if (m_slot >= 0 && Window(m_slot).Record.Connected)
+            ClosePort(m_slot);
+        m_slot = -1;
+        if (m_fakes) {
+            for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+                Window(slot).ReleaseLink();
+            InstallSerialLinkFactory(*m_fakes);
+            m_fakes.reset();
+        }
+        if (m_reminder) {
+            InstallCalReminderPresenter(*m_reminder);
+            m_reminder.reset();
+        }
+        m_ports.reset();
+        m_sensor.reset();
+    }
+
+private:
+    std::unique_ptr<SimulatedSensor> m_sensor;
+    std::unique_ptr<ScopedPortTable> m_ports;
+    std::optional<SerialLinkFactory> m_fakes;
+    std::optional<CalReminderPresenter> m_reminder;
+    int m_slot = -1;
+};
