@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -339,6 +340,51 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
     ClosePort(slot);
 }
 
+// The buttons that talk to the sensor refuse, saying why, when the window
+// lost its sensor since the dialog opened, or while a procedure talks to
+// it; nothing goes out.
+TEST_F(CalLoadStoreTest, TheSensorButtonsRefuseWithoutASensorOrWhileAProcedureRuns)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        bool procedureRuns;
+        QString fromInstrument;
+        QString toInstrument;
+    };
+    const QString busy = "An offset calibration is in progress.  You must quit or finish that process before "
+                         "starting another.";
+    const Case cases[] = {
+        {"sensor gone", false, false,
+         "No instrument is connected. Close the calibration dialog box and connect to an instrument.",
+         "Cannot send data because no instrument is connected."},
+        {"a procedure runs", true, true, busy, busy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.ClearRecords();
+        OpenDialog("acorvo.cal", true);
+        InstInfo(slot).Connected = c.connected;
+        Model().ProcState = c.procedureRuns ? ProcOffset : ProcIdle;
+        Window(slot).OutgoingText.clear();
+        const QString baseline = Model().BaselineCal->SerialNum;
+        Model().BaselineCal->SerialNum = "KEPT";
+        Click("GetInstCalButton");
+        Click("ToInstButton");
+        EXPECT_EQ(user.messages(), (QStringList{c.fromInstrument, c.toInstrument}));
+        EXPECT_TRUE(user.questions().empty());
+        EXPECT_TRUE(Window(slot).OutgoingText.isEmpty());
+        EXPECT_EQ(Model().BaselineCal->SerialNum, "KEPT");
+        EXPECT_EQ(Label("DestFileLabel"), "Not saved");
+        Model().BaselineCal->SerialNum = baseline;
+        Model().ProcState = ProcIdle;
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InstInfo(slot).Connected = false;
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
 // Into an a-Corvo: a refused question sends nothing; a stored image is
 // permanent.
 TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
@@ -376,6 +422,143 @@ TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
     EXPECT_TRUE(Model().RevisedSaved);
     EXPECT_EQ(sensor.SavedImages(), 1);
     ClosePort(slot);
+}
+
+// Into a Lumivane-6: a revision that does not match the sensor is sent only
+// after a question naming what differs, and Cancel there sends nothing.
+TEST_F(CalLoadStoreTest, ToInstrumentAsksBeforeSendingACalibrationThatDoesNotMatch)
+{
+    SimulatedSensor sensor(DeviceLumivane6);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    const QString label = Label("DestFileLabel");
+    struct Case {
+        const char* subject;
+        bool serial;
+        bool channelName;
+    };
+    const Case cases[] = {
+        {"identifying", true, false},
+        {"configuration", false, true},
+        {"configuration and identifying", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        user.ClearRecords();
+        Model().ApplyBaselineCalibration();
+        if (c.serial)
+            Model().RevisedCal->SerialNum = "LV999999";
+        if (c.channelName)
+            Model().RevisedCal->Setname(0, "999 nm");
+        const int before = int(sensor.Commands().size());
+        user.QueueAnswers({AnswerCancel});
+        Click("ToInstButton");
+        EXPECT_EQ(user.questionTexts(),
+                  QStringList{QStringLiteral("The %1 information of the instrument does not match that "
+                                             "indicated in the calibration file.  Are you sure you want to "
+                                             "load it?")
+                                  .arg(c.subject)});
+        EXPECT_EQ(user.questions()[0].captions, (QStringList{"Yes", "", "Cancel"}));
+        QCoreApplication::processEvents();
+        const QStringList sent = sensor.Commands().mid(before);
+        EXPECT_FALSE(std::any_of(sent.cbegin(), sent.cend(), [](const QString& command) {
+            return command.startsWith("ccl,") || command.startsWith("gcf,");
+        })) << sent.join('|').toStdString();
+        EXPECT_EQ(Label("DestFileLabel"), label);
+    }
+}
+
+// Into a Lumivane-6: the label says where the revision went, and the
+// sensor keeps it over a reset only when the user had it stored.
+TEST_F(CalLoadStoreTest, ToInstrumentOnALumivaneSaysWhereTheCalibrationWent)
+{
+    SimulatedSensor sensor(DeviceLumivane6);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    const auto storedDepthCal = [&] {
+        float depth = 0;
+        sensor.WithConversation(
+            [&](SensorConversation& lumivane) { depth = lumivane.Calibration().Stored().DepthCal; });
+        return depth;
+    };
+    const auto workingDepthCal = [&] {
+        float depth = 0;
+        sensor.WithConversation(
+            [&](SensorConversation& lumivane) { depth = lumivane.Calibration().Calibration().DepthCal; });
+        return depth;
+    };
+    const float original = storedDepthCal();
+    const QString storeQuestion =
+        "The calibration has been loaded and verified.  Store it in the Lumivane-6's nonvolatile memory?";
+
+    // "No": in the sensor until it is reset.
+    Model().RevisedCal->DepthCal = 0.5f;
+    user.QueueAnswers({AnswerNo});
+    Click("ToInstButton");
+    EXPECT_EQ(user.questionTexts(), QStringList{storeQuestion});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(Label("DestFileLabel"), "Lumivane-6 (not permanent)");
+    EXPECT_FALSE(Model().RevisedSaved);
+    EXPECT_FLOAT_EQ(workingDepthCal(), 0.5f);
+    EXPECT_FLOAT_EQ(storedDepthCal(), original);
+    EXPECT_FLOAT_EQ(Model().InstCal->DepthCal, 0.5f) << "the window holds what the sensor read back";
+
+    // "Yes": stored.
+    user.ClearRecords();
+    Model().RevisedCal->DepthCal = 0.75f;
+    user.QueueAnswers({AnswerYes});
+    Click("ToInstButton");
+    EXPECT_EQ(user.questionTexts(), QStringList{storeQuestion});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(Label("DestFileLabel"), "Lumivane-6");
+    EXPECT_TRUE(Model().RevisedSaved);
+    EXPECT_FLOAT_EQ(storedDepthCal(), 0.75f);
+    ClosePort(slot);
+}
+
+// A sensor that stops answering while the calibration is read back: the
+// send failed, the label and the window's calibration stay as they were.
+TEST_F(CalLoadStoreTest, ToInstrumentThatCannotBeCheckedLeavesTheWindowsCalibration)
+{
+    SimulatedSensor sensor(DeviceLumivane4);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    const QString label = Label("DestFileLabel");
+    const CalibrationDataClass instCal = *Model().InstCal;
+    // Silent once the sent calibration is being read back: the read-out
+    // stops half-way, and every later connection finds no sensor.
+    QTimer silence;
+    QObject::connect(&silence, &QTimer::timeout, [&] {
+        const QStringList commands = sensor.Commands();
+        qsizetype sent = -1;
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            if (commands[i].startsWith("gcf,*"))
+                sent = i;
+        }
+        if (sent >= 0 && commands.indexOf("gcf", sent) > sent)
+            sensor.SetSilent(true);
+    });
+    silence.start(1);
+    Model().RevisedCal->DepthCal = 0.5f;
+    user.QueueAnswers({AnswerNo, AnswerNo});
+    Click("ToInstButton");
+    silence.stop();
+    EXPECT_EQ(
+        user.questionTexts(),
+        (QStringList{"Some calibration information did not load properly.  Try again?",
+                     "Data were not received properly from the instrument.  Check the connections and "
+                     "try again.  If you cancel, you must close the calibration dialog and reconnect to "
+                     "the instrument."}));
+    EXPECT_EQ(
+        user.messages().last(),
+        "The calibration was not completely loaded.  You should send it again or reset the instrument to "
+        "restore its internal calibration.");
+    EXPECT_EQ(Label("DestFileLabel"), label);
+    EXPECT_FALSE(Model().RevisedSaved);
+    EXPECT_EQ(Model().InstCal, InstInfo(slot).Calibration) << "still the window's own object";
+    EXPECT_EQ(Model().InstCal->Compare(instCal, -1), 0);
+    EXPECT_FLOAT_EQ(Model().InstCal->DepthCal, instCal.DepthCal);
+    EXPECT_TRUE(InstInfo(slot).CalLoaded);
 }
 
 TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
