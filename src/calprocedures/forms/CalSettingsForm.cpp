@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +45,15 @@ struct Frame {
     int last;
 };
 const Frame Frames[] = {{"Mu", 0, 2}, {"Gain", 3, 7}, {"Offset", 8, 8}};
+
+// The widest text of a column over all frames.
+int WidestText(const QWidget* widget, const char* ThresholdRow::*column)
+{
+    int widest = 0;
+    for (const ThresholdRow& row : Rows)
+        widest = std::max(widest, widget->fontMetrics().horizontalAdvance(QLatin1String(row.*column)));
+    return widest;
+}
 
 QString FrameOfRow(int row)
 {
@@ -104,6 +114,10 @@ QWidget* CalSettingsForm::BuildFrame(const QString& caption, int firstRow, int l
         grid->addWidget(new QLabel(QLatin1String(row.unit), frame), i - firstRow, 2);
         m_boxes.append(box);
     }
+    // The boxes of the three frames line up: each frame's label and unit
+    // columns are as wide as the widest of any frame.
+    grid->setColumnMinimumWidth(0, WidestText(frame, &ThresholdRow::label));
+    grid->setColumnMinimumWidth(2, WidestText(frame, &ThresholdRow::unit));
     grid->setColumnStretch(0, 1);
     return frame;
 }
