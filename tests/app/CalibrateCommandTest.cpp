@@ -1,7 +1,8 @@
 // The main window's calibrate command and the calibration dialog it opens,
 // wired as the program wires them: its questions and refusals by sensor and
-// state, one dialog per window, a Nerio's calibration file sent instead, and
-// the sensor's set-up and clean-up on a simulated sensor.
+// state, one dialog per window, the dialog closing with its window (also
+// while a procedure waits), a Nerio's calibration file sent instead, and the
+// sensor's set-up and clean-up on a simulated sensor.
 
 #include "ProgramWindowsFixture.h"
 #include "SensorWindowConnection.h"
@@ -16,7 +17,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -254,6 +257,80 @@ TEST_F(CalibrateCommandTest, AWindowOpensOneDialog)
     EXPECT_EQ(CalMasterForm::Instance(), first);
     InstInfo(slot).Connected = false;
     Window(slot).Link().SetPortOpen(false);
+}
+
+// The dialog while its window lives: the window's Window menu brings it
+// forward, and closing the window asks the dialog first; "No" there keeps
+// both.
+TEST_F(CalibrateCommandTest, ClosingTheWindowAsksItsDialogFirst)
+{
+    const int slot = WindowWithCalibration("lumivane4.cal", false);
+    user.QueueAnswers({AnswerYes, AnswerNo});
+    Form(slot).CalibrateCommand();
+    QPointer<CalMasterForm> dialog = DialogOf(slot);
+    ASSERT_TRUE(dialog);
+    QAction* entry = nullptr;
+    for (QAction* action : Form(slot).findChildren<QAction*>()) {
+        if (action->isVisible() && action->text() == "   Calibration")
+            entry = action;
+    }
+    ASSERT_TRUE(entry) << "the Window menu lists the dialog";
+    dialog->hide();
+    entry->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->Model().Measured.OffsetsDone = true;
+    dialog->Model().UpdateNewDataChecks();
+    user.ClearRecords();
+    user.QueueAnswers({AnswerNo});
+    EXPECT_FALSE(Form(slot).close());
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Unloaded());
+
+    Window(slot).OutgoingText.clear();
+    user.QueueAnswers({AnswerYes});
+    EXPECT_TRUE(Form(slot).close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(CalMasterForm::Instance());
+}
+
+// The window closes while a procedure of its dialog waits: the user is
+// asked whether to abandon it; "No" keeps everything, "Yes" ends the wait
+// at once, and the dialog goes only once the procedure has returned.
+TEST_F(CalibrateCommandTest, TheWindowClosesWhileAProcedureWaits)
+{
+    const int slot = WindowWithCalibration("lumivane4.cal", false);
+    user.QueueAnswers({AnswerYes, AnswerNo});
+    Form(slot).CalibrateCommand();
+    QPointer<CalMasterForm> dialog = DialogOf(slot);
+    ASSERT_TRUE(dialog);
+    const QString abandon = "An offset calibration is in progress.  Do you wish to abandon it?";
+    user.ClearRecords();
+    user.QueueAnswers({AnswerNo, AnswerYes});
+    bool keptOpen = false;
+    bool closed = false;
+    QTimer::singleShot(50, [&] { keptOpen = !Form(slot).close(); });
+    QTimer::singleShot(150, [&] { closed = Form(slot).close(); });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // As a procedure runs: inside the dialog's scope, waiting.
+        CalMasterForm::ProcedureScope running(*dialog);
+        dialog->Model().ProcState = ProcOffset;
+        dialog->IdleSeconds(30);
+        EXPECT_TRUE(dialog) << "not destroyed while the procedure runs";
+    }
+    EXPECT_LT(clock.elapsed(), 10000) << "the wait ended when the window closed";
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(user.questionTexts(), (QStringList{abandon, abandon}));
+    EXPECT_FALSE(WindowInUse(slot));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 // A Nerio keeps its calibration as a file: the command sends one after a

@@ -312,10 +312,16 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
         EXPECT_EQ(InstInfo(slot).Connected, c.connectedAfter);
         const LogFileSet& files = InstInfo(slot).Files;
         EXPECT_EQ(!files.LoadedRawFile.isEmpty() || !files.LoadedDatFile.isEmpty(), c.shownAfter);
-        if (shownBefore) // a calibrated file keeps its model
+        // A calibrated file keeps its model and the calibration stored in it.
+        const auto* source = qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"));
+        if (shownBefore) {
             EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, modelBefore);
-        else if (c.loads)
+            EXPECT_EQ(source->text(), "Cal as stored in data file  ");
+            EXPECT_FALSE(source->isEnabled());
+        } else if (c.loads) {
             EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, calibration.DeviceType);
+            EXPECT_EQ(source->text(), "Cal: chosen.cal");
+        }
         EXPECT_EQ(Form(slot).MenuItem("SaveCalFileItem")->isEnabled(), true);
 
         InstInfo(slot).Files.RawFileNum = 0;
