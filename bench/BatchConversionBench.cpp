@@ -11,6 +11,8 @@
 #include "filecommands/BatchConversion.h"
 #include "filecommands/BatchListing.h"
 
+#include "BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,18 +28,6 @@ namespace {
 
 constexpr int BatchFiles = 16;
 constexpr int ListedFiles = 2000;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "keldavine_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives until the process ends
-}
 
 int64_t LinesPerFile()
 {
@@ -86,7 +76,7 @@ BatchFolder& Folder()
 
 void BM_BatchConversion(benchmark::State& state)
 {
-    EnsureApplication();
+    BenchApplication();
     BatchFolder& folder = Folder();
     if (!folder.ok) {
         state.SkipWithError("the raw files could not be written");

@@ -11,6 +11,8 @@
 #include "chartcontrol/ChartReduction.h"
 #include "chartcontrol/forms/ChartView.h"
 
+#include "BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,22 +30,6 @@ constexpr int Series = 8;
 constexpr int MaxPoints = 100000;
 constexpr int PointsPerTick = 200;
 constexpr double MinutesPerPoint = 1.0 / 240; // four samples a second
-
-// The application and the windows live until the process ends: Qt must not
-// be torn down by static destructors after main has returned.
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "keldavine_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Another benchmark may have made it already.
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 std::size_t HeapInUse()
 {
@@ -174,7 +160,7 @@ struct Windows {
 Windows& FilledWindows()
 {
     static Windows& windows = *new Windows([] {
-        Application();
+        BenchApplication();
         Windows filled;
         filled.heapBefore = HeapInUse();
         for (int c = 0; c < Charts; ++c) {

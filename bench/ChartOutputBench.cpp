@@ -7,11 +7,13 @@
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
 
+#include "BenchApplication.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -21,24 +23,11 @@ namespace {
 constexpr int Series = 8;
 constexpr int Points = 100000;
 
-QApplication& OutputApplication()
-{
-    static int argc = 1;
-    static char name[] = "keldavine_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // A cast's worth of points in every series, on screen at a window's size.
 struct FullChart {
     FullChart()
     {
-        OutputApplication();
+        BenchApplication();
         ChartGroup& group = model.Group(1);
         group.SetNumSeries(Series);
         group.SetNumPoints(1, Points);

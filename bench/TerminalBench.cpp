@@ -10,6 +10,8 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 
+#include "BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,22 +20,9 @@
 
 namespace {
 
-QApplication& TerminalApplication()
-{
-    static int argc = 1;
-    static char name[] = "keldavine_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 void FullTerminalTick(benchmark::State& state, bool shown)
 {
-    TerminalApplication();
+    BenchApplication();
     WindowContext& window = Window(5);
     window.ResetForNewWindow();
     window.Record.Instrument.DeviceType = DeviceLumivane6;
