@@ -254,6 +254,28 @@ TEST_F(CalLoadStoreTest, ToFileNamesOnlyAFileThatWasWritten)
     EXPECT_TRUE(user.questions().empty());
 }
 
+// What is typed into the revised viewer, not yet confirmed there, is what
+// goes into the file.
+TEST_F(CalLoadStoreTest, ToFileWritesWhatTheRevisedViewerShows)
+{
+    OpenDialog("lumivane4.cal", false);
+    Click("ShowOutCalButton");
+    CalibrationForm* revised = dialog->RevisedView();
+    ASSERT_TRUE(revised);
+    revised->findChild<QToolButton*>("EditCheck")->click();
+    qobject_cast<QPlainTextEdit*>(revised->findChild<QWidget*>("CommentBox"))
+        ->setPlainText("typed, not confirmed");
+    const QString path = temp.filePath("revised.cal");
+    user.QueueFilesToSave({path});
+    Click("FileToButton");
+    EXPECT_EQ(Label("DestFileLabel"), "File \"revised.cal\"");
+    EXPECT_EQ(Model().RevisedCal->Comment, "typed, not confirmed");
+    CalibrationDataClass written;
+    ASSERT_TRUE(written.SetSourceFile(path).ok);
+    EXPECT_EQ(written.Comment, "typed, not confirmed");
+    EXPECT_TRUE(revised->isVisible());
+}
+
 TEST_F(CalLoadStoreTest, WrittenOverTheBaselinesFileTheBaselineIsReloaded)
 {
     const QString own = temp.filePath("own.cal");
@@ -314,8 +336,9 @@ TEST_F(CalLoadStoreTest, CompareShowsTheBaselineAgainstTheRevision)
     EXPECT_TRUE(seen);
 }
 
-// From the sensor: the baseline becomes the sensor's calibration; a sensor
-// that does not answer leaves it as it was.
+// From the sensor: the baseline becomes the sensor's calibration; a read-out
+// stopped in the loading dialog, or a sensor that does not answer, leaves
+// it as it was.
 TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOut)
 {
     SimulatedSensor sensor(DeviceLumivane4);
@@ -329,7 +352,37 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
     EXPECT_EQ(Model().BaselineCal->SerialNum, "LV4NEW") << user.messages().join('\n').toStdString();
     EXPECT_EQ(Model().RevisedCal->SerialNum, "LV4NEW");
 
-    // A sensor gone silent: the connection fails and the baseline stays.
+    // Stopped in the loading dialog once the read-out began: the baseline stays.
+    Model().BaselineCal->SerialNum = "OLD";
+    Model().ApplyBaselineCalibration();
+    user.ClearRecords();
+    const int before = int(sensor.Commands().size());
+    bool stopped = false;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (stopped || !sensor.Commands().mid(before).contains("gcf"))
+            return;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* close = shown->findChild<QPushButton*>("Cancel");
+            if (shown->isVisible() && shown->windowTitle() == "Loading Calibration" && close) {
+                close->click();
+                stopped = true;
+            }
+        }
+    });
+    stop.start(1);
+    Click("GetInstCalButton");
+    stop.stop();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Model().BaselineCal->SerialNum, "OLD");
+
+    // A sensor gone silent (the window connected again after the Stop):
+    // the connection fails and the baseline stays.
+    {
+        ConnectForm connect(slot, &Form(slot));
+        connect.ConnectClicked();
+    }
+    ASSERT_TRUE(InstInfo(slot).Connected);
     Model().BaselineCal->SerialNum = "OLD";
     Model().ApplyBaselineCalibration();
     sensor.SetSilent(true);
