@@ -108,6 +108,11 @@ void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
     InstrumentStatusDialog().ShowIdentity(m_form.FormIndex(), sensor);
 }
 
+void MainFormView::ShowConnectDialogStatus(const QString& text)
+{
+    ShowStatusOnConnectDialogs(m_form.FormIndex(), text);
+}
+
 // The connect dialog reads the calibration into one of its own and keeps the
 // window's when the read-out fails.
 std::optional<bool> MainFormView::ReconnectForReadBack()

@@ -29,6 +29,7 @@ public:
     void EnableCalibrationItems(bool enabled) override;
     void ShowConnectStatus(const QString& text) override;
     void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override;
+    void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
     bool TerminalDetecting() override;

@@ -8,6 +8,7 @@
 #include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -319,4 +320,16 @@ ConnectOutcome ShowConnectDialog(int slot, QWidget* owner)
     ConnectForm form(slot, owner);
     form.exec();
     return form.LastOutcome();
+}
+
+void ShowStatusOnConnectDialogs(int slot, const QString& text)
+{
+    // The dialog belongs to whichever window opened it (the main window, its
+    // terminal, the calibration dialog), so it is looked for among all windows.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* widget : windows) {
+        auto* dialog = qobject_cast<ConnectForm*>(widget);
+        if (dialog && dialog->Slot() == slot && dialog->isVisible())
+            dialog->SetStatusText(text);
+    }
 }

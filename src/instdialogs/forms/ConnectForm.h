@@ -77,6 +77,10 @@ private:
     QPushButton* m_close;
 };
 
+// Shows a status text on the window's connect dialogs that are open (a
+// calibration read-out tells its progress there).
+void ShowStatusOnConnectDialogs(int slot, const QString& text);
+
 // Shows the connect dialog for the window, modally, and returns what its
 // last attempt came to (Stopped when the user closed it without one).
 ConnectOutcome ShowConnectDialog(int slot, QWidget* owner);

@@ -1,7 +1,6 @@
 // Reading calibrations out of simulated sensors of each family, while the
 // windows' ticks run inside the read-out's waits.
 
-#include "support/instrument/TransferTicks.h"
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalibrationDataClass.h"
@@ -13,6 +12,8 @@
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/instrument/SensorWindows.h"
+#include "support/instrument/TransferTicks.h"
+#include "util/InstUtils.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -23,6 +24,17 @@ namespace {
 class CalReadOutTest : public ::testing::Test {
 protected:
     FakeUserServices user;
+};
+
+// The connect dialog's status line of window 0, as the read-out sets it.
+class ConnectDialogStatuses : public WindowView {
+public:
+    ConnectDialogStatuses() { Window(0).SetView(this); }
+    ~ConnectDialogStatuses() override { Window(0).SetView(nullptr); }
+    ConnectDialogStatuses(const ConnectDialogStatuses&) = delete;
+    ConnectDialogStatuses& operator=(const ConnectDialogStatuses&) = delete;
+    void ShowConnectDialogStatus(const QString& text) override { texts << text; }
+    QStringList texts;
 };
 
 TEST_F(CalReadOutTest, ALumivaneTellsEachChannelAndOnlyALumivane6ItsConfiguration)
@@ -36,8 +48,13 @@ TEST_F(CalReadOutTest, ALumivaneTellsEachChannelAndOnlyALumivane6ItsConfiguratio
         SensorWindows windows{model};
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         TransferTicks ticks({0});
+        ConnectDialogStatuses statuses;
         EXPECT_TRUE(UploadCalFromLV(0));
         EXPECT_EQ(windows.Sim(0).Commands(), commands);
+        QStringList told{" Loading Calibration"};
+        for (int channel = 1; channel <= NumChannels(model); ++channel)
+            told << " Loading channel" + QString::number(channel);
+        EXPECT_EQ(statuses.texts, told);
         const CalibrationDataClass& read = *InstInfo(0).Calibration;
         windows.Sim(0).WithConversation([&](SensorConversation& sensor) {
             // The read-out brings the derived values up to date, as any loaded calibration.
@@ -58,7 +75,9 @@ TEST_F(CalReadOutTest, AFathraNerioSendsItsCalibrationText)
     SensorWindows windows{DeviceNerio4};
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     TransferTicks ticks({0});
+    ConnectDialogStatuses statuses;
     EXPECT_TRUE(UploadCalFromPlurex(0));
+    EXPECT_EQ(statuses.texts, QStringList{" Loading Calibration"});
     EXPECT_TRUE(InstInfo(0).CalLoaded);
     EXPECT_EQ(windows.Sim(0).Commands(), QStringList{"sendcal"});
     windows.Sim(0).WithConversation([&](SensorConversation& sensor) {
@@ -71,7 +90,9 @@ TEST_F(CalReadOutTest, ACorvoSendsItsImageAndIsPoweredOnAgain)
     SensorWindows windows{DeviceCCorvo};
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     TransferTicks ticks({0});
+    ConnectDialogStatuses statuses;
     EXPECT_TRUE(UploadCalFromCorvo(0));
+    EXPECT_EQ(statuses.texts, QStringList{" Loading Calibration"});
     EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Commands().size() == 2; }, std::chrono::seconds(2)));
     EXPECT_EQ(windows.Sim(0).Commands(), (QStringList{"dumpcfg", "power1"}));
 
