@@ -1,6 +1,7 @@
 #include "FileLoadFixture.h"
 
 #include "filecommands/FileLoaders.h"
+#include "filecommands/RecalculateWindow.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "processing/LineTestLines.h"
@@ -233,6 +234,50 @@ TEST_F(RawFileLoaderTest, ARereadPlotsTheShownGroupAgainWithoutAsking)
     EXPECT_EQ(Shown(), 1000);
     for (int point = 1; point <= 1000; ++point)
         ASSERT_EQ(Y(1, 1, point), shown[std::size_t(point - 1)]) << "point " << point;
+}
+
+// A recalculation loads the raw file a window shows again; a window that is
+// logging or shows a calibrated file says why its data stay, and one with
+// live data or none in use is left alone.
+TEST_F(RawFileLoaderTest, ARecalculationReloadsARawFileAndTellsWhyOtherDataStay)
+{
+    UseCalibration(QStringLiteral("lumivane6.cal"));
+    LayOut(9, 0);
+    const QString path =
+        WriteRawFile(QStringLiteral("cast1.raw"), {LumivaneLine(0, 900), LumivaneLine(100, 950)});
+    LoadRawFileToGraph(path, false, Slot);
+    ASSERT_EQ(Shown(), 2);
+    const double first = Y(1, 1, 1);
+    chart.Group(1).SetY(1, 1, -1);
+    Window(Slot).SlotInfo.Caption = QStringLiteral("cast1.raw - Keldavine");
+
+    RecalculateWindow(Slot); // not in use
+    EXPECT_EQ(Y(1, 1, 1), -1);
+    Window(Slot).SlotInfo.InUse = true;
+    RecalculateWindow(Slot);
+    EXPECT_EQ(Y(1, 1, 1), first);
+    EXPECT_EQ(Files().LoadedRawFile, path);
+    EXPECT_TRUE(user.questions().empty());
+
+    chart.Group(1).SetY(1, 1, -1);
+    Files().RawFileNum = 1; // logging
+    RecalculateWindow(Slot);
+    Files().RawFileNum = 0;
+    Files().LoadedRawFile.clear();
+    Files().LoadedDatFile = QStringLiteral("/data/cast1.dat");
+    Window(Slot).SlotInfo.Caption = QStringLiteral("cast1.dat - Keldavine");
+    RecalculateWindow(Slot);
+    Files().LoadedDatFile.clear();
+    RecalculateWindow(Slot); // live data: nothing
+    EXPECT_EQ(Y(1, 1, 1), -1);
+    EXPECT_EQ(
+        user.messages(),
+        (QStringList{"Data in 'cast1.raw - Keldavine' are being saved to a file.  Data that have already "
+                     "been saved to the file cannot be recalculated until the file is closed and reopened "
+                     "for reading.",
+                     "Data in 'cast1.dat - Keldavine' will not be recalculated because they were read from a "
+                     "calibrated file.  "}));
+    Window(Slot).SlotInfo = MainWindowSlot{};
 }
 
 // A Corvo decimal line cut short keeps the transmission, depth and

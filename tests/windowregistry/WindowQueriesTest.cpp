@@ -1,13 +1,10 @@
-// What a window shows, where its calibration came from, and what a
-// recalculation does with it.
+// What a window shows and where its calibration came from.
 
 #include "windowregistry/WindowQueries.h"
 
 #include "FakeMainWindows.h"
 #include "calibration/CalibrationDataClass.h"
 #include "support/FakeSerialLink.h"
-#include "support/FakeUserServices.h"
-#include "windowregistry/RecalculateWindow.h"
 #include "windowregistry/WindowTitles.h"
 
 #include <gtest/gtest.h>
@@ -69,39 +66,6 @@ TEST_F(WindowQueriesTest, TheDeviceTypeOfAShownFileIsTheFilesWhateverIsConnected
     Record().Files.LoadedDatFile = "/data/cast1.dat";
     Record().Files.LoadedInstrument.DeviceType = DeviceCCorvo;
     EXPECT_EQ(GetWindowDeviceType(1), DeviceCCorvo);
-}
-
-TEST_F(WindowQueriesTest, ARecalculationReloadsARawFileAndTellsWhyOtherDataStay)
-{
-    FakeUserServices user;
-    QStringList reloaded;
-    const RawFileReloader previous = InstallRawFileReloader(
-        [&](const QString& file, int slot) { reloaded << file + QString::number(slot); });
-    Record().Files.LoadedRawFile = "/data/cast1.raw";
-    UpdateWindowTitles(1);
-
-    RecalculateWindow(3); // not in use
-    RecalculateWindow(1);
-    EXPECT_EQ(reloaded, QStringList{"/data/cast1.raw1"});
-
-    Record().Files.RawFileNum = 1; // logging
-    RecalculateWindow(1);
-    Record().Files.RawFileNum = 0;
-    Record().Files.LoadedRawFile.clear();
-    Record().Files.LoadedDatFile = "/data/cast1.dat";
-    UpdateWindowTitles(1);
-    RecalculateWindow(1);
-    Record().Files.LoadedDatFile.clear();
-    RecalculateWindow(1); // live data: nothing
-    EXPECT_EQ(
-        user.messages(),
-        (QStringList{"Data in 'cast1.raw - Keldavine' are being saved to a file.  Data that have already "
-                     "been saved to the file cannot be recalculated until the file is closed and reopened "
-                     "for reading.",
-                     "Data in 'cast1.dat - Keldavine' will not be recalculated because they were read from a "
-                     "calibrated file.  "}));
-    EXPECT_EQ(reloaded.size(), 1);
-    InstallRawFileReloader(previous);
 }
 
 } // namespace

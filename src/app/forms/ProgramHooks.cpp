@@ -18,6 +18,7 @@
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
+#include "filecommands/RecalculateWindow.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/ConnectQuestions.h"
@@ -38,7 +39,6 @@
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/RecalculateWindow.h"
 #include "windowregistry/WindowMenu.h"
 #include "windowregistry/WindowQueries.h"
 #include "windowregistry/WindowTitles.h"
@@ -149,7 +149,6 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
 // What the log files and the loaders ask of the main windows.
 void InstallFileCommandWindows()
 {
-    InstallRawFileReloader([](const QString& rawFile, int slot) { LoadRawFileToGraph(rawFile, true, slot); });
     InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
         return int16_t(OpenDataFiles(window.Slot(), rawFileType, withCalibratedLog));
     });

@@ -5,13 +5,13 @@
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
+#include "filecommands/RecalculateWindow.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 #include "util/forms/FormPersistence.h"
 #include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/RecalculateWindow.h"
 
 namespace {
 

@@ -1,25 +1,9 @@
-#include "windowregistry/RecalculateWindow.h"
+#include "filecommands/RecalculateWindow.h"
 
+#include "filecommands/FileLoaders.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowSlots.h"
-
-namespace {
-
-RawFileReloader& Reloader()
-{
-    static RawFileReloader reloader;
-    return reloader;
-}
-
-} // namespace
-
-RawFileReloader InstallRawFileReloader(RawFileReloader reloader)
-{
-    RawFileReloader previous = std::move(Reloader());
-    Reloader() = std::move(reloader);
-    return previous;
-}
 
 void RecalculateWindow(int slot)
 {
@@ -34,8 +18,7 @@ void RecalculateWindow(int slot)
                            "until the file is closed and reopened for reading."));
     } else if (!files.LoadedRawFile.isEmpty()) {
         const QString rawFile = files.LoadedRawFile; // the reload may change the record
-        if (Reloader())
-            Reloader()(rawFile, slot);
+        LoadRawFileToGraph(rawFile, true, slot);
     } else if (!files.LoadedDatFile.isEmpty()) {
         ShowErrorMessage(QStringLiteral("Data in '") + title +
                          QStringLiteral("' will not be recalculated because they were read from a calibrated "
