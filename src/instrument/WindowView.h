@@ -13,6 +13,7 @@
 
 #include "util/UserServices.h"
 
+#include <cstdint>
 #include <optional>
 
 class QObject;
@@ -88,4 +89,14 @@ public:
     virtual void ShowTerminal() {}
     // Whether the window's terminal is detecting a sensor by itself.
     virtual bool TerminalDetecting() { return false; }
+
+    // ---- What starting a sensor asks of the window ----
+    // Opens the window's temporary raw log (when the type text, such as
+    // "raw", is not empty) and calibrated log (when asked), with their heads.
+    // -1 when the user would not give up the data the window holds, which
+    // then stay; 0 when a log asked for could not be opened (which it reports
+    // itself) or the window keeps no logs; else 1.
+    virtual int16_t OpenLogs(const QString& /*rawFileType*/, bool /*withCalibratedLog*/) { return 0; }
+    // Switches the window's 50 ms tick on.
+    virtual void StartTick() {}
 };

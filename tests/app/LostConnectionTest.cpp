@@ -6,6 +6,7 @@
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/commands/StartLogging.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
 #include "support/SimulatedSensorLines.h"

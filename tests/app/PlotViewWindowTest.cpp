@@ -10,7 +10,6 @@
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileLoaders.h"
-#include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
@@ -49,8 +48,6 @@ protected:
         MainWindowFixture::TearDown();
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
-        InstallOpenDataFiles({});
-        InstallEnableWindowTick({});
         InstallParamsDialogHooks(m_dialogHooks);
         TuroEnabled = m_turoEnabled;
         CurrentTuroSettings = m_turo;

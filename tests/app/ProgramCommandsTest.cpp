@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "app/AboutBoxTexts.h"
 #include "app/forms/AboutVarkonLabs.h"
-#include "instrument/commands/StartLogging.h"
+#include "app/forms/MainFormView.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
@@ -16,20 +16,29 @@
 
 namespace {
 
+// A main window whose logs are only recorded when they are asked for.
+class LogsRecordingView : public MainFormView {
+public:
+    LogsRecordingView(MainForm& form, QStringList& opened)
+        : MainFormView(form), m_slot(form.FormIndex()), m_opened(opened)
+    {
+    }
+    int16_t OpenLogs(const QString& type, bool dat) override
+    {
+        m_opened << QStringLiteral("%1 %2 %3").arg(m_slot).arg(type).arg(dat);
+        return 1;
+    }
+
+private:
+    int m_slot;
+    QStringList& m_opened;
+};
+
 class ProgramCommandsTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousOpen = InstallOpenDataFiles([this](WindowContext& window, const QString& type, bool dat) {
-            opened << QStringLiteral("%1 %2 %3").arg(window.Slot()).arg(type).arg(dat);
-            return int16_t(1);
-        });
-    }
     void TearDown() override
     {
         UnloadAboutBox();
-        InstallOpenDataFiles(m_previousOpen);
         MainWindowFixture::TearDown();
     }
 
@@ -62,9 +71,6 @@ protected:
 
     QStringList opened;
     QList<int> connectDialogs;
-
-private:
-    OpenDataFilesFunction m_previousOpen;
 };
 
 TEST_F(ProgramCommandsTest, TheHelpItemsOpenTheirDocumentsAndTheWebSite)
@@ -169,6 +175,7 @@ TEST_F(ProgramCommandsTest, NewFileAsksToConnectFirstAndOpensLogsOnlyWhenConnect
 {
     OpenWindow();
     OpenWindow();
+    LogsRecordingView logs(Form(1), opened);
     ConnectDialogConnects(false);
     Choose(1, "New_File_Menu");
     EXPECT_EQ(connectDialogs, QList<int>{1});

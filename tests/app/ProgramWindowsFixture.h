@@ -1,11 +1,10 @@
 #pragma once
-// Main windows wired as the program wires them (its hooks for the windows,
-// the connection, the logs and the parameter dialogs), and every hook given
+// Main windows wired as the program wires them (its hooks for the windows
+// and the parameter dialogs), and every hook given
 // back afterwards, so the next test starts from the defaults.
 
 #include "MainWindowFixture.h"
 #include "app/forms/ProgramHooks.h"
-#include "instrument/commands/StartLogging.h"
 #include "optics/ParamsDialogHooks.h"
 
 class ProgramWindowsFixture : public MainWindowFixture {
@@ -19,8 +18,6 @@ protected:
     void TearDown() override
     {
         MainWindowFixture::TearDown();
-        InstallOpenDataFiles({});
-        InstallEnableWindowTick({});
         InstallParamsDialogHooks(m_previousDialogHooks);
     }
 

@@ -4,6 +4,7 @@
 #include "calview/WindowCalCommands.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
+#include "filecommands/LogFiles.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/ConnectQuestions.h"
 #include "instdialogs/forms/ConnectForm.h"
@@ -138,4 +139,14 @@ bool MainFormView::TerminalDetecting()
 {
     const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
     return terminal && terminal->Detecting();
+}
+
+int16_t MainFormView::OpenLogs(const QString& rawFileType, bool withCalibratedLog)
+{
+    return int16_t(OpenDataFiles(m_form.FormIndex(), rawFileType, withCalibratedLog));
+}
+
+void MainFormView::StartTick()
+{
+    m_form.EnableTick();
 }

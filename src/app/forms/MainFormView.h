@@ -33,6 +33,8 @@ public:
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
     bool TerminalDetecting() override;
+    int16_t OpenLogs(const QString& rawFileType, bool withCalibratedLog) override;
+    void StartTick() override;
 
 private:
     MainForm& m_form;

@@ -32,7 +32,6 @@
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/commands/ReplyDispatcher.h"
-#include "instrument/commands/StartLogging.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "optics/ParamsDialogHooks.h"
@@ -146,25 +145,12 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
     form->MenuItem(QStringLiteral("Turo_menu"))->setChecked(plot.TuroView);
 }
 
-// What the log files and the loaders ask of the main windows.
-void InstallFileCommandWindows()
-{
-    InstallOpenDataFiles([](WindowContext& window, const QString& rawFileType, bool withCalibratedLog) {
-        return int16_t(OpenDataFiles(window.Slot(), rawFileType, withCalibratedLog));
-    });
-}
-
 } // namespace
 
 void InstallProgramWindowHooks()
 {
     InstallParamsDialogWindows();
     InstallCalReminderPresenter(ShowCalReminderForm);
-    InstallFileCommandWindows();
-    InstallEnableWindowTick([](WindowContext& window) {
-        if (MainForm* form = MainFormOf(window.Slot()))
-            form->EnableTick();
-    });
     MainWindowHooks hooks;
     hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
     hooks.liveLines = [](int slot) { RunLiveLines(Window(slot)); };

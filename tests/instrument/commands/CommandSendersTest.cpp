@@ -25,15 +25,11 @@ protected:
         ResetWindow(Slot);
         MarkConnected(Slot, DeviceLumivane4);
         Window(Slot).SetView(&view);
-        previousOpen = InstallOpenDataFiles([this](WindowContext&, const QString&, bool) {
-            return static_cast<int16_t>(startLoggingAnswer);
-        });
         DialogAnswer = AnswerYes;
     }
     void TearDown() override
     {
         Window(Slot).SetView(nullptr);
-        InstallOpenDataFiles(previousOpen);
         ResetWindow(Slot);
     }
 
@@ -41,8 +37,7 @@ protected:
 
     ScopedFakeSerialLinks links;
     FakeUserServices user;
-    OpenDataFilesFunction previousOpen;
-    // The window's connect dialog and state display.
+    // The window's connect dialog, state display and logs.
     struct SenderView : WindowView {
         explicit SenderView(CommandSendersTest& test) : test(test) {}
         bool ShowConnectDialog() override
@@ -55,6 +50,10 @@ protected:
         void ShowInstrumentStatus(const InstrumentStatusControls&, bool redrawn) override
         {
             test.statusRefreshes << QStringLiteral("%1 %2").arg(Slot).arg(redrawn);
+        }
+        int16_t OpenLogs(const QString&, bool) override
+        {
+            return static_cast<int16_t>(test.startLoggingAnswer);
         }
         CommandSendersTest& test;
     };

@@ -11,28 +11,33 @@ namespace {
 
 class StartLoggingTest : public ::testing::Test {
 protected:
+    // The window's logs and tick, as the window on screen is asked for them.
+    struct LoggingView : WindowView {
+        explicit LoggingView(StartLoggingTest& test) : test(test) {}
+        int16_t OpenLogs(const QString& type, bool withDat) override
+        {
+            test.calls << QStringLiteral("open 4 %1 %2").arg(type).arg(withDat);
+            return test.answer;
+        }
+        void StartTick() override { test.calls << QStringLiteral("tick 4"); }
+        StartLoggingTest& test;
+    };
+
     void SetUp() override
     {
         window.ResetForNewWindow();
-        previousOpen = InstallOpenDataFiles([this](WindowContext& w, const QString& type, bool withDat) {
-            calls << QStringLiteral("open %1 %2 %3").arg(w.Slot()).arg(type).arg(withDat);
-            return answer;
-        });
-        previousEnable = InstallEnableWindowTick(
-            [this](WindowContext& w) { calls << QStringLiteral("tick %1").arg(w.Slot()); });
+        window.SetView(&view);
     }
     void TearDown() override
     {
-        InstallOpenDataFiles(previousOpen);
-        InstallEnableWindowTick(previousEnable);
+        window.SetView(nullptr);
         window.ResetForNewWindow();
     }
 
     WindowContext& window = Window(4);
     QStringList calls;
     int16_t answer = 0;
-    OpenDataFilesFunction previousOpen;
-    EnableWindowTickFunction previousEnable;
+    LoggingView view{*this};
 };
 
 } // namespace
@@ -63,8 +68,8 @@ TEST_F(StartLoggingTest, ARefusalToGiveUpTheDataStopsTheStart)
 
 TEST_F(StartLoggingTest, WithoutWindowsNothingIsOpenedAndTheStartGoesOn)
 {
-    InstallOpenDataFiles(nullptr);
-    InstallEnableWindowTick(nullptr);
+    window.SetView(nullptr);
     EXPECT_EQ(PrepareStartLogging(window), 1);
+    EXPECT_TRUE(calls.isEmpty());
     EXPECT_THROW(PrepareStartLogging(6), std::out_of_range);
 }
