@@ -23,8 +23,9 @@ InstStatusTexts StatusTextsOf(WindowContext& window, const QString& statusText)
     texts.Firmware = DoubleToInvariantText(LeadingNumber(sensor.Firmware));
     texts.Shutter = HasShutter(sensor) ? QStringLiteral("Yes") : QStringLiteral("No");
     // A calibration without its date would read as day 0, 30 Dec 1899.
-    texts.CalDate = calibration.CalTime > 0
-                        ? QLocale().toString(DayNumberToDateTime(calibration.CalTime).date(), QLocale::ShortFormat)
-                        : QStringLiteral("unknown");
+    texts.CalDate =
+        calibration.CalTime > 0
+            ? QLocale().toString(DayNumberToDateTime(calibration.CalTime).date(), QLocale::ShortFormat)
+            : QStringLiteral("unknown");
     return texts;
 }

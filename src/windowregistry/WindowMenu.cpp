@@ -16,7 +16,8 @@ std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owne
         const MainWindowSlot& info = window.SlotInfo;
         const QString key = LeadingBlankNumberText(slot);
         const bool own = slot == ownSlot;
-        entries.push_back({TitleWithoutProgramName(info.Caption), key, own && owner == WindowMenuOwner::MainWindow});
+        entries.push_back(
+            {TitleWithoutProgramName(info.Caption), key, own && owner == WindowMenuOwner::MainWindow});
         if (window.HasCalWindow())
             entries.push_back({QStringLiteral("   Calibration"), key + QStringLiteral("Cal"), false});
         if (window.HasSpectrumWindow())

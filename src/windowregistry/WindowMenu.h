@@ -19,7 +19,8 @@ struct WindowMenuEntry {
 enum class WindowMenuOwner { MainWindow, Terminal };
 
 // The entries of the Window menu of the window (or terminal) in ownSlot.
-std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owner = WindowMenuOwner::MainWindow);
+std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot,
+                                               WindowMenuOwner owner = WindowMenuOwner::MainWindow);
 
 // What choosing an entry brings forward.
 enum class WindowMenuTarget { None, MainWindow, CalibrationDialog, TerminalWindow, SpectrumWindow };

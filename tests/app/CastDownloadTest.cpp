@@ -221,7 +221,8 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
     // The window tells the lost sensor, then the download what it kept.
     ASSERT_EQ(user.messages().size(), 2);
-    EXPECT_TRUE(user.messages().front().contains("lost its connection")) << user.messages().front().toStdString();
+    EXPECT_TRUE(user.messages().front().contains("lost its connection"))
+        << user.messages().front().toStdString();
     EXPECT_TRUE(user.messages().back().startsWith("The port closed while cast 1"))
         << user.messages().back().toStdString();
     EXPECT_GT(FileBytes(Base() + "1.raw").size(), 0);

@@ -84,19 +84,18 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
           "AddWindows_menu_0", "New_File_Menu",   "Preferences_menu", "Reset_menu",     "QuickStart_menu",
           "ReleaseNotesMenu",  "UsersManualItem", "VarkonWebItem",    "About_menu",     "SelectCalItem",
           "Connect_menu",      "Vs_Depth_menu",   "Vs_Time_menu",     "SigmaOffItem",   "SigmaOnItem",
-          "ProcessFilesItem",  "Open_File_menu",  "Terminal_menu",   "DoCalMenu"}) {
+          "ProcessFilesItem",  "Open_File_menu",  "Terminal_menu",    "DoCalMenu"}) {
         ASSERT_TRUE(form.MenuItem(ready)) << ready;
         EXPECT_TRUE(form.MenuItem(ready)->isEnabled()) << ready;
         EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
     }
     for (const char* waiting :
-         {"CloseFile_menu",      "SaveFileItem",     "SaveAsItem",         "FileHeaderMenu",
-          "Baud_menu",           "Disconnect_menu",  "Start_Stop_menu",    "Sleep_menu",
-          "SamplingOptionsMenu", "Date_Time_menu",   "Transfer_menu",      "Inst_Status_menu",
-          "ViewCalItem",         "SaveCalFileItem",  "CompareCalItem",     "Vs_Channel_menu",
-          "View_All_menu",       "Zoom_In_menu",     "Zoom_Out_menu",      "Previous_menu",
-          "ApplyDefaults_menu",  "Print_menu",
-          "ExportGraph_menu"}) {
+         {"CloseFile_menu",      "SaveFileItem",    "SaveAsItem",      "FileHeaderMenu",
+          "Baud_menu",           "Disconnect_menu", "Start_Stop_menu", "Sleep_menu",
+          "SamplingOptionsMenu", "Date_Time_menu",  "Transfer_menu",   "Inst_Status_menu",
+          "ViewCalItem",         "SaveCalFileItem", "CompareCalItem",  "Vs_Channel_menu",
+          "View_All_menu",       "Zoom_In_menu",    "Zoom_Out_menu",   "Previous_menu",
+          "ApplyDefaults_menu",  "Print_menu",      "ExportGraph_menu"}) {
         ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
         EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;
         EXPECT_TRUE(form.MenuItem(waiting)->isVisible()) << waiting;

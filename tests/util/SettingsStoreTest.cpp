@@ -1,5 +1,5 @@
-#include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
