@@ -10,9 +10,6 @@
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
 
-#include <QLabel>
-#include <QTimer>
-
 namespace {
 
 class ConnectDialogReadOutTest : public ProgramWindowsFixture {};
@@ -34,28 +31,22 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
         ConnectForm connect(slot, &Form(slot));
         connect.SetLoadCalibration(true);
         connect.show();
-        const auto* status = connect.findChild<QLabel*>(QStringLiteral("StatusBox"));
-        ASSERT_TRUE(status);
-        // Every text the status line holds while the connection runs; each
-        // stays up at least while the sensor's reply is awaited.
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (shown.isEmpty() || shown.last() != status->text())
-                shown << status->text();
+        // Every text the status line is given while the connection runs, in
+        // order; a tick may show the connection's own status in between.
+        QObject::connect(&connect, &ConnectForm::StatusTextShown, [&](const QString& text) {
+            if (shown.isEmpty() || shown.last() != text)
+                shown << text;
         });
-        watch.start();
         connect.ConnectClicked();
-        watch.stop();
-        shown << status->text();
-        shown.removeDuplicates();
     }
     ASSERT_TRUE(InstInfo(slot).Connected) << user.messages().join('\n').toStdString();
     const QStringList readOut{" Loading Calibration", " Loading channel1", " Loading channel2",
                               " Loading channel3", " Loading channel4"};
-    const qsizetype first = shown.indexOf(readOut.first());
-    ASSERT_GE(first, 0) << shown.join('|').toStdString();
-    EXPECT_EQ(shown.mid(first, readOut.size()), readOut) << shown.join('|').toStdString();
+    qsizetype at = -1;
+    for (const QString& text : readOut) {
+        at = shown.indexOf(text, at + 1);
+        ASSERT_GE(at, 0) << text.toStdString() << " not shown in order: " << shown.join('|').toStdString();
+    }
     ClosePort(slot);
     InstallSerialLinkFactory(fakes);
     InstallCalReminderPresenter(reminder);

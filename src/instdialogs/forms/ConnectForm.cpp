@@ -239,7 +239,13 @@ QStringList ConnectForm::ListedPorts() const
 
 void ConnectForm::SetStatusText(const QString& text)
 {
+    ShowStatus(text);
+}
+
+void ConnectForm::ShowStatus(const QString& text)
+{
     m_status->setText(text);
+    emit StatusTextShown(text);
 }
 
 void ConnectForm::ShowPort(const QString& name)
@@ -282,7 +288,7 @@ void ConnectForm::UpdateStatus()
     if (!busy) {
         if (window.Record.Connected || window.Link().PortOpen())
             ShowModel(window.Record.Instrument.DeviceType);
-        m_status->setText(ConnectStatusText(window));
+        ShowStatus(ConnectStatusText(window));
     }
     EnableChoices(!busy);
     m_close->setText(busy ? QStringLiteral("Stop") : QStringLiteral("Close"));

@@ -56,6 +56,10 @@ public:
 
     void reject() override;
 
+signals:
+    // Every text the status line is given, as it is given.
+    void StatusTextShown(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -63,6 +67,7 @@ protected:
 private:
     void Load();
     void EnableChoices(bool enabled);
+    void ShowStatus(const QString& text);
 
     const int m_slot;
     ConnectOutcome m_outcome;

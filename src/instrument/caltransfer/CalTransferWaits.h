@@ -38,9 +38,9 @@ bool WaitForQuietInput(WindowContext& window, const CancellationToken& stop);
 WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs,
                            const CancellationToken& stop, const std::function<bool()>& abort = {});
 
-// The connect dialog's status line, through the installed hook.
+// The connect dialog's status line, through the window's view.
 void ShowConnectDialogStatus(int slot, const QString& text);
-// The Lumivane read-back through the installed hook (or directly); whether
+// The Lumivane read-back as the window's view does it (or directly); whether
 // the window is connected afterwards. Read directly, it is also false when
 // the read-out did not arrive whole, and the window's calibration then stays
 // as it was.
