@@ -4,6 +4,7 @@
 #include "app/forms/MainForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
+#include "util/forms/BringForward.h"
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/WindowArrangement.h"
 
@@ -35,12 +36,7 @@ void MainWindowRegistry::ShowMainWindow(int slot)
     if (!form)
         return;
     form->LoadIfNeeded(); // placed before it first appears
-    if (form->isMinimized())
-        form->showNormal();
-    else
-        form->show();
-    form->raise();
-    form->activateWindow();
+    BringForward(form);
 }
 
 void MainWindowRegistry::ShowWindowTitles(int slot)

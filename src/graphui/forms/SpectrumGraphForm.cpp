@@ -12,6 +12,7 @@
 #include "graphui/forms/RangeSlider.h"
 #include "instrument/WindowContext.h"
 #include "util/Guarded.h"
+#include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/WindowQueries.h"
@@ -293,14 +294,7 @@ void ShowSpectrumWindow(WindowContext& parent, bool create)
     QWidget* window = qobject_cast<QWidget*>(parent.Companions.Spectrum.data());
     if (!window && create)
         window = new SpectrumGraphForm(parent);
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    BringForward(window);
 }
 
 void PlaceSpectrumWindow(WindowContext& parent, const QRect& place)

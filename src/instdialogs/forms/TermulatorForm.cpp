@@ -6,6 +6,7 @@
 #include "instrument/commands/CommandSenders.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
+#include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/MainWindowSlots.h"
@@ -250,12 +251,7 @@ void TermulatorForm::ShowDisplay()
 
 void TermulatorForm::ShowTerminal()
 {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    BringForward(this);
 }
 
 void TermulatorForm::StartAfresh()

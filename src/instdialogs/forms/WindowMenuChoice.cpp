@@ -2,25 +2,10 @@
 
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
+#include "util/forms/BringForward.h"
 #include "windowregistry/MainWindowServices.h"
 
 #include <QWidget>
-
-namespace {
-
-void BringForward(QWidget* window)
-{
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 void ShowWindowMenuChoice(const WindowMenuChoice& choice)
 {
