@@ -77,10 +77,11 @@ TEST_F(AppSettingsRestart, VisibilityAndSigmaParametersSurviveARestart)
 TEST_F(AppSettingsRestart, LineOfSightChosenInTheDialogSurvivesARestart)
 {
     LoadAppSettings();
+    ParamsDialogWindows noWindows;
     for (const char* option : {"VerticalOption_1", "VerticalOption_0", "VerticalOption_1"}) {
         SCOPED_TRACE(option);
         {
-            TuroParamsForm form;
+            TuroParamsForm form(noWindows);
             form.show();
             ClickButton(form.findChild<QRadioButton*>(option));
             ClickButton(form.findChild<QPushButton*>("OKButton"));
@@ -90,7 +91,7 @@ TEST_F(AppSettingsRestart, LineOfSightChosenInTheDialogSurvivesARestart)
         const bool vertical = QByteArray(option).endsWith('0');
         EXPECT_EQ(CurrentTuroSettings.Vertical, vertical);
         EXPECT_EQ(GetSetting("App", "TuroVertical"), vertical ? "True" : "False");
-        TuroParamsForm reopened;
+        TuroParamsForm reopened(noWindows);
         EXPECT_TRUE(reopened.findChild<QRadioButton*>(option)->isChecked());
     }
 }

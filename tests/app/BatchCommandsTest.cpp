@@ -6,7 +6,6 @@
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/commands/StartLogging.h"
-#include "optics/ParamsDialogHooks.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>

@@ -9,7 +9,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/commands/StartLogging.h"
-#include "optics/ParamsDialogHooks.h"
 #include "support/SimulatedSensorLines.h"
 
 #include <QAction>

@@ -9,7 +9,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/OpenCommands.h"
 #include "instrument/WindowCalibration.h"
-#include "optics/ParamsDialogHooks.h"
 #include "util/RememberedFolders.h"
 
 #include <QAbstractButton>

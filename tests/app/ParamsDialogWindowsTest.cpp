@@ -1,17 +1,22 @@
-// The processing-parameter dialogs reach the main windows through the hooks
-// the program installs at start-up: the sigma dialog from the menu and at a
-// start with a missing table file, the windows it lists, and the
-// recalculation after OK.
+// The processing-parameter dialogs reach the main windows through the object
+// their openers pass them: the sigma dialog from the menu and at a start with
+// a missing table file, the windows it lists, the recalculation after OK, and
+// the visibility dialog's "Open...".
 
 #include "ProgramWindowsFixture.h"
+#include "app/ProgramParamsDialogWindows.h"
 #include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
-#include "optics/ParamsDialogHooks.h"
+#include "optics/forms/TuroParamsForm.h"
 #include "support/ModalDriver.h"
 #include "windowregistry/WindowTitles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <memory>
 
 namespace {
 
@@ -25,7 +30,8 @@ TEST_F(ParamsDialogWindowsTest, TheDialogsSeeTheWindowsInUseByTheirTitles)
     Window(1).Record.Files.LoadedInstrument.DeviceType = DeviceACorvo;
     UpdateWindowTitles(1);
     ASSERT_TRUE(Form(0).close());
-    const std::vector<MainWindowInfo> windows = WindowHooks::WindowsInUse();
+    ParamsDialogWindows& dialogWindows = MainWindowsForParamsDialogs();
+    const std::vector<MainWindowInfo> windows = dialogWindows.WindowsInUse();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].slot, 1);
     EXPECT_EQ(windows[0].caption, "cast2.dat - Keldavine");
@@ -33,9 +39,9 @@ TEST_F(ParamsDialogWindowsTest, TheDialogsSeeTheWindowsInUseByTheirTitles)
 
     SetActiveMainForm(1);
     EnsureCalibration(InstInfo(1)).DeviceType = DeviceLumivane4;
-    EXPECT_EQ(WindowHooks::ActiveWindowCalDeviceType(), DeviceLumivane4);
+    EXPECT_EQ(dialogWindows.ActiveWindowCalDeviceType(), DeviceLumivane4);
 
-    WindowHooks::RecalculateWindow(1);
+    dialogWindows.RecalculateWindow(1);
     EXPECT_EQ(user.messages(),
               QStringList{"Data in 'cast2.dat - Keldavine' will not be recalculated because they "
                           "were read from a calibrated file.  "});
@@ -51,6 +57,43 @@ TEST_F(ParamsDialogWindowsTest, TheSigmaItemOpensTheSigmaDialog)
     });
     Choose(0, "SigmaParamsItem");
     EXPECT_EQ(shown, "SigmaParamsFormNew");
+}
+
+// "Open..." in a list of the visibility dialog runs
+// Open... of the window the dialogs act on; once that window has closed, of
+// the window activated last.
+TEST_F(ParamsDialogWindowsTest, TheVisibilityDialogsOpenEntryOpensAFileInTheCurrentWindow)
+{
+    OpenWindow();
+    OpenWindow();
+    SetActiveMainForm(0);
+    CurrentWindowIndex = 1;
+    ShowTuroParamsDialog(MainWindowsForParamsDialogs(), &Form(0), false); // as "Open Turo..." does
+    std::unique_ptr<QWidget> dialog;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "TuroParamsForm" && widget->isVisible())
+            dialog.reset(widget);
+    }
+    ASSERT_TRUE(dialog);
+    auto* list = dialog->findChild<QComboBox*>("cWindowCombo");
+    ASSERT_NE(list, nullptr);
+    auto openThrough = [&](const char* name) {
+        const QString path = temp.filePath(QString::fromLatin1(name));
+        QFile::copy(TestDataPath("conversion/lumivane6.dat.expected"), path);
+        user.QueueFilesToOpen({path});
+        list->setCurrentIndex(list->count() - 1);
+        emit list->activated(list->count() - 1); // the person picks "Open..."
+        QApplication::processEvents();
+        return path;
+    };
+    const QString first = openThrough("first.dat");
+    EXPECT_EQ(InstInfo(1).Files.LoadedDatFile, first);
+    EXPECT_TRUE(InstInfo(0).Files.LoadedDatFile.isEmpty());
+
+    ASSERT_TRUE(Form(1).close());
+    const QString second = openThrough("second.dat");
+    EXPECT_EQ(InstInfo(0).Files.LoadedDatFile, second);
+    EXPECT_TRUE(user.messages().isEmpty());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileLoaders.h"
-#include "optics/ParamsDialogHooks.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -35,7 +34,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_dialogHooks = InstallParamsDialogHooks({});
         m_turoEnabled = TuroEnabled;
         TuroEnabled = true;
         m_turo = CurrentTuroSettings;
@@ -48,7 +46,6 @@ protected:
         MainWindowFixture::TearDown();
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
-        InstallParamsDialogHooks(m_dialogHooks);
         TuroEnabled = m_turoEnabled;
         CurrentTuroSettings = m_turo;
     }
@@ -125,7 +122,6 @@ protected:
     static bool Checked(int slot, const char* item) { return Form(slot).MenuItem(item)->isChecked(); }
 
 private:
-    ParamsDialogHooks m_dialogHooks;
     bool m_turoEnabled = false;
     TuroSettings m_turo;
     ScopedTestProcessingParams m_params;

@@ -3,34 +3,23 @@
 // which windows are in use, the calibration type of the active one, and a
 // record of what the dialogs asked of them.
 
-#include "optics/ParamsDialogHooks.h"
+#include "optics/ParamsDialogWindows.h"
 
 #include <QStringList>
 
-class FakeWindows {
+class FakeWindows : public ParamsDialogWindows {
 public:
-    FakeWindows()
+    std::vector<MainWindowInfo> WindowsInUse() override { return windows; }
+    DeviceType ActiveWindowCalDeviceType() override { return activeCalType; }
+    void UpdateWindowCalibration(int slot, SigmaCalUpdate update) override
     {
-        ParamsDialogHooks hooks;
-        hooks.windowsInUse = [this] { return windows; };
-        hooks.activeWindowCalDeviceType = [this] { return activeCalType; };
-        hooks.updateWindowCalibration = [this](int slot, SigmaCalUpdate update) {
-            calls << QStringLiteral("update %1 %2")
-                         .arg(slot)
-                         .arg(update == SigmaCalUpdate::All ? "all" : "sigmas");
-        };
-        hooks.recalculateWindow = [this](int slot) { calls << QStringLiteral("recalculate %1").arg(slot); };
-        hooks.openDataFile = [this] { calls << QStringLiteral("open data file"); };
-        m_previous = InstallParamsDialogHooks(std::move(hooks));
+        calls
+            << QStringLiteral("update %1 %2").arg(slot).arg(update == SigmaCalUpdate::All ? "all" : "sigmas");
     }
-    ~FakeWindows() { InstallParamsDialogHooks(std::move(m_previous)); }
-    FakeWindows(const FakeWindows&) = delete;
-    FakeWindows& operator=(const FakeWindows&) = delete;
+    void RecalculateWindow(int slot) override { calls << QStringLiteral("recalculate %1").arg(slot); }
+    void OpenDataFile() override { calls << QStringLiteral("open data file"); }
 
     std::vector<MainWindowInfo> windows;
     DeviceType activeCalType = DeviceUnknown;
     QStringList calls;
-
-private:
-    ParamsDialogHooks m_previous;
 };

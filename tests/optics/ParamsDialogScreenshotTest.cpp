@@ -21,23 +21,28 @@ namespace {
 
 struct FormCase {
     const char* name;
-    std::function<std::unique_ptr<QWidget>()> make;
+    std::function<std::unique_ptr<QWidget>(ParamsDialogWindows&)> make;
 };
 
-template <typename Form> std::unique_ptr<QWidget> OnTab(int tab)
+template <typename Form> std::unique_ptr<QWidget> OnTab(ParamsDialogWindows& windows, int tab)
 {
-    auto form = std::make_unique<Form>();
+    auto form = std::make_unique<Form>(windows);
     form->template findChild<QTabWidget*>("SigmaTabs")->setCurrentIndex(tab);
     return form;
 }
 
 const FormCase Forms[] = {
-    {"TuroParamsForm", [] { return std::make_unique<TuroParamsForm>(); }},
-    {"SigmaParamsFormNew", [] { return OnTab<SigmaParamsFormNew>(0); }},
-    {"SigmaParamsFormNew_cCorvo", [] { return OnTab<SigmaParamsFormNew>(1); }},
-    {"SigmaParamsFormNew_aCorvo", [] { return OnTab<SigmaParamsFormNew>(2); }},
-    {"SigmaParamsFormOld", [] { return OnTab<SigmaParamsFormOld>(0); }},
-    {"bbParamsForm", [] { return std::make_unique<bbParamsForm>(); }},
+    {"TuroParamsForm",
+     [](ParamsDialogWindows& windows) { return std::make_unique<TuroParamsForm>(windows); }},
+    {"SigmaParamsFormNew",
+     [](ParamsDialogWindows& windows) { return OnTab<SigmaParamsFormNew>(windows, 0); }},
+    {"SigmaParamsFormNew_cCorvo",
+     [](ParamsDialogWindows& windows) { return OnTab<SigmaParamsFormNew>(windows, 1); }},
+    {"SigmaParamsFormNew_aCorvo",
+     [](ParamsDialogWindows& windows) { return OnTab<SigmaParamsFormNew>(windows, 2); }},
+    {"SigmaParamsFormOld",
+     [](ParamsDialogWindows& windows) { return OnTab<SigmaParamsFormOld>(windows, 0); }},
+    {"bbParamsForm", [](ParamsDialogWindows& windows) { return std::make_unique<bbParamsForm>(windows); }},
 };
 
 TEST(ParamsDialogScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
@@ -63,7 +68,7 @@ TEST(ParamsDialogScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
         for (const double scale : {1.0, 1.5}) {
             SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(form.name).arg(scale).toStdString());
             ScopedFontScale font(scale);
-            const std::unique_ptr<QWidget> shown = form.make();
+            const std::unique_ptr<QWidget> shown = form.make(windows);
             shown->show();
             shown->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));

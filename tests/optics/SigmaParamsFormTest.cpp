@@ -42,7 +42,7 @@ protected:
 
     template <typename Form> std::unique_ptr<Form> Open()
     {
-        auto form = std::make_unique<Form>();
+        auto form = std::make_unique<Form>(m_windows);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -360,7 +360,7 @@ TEST_F(SigmaParamsFormTest, CommandOpensTheFormOfThePureWaterSetting)
             shown = dialog->objectName();
             dialog->reject();
         });
-        EXPECT_FALSE(ShowSigmaParamsDialog(nullptr));
+        EXPECT_FALSE(ShowSigmaParamsDialog(m_windows, nullptr));
         EXPECT_EQ(shown, includePurewater ? "SigmaParamsFormOld" : "SigmaParamsFormNew");
     }
 }

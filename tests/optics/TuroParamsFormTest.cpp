@@ -32,7 +32,7 @@ protected:
     // The dialog on screen and in front, as a person opens it.
     std::unique_ptr<TuroParamsForm> Open()
     {
-        auto form = std::make_unique<TuroParamsForm>();
+        auto form = std::make_unique<TuroParamsForm>(m_windows);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

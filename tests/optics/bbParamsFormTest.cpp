@@ -44,7 +44,7 @@ protected:
 
     std::unique_ptr<bbParamsForm> Open()
     {
-        auto form = std::make_unique<bbParamsForm>();
+        auto form = std::make_unique<bbParamsForm>(m_windows);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -1,10 +1,10 @@
 #include "app/forms/ProgramHooks.h"
 
 #include "app/AppGlobals.h"
+#include "app/ProgramParamsDialogWindows.h"
 #include "app/WindowHooks.h"
 #include "app/WindowTick.h"
 #include "app/forms/MainForm.h"
-#include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calview/WindowCalCommands.h"
 #include "chart/ChannelColors.h"
@@ -18,7 +18,6 @@
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
-#include "filecommands/RecalculateWindow.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/ConnectQuestions.h"
@@ -34,7 +33,6 @@
 #include "instrument/commands/ReplyDispatcher.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectionMenus.h"
-#include "optics/ParamsDialogHooks.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowSlots.h"
@@ -45,33 +43,6 @@
 #include <QAction>
 
 namespace {
-
-// What the processing-parameter dialogs ask of the windows.
-void InstallParamsDialogWindows()
-{
-    ParamsDialogHooks hooks;
-    hooks.windowsInUse = [] {
-        std::vector<MainWindowInfo> windows;
-        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-            if (WindowInUse(slot))
-                windows.push_back({slot, Window(slot).SlotInfo.Caption, GetWindowDeviceType(slot)});
-        }
-        return windows;
-    };
-    hooks.activeWindowCalDeviceType = []() -> DeviceType {
-        const int active = ActiveMainFormIndex();
-        return active == NoWindowSlot ? DeviceUnknown : EnsureCalibration(InstInfo(active)).DeviceType;
-    };
-    hooks.updateWindowCalibration = [](int slot, SigmaCalUpdate update) {
-        CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
-        if (update == SigmaCalUpdate::All)
-            calibration.CheckAndUpdateAll();
-        else
-            calibration.UpdateSigmas();
-    };
-    hooks.recalculateWindow = [](int slot) { RecalculateWindow(slot); };
-    InstallParamsDialogHooks(std::move(hooks));
-}
 
 // The window's status display, titles and the menus that follow its
 // connection.
@@ -149,10 +120,11 @@ void CopyGraphSettingsToWindow(int fromSlot, int toSlot)
 
 void InstallProgramWindowHooks()
 {
-    InstallParamsDialogWindows();
     InstallCalReminderPresenter(ShowCalReminderForm);
     MainWindowHooks hooks;
-    hooks.showSigmaParamsDialog = [] { ShowSigmaParamsDialog(MainFormOf(ActiveMainFormIndex())); };
+    hooks.showSigmaParamsDialog = [] {
+        ShowSigmaParamsDialog(MainWindowsForParamsDialogs(), MainFormOf(ActiveMainFormIndex()));
+    };
     hooks.liveLines = [](int slot) { RunLiveLines(Window(slot)); };
     hooks.setUpChartForInstrument = [](int slot) { SetUpChartForInstrument(slot); };
     hooks.vsTimeCommand = [](int slot) { VsTimeCommand(slot); };

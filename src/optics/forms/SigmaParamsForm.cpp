@@ -1,6 +1,5 @@
 #include "optics/forms/SigmaParamsForm.h"
 
-#include "optics/ParamsDialogHooks.h"
 #include "optics/PureWater.h"
 #include "optics/forms/DialogControls.h"
 #include "util/ConversionUtils.h"
@@ -103,7 +102,8 @@ QString PairText(double value, const QString& file)
 
 } // namespace
 
-SigmaParamsForm::SigmaParamsForm(bool oldForm, QWidget* owner) : QDialog(owner), m_old(oldForm)
+SigmaParamsForm::SigmaParamsForm(bool oldForm, ParamsDialogWindows& windows, QWidget* owner)
+    : QDialog(owner), m_old(oldForm), m_windows(windows)
 {
     setObjectName(oldForm ? QStringLiteral("SigmaParamsFormOld") : QStringLiteral("SigmaParamsFormNew"));
     setWindowTitle(QStringLiteral("Sigma Correction Parameters"));
@@ -344,7 +344,7 @@ QWidget* SigmaParamsForm::BuildButtons()
 
 void SigmaParamsForm::SelectTabForActiveWindow()
 {
-    const DeviceType type = WindowHooks::ActiveWindowCalDeviceType();
+    const DeviceType type = m_windows.ActiveWindowCalDeviceType();
     int tab = LumivaneTab;
     if (type == DeviceCCorvo)
         tab = CCorvoTab;
@@ -488,19 +488,19 @@ void SigmaParamsForm::Confirm()
         return;
     FormToSigmaParams(CurrentSigmaParams);
     const SigmaCalUpdate update = m_old ? SigmaCalUpdate::SigmasOnly : SigmaCalUpdate::All;
-    for (const MainWindowInfo& window : WindowHooks::WindowsInUse()) {
-        WindowHooks::UpdateWindowCalibration(window.slot, update);
-        WindowHooks::RecalculateWindow(window.slot);
+    for (const MainWindowInfo& window : m_windows.WindowsInUse()) {
+        m_windows.UpdateWindowCalibration(window.slot, update);
+        m_windows.RecalculateWindow(window.slot);
     }
     accept();
 }
 
-bool ShowSigmaParamsDialog(QWidget* owner)
+bool ShowSigmaParamsDialog(ParamsDialogWindows& windows, QWidget* owner)
 {
     if (CurrentSigmaParams.includePurewater) {
-        SigmaParamsFormOld dialog(owner);
+        SigmaParamsFormOld dialog(windows, owner);
         return dialog.exec() == QDialog::Accepted;
     }
-    SigmaParamsFormNew dialog(owner);
+    SigmaParamsFormNew dialog(windows, owner);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 // Confirming brings every window's calibration up to the new parameters and
 // recalculates what the window shows.
 
+#include "optics/ParamsDialogWindows.h"
 #include "optics/ProcessingParams.h"
 
 #include <QDialog>
@@ -28,7 +29,8 @@ public:
     bool ValidateParams();
 
 protected:
-    SigmaParamsForm(bool oldForm, QWidget* owner);
+    // windows answers for the main windows the dialog lists and updates.
+    SigmaParamsForm(bool oldForm, ParamsDialogWindows& windows, QWidget* owner);
 
 private:
     QWidget* BuildLumivaneTab();
@@ -49,6 +51,7 @@ private:
     void Confirm();
 
     const bool m_old;
+    ParamsDialogWindows& m_windows;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_bTilde = nullptr;
     QLineEdit* m_aStar = nullptr;
@@ -69,16 +72,22 @@ private:
 class SigmaParamsFormNew : public SigmaParamsForm {
     Q_OBJECT
 public:
-    explicit SigmaParamsFormNew(QWidget* owner = nullptr) : SigmaParamsForm(false, owner) {}
+    explicit SigmaParamsFormNew(ParamsDialogWindows& windows, QWidget* owner = nullptr)
+        : SigmaParamsForm(false, windows, owner)
+    {
+    }
 };
 
 class SigmaParamsFormOld : public SigmaParamsForm {
     Q_OBJECT
 public:
-    explicit SigmaParamsFormOld(QWidget* owner = nullptr) : SigmaParamsForm(true, owner) {}
+    explicit SigmaParamsFormOld(ParamsDialogWindows& windows, QWidget* owner = nullptr)
+        : SigmaParamsForm(true, windows, owner)
+    {
+    }
 };
 
 // The "Sigma Parameters..." command, and start-up when a table file is
 // missing: the old form while includePurewater is set, else the new form,
 // shown modally. True when the user confirmed.
-bool ShowSigmaParamsDialog(QWidget* owner);
+bool ShowSigmaParamsDialog(ParamsDialogWindows& windows, QWidget* owner);

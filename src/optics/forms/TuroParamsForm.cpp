@@ -1,6 +1,5 @@
 #include "optics/forms/TuroParamsForm.h"
 
-#include "optics/ParamsDialogHooks.h"
 #include "optics/TuroSettings.h"
 #include "optics/forms/DialogControls.h"
 #include "util/ConversionUtils.h"
@@ -76,7 +75,8 @@ float ToSingle(double value)
 
 } // namespace
 
-TuroParamsForm::TuroParamsForm(QWidget* owner) : QDialog(owner)
+TuroParamsForm::TuroParamsForm(ParamsDialogWindows& windows, QWidget* owner)
+    : QDialog(owner), m_windows(windows)
 {
     setObjectName(QStringLiteral("TuroParamsForm"));
     setWindowTitle(QStringLiteral("Turo Settings"));
@@ -359,7 +359,7 @@ void TuroParamsForm::Calculate()
 
 void TuroParamsForm::RefreshWindowCombos()
 {
-    const std::vector<MainWindowInfo> windows = WindowHooks::WindowsInUse();
+    const std::vector<MainWindowInfo> windows = m_windows.WindowsInUse();
     QStringList captions;
     for (const MainWindowInfo& window : windows)
         captions << window.caption;
@@ -397,7 +397,7 @@ void TuroParamsForm::RefreshWindowCombos()
 void TuroParamsForm::OnWindowChosen(QComboBox* combo, int index)
 {
     if (index == combo->count() - 1 && isVisible())
-        WindowHooks::OpenDataFile(); // the new window is listed at the next activation
+        m_windows.OpenDataFile(); // the new window is listed at the next activation
 }
 
 bool TuroParamsForm::event(QEvent* event)
@@ -420,7 +420,7 @@ void TuroParamsForm::done(int result)
     QDialog::done(result);
 }
 
-void ShowTuroParamsDialog(QWidget* owner, bool modal)
+void ShowTuroParamsDialog(ParamsDialogWindows& windows, QWidget* owner, bool modal)
 {
     static QPointer<TuroParamsForm> dialog;
     if (dialog && dialog->isVisible()) {
@@ -429,7 +429,7 @@ void ShowTuroParamsDialog(QWidget* owner, bool modal)
         return;
     }
     delete dialog;
-    dialog = new TuroParamsForm(owner);
+    dialog = new TuroParamsForm(windows, owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (modal) {
         dialog->exec();

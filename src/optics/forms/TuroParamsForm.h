@@ -4,6 +4,8 @@
 // sight, and the remembered inputs of the optical and sun-angle frames.
 // "Calculate" puts the three values in force; the dialog stays open.
 
+#include "optics/ParamsDialogWindows.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -15,7 +17,9 @@ class QRadioButton;
 class TuroParamsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TuroParamsForm(QWidget* owner = nullptr);
+    // windows answers for the main windows the lists show and for "Open...";
+    // it must outlive the dialog.
+    explicit TuroParamsForm(ParamsDialogWindows& windows, QWidget* owner = nullptr);
 
     // Lists the a-Corvo windows in the absorption and radiance lists and the
     // c-Corvo windows in the beam-attenuation list, above "Open...", and drops
@@ -42,6 +46,7 @@ private:
     void Calculate();
     void OnWindowChosen(QComboBox* combo, int index);
 
+    ParamsDialogWindows& m_windows;
     QLineEdit* m_inherentContrast = nullptr;
     QLineEdit* m_contrastThreshold = nullptr;
     QRadioButton* m_vertical[2] = {};
@@ -69,5 +74,5 @@ private:
 };
 
 // Shows the one visibility dialog, modally or not; a dialog already open
-// comes to the front.
-void ShowTuroParamsDialog(QWidget* owner, bool modal);
+// comes to the front. windows must outlive the dialog.
+void ShowTuroParamsDialog(ParamsDialogWindows& windows, QWidget* owner, bool modal);

@@ -1,6 +1,5 @@
 #include "optics/forms/bbParamsForm.h"
 
-#include "optics/ParamsDialogHooks.h"
 #include "optics/ProcessingSettings.h"
 #include "optics/PureWater.h"
 #include "optics/forms/DialogControls.h"
@@ -121,7 +120,7 @@ QLabel* NewCaption(const QString& richText, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-bbParamsForm::bbParamsForm(QWidget* owner) : QDialog(owner)
+bbParamsForm::bbParamsForm(ParamsDialogWindows& windows, QWidget* owner) : QDialog(owner), m_windows(windows)
 {
     setObjectName(QStringLiteral("bbParamsForm"));
     setWindowTitle(QStringLiteral("Backscattering Parameters"));
@@ -366,8 +365,8 @@ void bbParamsForm::Confirm()
 
     CurrentBbPrefs = prefs;
     SaveBbPrefs(CurrentBbPrefs);
-    for (const MainWindowInfo& window : WindowHooks::WindowsInUse())
-        WindowHooks::RecalculateWindow(window.slot);
+    for (const MainWindowInfo& window : m_windows.WindowsInUse())
+        m_windows.RecalculateWindow(window.slot);
     accept();
 }
 
@@ -383,8 +382,8 @@ bool bbParamsForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool ShowBbParamsDialog(QWidget* owner)
+bool ShowBbParamsDialog(ParamsDialogWindows& windows, QWidget* owner)
 {
-    bbParamsForm dialog(owner);
+    bbParamsForm dialog(windows, owner);
     return dialog.exec() == QDialog::Accepted;
 }

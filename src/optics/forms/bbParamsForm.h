@@ -4,6 +4,7 @@
 // It opens on the values in force; confirming stores them in CurrentBbPrefs
 // and the settings at once, and recalculates every window.
 
+#include "optics/ParamsDialogWindows.h"
 #include "optics/ProcessingParams.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ public:
     // The pure-water options by their index.
     enum PureWaterChoice { Recommended = 0, MorelSalt = 1, MorelFresh = 2, Custom = 3, NoPure = 4 };
 
-    explicit bbParamsForm(QWidget* owner = nullptr);
+    // windows answers for the main windows recalculated after OK.
+    explicit bbParamsForm(ParamsDialogWindows& windows, QWidget* owner = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +36,7 @@ private:
     bool ValidateChanged();
     void Confirm();
 
+    ParamsDialogWindows& m_windows;
     QRadioButton* m_pureWater[5] = {};
     QLineEdit* m_beta0 = nullptr;
     QLineEdit* m_bb0 = nullptr;
@@ -53,4 +56,4 @@ private:
 
 // The "Backscattering Parameters..." command: shows the dialog modally; true
 // when the user confirmed.
-bool ShowBbParamsDialog(QWidget* owner);
+bool ShowBbParamsDialog(ParamsDialogWindows& windows, QWidget* owner);

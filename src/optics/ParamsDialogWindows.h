@@ -1,13 +1,12 @@
 #pragma once
 // What the processing-parameter dialogs need of the main windows. The windows
-// live above this folder, so their layer installs these hooks at start-up;
-// until then (and in tests that install none) every hook does nothing and the
-// dialogs see no window.
+// live above this folder, so whoever opens a dialog passes it an object that
+// answers for them; the base class answers for no window at all (every
+// member does nothing), which is what a dialog without windows sees.
 
 #include "util/InstUtils.h"
 
 #include <QString>
-#include <functional>
 #include <vector>
 
 // A main window in use, as the dialogs list and address it.
@@ -21,30 +20,21 @@ struct MainWindowInfo {
 // values, or the sigma coefficients only.
 enum class SigmaCalUpdate { All, SigmasOnly };
 
-struct ParamsDialogHooks {
+class ParamsDialogWindows {
+public:
+    virtual ~ParamsDialogWindows();
+
     // The main windows in use, slots 0 to 5 in order.
-    std::function<std::vector<MainWindowInfo>()> windowsInUse;
+    virtual std::vector<MainWindowInfo> WindowsInUse();
     // The device type of the calibration of the main window activated last;
     // the window gets an empty calibration when it has none.
-    std::function<DeviceType()> activeWindowCalDeviceType;
+    virtual DeviceType ActiveWindowCalDeviceType();
     // Brings a window's calibration up to the sigma parameters in force; the
     // window gets an empty calibration when it has none.
-    std::function<void(int slot, SigmaCalUpdate update)> updateWindowCalibration;
+    virtual void UpdateWindowCalibration(int slot, SigmaCalUpdate update);
     // Reloads what the window shows with the parameters in force (or tells
     // the user why it cannot).
-    std::function<void(int slot)> recalculateWindow;
+    virtual void RecalculateWindow(int slot);
     // The file-open command of the window the dialogs act on.
-    std::function<void()> openDataFile;
+    virtual void OpenDataFile();
 };
-
-// Installs the hooks; an empty member does nothing. Returns the ones before.
-ParamsDialogHooks InstallParamsDialogHooks(ParamsDialogHooks hooks);
-
-// The hooks as the dialogs call them.
-namespace WindowHooks {
-std::vector<MainWindowInfo> WindowsInUse();
-DeviceType ActiveWindowCalDeviceType();
-void UpdateWindowCalibration(int slot, SigmaCalUpdate update);
-void RecalculateWindow(int slot);
-void OpenDataFile();
-} // namespace WindowHooks
