@@ -100,10 +100,8 @@ RawSampleOutcome CalProcedureRun::RequestSample(double seconds, int retries)
             ++tries;
             continue;
         }
-        DialogAnswer =
-            AskYesNoCancel(QStringLiteral("No response was received from the instrument.  Keep trying?"),
-                           QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerYes);
-        if (DialogAnswer != AnswerYes)
+        if (AskYesNoCancel(QStringLiteral("No response was received from the instrument.  Keep trying?"),
+                           QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerYes) != AnswerYes)
             return RawSampleOutcome::NoSample;
         tries = 0;
     }

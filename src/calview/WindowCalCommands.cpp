@@ -86,27 +86,21 @@ bool FitsShownData(WindowContext& window, DeviceType type, const QString& serial
     return CloseDataFiles(window.Slot(), false) != AnswerCancel;
 }
 
-int Finish(int answer)
-{
-    DialogAnswer = answer;
-    return answer;
-}
-
 } // namespace
 
 int SelectCalCommand(WindowContext& window, QObject* owner)
 {
     const int slot = window.Slot();
     if (!ReadyToChange(window, owner) || PromptSaveCalChanges(slot) == AnswerCancel)
-        return Finish(AnswerCancel);
+        return AnswerCancel;
     QString path;
     if (!SelectCalibrationFile(path, owner))
-        return Finish(AnswerCancel);
+        return AnswerCancel;
     // A missing file must not reach the loader, which would make the
     // window's model unknown.
     if (!FileExists(path)) {
         ShowErrorMessage(QStringLiteral("Could not find '") + path + u'\'');
-        return Finish(AnswerCancel);
+        return AnswerCancel;
     }
     const bool calibratedFileShown = !window.Record.Files.LoadedDatFile.isEmpty();
     if (!calibratedFileShown) {
@@ -116,12 +110,12 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
         const bool fits = window.Record.Connected ? FitsConnectedSensor(window, type, serial, owner)
                                                   : FitsShownData(window, type, serial, owner);
         if (!fits)
-            return Finish(AnswerCancel);
+            return AnswerCancel;
     }
     const OperationResult loaded = LoadCalFileForWindow(path, slot, !calibratedFileShown);
     if (!loaded) {
         ShowResultMessage(loaded);
-        return Finish(AnswerCancel);
+        return AnswerCancel;
     }
     window.CurrentCalFile = path;
     if (calibratedFileShown) {
@@ -129,5 +123,5 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
     } else if (!window.Record.Files.LoadedRawFile.isEmpty()) {
         LoadRawFileToGraph(window.Record.Files.LoadedRawFile, true, slot);
     }
-    return Finish(AnswerYes);
+    return AnswerYes;
 }

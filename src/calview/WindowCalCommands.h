@@ -16,6 +16,5 @@ class WindowContext;
 // values: the calibration is loaded without checks and without changing the
 // window's model. CurrentCalFile becomes the file once it loaded.
 //
-// Returns 1 when a file was loaded, -1 otherwise; the answer is also left
-// in DialogAnswer, which the connection code reads.
+// Returns 1 when a file was loaded, -1 otherwise.
 int SelectCalCommand(WindowContext& window, QObject* owner);

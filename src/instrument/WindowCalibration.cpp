@@ -109,18 +109,14 @@ int PromptSaveCalChanges(int slot)
 
 int SelectCalCommand(int slot, bool setType)
 {
-    DialogAnswer = AnswerCancel;
     if (PromptSaveCalChanges(slot) == AnswerCancel)
-        return DialogAnswer;
+        return AnswerCancel;
     const QString path =
         ChooseFileToOpen(QStringLiteral("Select Calibration File"), GetFolder(CalFile), QString(),
                          {QStringLiteral("Calibration File (*.cal)")}, Window(slot).View().DialogOwner());
     if (path.isEmpty())
-        return DialogAnswer;
+        return AnswerCancel;
     const OperationResult loaded = LoadCalFileForWindow(path, slot, setType);
     ShowResultMessage(loaded);
-    if (!loaded)
-        return DialogAnswer;
-    DialogAnswer = AnswerYes;
-    return DialogAnswer;
+    return loaded ? AnswerYes : AnswerCancel;
 }

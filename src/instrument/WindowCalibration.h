@@ -47,9 +47,8 @@ int SaveWindowCalibration(int slot);
 // The window's select-calibration command: offers to save a changed
 // calibration first, lets the user choose a calibration file and loads it
 // into the window (with setType: its device type becomes the window's).
-// Returns the answer it leaves in DialogAnswer: 1 when a file was loaded,
-// AnswerCancel when the user cancelled a question or the choice, or the file
-// was refused.
+// Returns 1 when a file was loaded, AnswerCancel when the user cancelled a
+// question or the choice, or the file was refused.
 int SelectCalCommand(int slot, bool setType = true);
 
 // Before the window's calibration is replaced or the window closes: 0 when

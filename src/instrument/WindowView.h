@@ -34,9 +34,10 @@ public:
 
     // ---- What only the user can do ----
     // The connect dialog for the window, modally; the caller then looks at
-    // the window's Connected flag and at DialogAnswer. False when the window
-    // has no connect dialog (it cannot become connected).
-    virtual bool ShowConnectDialog() { return false; }
+    // the window's Connected flag. Returns AnswerCancel when the user closed
+    // or stopped the dialog, or the window has none (it cannot become
+    // connected); else AnswerYes.
+    virtual int ShowConnectDialog() { return AnswerCancel; }
     // The window's select-calibration command (a calibration file chosen by
     // the user, loaded into the window); AnswerCancel when none was chosen.
     virtual int SelectCalibration() { return AnswerCancel; }

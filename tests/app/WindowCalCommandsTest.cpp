@@ -305,7 +305,6 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
         EXPECT_EQ(user.questionTexts(), c.questions);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
         EXPECT_EQ(answer, c.loads ? AnswerYes : AnswerCancel);
-        EXPECT_EQ(DialogAnswer, answer);
         const CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
         EXPECT_EQ(calibration.SourceFile(), c.loads ? chosen : windowCal);
         EXPECT_EQ(Window(slot).CurrentCalFile == chosen, c.loads);

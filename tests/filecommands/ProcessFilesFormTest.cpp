@@ -56,7 +56,6 @@ public: // the cases of a table reach the helpers too
         windows.Open(0);
         SetActiveMainForm(0);
         Window(0).CurrentCalFile = ConversionFixture("lumivane6.cal");
-        DialogAnswer = AnswerYes;
     }
     void TearDown() override
     {
@@ -333,7 +332,6 @@ TEST_F(ProcessFilesFormTest, StopInTheSecondOfFourLeavesTheFirstDeselectedAndThe
     EXPECT_FALSE(QFileInfo::exists(folder.Destination("nerio2.dec")));
     EXPECT_FALSE(QFileInfo::exists(folder.Destination("run.1.dec")));
     EXPECT_FALSE(user.progressVisible());
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
     EXPECT_EQ(ResultText(), "1 of 4 files converted.  Stopped before 3 of them.");
     EXPECT_TRUE(Button("ProcessButton")->isEnabled());
     EXPECT_TRUE(List()->isEnabled());
@@ -438,7 +436,6 @@ TEST_F(ProcessFilesFormTest, ClosingRestoresTheSameSettingsOnReopening)
     const QSize size = form->size();
     ClickButton(Button("Cancel_Button"));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
     EXPECT_EQ(SavePath, folder.DestinationFolder()); // only the browse buttons change it
 
     Open();
@@ -478,7 +475,7 @@ TEST_F(ProcessFilesFormTest, CloseDuringABatchStopsItAndClosesOnceItHasEnded)
     EXPECT_TRUE(inputsDisabled);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_TRUE(ResultText().contains("Stopped before")) << ResultText().toStdString();
     EXPECT_FALSE(user.progressVisible());
 }
 

@@ -60,6 +60,7 @@ TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection
     LoadWindowCalibration("cal/nerio2.cal");
     ClickButton(Find<QPushButton>(form, "OK"));
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
+    EXPECT_EQ(form.Answer(), AnswerYes);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(models->currentText(), "Nerio-2");
     EXPECT_TRUE(Record().Connected);
@@ -109,12 +110,14 @@ TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)
     ClickButton(Find<QPushButton>(form, "AutoDetect"));
     EXPECT_TRUE(busySeen);
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Stopped);
+    EXPECT_EQ(form.Answer(), AnswerCancel);
     EXPECT_EQ(close->text(), "Close");
     EXPECT_EQ(Find<QLabel>(form, "StatusBox")->text(), " No Connection");
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
     EXPECT_TRUE(form.isVisible());
     ClickButton(close);
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Answer(), AnswerCancel);
     EXPECT_FALSE(HasSetting("Connection", "Baud"));
 }
 
@@ -135,6 +138,7 @@ TEST_F(ConnectFormTest, APortNumberedTwentyIsListedAndSearched)
 
     ClickButton(Find<QPushButton>(form, "AutoDetect"));
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
+    EXPECT_EQ(form.Answer(), AnswerYes);
     EXPECT_TRUE(Record().Connected);
     EXPECT_EQ(Record().CommPort, 20);
     ClosePort(Slot);

@@ -114,7 +114,6 @@ TEST_F(ResetFormTest, AFullResetOnTheChosenPortOffersToConnect)
     EXPECT_EQ(question.defaultAnswer, AnswerYes);
     EXPECT_TRUE(question.centreOnOwner);
     EXPECT_EQ(connectShown, 1);
-    EXPECT_EQ(DialogAnswer, AnswerYes);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
@@ -126,7 +125,6 @@ TEST_F(ResetFormTest, NoToTheQuestionConnectsNothing)
     Press(*form, "0");
     EXPECT_EQ(user.questions().size(), 1u);
     EXPECT_EQ(connectShown, 0);
-    EXPECT_EQ(DialogAnswer, AnswerNo);
 }
 
 TEST_F(ResetFormTest, StopSkipsTheQuestion)

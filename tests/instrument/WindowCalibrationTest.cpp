@@ -331,7 +331,6 @@ TEST_F(WindowCalibrationTest, SelectingACalibrationLoadsOnlyWhatTheUserChose)
             user.QueueFilesToOpen({*c.chosen ? Copy(c.chosen, QStringLiteral("chosen")) : QString()});
         EXPECT_EQ(SelectCalCommand(Slot), c.result) << c.what;
         EXPECT_EQ(user.fileRequests().size(), asksForFile ? 1u : 0u) << c.what;
-        EXPECT_EQ(DialogAnswer, c.result) << c.what;
         EXPECT_EQ(Calibration().SerialNum, c.serial) << c.what;
         EXPECT_EQ(user.messages(), c.refused
                                        ? QStringList{"No calibration data found in file: " + Path("chosen")}

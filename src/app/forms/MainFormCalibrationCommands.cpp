@@ -111,9 +111,8 @@ void MainForm::CalibrateCommand()
         if (answer == AnswerYes) {
             ConnectForm connect(m_slot, this);
             connect.SetLoadCalibration(true);
-            DialogAnswer = AnswerYes;
             connect.exec();
-            if (DialogAnswer == AnswerCancel)
+            if (connect.Answer() == AnswerCancel)
                 return;
         }
     } else if (record.State == StateSleeping) {

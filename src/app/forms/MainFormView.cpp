@@ -61,10 +61,9 @@ bool MainFormView::ShowSaveFailureNotice(const QString& text)
     return true;
 }
 
-bool MainFormView::ShowConnectDialog()
+int MainFormView::ShowConnectDialog()
 {
-    ::ShowConnectDialog(m_form.FormIndex(), &m_form);
-    return true;
+    return ::ShowConnectDialog(m_form.FormIndex(), &m_form);
 }
 
 bool MainFormView::ChartShown()

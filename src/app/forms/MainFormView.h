@@ -16,7 +16,7 @@ public:
 
     QObject* DialogOwner() override;
     bool IsInFront() override;
-    bool ShowConnectDialog() override;
+    int ShowConnectDialog() override;
     int SelectCalibration() override;
     bool ChartShown() override;
     void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn) override;

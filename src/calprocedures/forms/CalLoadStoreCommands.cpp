@@ -93,7 +93,6 @@ void CalMasterForm::GetInstCalButton_Click()
             control->setEnabled(false);
     }
     loading.SetStatusText(QStringLiteral("Loading Calibration"));
-    DialogAnswer = AnswerYes;
     const ConnectResult result = DoConnect(window, loading, false);
     loading.close();
     ShowConnectMessages(result.messages);

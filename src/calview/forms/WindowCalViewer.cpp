@@ -45,13 +45,11 @@ void OpenPlurexCalibrationFile(const CalibrationDataClass& calibration, QWidget*
 int ViewCalibration(const std::shared_ptr<CalibrationDataClass>& sourceCal, CalViewerCommands* commands,
                     QWidget* owner, WindowContext* window)
 {
-    DialogAnswer = AnswerCancel;
     CalibrationForm viewer(sourceCal, commands, owner);
     RestoreWindowPosition(&viewer, QStringLiteral("CalibrationForm"));
     if (window)
         window->Companions.CalViewer = &viewer;
-    DialogAnswer = viewer.exec() == AnswerYes ? AnswerYes : AnswerCancel;
-    return DialogAnswer;
+    return viewer.exec() == AnswerYes ? AnswerYes : AnswerCancel;
 }
 
 void ViewCalItem_Click(WindowContext& window, QWidget* owner)

@@ -387,10 +387,8 @@ void ProcessFilesForm::ProcessButton_Click()
         return;
     }
     if (count.overwriting > 0) {
-        DialogAnswer =
-            AskYesNoCancel(OverwriteQuestion(count.overwriting, count.selected), QStringLiteral("Overwrite"),
-                           QString(), QStringLiteral("Cancel"), AnswerCancel, true, this);
-        if (DialogAnswer != AnswerYes)
+        if (AskYesNoCancel(OverwriteQuestion(count.overwriting, count.selected), QStringLiteral("Overwrite"),
+                           QString(), QStringLiteral("Cancel"), AnswerCancel, true, this) != AnswerYes)
             return;
     }
 
@@ -430,7 +428,6 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
     const QString caption = job.mode == BatchMode::Calibrated ? QStringLiteral("Saving Calibrated Data")
                                                               : QStringLiteral("Saving Decimal Data");
     ShowProgress(caption, job.outputs.first(), ConversionProgressMaximum, m_stop);
-    DialogAnswer = AnswerYes;
     int shown = 0;
     BatchEvents events;
     events.atFile = [&](int index) { SetProgress(shown, job.outputs.at(index)); };
@@ -458,8 +455,6 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
         ~Finish()
         {
             HideProgress();
-            if (form->m_stop.IsCancelled())
-                DialogAnswer = AnswerCancel;
             form->SetConverting(false);
         }
     } finish{this};
@@ -495,7 +490,6 @@ void ProcessFilesForm::SetConverting(bool converting)
 
 void ProcessFilesForm::CloseClicked()
 {
-    DialogAnswer = AnswerCancel;
     if (m_converting) {
         // The batch ends as Stop ends it; the dialog goes once it has.
         m_stop.Cancel();
@@ -517,7 +511,6 @@ void ProcessFilesForm::closeEvent(QCloseEvent* event)
         CloseClicked();
         return;
     }
-    DialogAnswer = AnswerCancel;
     ShowingErrors([this] { SaveFormSettings(this); });
     event->accept(); // QDialog's own handling would come back through reject()
 }

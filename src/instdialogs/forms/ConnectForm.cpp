@@ -157,6 +157,7 @@ void ConnectForm::showEvent(QShowEvent* event)
 void ConnectForm::ConnectClicked()
 {
     CurrentWindowIndex = m_slot;
+    m_answer = AnswerYes;
     const ConnectResult result = ConnectToChosenPort(Window(m_slot), *this, m_noQuery->isChecked());
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
@@ -166,6 +167,7 @@ void ConnectForm::ConnectClicked()
 void ConnectForm::SearchClicked()
 {
     CurrentWindowIndex = m_slot;
+    m_answer = AnswerYes;
     const ConnectResult result = DoConnect(Window(m_slot), *this, true);
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
@@ -175,7 +177,7 @@ void ConnectForm::SearchClicked()
 
 void ConnectForm::CloseClicked()
 {
-    DialogAnswer = AnswerCancel;
+    m_answer = AnswerCancel;
     if (m_close->text() != QLatin1String("Close")) {
         // An attempt is running (or the terminal was detecting): stop it.
         Window(m_slot).Record.ConnectState = ConnectIdle;
@@ -194,7 +196,7 @@ void ConnectForm::reject()
 
 void ConnectForm::done(int result)
 {
-    if (DialogAnswer != AnswerCancel) {
+    if (m_answer != AnswerCancel) {
         ConnectionSettings settings;
         settings.Port = m_ports->currentText();
         settings.Baud = m_bauds->currentText();
@@ -321,11 +323,11 @@ bool ConnectForm::ChooseCalibrationFile(const QString& reason)
     return AskChooseCalibrationFile(m_slot, reason);
 }
 
-ConnectOutcome ShowConnectDialog(int slot, QWidget* owner)
+int ShowConnectDialog(int slot, QWidget* owner)
 {
     ConnectForm form(slot, owner);
     form.exec();
-    return form.LastOutcome();
+    return form.Answer();
 }
 
 void ShowStatusOnConnectDialogs(int slot, const QString& text)

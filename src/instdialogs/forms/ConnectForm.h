@@ -7,6 +7,7 @@
 
 #include "instrument/connection/ConnectAttempt.h"
 #include "instrument/connection/ConnectView.h"
+#include "util/UserServices.h"
 
 #include <QDialog>
 
@@ -24,6 +25,10 @@ public:
     int Slot() const { return m_slot; }
     // What the last attempt came to; Stopped when none ran.
     ConnectOutcome LastOutcome() const { return m_outcome; }
+    // AnswerCancel when the user pressed Close or Stop (or Escape, or the
+    // close box) since the last attempt began, else AnswerYes. The choices
+    // shown are kept for the next dialog unless it closes cancelled.
+    int Answer() const { return m_answer; }
 
     // Ticks or clears "Load Calibration From Instrument", as the commands that
     // connect for a calibration want it.
@@ -71,6 +76,7 @@ private:
 
     const int m_slot;
     ConnectOutcome m_outcome;
+    int m_answer = AnswerYes;
     QLabel* m_status;
     QComboBox* m_ports;
     QComboBox* m_bauds;
@@ -86,6 +92,6 @@ private:
 // calibration read-out tells its progress there).
 void ShowStatusOnConnectDialogs(int slot, const QString& text);
 
-// Shows the connect dialog for the window, modally, and returns what its
-// last attempt came to (Stopped when the user closed it without one).
-ConnectOutcome ShowConnectDialog(int slot, QWidget* owner);
+// Shows the connect dialog for the window, modally, and returns its answer:
+// AnswerCancel when the user closed or stopped it, else AnswerYes.
+int ShowConnectDialog(int slot, QWidget* owner);

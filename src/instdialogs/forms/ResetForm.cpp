@@ -120,12 +120,13 @@ void ResetForm::Reset()
         break;
     case ResetOutcome::Stopped:
         break;
-    case ResetOutcome::Completed:
-        DialogAnswer = AskYesNoCancel(ConnectQuestion, QStringLiteral("Connect"), QStringLiteral("No"),
-                                      QString(), AnswerYes, true, this);
-        if (DialogAnswer == AnswerYes && m_showConnect)
+    case ResetOutcome::Completed: {
+        const int answer = AskYesNoCancel(ConnectQuestion, QStringLiteral("Connect"), QStringLiteral("No"),
+                                          QString(), AnswerYes, true, this);
+        if (answer == AnswerYes && m_showConnect)
             m_showConnect();
         break;
+    }
     }
     accept();
 }

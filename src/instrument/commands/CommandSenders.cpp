@@ -15,8 +15,7 @@ bool EnsureConnected(WindowContext& window)
 {
     if (window.Record.Connected)
         return true;
-    window.View().ShowConnectDialog();
-    return DialogAnswer != AnswerCancel && window.Record.Connected;
+    return window.View().ShowConnectDialog() != AnswerCancel && window.Record.Connected;
 }
 
 void BeginCommand(InstrumentRecord& record, const QString& upperName)

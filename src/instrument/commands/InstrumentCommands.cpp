@@ -32,9 +32,7 @@ void StartCommand(WindowContext& window)
 {
     while (!window.Record.Connected) {
         // Without a connect dialog the window cannot become connected.
-        if (!window.View().ShowConnectDialog())
-            return;
-        if (DialogAnswer == AnswerCancel)
+        if (window.View().ShowConnectDialog() == AnswerCancel)
             return;
     }
     SendInstrumentCommand(QStringLiteral("START"), window);

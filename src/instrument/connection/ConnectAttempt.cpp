@@ -7,7 +7,6 @@
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
-#include "util/UserServices.h"
 
 namespace {
 
@@ -154,7 +153,6 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         window.fReportErrors = true;
         return {ConnectOutcome::Refused, {NoCalibrationLoaded}};
     }
-    DialogAnswer = AnswerYes; // the choices are kept once the dialog closes
     if (withoutIdentification) {
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());

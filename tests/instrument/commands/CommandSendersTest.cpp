@@ -25,7 +25,6 @@ protected:
         ResetWindow(Slot);
         MarkConnected(Slot, DeviceLumivane4);
         Window(Slot).SetView(&view);
-        DialogAnswer = AnswerYes;
     }
     void TearDown() override
     {
@@ -40,12 +39,12 @@ protected:
     // The window's connect dialog, state display and logs.
     struct SenderView : WindowView {
         explicit SenderView(CommandSendersTest& test) : test(test) {}
-        bool ShowConnectDialog() override
+        int ShowConnectDialog() override
         {
             test.connectCalls << Slot;
             if (test.connectSucceeds)
                 InstInfo(Slot).Connected = true;
-            return true;
+            return test.connectAnswer;
         }
         void ShowInstrumentStatus(const InstrumentStatusControls&, bool redrawn) override
         {
@@ -61,6 +60,7 @@ protected:
     QList<int> connectCalls;
     QStringList statusRefreshes;
     bool connectSucceeds = false;
+    int connectAnswer = AnswerYes; // what the connect dialog answers
     SenderView view{*this};
     int startLoggingAnswer = 1;
 };
@@ -77,12 +77,12 @@ TEST_F(CommandSendersTest, AnUnconnectedWindowIsConnectedFirstOrTheCommandIsDrop
 
     // The user cancels the dialog, although the window got connected.
     connectSucceeds = true;
-    DialogAnswer = AnswerCancel;
+    connectAnswer = AnswerCancel;
     EXPECT_FALSE(SendInstrumentCommand("STOP", Slot));
     EXPECT_EQ(OutgoingText(Slot), "DIR\r");
 
     record().Connected = false;
-    DialogAnswer = AnswerYes;
+    connectAnswer = AnswerYes;
     EXPECT_TRUE(SendInstrumentCommand("STOP", Slot));
     EXPECT_EQ(connectCalls.size(), 3);
     EXPECT_EQ(OutgoingText(Slot), "DIR\rSTOP\r");

@@ -26,7 +26,6 @@ protected:
     {
         window.SetView(nullptr);
         window.ResetForNewWindow();
-        DialogAnswer = AnswerYes;
     }
 
     void Connect(DeviceType type, InstState state)
@@ -40,14 +39,11 @@ protected:
     WindowContext& window = Window(1);
 };
 
-// A window whose connect dialog does what the test says.
+// A window whose connect dialog does what the test says and answers what
+// it returns.
 struct ConnectDialogView : WindowView {
-    bool ShowConnectDialog() override
-    {
-        show();
-        return true;
-    }
-    std::function<void()> show;
+    int ShowConnectDialog() override { return show(); }
+    std::function<int()> show;
 };
 
 TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUntilConnectedOrCancelled)
@@ -60,11 +56,11 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     window.SetView(&view);
     view.show = [&] {
         ++shown;
-        DialogAnswer = AnswerYes; // closed without connecting, twice
         if (shown == 3) {
             window.Record.Connected = true;
             window.Record.State = StateStopped;
         }
+        return AnswerYes; // closed without connecting, twice
     };
     StartCommand(window);
     EXPECT_EQ(shown, 3);
@@ -75,7 +71,7 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     shown = 0;
     view.show = [&] {
         ++shown;
-        DialogAnswer = AnswerCancel;
+        return AnswerCancel;
     };
     StartCommand(window);
     EXPECT_EQ(shown, 1);
