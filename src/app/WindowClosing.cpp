@@ -1,34 +1,22 @@
 #include "app/WindowClosing.h"
 
-#include "app/WindowHooks.h"
+#include "filecommands/FileLoadGuard.h"
+#include "filecommands/LogFiles.h"
+#include "instdialogs/DisconnectCommand.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowSlots.h"
-
-namespace {
-
-void CloseThePort(int slot)
-{
-    DialogAnswer = AnswerYes;
-    SerialLink& link = Window(slot).Link();
-    if (link.PortOpen())
-        link.SetPortOpen(false);
-}
-
-} // namespace
 
 int PrepToCloseForm(int slot)
 {
-    const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (Window(slot).HasCalWindow() && hooks.closeCalWindow && hooks.closeCalWindow(slot) == AnswerCancel)
+    WindowContext& window = Window(slot);
+    if (window.HasCalWindow() && window.View().CloseCalDialog() == AnswerCancel)
         return AnswerCancel;
-    if (hooks.closeDataFiles && hooks.closeDataFiles(slot, false) == AnswerCancel)
+    // A file the window is loading stops before its files close.
+    StopFileLoad(window);
+    if (CloseDataFiles(slot, false) == AnswerCancel)
         return AnswerCancel;
-    if (hooks.promptSaveCalChanges && hooks.promptSaveCalChanges(slot) == AnswerCancel)
+    if (PromptSaveCalChanges(slot) == AnswerCancel)
         return AnswerCancel;
-    if (hooks.disconnectCommand)
-        hooks.disconnectCommand(slot);
-    else
-        CloseThePort(slot);
-    return DialogAnswer;
+    return DisconnectCommand(window, window.View().DialogOwner());
 }

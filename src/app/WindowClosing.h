@@ -5,6 +5,6 @@
 
 // The closing guard of the window in a slot: -1 when the user chose to keep
 // it open (the steps before that one have already run: files closed, sensor
-// disconnected), else what the disconnect left in DialogAnswer (1, or 0
-// after the user declined to put the sensor to sleep).
+// disconnected), else the disconnect's answer (1, or 0 after the user
+// declined to put the sensor to sleep).
 int PrepToCloseForm(int slot);

@@ -1,11 +1,13 @@
 #include "app/WindowLoading.h"
 
 #include "app/Preferences.h"
-#include "app/WindowHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
+#include "util/UserServices.h"
 
 void ResetWindowForLoad(int slot)
 {
@@ -16,17 +18,14 @@ void ResetWindowForLoad(int slot)
 void RecallLastCalibration(int slot)
 {
     WindowContext& window = Window(slot);
-    const MainWindowHooks& hooks = InstalledWindowHooks();
     window.CurrentCalFile = CalFile;
     const bool recall = PreferenceFlag(QStringLiteral("RecallLastCal"), true);
     if (recall && FileExists(window.CurrentCalFile)) {
-        if (hooks.loadCalFileForWindow)
-            hooks.loadCalFileForWindow(window.CurrentCalFile, slot, true);
+        ShowResultMessage(LoadCalFileForWindow(window.CurrentCalFile, slot, true));
         return;
     }
     EnsureCalibration(window.Record).Clear();
-    if (hooks.setUpChartForInstrument)
-        hooks.setUpChartForInstrument(slot);
+    SetUpChartForInstrument(slot);
     window.CurrentCalFile.clear();
     window.Record.CalLoaded = false;
 }

@@ -1,9 +1,10 @@
 #include "app/WindowTick.h"
 
-#include "app/WindowHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/LiveLines.h"
 #include "instrument/WindowContext.h"
+#include "instrument/commands/InstrumentStatus.h"
+#include "instrument/commands/ReplyDispatcher.h"
 #include "instrument/connection/LostConnection.h"
 #include "instrument/link/LiveSamples.h"
 #include "instrument/link/RawLog.h"
@@ -27,19 +28,11 @@ template <typename Test> bool GuardedTest(const char* name, Test&& test)
     return met;
 }
 
-template <typename Hook, typename... Args> void CallHook(const Hook& hook, Args... args)
-{
-    if (hook)
-        hook(args...);
-}
-
 void SerialSteps(WindowContext& window)
 {
-    const MainWindowHooks& hooks = InstalledWindowHooks();
-    const int slot = window.Slot();
     RunGuarded("reading the sensor's input", [&] { ShowResultMessageLater(ProcessSerialInput(window)); });
-    RunGuarded("handling the sensor's reply", [&] { CallHook(hooks.processCommandReply, slot); });
-    RunGuarded("refreshing the terminal", [&] { CallHook(hooks.updateTerminal, slot); });
+    RunGuarded("handling the sensor's reply", [&] { ProcessCommandReply(window); });
+    RunGuarded("refreshing the terminal", [&] { window.View().RefreshTerminal(); });
     RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
 }
 
@@ -51,13 +44,12 @@ bool ShowsFile(const WindowContext& window)
 
 void TickSteps(WindowContext& window)
 {
-    const MainWindowHooks& hooks = InstalledWindowHooks();
     const int slot = window.Slot();
     RunGuarded("a lost connection", [&] { ShowResultMessageLater(TakeLostConnection(window)); });
     if (GuardedTest("the tick's port test", [&] { return window.Link().PortOpen(); }))
         SerialSteps(window);
     RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
-    RunGuarded("the instrument status display", [&] { CallHook(hooks.updateInstrumentStatus, slot, false); });
+    RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });
     if (GuardedTest("the tick's file test", [&] { return ShowsFile(window); }))
         return;
     if (GuardedTest("the tick's download test", [&] { return window.Record.Downloading; })) {
@@ -69,7 +61,7 @@ void TickSteps(WindowContext& window)
     if (!GuardedTest("the tick's live-line test",
                      [&] { return window.Record.CalLoaded && window.Queue.size() > 0; }))
         return;
-    RunGuarded("plotting live lines", [&] { CallHook(hooks.liveLines, slot); });
+    RunGuarded("plotting live lines", [&] { RunLiveLines(window); });
 }
 
 } // namespace

@@ -11,8 +11,7 @@ namespace {
 int Ask(const QString& text, const QString& first, const QString& second, const QString& third,
         int defaultAnswer, QObject* owner)
 {
-    DialogAnswer = AskYesNoCancel(text, first, second, third, defaultAnswer, true, owner);
-    return DialogAnswer;
+    return AskYesNoCancel(text, first, second, third, defaultAnswer, true, owner);
 }
 
 QString OfferQuestion(DisconnectOffer offer, const QString& model)
@@ -29,33 +28,35 @@ QString NotConfirmedQuestion(DisconnectOffer offer)
     return QStringLiteral("The instrument did not confirm the sleep command.  Disconnect anyway?");
 }
 
-// Whether the disconnect goes on: the user's answer, and when it was Yes,
-// the sensor's confirmation or the user's word to disconnect anyway.
-bool ReadyToDisconnect(WindowContext& window, DisconnectOffer offer, QObject* owner)
+// Whether the disconnect goes on, as the user's answer: AnswerCancel stops
+// it; else the answer to the offer, and when it was Yes, the sensor's
+// confirmation or the user's word to disconnect anyway.
+int ReadyToDisconnect(WindowContext& window, DisconnectOffer offer, QObject* owner)
 {
     const QString model = DeviceTypeName(window.Record.Instrument.DeviceType);
     const int answer = Ask(OfferQuestion(offer, model), QStringLiteral("Yes"), QStringLiteral("No"),
                            QStringLiteral("Cancel"), AnswerYes, owner);
     if (answer == AnswerCancel)
-        return false;
+        return AnswerCancel;
     if (answer != AnswerYes || CarryOutBeforeDisconnect(window, offer))
-        return true;
+        return answer;
     if (Ask(NotConfirmedQuestion(offer), QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo,
             owner) == AnswerYes)
-        return true;
-    DialogAnswer = AnswerCancel;
-    return false;
+        return AnswerYes;
+    return AnswerCancel;
 }
 
 } // namespace
 
-void DisconnectCommand(WindowContext& window, QObject* owner)
+int DisconnectCommand(WindowContext& window, QObject* owner)
 {
-    DialogAnswer = AnswerYes;
     if (!window.Link().PortOpen())
-        return;
+        return AnswerYes;
     const DisconnectOffer offer = OfferBeforeDisconnect(window);
-    if (offer != DisconnectOffer::None && !ReadyToDisconnect(window, offer, owner))
-        return;
+    const int answer =
+        offer == DisconnectOffer::None ? int(AnswerYes) : ReadyToDisconnect(window, offer, owner);
+    if (answer == AnswerCancel)
+        return AnswerCancel;
     ClosePort(window);
+    return answer;
 }

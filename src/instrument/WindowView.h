@@ -88,6 +88,9 @@ public:
     virtual std::optional<bool> ReconnectForReadBack() { return std::nullopt; }
     // Shows the window's terminal, without waiting.
     virtual void ShowTerminal() {}
+    // The tick read the sensor's input and handled its reply: the window's
+    // terminal shows the lines it queued and follows the window's state.
+    virtual void RefreshTerminal() {}
     // Whether the window's terminal is detecting a sensor by itself.
     virtual bool TerminalDetecting() { return false; }
 
@@ -100,4 +103,11 @@ public:
     virtual int16_t OpenLogs(const QString& /*rawFileType*/, bool /*withCalibratedLog*/) { return 0; }
     // Switches the window's 50 ms tick on.
     virtual void StartTick() {}
+
+    // ---- What closing the window asks of it ----
+    // The calibration dialog working for the window closes with it, once it
+    // has asked about its running procedure and its unsaved data:
+    // AnswerCancel when the user keeps it, and so the window, open; else
+    // AnswerYes (also when the window has no such dialog).
+    virtual int CloseCalDialog() { return AnswerYes; }
 };

@@ -5,14 +5,12 @@
 // whole; anything else says so and keeps what arrived; the window always
 // leaves download mode with its sensor stopped.
 
-#include "app/WindowHooks.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/RawConverter.h"
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "support/FakeUserServices.h"
 #include "support/ManualSteadyClock.h"
 #include "support/TestEnvironment.h"
@@ -61,9 +59,6 @@ protected:
         InstInfo(0).CalLoaded = true; // as the main window marks a loaded calibration
         Sim().SetCastPace(5ms);
         Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
-        MainWindowHooks hooks = InstalledWindowHooks();
-        hooks.processCommandReply = [](int slot) { ProcessCommandReply(slot); };
-        previousHooks = InstallMainWindowHooks(hooks);
         // The window's tick, and time that runs ten times as fast.
         QObject::connect(&ticks, &QTimer::timeout, [this] {
             clock.Advance(500);
@@ -78,7 +73,6 @@ protected:
             delete form;
         ResetWindow(0);
         sensors.reset();
-        InstallMainWindowHooks(previousHooks);
         ClearAllSettings();
     }
 
@@ -149,7 +143,6 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<SensorWindows> sensors;
     QTimer ticks;
-    MainWindowHooks previousHooks;
 };
 
 TEST_P(CastDownloadTest, TwoCastsBecomeWholeRawAndCalibratedFiles)

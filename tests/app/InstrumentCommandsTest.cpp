@@ -4,9 +4,9 @@
 // once the program has installed its hooks.
 
 #include "MainWindowFixture.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instdialogs/forms/BaudRateForm.h"
+#include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/CalReminder.h"
@@ -28,7 +28,6 @@ protected:
     {
         MainWindowFixture::SetUp();
         m_previousReminder = InstallCalReminderPresenter({});
-        InstallProgramWindowHooks();
     }
     void TearDown() override
     {
@@ -73,6 +72,7 @@ TEST_F(InstrumentCommandsTest, TheBaudAndResetDialogsWorkOnTheWindowWhoseMenuWas
 
 TEST_F(InstrumentCommandsTest, AnOldCalibrationShowsTheReminder)
 {
+    InstallCalReminderPresenter(ShowCalReminderForm); // as the program does at start-up
     OpenWindow();
     CalibrationDataClass calibration;
     calibration.SerialNum = "LV6-0456";

@@ -3,7 +3,6 @@
 // chart receives one point per line with the values the calibration gives
 // those same lines.
 
-#include "app/WindowHooks.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
@@ -32,9 +31,6 @@ class LivePlotSensorTest : public ::testing::TestWithParam<SensorCase> {
 protected:
     void SetUp() override
     {
-        MainWindowHooks hooks;
-        hooks.liveLines = [](int slot) { RunLiveLines(Window(slot)); };
-        m_windowHooks = InstallMainWindowHooks(hooks);
         QObject::connect(&Window(0), &WindowContext::LineDecoded, &m_receiver,
                          [this](const QString& line) { lines << line; });
         Window(0).ResetForNewWindow();
@@ -46,14 +42,12 @@ protected:
         Window(0).ResetForNewWindow();
         EnsureCalibration(Window(0).Record).Clear();
         Window(0).Plot.Chart = nullptr;
-        InstallMainWindowHooks(m_windowHooks);
     }
 
     ChartControl chart;
     QStringList lines;
 
 private:
-    MainWindowHooks m_windowHooks;
     QObject m_receiver;
     ScopedTestProcessingParams m_params;
 };

@@ -5,7 +5,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/WindowTick.h"
-#include "app/forms/ProgramHooks.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
@@ -27,13 +26,6 @@ namespace {
 
 class LiveWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        // The window as the program wires it: the tick's live stage, the
-        // chart set-up, the legend and its colours.
-        InstallProgramWindowHooks();
-    }
     void TearDown() override
     {
         MainWindowFixture::TearDown();

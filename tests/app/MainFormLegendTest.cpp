@@ -5,7 +5,6 @@
 // takes over.
 
 #include "MainWindowFixture.h"
-#include "app/forms/ProgramHooks.h"
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/PlotWindowControls.h"
@@ -23,12 +22,6 @@ namespace {
 
 class MainFormLegendTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        InstallProgramWindowHooks();
-    }
-
     static QAbstractButton* Button(int slot, const QString& name)
     {
         return qobject_cast<QAbstractButton*>(Form(slot).Control(name));

@@ -84,18 +84,17 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
           "AddWindows_menu_0", "New_File_Menu",   "Preferences_menu", "Reset_menu",     "QuickStart_menu",
           "ReleaseNotesMenu",  "UsersManualItem", "VarkonWebItem",    "About_menu",     "SelectCalItem",
           "Connect_menu",      "Vs_Depth_menu",   "Vs_Time_menu",     "SigmaOffItem",   "SigmaOnItem",
-          "ProcessFilesItem",  "Open_File_menu",  "Terminal_menu",    "DoCalMenu"}) {
+          "ProcessFilesItem",  "Open_File_menu",  "Terminal_menu",    "CompareCalItem", "Vs_Channel_menu"}) {
         ASSERT_TRUE(form.MenuItem(ready)) << ready;
         EXPECT_TRUE(form.MenuItem(ready)->isEnabled()) << ready;
         EXPECT_TRUE(form.MenuItem(ready)->isVisible()) << ready;
     }
     for (const char* waiting :
-         {"CloseFile_menu",      "SaveFileItem",    "SaveAsItem",      "FileHeaderMenu",
-          "Baud_menu",           "Disconnect_menu", "Start_Stop_menu", "Sleep_menu",
-          "SamplingOptionsMenu", "Date_Time_menu",  "Transfer_menu",   "Inst_Status_menu",
-          "ViewCalItem",         "SaveCalFileItem", "CompareCalItem",  "Vs_Channel_menu",
-          "View_All_menu",       "Zoom_In_menu",    "Zoom_Out_menu",   "Previous_menu",
-          "ApplyDefaults_menu",  "Print_menu",      "ExportGraph_menu"}) {
+         {"CloseFile_menu",  "SaveFileItem",     "SaveAsItem",    "FileHeaderMenu",      "Baud_menu",
+          "Disconnect_menu", "Start_Stop_menu",  "Sleep_menu",    "SamplingOptionsMenu", "Date_Time_menu",
+          "Transfer_menu",   "Inst_Status_menu", "ViewCalItem",   "SaveCalFileItem",     "DoCalMenu",
+          "View_All_menu",   "Zoom_In_menu",     "Zoom_Out_menu", "Previous_menu",       "ApplyDefaults_menu",
+          "Print_menu",      "ExportGraph_menu"}) {
         ASSERT_TRUE(form.MenuItem(waiting)) << waiting;
         EXPECT_FALSE(form.MenuItem(waiting)->isEnabled()) << waiting;
         EXPECT_TRUE(form.MenuItem(waiting)->isVisible()) << waiting;
@@ -104,7 +103,9 @@ TEST_F(MainFormWindowMenuTest, ItemsWithoutTheirCommandAreShownButCannotBeChosen
         EXPECT_FALSE(form.MenuItem(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(form.MenuItem("Vs_Depth_menu")->isChecked());
     EXPECT_EQ(form.MenuItem("Sleep_menu")->shortcut(), QKeySequence(Qt::Key_F6));
-    for (const char* control : {"Start_Button", "Stop_Button", "CloseFileButton", "Chart2D1", "CalSourceBox"})
+    // The state display shows "No Connection" with its Start button.
+    EXPECT_TRUE(form.Control("Start_Button")->isVisible());
+    for (const char* control : {"Stop_Button", "CloseFileButton", "Chart2D1", "CalSourceBox"})
         EXPECT_FALSE(form.Control(control)->isVisible()) << control;
     for (const char* control : {"Save_Button", "Print_Button", "Full_Button", "Z_In_Button"})
         EXPECT_FALSE(form.Control(control)->isEnabled()) << control;

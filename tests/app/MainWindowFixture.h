@@ -5,7 +5,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/ProgramEnd.h"
-#include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/MainWindowRegistry.h"
 #include "calibration/CalFile.h"
@@ -33,14 +32,12 @@ protected:
         SaveSetting("App", "Path", QCoreApplication::applicationDirPath() + "/");
         SaveSetting("App", "TempPath", temp.path() + "/");
         m_previousEnd = InstallProgramEnd([this] { ++programEnds; });
-        m_previousHooks = InstallMainWindowHooks({});
         registry = std::make_unique<MainWindowRegistry>();
     }
     void TearDown() override
     {
         DiscardMainWindows();
         registry.reset();
-        InstallMainWindowHooks(m_previousHooks);
         InstallProgramEnd(m_previousEnd);
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             Window(slot).ResetForNewWindow();
@@ -85,5 +82,4 @@ protected:
 
 private:
     std::function<void()> m_previousEnd;
-    MainWindowHooks m_previousHooks;
 };

@@ -3,6 +3,8 @@
 // and the program ending with its settings saved.
 
 #include "MainWindowFixture.h"
+#include "datafiles/LogFile.h"
+#include "datafiles/LogFileSet.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -68,6 +70,7 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     window.Record.Instrument.DeviceType = DeviceCCorvo;
     window.Record.Connected = true;
     Window(1).Plot.VsTime = true;
+    user.QueueAnswers({AnswerNo}); // the sensor is not put to sleep
     ASSERT_TRUE(Form(1).close());
     EXPECT_FALSE(links.IsPortOpen(2)) << "the window's port closes with it";
 
@@ -97,48 +100,51 @@ TEST_F(MainWindowLifeTest, AWindowIsItsWindowObjectsViewWhileItLives)
     EXPECT_EQ(Window(1).View().DialogOwner(), &Form(1));
 }
 
-// Closing questions as the log-file code asks them: whether to keep unsaved
-// data, Cancel keeping the window open.
-MainWindowHooks AskingAboutUnsavedData(QStringList& prepared)
+// The window of the slot holds unsaved data in an open calibrated log, and
+// its port is open to a sensor of the type with the serial number: closing
+// asks about the data, then whether to put the sensor to sleep.
+void HoldUnsavedData(int slot, DeviceType type, const QString& serial, const QString& folder)
 {
-    MainWindowHooks hooks;
-    hooks.closeDataFiles = [&prepared](int slot, bool) {
-        if (InstInfo(slot).UnsavedData &&
-            AskYesNoCancel(QStringLiteral("Save the data of window %1?").arg(slot), "Yes", "No", "Cancel") ==
-                AnswerCancel)
-            return -1;
-        InstInfo(slot).UnsavedData = false;
-        prepared << QStringLiteral("files %1").arg(slot);
-        return 0;
-    };
-    hooks.disconnectCommand = [&prepared](int slot) {
-        DialogAnswer = AnswerYes;
-        Window(slot).Link().SetPortOpen(false);
-        prepared << QStringLiteral("disconnected %1").arg(slot);
-    };
-    return hooks;
+    WindowContext& window = Window(slot);
+    auto log = std::make_shared<LogFile>(folder + QStringLiteral("/window%1.dat").arg(slot));
+    ASSERT_TRUE(log->Open(QIODevice::Truncate));
+    AttachDatLog(window.Record.Files, log);
+    window.Record.UnsavedData = true;
+    window.Record.Instrument.DeviceType = type;
+    window.Record.Instrument.Serial = serial;
+    window.Link().SetCommPort(int16_t(slot + 1));
+    window.Link().SetPortOpen(true);
+}
+
+QString UnsavedDataQuestion(const QString& model, const QString& serial)
+{
+    return "The graph contains unsaved data from " + model + ' ' + serial +
+           ".  Save the data before proceeding?";
+}
+
+QString SleepQuestion(const QString& model)
+{
+    return "Put the " + model + " to sleep before disconnecting?";
 }
 
 TEST_F(MainWindowLifeTest, ExitStopsAtTheSecondWindowWhoseQuestionIsCancelled)
 {
-    QStringList prepared;
-    InstallMainWindowHooks(AskingAboutUnsavedData(prepared));
-    for (int slot = 0; slot < 2; ++slot) {
-        OpenWindow();
-        InstInfo(slot).UnsavedData = true;
-        Window(slot).Link().SetCommPort(int16_t(slot + 1));
-        Window(slot).Link().SetPortOpen(true);
-    }
-    user.QueueAnswers({AnswerYes, AnswerCancel});
+    OpenWindow();
+    OpenWindow();
+    HoldUnsavedData(0, DeviceLumivane6, "LV1", temp.path());
+    HoldUnsavedData(1, DeviceLumivane6, "LV2", temp.path());
+    user.QueueAnswers({AnswerNo, AnswerNo, AnswerCancel});
     Choose(0, "Exit_Menu");
 
     EXPECT_EQ(user.questionTexts(),
-              (QStringList{"Save the data of window 0?", "Save the data of window 1?"}));
-    EXPECT_EQ(prepared, (QStringList{"files 0", "disconnected 0"}));
+              (QStringList{UnsavedDataQuestion("Lumivane-6", "LV1"), SleepQuestion("Lumivane-6"),
+                           UnsavedDataQuestion("Lumivane-6", "LV2")}));
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(WindowInUse(0));
     EXPECT_TRUE(WindowInUse(1));
-    EXPECT_FALSE(Window(0).Link().PortOpen()) << "the first window was prepared";
+    EXPECT_EQ(InstInfo(0).Files.DatFileNum, 0) << "the first window was prepared: its log closed";
+    EXPECT_FALSE(Window(0).Link().PortOpen());
+    EXPECT_NE(InstInfo(1).Files.DatFileNum, 0);
     EXPECT_TRUE(Window(1).Link().PortOpen());
     EXPECT_TRUE(InstInfo(1).UnsavedData);
     EXPECT_FALSE(HasSetting("App", "Version")) << "settings are saved only when the program ends";
@@ -146,13 +152,23 @@ TEST_F(MainWindowLifeTest, ExitStopsAtTheSecondWindowWhoseQuestionIsCancelled)
 
 TEST_F(MainWindowLifeTest, ExitPreparesEveryWindowInSlotOrderThenSavesAndEnds)
 {
-    QStringList prepared;
-    InstallMainWindowHooks(AskingAboutUnsavedData(prepared));
-    for (int i = 0; i < 3; ++i)
+    const DeviceType types[] = {DeviceLumivane6, DeviceLumivane2, DeviceCCorvo};
+    for (int slot = 0; slot < 3; ++slot) {
         OpenWindow();
+        HoldUnsavedData(slot, types[slot], QStringLiteral("S%1").arg(slot), temp.path());
+    }
+    user.QueueAnswers({AnswerNo, AnswerNo, AnswerNo, AnswerNo, AnswerNo, AnswerNo});
     Choose(1, "Exit_Menu");
-    EXPECT_EQ(prepared, (QStringList{"files 1", "disconnected 1", "files 0", "disconnected 0", "files 2",
-                                     "disconnected 2"}));
+    // Each window's files are closed before its sensor is disconnected, the
+    // chosen window first, then the others in slot order.
+    EXPECT_EQ(user.questionTexts(),
+              (QStringList{UnsavedDataQuestion("Lumivane-2", "S1"), SleepQuestion("Lumivane-2"),
+                           UnsavedDataQuestion("Lumivane-6", "S0"), SleepQuestion("Lumivane-6"),
+                           UnsavedDataQuestion("c-Corvo", "S2"), SleepQuestion("c-Corvo")}));
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(InstInfo(slot).Files.DatFileNum, 0) << slot;
+        EXPECT_FALSE(Window(slot).Link().PortOpen()) << slot;
+    }
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(GetSetting("App", "Version"), "2.95");
     for (const char* key : {"Top 0", "Top 1", "Top 2"})
@@ -162,15 +178,38 @@ TEST_F(MainWindowLifeTest, ExitPreparesEveryWindowInSlotOrderThenSavesAndEnds)
 
 TEST_F(MainWindowLifeTest, ACancelledClosingQuestionKeepsTheWindow)
 {
-    QStringList prepared;
-    InstallMainWindowHooks(AskingAboutUnsavedData(prepared));
     OpenWindow();
-    InstInfo(0).UnsavedData = true;
+    HoldUnsavedData(0, DeviceLumivane6, "LV1", temp.path());
     user.QueueAnswers({AnswerCancel});
     Choose(0, "CloseWindowMenu");
+    EXPECT_EQ(user.questionTexts(), QStringList{UnsavedDataQuestion("Lumivane-6", "LV1")});
     EXPECT_TRUE(WindowInUse(0));
     EXPECT_TRUE(Form(0).isVisible());
+    EXPECT_TRUE(Window(0).Link().PortOpen());
     EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(MainWindowLifeTest, ADeclinedOrCancelledDisconnectDecidesTheClosing)
+{
+    // No to the sleep question disconnects and closes the window; Cancel
+    // keeps it, its port open. The questions are centred on the window.
+    OpenWindow();
+    WindowContext& window = Window(0);
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.Link().SetCommPort(1);
+    window.Link().SetPortOpen(true);
+    for (const int answer : {AnswerCancel, AnswerNo}) {
+        SCOPED_TRACE(answer);
+        user.ClearRecords();
+        const QObject* owner = &Form(0);
+        user.QueueAnswers({answer});
+        Choose(0, "CloseWindowMenu");
+        ASSERT_EQ(user.questionTexts(), QStringList{SleepQuestion("Lumivane-6")});
+        EXPECT_EQ(user.questions()[0].owner, owner);
+        EXPECT_EQ(WindowInUse(0), answer == AnswerCancel);
+        EXPECT_EQ(window.Link().PortOpen(), answer == AnswerCancel);
+    }
+    EXPECT_EQ(programEnds, 1) << "the last window closed";
 }
 
 TEST_F(MainWindowLifeTest, TheLastWindowClosingSavesTheSettingsAndEnds)

@@ -5,11 +5,11 @@
 
 #include "MainWindowFixture.h"
 
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/FileLoaders.h"
+#include "graphui/forms/SpectrumGraphForm.h"
 #include "optics/TuroSettings.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
@@ -22,8 +22,10 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +41,6 @@ protected:
         m_turo = CurrentTuroSettings;
         CurrentTuroSettings.X = 2.7f;
         CurrentTuroSettings.CThreshold = 0.02f;
-        InstallProgramWindowHooks();
     }
     void TearDown() override
     {
@@ -286,24 +287,29 @@ TEST_F(PlotViewWindowTest, ASigmaClickOnLiveDataOnlyMovesTheChecks)
 
 TEST_F(PlotViewWindowTest, PlotVsWavelengthOpensOneSpectrumWindowForALumivane)
 {
-    std::vector<std::pair<int, bool>> shown;
-    MainWindowHooks hooks = InstalledWindowHooks();
-    hooks.showSpectrumWindow = [&shown](int slot, bool create) { shown.emplace_back(slot, create); };
-    InstallMainWindowHooks(hooks);
     const int corvo = SensorWindow(DeviceACorvo, "acorvo.cal");
     const int lumivane = SensorWindow(DeviceLumivane6, "lumivane6.cal");
 
     Choose(corvo, "Vs_Channel_menu");
     EXPECT_EQ(user.messages(), QStringList{"No spectral data available to display."});
-    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(Window(corvo).HasSpectrumWindow());
 
     Choose(lumivane, "Vs_Channel_menu");
-    QObject spectrum; // the spectrum window loaded
-    Window(lumivane).Companions.Spectrum = &spectrum;
+    const QPointer<QObject> spectrum = Window(lumivane).Companions.Spectrum;
+    ASSERT_TRUE(spectrum);
+    auto* shown = qobject_cast<QWidget*>(spectrum.data());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    shown->hide();
     Choose(lumivane, "Vs_Channel_menu");
-    EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{lumivane, true}, {lumivane, false}}));
+    EXPECT_EQ(Window(lumivane).Companions.Spectrum, spectrum) << "the window's one spectrum window";
+    EXPECT_TRUE(shown->isVisible()) << "shown again";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget* w) { return qobject_cast<SpectrumGraphForm*>(w) != nullptr; }),
+              1);
     EXPECT_EQ(user.messages().size(), 1);
-    Window(lumivane).Companions.Spectrum = nullptr;
+    delete shown;
 }
 
 } // namespace

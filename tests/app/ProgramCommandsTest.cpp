@@ -7,6 +7,7 @@
 #include "app/AboutBoxTexts.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/MainFormView.h"
+#include "chartcontrol/ChartControl.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
@@ -216,21 +217,25 @@ TEST_F(ProgramCommandsTest, TheDialogItemsOpenTheirDialogs)
     EXPECT_FALSE(OpenAboutBox()->isModal());
 }
 
+// The new window's loading starts its plot afresh: only a look taken over
+// once it shows stays with it.
 TEST_F(ProgramCommandsTest, ANewWindowTakesOnTheChartLookOfItsWindowOnceShown)
 {
-    QList<QPair<int, int>> copies;
-    MainWindowHooks hooks;
-    hooks.copyGraphSettings = [&](int from, int to) {
-        EXPECT_TRUE(Form(to).isVisible());
-        copies << qMakePair(from, to);
-    };
-    InstallMainWindowHooks(hooks);
     OpenWindow();
     OpenWindow();
     OpenWindow();
     ASSERT_TRUE(Form(1).close());
+    Window(2).Plot.VsDepth = false;
+    Window(2).Plot.VsTime = true;
+    Window(2).Plot.Chart->Group(1).SetLineWidth(2, 6);
     Choose(2, "NewWindow_Menu");
-    EXPECT_EQ(copies, (QList<QPair<int, int>>{{2, 1}}));
+    ASSERT_TRUE(WindowInUse(1));
+    EXPECT_TRUE(Form(1).isVisible());
+    EXPECT_TRUE(Window(1).Plot.VsTime);
+    EXPECT_TRUE(Form(1).MenuItem("Vs_Time_menu")->isChecked());
+    EXPECT_EQ(Window(1).Plot.Chart->Group(1).Style(2).lineWidth, 6);
+    EXPECT_FALSE(Window(0).Plot.VsTime) << "only the new window takes it";
+    EXPECT_NE(Window(0).Plot.Chart->Group(1).Style(2).lineWidth, 6);
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/link/SerialPorts.h"
+#include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
 
@@ -26,6 +26,14 @@ namespace {
 
 class ProgramStartTest : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // The sigma correction needs no table file: no parameters dialog
+        // waits at the start unless a test names a missing one.
+        SaveSetting("Sigma", "aStar", "0.05");
+    }
+
     // One start of the program and its end, as a user runs it.
     void StartAndEnd()
     {
@@ -65,22 +73,33 @@ TEST_F(ProgramStartTest, TheFirstStartTellsAndAsksOnceAndTheSecondNeither)
     EXPECT_TRUE(user.questions().empty());
 }
 
+// Without a port the connect dialog tells at once how its attempt ended:
+// mode 1 connects to the stored port, any other mode searches.
 TEST_F(ProgramStartTest, TheConnectionThePreferencesAskForRunsOnceTheWindowIsThere)
 {
-    QList<int> modes;
-    MainWindowHooks hooks;
-    hooks.connectOnStartup = [&](int mode) {
-        EXPECT_TRUE(WindowInUse(0));
-        modes << mode;
-    };
-    InstallMainWindowHooks(hooks);
+    for (int port = 1; port <= 6; ++port)
+        links.SetPortPresent(port, false);
+    QStringList told;
+    user.OnMessage([&](const QString& text) {
+        const QDialog* dialog = WindowInUse(0) ? Form(0).findChild<QDialog*>("ConnectForm") : nullptr;
+        told << (dialog && dialog->isVisible() ? "window 0's dialog: " : "no dialog: ") + text;
+    });
     SaveSetting("App", "2.95", "True");
-    for (const char* stored : {" 1", " 2", "-1", " 0", "", "none"}) {
-        SCOPED_TRACE(stored);
-        SaveSetting("App", "ConnectOnStartup", stored);
+    const QString chosenPort = "window 0's dialog: Please select a Com Port and Baud Rate, or click Search";
+    const QString searched = "window 0's dialog: No instrument was detected.";
+    const struct {
+        const char* stored;
+        QStringList told;
+    } cases[] = {
+        {" 1", {chosenPort}}, {" 2", {searched}}, {"-1", {searched}}, {" 0", {}}, {"", {}}, {"none", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        told.clear();
+        SaveSetting("App", "ConnectOnStartup", c.stored);
         StartAndEnd();
+        EXPECT_EQ(told, c.told);
     }
-    EXPECT_EQ(modes, (QList<int>{1, 2, -1}));
     DeleteSetting("App", "ConnectOnStartup");
     EXPECT_EQ(ConnectOnStartupSetting(), 0);
 }
@@ -90,10 +109,6 @@ TEST_F(ProgramStartTest, TheConnectionThePreferencesAskForRunsOnceTheWindowIsThe
 // into the first window.
 TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
 {
-    InstallProgramWindowHooks();
-    MainWindowHooks hooks = InstalledWindowHooks();
-    hooks.showSigmaParamsDialog = {}; // the test's folder has no sigma tables
-    InstallMainWindowHooks(hooks);
     // The sensor's calibration is old enough for the reminder.
     QStringList reminded;
     const CalReminderPresenter presenter = InstallCalReminderPresenter(
@@ -132,10 +147,6 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
 // without a question, and its Stop ends the search.
 TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
 {
-    InstallProgramWindowHooks();
-    MainWindowHooks hooks = InstalledWindowHooks();
-    hooks.showSigmaParamsDialog = {};
-    InstallMainWindowHooks(hooks);
     SaveSetting("App", "2.95", "True");
     SimulatedSensor sensor(DeviceLumivane6);
     ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
@@ -174,18 +185,17 @@ TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
 
 TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
 {
-    int dialogs = 0;
-    MainWindowHooks hooks;
-    hooks.showSigmaParamsDialog = [&] {
+    QStringList dialogs;
+    OnNextModal([&](QDialog* dialog) {
         EXPECT_EQ(CountOpenWindows(), 0) << "before the first window";
-        ++dialogs;
-    };
-    InstallMainWindowHooks(hooks);
+        dialogs << dialog->objectName();
+        dialog->reject();
+    });
     SaveSetting("App", "2.95", "True");
     SaveSetting("Sigma", "aStar", temp.filePath("gone.csv"));
     SaveSetting("App", "Path", temp.path() + "/"); // no shipped table there either
     StartAndEnd();
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs, QStringList{"SigmaParamsFormNew"});
     EXPECT_EQ(user.messages(),
               QStringList{
                   "Files needed for sigma correction were not found.  Please check the parameter settings."});
@@ -194,10 +204,17 @@ TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
 TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
 {
     QStringList seen;
-    MainWindowHooks hooks;
-    hooks.showSigmaParamsDialog = [&] { seen << (OpenAboutBox() ? "splash" : "none"); };
-    hooks.connectOnStartup = [&](int) { seen << (OpenAboutBox() ? "splash" : "none"); };
-    InstallMainWindowHooks(hooks);
+    OnNextModal([&](QDialog* dialog) {
+        seen << (OpenAboutBox() ? "splash" : "none");
+        dialog->reject();
+    });
+    // The connect dialog ends its attempt at once (no port) and says so.
+    for (int port = 1; port <= 6; ++port)
+        links.SetPortPresent(port, false);
+    user.OnMessage([&](const QString& text) {
+        if (text.startsWith("Please select a Com Port"))
+            seen << (OpenAboutBox() ? "splash" : "none");
+    });
     SaveSetting("App", "2.95", "True");
     SaveSetting("App", "ConnectOnStartup", " 1");
     SaveSetting("Sigma", "aStar", temp.filePath("gone.csv"));

@@ -8,7 +8,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/WindowTick.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chart/LiveLines.h"
@@ -49,11 +48,6 @@ constexpr int FilePoints = 40;
 
 class SpectrumWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        InstallProgramWindowHooks();
-    }
     void TearDown() override
     {
         // No spectrum window outlives its test.

@@ -1,29 +1,72 @@
 #pragma once
 // A window's tick driven by hand: fake links, a fresh context in every slot,
-// and hooks that record which steps of the tick ran.
+// and what the tick's steps do to a window noted in steps: the terminal's
+// refresh and the state display as the window's view sees them ("terminal
+// 2", "status 2"), and the live-line stage by the lines it decodes ("live
+// 2").
 
-#include "app/WindowHooks.h"
+#include "chart/ChartSetup.h"
+#include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 class TickFixture : public ::testing::Test {
 protected:
+    // A window's view that notes the steps reaching the window; a step's
+    // function, when a test sets one, runs as the step reaches the view.
+    class StepView : public WindowView {
+    public:
+        StepView(TickFixture& fixture, int slot) : m_fixture(fixture), m_slot(slot)
+        {
+            Window(slot).SetView(this);
+        }
+        ~StepView() override { Window(m_slot).SetView(nullptr); }
+        StepView(const StepView&) = delete;
+        StepView& operator=(const StepView&) = delete;
+
+        void RefreshTerminal() override
+        {
+            m_fixture.Note("terminal", m_slot);
+            if (onTerminal)
+                onTerminal();
+        }
+        void ShowInstrumentStatus(const InstrumentStatusControls&, bool) override
+        {
+            m_fixture.Note("status", m_slot);
+            if (onStatus)
+                onStatus();
+        }
+
+        std::function<void()> onTerminal;
+        std::function<void()> onStatus;
+
+    private:
+        TickFixture& m_fixture;
+        int m_slot;
+    };
+
     void SetUp() override
     {
         ResetWindows();
-        MainWindowHooks hooks;
-        hooks.processCommandReply = [this](int slot) { Note("reply", slot); };
-        hooks.updateTerminal = [this](int slot) { Note("terminal", slot); };
-        hooks.updateInstrumentStatus = [this](int slot, bool) { Note("status", slot); };
-        hooks.liveLines = [this](int slot) { Note("live", slot); };
-        m_previousHooks = InstallMainWindowHooks(hooks);
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+            views[size_t(slot)] = std::make_unique<StepView>(*this, slot);
+            QObject::connect(&Window(slot), &WindowContext::LineDecoded, &m_receiver,
+                             [this, slot] { Note("live", slot); });
+        }
     }
     void TearDown() override
     {
-        InstallMainWindowHooks(m_previousHooks);
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+            QObject::disconnect(&Window(slot), nullptr, &m_receiver, nullptr);
+            views[size_t(slot)].reset();
+            Window(slot).Plot.Chart = nullptr;
+        }
         ResetWindows();
     }
 
@@ -33,14 +76,6 @@ protected:
             Window(slot).ResetForNewWindow();
             Window(slot).ResetPlot();
         }
-    }
-
-    // Changes one hook of those installed.
-    template <typename Change> void ChangeHooks(Change change)
-    {
-        MainWindowHooks hooks = InstallMainWindowHooks({});
-        change(hooks);
-        InstallMainWindowHooks(hooks);
     }
 
     // A window of the slot with its port open, talking to a sensor of the type.
@@ -53,6 +88,14 @@ protected:
         return AsFake(window.Link());
     }
 
+    // The window gets a chart laid out for its sensor, so that its live-line
+    // stage takes queued lines.
+    void GiveChart(int slot)
+    {
+        Window(slot).Plot.Chart = &charts[size_t(slot)];
+        SetUpChartForInstrument(slot);
+    }
+
     void Note(const char* step, int slot)
     {
         steps << QStringLiteral("%1 %2").arg(QLatin1String(step)).arg(slot);
@@ -60,7 +103,9 @@ protected:
 
     ScopedFakeSerialLinks links{{1, 2, 3, 4, 5, 6}};
     QStringList steps;
+    std::array<ChartControl, MainWindowSlotCount> charts;
+    std::array<std::unique_ptr<StepView>, MainWindowSlotCount> views;
 
 private:
-    MainWindowHooks m_previousHooks;
+    QObject m_receiver;
 };

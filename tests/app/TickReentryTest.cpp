@@ -21,24 +21,21 @@ protected:
     // step that waits; `wait` is that step's wait.
     void RunWith(const std::function<void()>& wait)
     {
-        ChangeHooks([&](MainWindowHooks& hooks) {
-            hooks.updateInstrumentStatus = [&](int slot, bool) {
-                if (slot == 1) {
-                    ++otherTicks;
-                    return;
-                }
-                ++ownTicks;
-                ++depth;
-                deepest = std::max(deepest, depth);
-                if (ownTicks == 1) {
-                    const int otherBefore = otherTicks;
-                    wait();
-                    otherTicksDuringWait = otherTicks - otherBefore;
-                    ownTicksDuringWait = ownTicks - 1;
-                }
-                --depth;
-            };
-        });
+        // The state display, a step of every tick, counts the ticks; window
+        // 0's first one waits.
+        views[1]->onStatus = [&] { ++otherTicks; };
+        views[0]->onStatus = [&] {
+            ++ownTicks;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            if (ownTicks == 1) {
+                const int otherBefore = otherTicks;
+                wait();
+                otherTicksDuringWait = otherTicks - otherBefore;
+                ownTicksDuringWait = ownTicks - 1;
+            }
+            --depth;
+        };
         AcquisitionTimer own(0, nullptr);
         AcquisitionTimer other(1, nullptr);
         own.start();

@@ -21,21 +21,32 @@ namespace {
 
 using WindowTickTest = TickFixture;
 
+// A data line of the sensor, decodable: the live-line stage notes it.
+QString DataLine(int sequence = 1)
+{
+    return SensorLines::DataLine(DeviceLumivane6, sequence, 1700000000000);
+}
+
 TEST_F(WindowTickTest, WithThePortOpenEveryStepRunsInOrder)
 {
     FakeSerialLink& sensor = OpenWindow(2, DeviceLumivane6);
-    Window(2).Record.CalLoaded = true;
-    const QString line = SensorLines::DataLine(DeviceLumivane6, 1, 1700000000000);
-    sensor.Receive(line.toLatin1() + "\r");
-    ChangeHooks([this](MainWindowHooks& hooks) {
-        hooks.processCommandReply = [this](int slot) {
-            // The reply parser sees what the input side read in the same tick.
-            Note(Window(slot).Queue.size() == 1 ? "reply after input" : "reply before input", slot);
-        };
-    });
+    GiveChart(2);
+    WindowContext& window = Window(2);
+    window.Record.CalLoaded = true;
+    window.Record.PendingCommand = "VER";
+    sensor.Receive(DataLine().toLatin1() + "\rFirmware 1.02\r");
+    QString firmwareAtTerminal = "<no refresh>";
+    int queuedAtStatus = -1;
+    views[2]->onTerminal = [&] { firmwareAtTerminal = window.Record.Instrument.Firmware; };
+    views[2]->onStatus = [&] { queuedAtStatus = window.Queue.size(); };
     RunWindowTick(2);
-    EXPECT_EQ(steps, (QStringList{"reply after input 2", "terminal 2", "status 2", "live 2"}));
-    EXPECT_EQ(Window(2).Queue.GetNext(), line);
+    // The reply parser saw what the input side read in the same tick, before
+    // the terminal's refresh; the data line was still queued at the state
+    // display and were taken after it.
+    EXPECT_EQ(firmwareAtTerminal, "1.02");
+    EXPECT_EQ(queuedAtStatus, 1);
+    EXPECT_EQ(steps, (QStringList{"terminal 2", "status 2", "live 2"}));
+    EXPECT_EQ(window.Queue.size(), 0);
 }
 
 TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
@@ -45,7 +56,8 @@ TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.OutgoingText = "STOP\r";
     window.Record.CalLoaded = true;
-    window.Queue.Add("*D0001");
+    GiveChart(1);
+    window.Queue.Add(DataLine());
     RunWindowTick(1);
     EXPECT_EQ(steps, (QStringList{"status 1", "live 1"}));
     EXPECT_EQ(window.OutgoingText, "STOP\r");
@@ -54,14 +66,15 @@ TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
 TEST_F(WindowTickTest, WithoutACalibrationLinesWaitInTheQueue)
 {
     OpenWindow(0, DeviceLumivane6);
-    Window(0).Queue.Add("*D0001");
+    GiveChart(0);
+    Window(0).Queue.Add(DataLine());
     RunWindowTick(0);
     EXPECT_FALSE(steps.contains("live 0"));
     EXPECT_EQ(Window(0).Queue.size(), 1);
     Window(0).Record.CalLoaded = true;
-    Window(0).Queue.GetNext();
     RunWindowTick(0);
-    EXPECT_FALSE(steps.contains("live 0")) << "an empty queue has nothing to plot";
+    EXPECT_TRUE(steps.contains("live 0")) << "with a calibration the line is taken";
+    EXPECT_EQ(Window(0).Queue.size(), 0);
 }
 
 TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
@@ -70,15 +83,16 @@ TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
         SCOPED_TRACE(shown);
         steps.clear();
         OpenWindow(3, DeviceLumivane6);
+        GiveChart(3);
         WindowContext& window = Window(3);
         (QLatin1String(shown) == QLatin1String("LoadedRawFile") ? window.Record.Files.LoadedRawFile
                                                                 : window.Record.Files.LoadedDatFile) =
             "/data/cast1.raw";
         window.Record.CalLoaded = true;
         window.Record.Downloading = true;
-        window.Queue.Add("*D0001");
+        window.Queue.Add(DataLine());
         RunWindowTick(3);
-        EXPECT_EQ(steps, (QStringList{"reply 3", "terminal 3", "status 3"}));
+        EXPECT_EQ(steps, (QStringList{"terminal 3", "status 3"}));
         EXPECT_EQ(window.Queue.size(), 1);
         window.ResetForNewWindow();
     }
@@ -101,24 +115,25 @@ TEST_F(WindowTickTest, EveryTickStartsTheExtremesAfresh)
 TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRunsAndIsToldOnce)
 {
     FakeUserServices user;
-    ChangeHooks([](MainWindowHooks& hooks) {
-        hooks.processCommandReply = [](int) { throw std::runtime_error("a reply that cannot be read"); };
-        hooks.updateTerminal = [](int slot) { InstInfo(slot).ReplyLines[ReplyLineCount]; }; // out of range
-    });
+    views[0]->onTerminal = [] { throw std::runtime_error("a terminal that cannot be drawn"); };
+    views[0]->onStatus = [] { InstInfo(0).ReplyLines[ReplyLineCount]; }; // out of range
     FakeSerialLink& sensor = OpenWindow(0, DeviceLumivane6);
+    GiveChart(0);
     Window(0).OutgoingText = "ID\r";
     Window(0).Record.CalLoaded = true;
-    Window(0).Queue.Add("*D0001");
-    RunWindowTick(0);
-    RunWindowTick(0);
-    EXPECT_EQ(steps, (QStringList{"status 0", "live 0", "status 0", "live 0"}));
+    for (int tick = 1; tick <= 2; ++tick) {
+        Window(0).Queue.Add(DataLine(tick));
+        RunWindowTick(0);
+    }
+    EXPECT_EQ(steps, (QStringList{"terminal 0", "status 0", "live 0", "terminal 0", "status 0", "live 0"}));
     EXPECT_EQ(sensor.TakeWritten(), "ID\r");
     EXPECT_FALSE(IsWindowTickRunning(0));
     QCoreApplication::processEvents();
     ASSERT_EQ(user.messages().size(), 2) << user.messages().join("\n").toStdString();
-    EXPECT_EQ(user.messages()[0], "An unexpected error occurred in handling the sensor's reply: a reply that "
-                                  "cannot be read. Keldavine goes on running.");
-    EXPECT_TRUE(user.messages()[1].startsWith("An unexpected error occurred in refreshing the terminal: "));
+    EXPECT_EQ(user.messages()[0], "An unexpected error occurred in refreshing the terminal: a terminal that "
+                                  "cannot be drawn. Keldavine goes on running.");
+    EXPECT_TRUE(
+        user.messages()[1].startsWith("An unexpected error occurred in the instrument status display: "));
 }
 
 // How many characters each tick sends of a 25-character command.
@@ -253,6 +268,7 @@ TEST_F(DownloadTickTest, QueuedLinesAreCalibratedIntoTheLogWithoutPlotting)
     EnsureCalibration(record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
     record.CalLoaded = false; // download mode does not ask for a loaded calibration
     QueueCast();
+    GiveChart(1);
     RunWindowTick(1);
     EXPECT_EQ(Window(1).Queue.size(), 0);
     EXPECT_EQ(Logged().count("\r\n"), 2) << Logged().toStdString();

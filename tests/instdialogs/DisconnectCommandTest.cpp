@@ -26,11 +26,7 @@ protected:
         window.Record.CommPort = 1;
         window.Record.Connected = true;
     }
-    void TearDown() override
-    {
-        window.ResetForNewWindow();
-        DialogAnswer = AnswerYes;
-    }
+    void TearDown() override { window.ResetForNewWindow(); }
 
     void Connect(DeviceType type, InstState state)
     {
@@ -54,9 +50,7 @@ private:
 TEST_F(DisconnectCommandTest, DisconnectWithThePortClosedDoesNothing)
 {
     window.Link().SetPortOpen(false);
-    DialogAnswer = AnswerCancel;
-    DisconnectCommand(window);
-    EXPECT_EQ(DialogAnswer, AnswerYes);
+    EXPECT_EQ(DisconnectCommand(window), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
     EXPECT_TRUE(window.Record.Connected);
 }
@@ -82,7 +76,7 @@ TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
         user.ClearRecords();
         Connect(c.type, c.state);
         user.QueueAnswers({AnswerNo});
-        DisconnectCommand(window);
+        const int answer = DisconnectCommand(window);
         if (*c.question) {
             ASSERT_EQ(user.questions().size(), 1u);
             const FakeUserServices::Question& asked = user.questions().front();
@@ -99,7 +93,7 @@ TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
         EXPECT_FALSE(window.Record.Connected);
         EXPECT_EQ(window.Record.CommPort, 0);
         EXPECT_EQ(window.Record.State, StateNoConnection);
-        EXPECT_NE(DialogAnswer, AnswerCancel);
+        EXPECT_EQ(answer, *c.question ? AnswerNo : AnswerYes) << "the offer declined, or none made";
     }
 }
 
@@ -107,8 +101,7 @@ TEST_F(DisconnectCommandTest, ACancelledDisconnectKeepsThePortOpen)
 {
     Connect(DeviceLumivane4, StateStopped);
     user.QueueAnswers({AnswerCancel});
-    DisconnectCommand(window);
-    EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_EQ(DisconnectCommand(window), AnswerCancel);
     EXPECT_TRUE(PortOpen());
     EXPECT_TRUE(window.Record.Connected);
     EXPECT_TRUE(window.OutgoingText.isEmpty());
@@ -134,12 +127,12 @@ TEST_F(DisconnectCommandTest, AConfirmedSleepOrStopDisconnects)
         ConfirmLater(c.confirmed);
         QElapsedTimer clock;
         clock.start();
-        DisconnectCommand(window);
+        const int answer = DisconnectCommand(window);
         EXPECT_LT(clock.elapsed(), StateConfirmTimeoutMs);
         EXPECT_EQ(window.OutgoingText, c.sent);
         EXPECT_EQ(user.questions().size(), 1u);
         EXPECT_FALSE(PortOpen());
-        EXPECT_EQ(DialogAnswer, AnswerYes);
+        EXPECT_EQ(answer, AnswerYes);
     }
 }
 
@@ -163,7 +156,7 @@ TEST_F(DisconnectCommandTest, AnUnconfirmedCommandAsksWhetherToDisconnectAnyway)
         user.QueueAnswers({AnswerYes, c.answer});
         QElapsedTimer clock;
         clock.start();
-        DisconnectCommand(window);
+        const int answer = DisconnectCommand(window);
         EXPECT_GE(clock.elapsed(), StateConfirmTimeoutMs);
         ASSERT_EQ(user.questions().size(), 2u);
         const FakeUserServices::Question& asked = user.questions()[1];
@@ -171,7 +164,7 @@ TEST_F(DisconnectCommandTest, AnUnconfirmedCommandAsksWhetherToDisconnectAnyway)
         EXPECT_EQ(asked.captions, (QStringList{"Yes", "No", ""}));
         EXPECT_EQ(asked.defaultAnswer, AnswerNo);
         EXPECT_EQ(PortOpen(), !c.disconnected);
-        EXPECT_EQ(DialogAnswer, c.disconnected ? AnswerYes : AnswerCancel);
+        EXPECT_EQ(answer, c.disconnected ? AnswerYes : AnswerCancel);
     }
 }
 

@@ -76,6 +76,8 @@ void FakeUserServices::ClearRecords()
 void FakeUserServices::ShowErrorMessage(const QString& text)
 {
     m_messages << text;
+    if (m_onMessage)
+        m_onMessage(text);
 }
 
 int FakeUserServices::AskYesNoCancel(const QString& text, const QString& firstCaption,

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     void PressStopAtProgressStep(int step);
     // Presses Stop during the first SetProgress call that shows this message.
     void PressStopAtProgressMessage(const QString& message);
+    // Runs with each message as it is shown, while the program waits for
+    // the user to read it: the test looks at what the program shows then.
+    void OnMessage(std::function<void(const QString&)> look) { m_onMessage = std::move(look); }
 
     const QStringList& messages() const { return m_messages; }
     const std::vector<Question>& questions() const { return m_questions; }
@@ -120,6 +124,7 @@ private:
     int m_stepsSinceShow = 0;
     CancellationToken m_stop;
     bool m_progressVisible = false;
+    std::function<void(const QString&)> m_onMessage;
 
     QStringList m_messages;
     std::vector<Question> m_questions;

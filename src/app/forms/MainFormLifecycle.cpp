@@ -6,12 +6,14 @@
 #include "app/AppSettings.h"
 #include "app/ProgramEnd.h"
 #include "app/WindowClosing.h"
-#include "app/WindowHooks.h"
 #include "app/WindowLoading.h"
 #include "app/WindowTick.h"
 #include "app/forms/MainWindowGeometry.h"
+#include "chart/GraphDefaults.h"
+#include "chart/PlotAxes.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
 #include "windowregistry/MainWindowServices.h"
@@ -55,7 +57,6 @@ void MainForm::LoadIfNeeded()
 
 void MainForm::Load()
 {
-    const MainWindowHooks& hooks = InstalledWindowHooks();
     const QWidget* base = MainFormOf(ActiveMainFormIndex());
     // A clean record and plot for the slot, and the window's terminal, hidden.
     ResetWindowForLoad(m_slot);
@@ -67,16 +68,14 @@ void MainForm::Load()
     EnableGraphCommands(false);
     PrepareChart();
     RecallLastCalibration(m_slot);
-    if (hooks.applyGraphDefaults)
-        hooks.applyGraphDefaults(m_slot);
+    ApplyGraphDefaults(m_slot);
     if (StoredIsOne(QStringLiteral("ChannelViewOpen")))
         OpenChannelView();
     else
         CloseChannelView();
     ApplyStoredPlotChoices();
     Window(m_slot).Plot.Chart->SetIsBatched(false);
-    if (hooks.loadChannelColors)
-        hooks.loadChannelColors(m_slot);
+    LoadChannelColors(m_slot);
     m_timer->start();
     UpdateWindowTitles(m_slot);
 }
@@ -105,13 +104,7 @@ void MainForm::ApplyStoredPlotChoices()
         MenuItem(QStringLiteral("SigmaOnItem"))->setChecked(false);
     }
     if (StoredFlag(section, QStringLiteral("VsTime"), false)) {
-        const MainWindowHooks& hooks = InstalledWindowHooks();
-        if (hooks.vsTimeCommand) {
-            hooks.vsTimeCommand(m_slot);
-        } else {
-            plot.VsDepth = false;
-            plot.VsTime = true;
-        }
+        VsTimeCommand(m_slot);
         MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
         MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
     }
@@ -121,11 +114,7 @@ void MainForm::Activated()
 {
     SetActiveMainForm(m_slot);
     CurrentWindowIndex = m_slot;
-    const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (hooks.updateConnectionMenus)
-        hooks.updateConnectionMenus(m_slot);
-    else
-        UpdateWindowTitles(m_slot);
+    UpdateConnectionMenus(Window(m_slot));
 }
 
 int MainForm::PrepToCloseForm()

@@ -5,12 +5,12 @@
 
 #include "app/forms/MainForm.h"
 
-#include "app/WindowHooks.h"
 #include "chart/PlotAxes.h"
 #include "chart/PlotWindowControls.h"
 #include "chart/SigmaDisplay.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/FileLoaders.h"
+#include "graphui/forms/SpectrumGraphForm.h"
 #include "instrument/WindowContext.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
@@ -37,10 +37,7 @@ void MainForm::WirePlotViewCommands()
     WireCommand(QStringLiteral("SigmaOffItem"), [this] { SelectSigmaOption(0); });
     WireCommand(QStringLiteral("SigmaOnItem"), [this] { SelectSigmaOption(1); });
 
-    // The spectrum window comes with its own folder; until it is there the
-    // item stays off.
-    if (InstalledWindowHooks().showSpectrumWindow)
-        WireCommand(QStringLiteral("Vs_Channel_menu"), [this] { SpectrumCommand(); });
+    WireCommand(QStringLiteral("Vs_Channel_menu"), [this] { SpectrumCommand(); });
 }
 
 void MainForm::SelectSigmaOption(int index)
@@ -92,6 +89,5 @@ void MainForm::SpectrumCommand()
         ShowErrorMessage(QStringLiteral("No spectral data available to display."));
         return;
     }
-    if (const auto& show = InstalledWindowHooks().showSpectrumWindow)
-        show(m_slot, !Window(m_slot).HasSpectrumWindow());
+    ShowSpectrumWindow(Window(m_slot), !Window(m_slot).HasSpectrumWindow());
 }

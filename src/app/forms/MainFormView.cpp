@@ -1,6 +1,7 @@
 #include "app/forms/MainFormView.h"
 
 #include "app/forms/MainForm.h"
+#include "calprocedures/forms/CalMasterForm.h"
 #include "calview/WindowCalCommands.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
@@ -134,6 +135,12 @@ void MainFormView::ShowTerminal()
         terminal->ShowTerminal();
 }
 
+void MainFormView::RefreshTerminal()
+{
+    if (TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex())))
+        terminal->Refresh();
+}
+
 bool MainFormView::TerminalDetecting()
 {
     const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
@@ -148,4 +155,15 @@ int16_t MainFormView::OpenLogs(const QString& rawFileType, bool withCalibratedLo
 void MainFormView::StartTick()
 {
     m_form.EnableTick();
+}
+
+int MainFormView::CloseCalDialog()
+{
+    auto* dialog = qobject_cast<CalMasterForm*>(Window(m_form.FormIndex()).Companions.CalDialog.data());
+    if (!dialog)
+        return AnswerYes;
+    if (dialog->PrepToClose() != AnswerYes)
+        return AnswerCancel;
+    dialog->Unload();
+    return AnswerYes;
 }

@@ -32,9 +32,11 @@ public:
     void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
+    void RefreshTerminal() override;
     bool TerminalDetecting() override;
     int16_t OpenLogs(const QString& rawFileType, bool withCalibratedLog) override;
     void StartTick() override;
+    int CloseCalDialog() override;
 
 private:
     MainForm& m_form;

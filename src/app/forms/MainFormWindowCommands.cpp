@@ -5,8 +5,8 @@
 
 #include "app/AppSettings.h"
 #include "app/ProgramEnd.h"
-#include "app/WindowHooks.h"
 #include "chart/GraphSettings.h"
+#include "chart/PlotWindowControls.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowServices.h"
@@ -30,9 +30,10 @@ void MainForm::NewWindowCommand()
     }
     ShowMainWindow(slot);
     ClearChartData(slot);
-    const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (hooks.copyGraphSettings)
-        hooks.copyGraphSettings(m_slot, slot);
+    // The new window starts with this one's chart look and plot mode, which
+    // its Graph menu shows.
+    CopyGraphSettings(m_slot, slot);
+    PlotControls(Window(slot)).ShowPlotMode();
 }
 
 void MainForm::ExitCommand()

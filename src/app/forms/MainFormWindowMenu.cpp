@@ -3,7 +3,6 @@
 
 #include "app/forms/MainForm.h"
 
-#include "app/WindowHooks.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instdialogs/forms/WindowMenuChoice.h"
 #include "instrument/WindowContext.h"
@@ -68,10 +67,5 @@ void MainForm::SelectWindowFromWindowsMenu(int index)
     const WindowMenuChoice choice = WindowMenuChoiceForKey(action->data().toString());
     // The check mark stays on this window's own entry.
     action->setChecked(choice.Slot == m_slot && choice.Target == WindowMenuTarget::MainWindow);
-    // The spectrum window refreshes itself as it comes forward.
-    const MainWindowHooks& hooks = InstalledWindowHooks();
-    if (choice.Target == WindowMenuTarget::SpectrumWindow && hooks.showCompanionWindow)
-        hooks.showCompanionWindow(choice.Slot, int(choice.Target));
-    else
-        ShowWindowMenuChoice(choice);
+    ShowWindowMenuChoice(choice);
 }

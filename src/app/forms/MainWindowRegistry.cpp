@@ -1,7 +1,7 @@
 #include "app/forms/MainWindowRegistry.h"
 
-#include "app/WindowHooks.h"
 #include "app/forms/MainForm.h"
+#include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "util/forms/BringForward.h"
@@ -82,13 +82,12 @@ void MainWindowRegistry::ArrangeWindows(int mode)
     if (order.empty() || !screen)
         return;
     const std::vector<QRect> places = ArrangementPlaces(mode, int(order.size()), screen->availableGeometry());
-    const MainWindowHooks& hooks = InstalledWindowHooks();
     for (size_t k = 0; k < order.size(); ++k) {
         if (!order[k].Spectrum) {
             if (MainForm* form = MainFormOf(order[k].Slot))
                 PlaceWindow(form, places[k]);
-        } else if (hooks.placeSpectrumWindow) {
-            hooks.placeSpectrumWindow(order[k].Slot, places[k]);
+        } else {
+            PlaceSpectrumWindow(Window(order[k].Slot), places[k]);
         }
     }
 }

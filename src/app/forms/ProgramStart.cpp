@@ -2,9 +2,12 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppSettings.h"
+#include "app/ProgramParamsDialogWindows.h"
 #include "app/Startup.h"
-#include "app/WindowHooks.h"
 #include "app/forms/AboutVarkonLabs.h"
+#include "app/forms/MainForm.h"
+#include "instdialogs/forms/ConnectForm.h"
+#include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "windowregistry/MainWindowServices.h"
@@ -12,9 +15,26 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// The first window connects at start-up as the preferences ask: mode 1 with
+// the connect dialog's stored port and baud rate, any other by searching.
+// The dialog shows while the attempt runs, so its status line tells how far
+// a search got and its Stop button ends it; it goes with the attempt.
+void ConnectOnStartup(int mode)
+{
+    ConnectForm form(0, MainFormOf(0));
+    form.show();
+    if (mode == 1)
+        form.ConnectClicked();
+    else
+        form.SearchClicked();
+}
+
+} // namespace
+
 int StartProgram(InstanceRegistration& instance)
 {
-    const MainWindowHooks& hooks = InstalledWindowHooks();
     DebugMode = 0;
     // The about box stands as the splash while the program starts.
     ShowAboutBox();
@@ -24,17 +44,19 @@ int StartProgram(InstanceRegistration& instance)
     const AppSettingsLoad settings = LoadAppSettings();
     ShowResultMessage(settings.firstRun);
     ShowResultMessage(settings.sigmaFiles);
-    if (!settings.sigmaFiles && hooks.showSigmaParamsDialog)
-        hooks.showSigmaParamsDialog();
+    // A table file the sigma correction names is missing: the user sees
+    // the parameters to mend them.
+    if (!settings.sigmaFiles)
+        ShowSigmaParamsDialog(MainWindowsForParamsDialogs(), MainFormOf(ActiveMainFormIndex()));
     const int slot = AllocateWindow();
     ShowMainWindow(slot);
     ShowResultMessage(OfferReleaseNotesOnce());
     const int connectMode = ConnectOnStartupSetting();
-    if (connectMode != 0 && hooks.connectOnStartup) {
+    if (connectMode != 0) {
         // The connect dialog is seen alone, with its Stop button usable: no
         // busy pointer over it.
         UnloadAboutBox();
-        hooks.connectOnStartup(connectMode);
+        ConnectOnStartup(connectMode);
     }
     UnloadAboutBox();
     return slot;
