@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/forms/MainWindowRegistry.h"
-#include "app/forms/ProgramHooks.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "instdialogs/forms/TermulatorForm.h"
@@ -57,7 +56,6 @@ int RunWindows()
     });
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
     InstanceRegistration instance;
-    InstallProgramWindowHooks();
     StartProgram(instance);
     const int result = QApplication::exec();
     DiscardMainWindows();

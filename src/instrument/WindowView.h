@@ -93,6 +93,10 @@ public:
     virtual void RefreshTerminal() {}
     // Whether the window's terminal is detecting a sensor by itself.
     virtual bool TerminalDetecting() { return false; }
+    // The calibration reminder (connection/CalReminder.h) for the sensor just
+    // connected, with its text; now is the time the next reminder date counts
+    // from. Returns when the user has closed it.
+    virtual void ShowCalReminder(const QString& /*serial*/, const QString& /*message*/, double /*now*/) {}
 
     // ---- What starting a sensor asks of the window ----
     // Opens the window's temporary raw log (when the type text, such as

@@ -2,7 +2,6 @@
 // and the save-failure notice a failed save shows.
 
 #include "ProgramWindowsFixture.h"
-#include "app/forms/ProgramHooks.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/commands/StartLogging.h"

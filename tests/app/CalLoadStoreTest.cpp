@@ -4,12 +4,12 @@
 // where a calibration went.
 
 #include "ProgramWindowsFixture.h"
+#include "ReminderRecordingView.h"
 
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instrument/connection/CalReminder.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
@@ -45,8 +45,7 @@ protected:
                 Window(slot).ReleaseLink();
             InstallSerialLinkFactory(*m_fakes);
         }
-        if (m_reminderInstalled)
-            InstallCalReminderPresenter(m_reminder);
+        m_reminderView.reset();
         ProgramWindowsFixture::TearDown();
     }
 
@@ -77,12 +76,10 @@ protected:
         ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
         m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
         m_fakes = InstallSerialLinkFactory({});
-        // The test calibrations are old enough for the reminder, which waits for a person.
-        m_reminder = InstallCalReminderPresenter([](const QString&, const QString&, double) {});
-        m_reminderInstalled = true;
         SaveSetting("Connection", "Port", PortName(1));
         SaveSetting("Connection", "Baud", "19200");
         slot = OpenWindow();
+        m_reminderView = std::make_unique<ReminderRecordingView>(Form(slot));
         ConnectForm connect(slot, &Form(slot));
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
@@ -107,8 +104,7 @@ protected:
 private:
     std::unique_ptr<ScopedPortTable> m_ports;
     std::optional<SerialLinkFactory> m_fakes;
-    CalReminderPresenter m_reminder;
-    bool m_reminderInstalled = false;
+    std::unique_ptr<ReminderRecordingView> m_reminderView;
 };
 
 // A file of another model's calibration with the given serial number.

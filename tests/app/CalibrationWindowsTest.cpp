@@ -4,7 +4,6 @@
 
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/commands/CommandSenders.h"

@@ -3,9 +3,9 @@
 // the connection.
 
 #include "ProgramWindowsFixture.h"
+#include "ReminderRecordingView.h"
 
 #include "instdialogs/forms/ConnectForm.h"
-#include "instrument/connection/CalReminder.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
@@ -20,12 +20,10 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
     ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
     ScopedPortTable ports({{1, sensor.DevicePath()}});
     const SerialLinkFactory fakes = InstallSerialLinkFactory({});
-    // The sensor's calibration is old enough for the reminder, which waits for a person.
-    const CalReminderPresenter reminder =
-        InstallCalReminderPresenter([](const QString&, const QString&, double) {});
     SaveSetting("Connection", "Port", PortName(1));
     SaveSetting("Connection", "Baud", "19200");
     const int slot = OpenWindow();
+    ReminderRecordingView reminders(Form(slot)); // the sensor's calibration is old enough for it
     QStringList shown;
     {
         ConnectForm connect(slot, &Form(slot));
@@ -49,7 +47,6 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
     }
     ClosePort(slot);
     InstallSerialLinkFactory(fakes);
-    InstallCalReminderPresenter(reminder);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // The main window's instrument commands: the state display on the window's
 // controls, the disconnect from the menu and on closing, the baud and reset
 // dialogs for the window whose menu was chosen, and the calibration reminder
-// once the program has installed its hooks.
+// the window shows.
 
 #include "MainWindowFixture.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instdialogs/forms/BaudRateForm.h"
-#include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/CalReminder.h"
@@ -22,22 +21,7 @@
 
 namespace {
 
-class InstrumentCommandsTest : public MainWindowFixture {
-protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_previousReminder = InstallCalReminderPresenter({});
-    }
-    void TearDown() override
-    {
-        InstallCalReminderPresenter(m_previousReminder);
-        MainWindowFixture::TearDown();
-    }
-
-private:
-    CalReminderPresenter m_previousReminder;
-};
+using InstrumentCommandsTest = MainWindowFixture;
 
 TEST_F(InstrumentCommandsTest, TheBaudAndResetDialogsWorkOnTheWindowWhoseMenuWasChosen)
 {
@@ -72,8 +56,7 @@ TEST_F(InstrumentCommandsTest, TheBaudAndResetDialogsWorkOnTheWindowWhoseMenuWas
 
 TEST_F(InstrumentCommandsTest, AnOldCalibrationShowsTheReminder)
 {
-    InstallCalReminderPresenter(ShowCalReminderForm); // as the program does at start-up
-    OpenWindow();
+    const int slot = OpenWindow();
     CalibrationDataClass calibration;
     calibration.SerialNum = "LV6-0456";
     const double now = CurrentDayNumber();
@@ -83,7 +66,7 @@ TEST_F(InstrumentCommandsTest, AnOldCalibrationShowsTheReminder)
         shown = dialog->objectName();
         dialog->accept();
     });
-    EXPECT_TRUE(CheckCalReminder(calibration, now));
+    EXPECT_TRUE(CheckCalReminder(Window(slot).View(), calibration, now));
     EXPECT_EQ(shown, "CalReminderForm");
 }
 

@@ -5,7 +5,6 @@
 
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/commands/StartLogging.h"

@@ -4,7 +4,6 @@
 // identified on.
 
 #include "ProgramWindowsFixture.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/OpenCommands.h"

@@ -5,7 +5,6 @@
 
 #include "ProgramWindowsFixture.h"
 #include "app/ProgramParamsDialogWindows.h"
-#include "app/forms/ProgramHooks.h"
 #include "calibration/CalibrationDataClass.h"
 #include "optics/forms/TuroParamsForm.h"
 #include "support/ModalDriver.h"

@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "calibration/CalibrationDataClass.h"
-#include "instrument/connection/CalReminder.h"
+#include "instdialogs/forms/CalReminderForm.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
@@ -109,13 +109,22 @@ TEST_F(ProgramStartTest, TheConnectionThePreferencesAskForRunsOnceTheWindowIsThe
 // into the first window.
 TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
 {
-    // The sensor's calibration is old enough for the reminder.
+    // The sensor's calibration is old enough for the window's reminder; the
+    // person closes it each time it shows.
     QStringList reminded;
-    const CalReminderPresenter presenter = InstallCalReminderPresenter(
-        [&](const QString& serial, const QString&, double) { reminded << serial; });
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto* reminder = qobject_cast<CalReminderForm*>(QApplication::activeModalWidget());
+        if (reminder && reminder->isVisible()) {
+            reminded << reminder->Serial();
+            reminder->accept();
+        }
+    });
+    person.start(10);
     SaveSetting("App", "2.95", "True");
     for (const char* mode : {" 1", " 2"}) {
         SCOPED_TRACE(mode);
+        DeleteSetting("LV120345", "RemindDate"); // closing the reminder put it off
         SimulatedSensor sensor(DeviceLumivane6);
         ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
         sensor.SetSerial("LV120345");
@@ -139,7 +148,6 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
         InstallSerialLinkFactory(fakes);
     }
     EXPECT_EQ(reminded, (QStringList{"LV120345", "LV120345"}));
-    InstallCalReminderPresenter(presenter);
 }
 
 // A start-up search over a silent port shows the connect dialog with its

@@ -1,16 +1,9 @@
 #pragma once
-// Main windows wired as the program wires them (its hooks for the windows),
-// and every hook given back afterwards, so the next test starts from the
-// defaults.
+// Main windows as the program makes them. The windows need nothing installed
+// at start-up any more: they reach the folders below directly and are
+// reached through their views, so this is the plain main-window fixture,
+// kept under the name the program-level tests use.
 
 #include "MainWindowFixture.h"
-#include "app/forms/ProgramHooks.h"
 
-class ProgramWindowsFixture : public MainWindowFixture {
-protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        InstallProgramWindowHooks();
-    }
-};
+using ProgramWindowsFixture = MainWindowFixture;

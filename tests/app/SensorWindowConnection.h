@@ -2,17 +2,18 @@
 // A main window connected to a simulated sensor as the user connects it:
 // through the connect dialog, on port 1 at 19200 baud, with "Load
 // Calibration From Instrument" ticked. While it lives the windows talk over
-// real serial links and the calibration reminder waits for nobody (the test
-// calibrations are old enough for it); Release closes the window's port and
-// gives all of that back, and must run before the windows are discarded.
+// real serial links and the window notes the calibration reminder instead of
+// waiting for a person (the test calibrations are old enough for it); Release
+// closes the window's port and gives all of that back, and must run before
+// the windows are discarded.
 //
 //     SimulatedSensor& sensor = connection.Make(DeviceLumivane6);
 //     sensor.SetSerial("LV6-1");
 //     ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
 
+#include "ReminderRecordingView.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/connection/CalReminder.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
@@ -46,8 +47,9 @@ public:
         m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, m_sensor->DevicePath()}});
         if (!m_fakes)
             m_fakes = InstallSerialLinkFactory({});
-        if (!m_reminder)
-            m_reminder = InstallCalReminderPresenter([](const QString&, const QString&, double) {});
+        m_reminders.reset();
+        if (MainForm* form = MainFormOf(slot))
+            m_reminders = std::make_unique<ReminderRecordingView>(*form);
         SaveSetting("Connection", "Port", PortName(1));
         SaveSetting("Connection", "Baud", "19200");
         ConnectForm connect(slot, owner);
@@ -69,10 +71,7 @@ public:
             InstallSerialLinkFactory(*m_fakes);
             m_fakes.reset();
         }
-        if (m_reminder) {
-            InstallCalReminderPresenter(*m_reminder);
-            m_reminder.reset();
-        }
+        m_reminders.reset();
         m_ports.reset();
         m_sensor.reset();
     }
@@ -81,6 +80,6 @@ private:
     std::unique_ptr<SimulatedSensor> m_sensor;
     std::unique_ptr<ScopedPortTable> m_ports;
     std::optional<SerialLinkFactory> m_fakes;
-    std::optional<CalReminderPresenter> m_reminder;
+    std::unique_ptr<ReminderRecordingView> m_reminders;
     int m_slot = -1;
 };

@@ -4,6 +4,7 @@
 #include "instrument/connection/CalReminder.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instdialogs/forms/CalReminderForm.h"
+#include "instrument/WindowView.h"
 #include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 #include "util/DateUtils.h"
@@ -22,22 +23,23 @@ namespace {
 const double Now = DateSerial(2024, 6, 15) + 0.5;
 const QString Serial = QStringLiteral("LV6-0123");
 
+// The connecting window as the reminder sees it: it shows the dialog, as the
+// main window does, and notes the serial number it was shown for.
+class ReminderView : public WindowView {
+public:
+    void ShowCalReminder(const QString& serial, const QString& message, double now) override
+    {
+        shown.append(serial);
+        ShowCalReminderForm(serial, message, now);
+    }
+
+    QStringList shown;
+};
+
 class CalReminderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ClearAllSettings();
-        m_previous =
-            InstallCalReminderPresenter([this](const QString& serial, const QString& message, double now) {
-                shown.append(serial);
-                ShowCalReminderForm(serial, message, now);
-            });
-    }
-    void TearDown() override
-    {
-        InstallCalReminderPresenter(m_previous);
-        ClearAllSettings();
-    }
+    void SetUp() override { ClearAllSettings(); }
+    void TearDown() override { ClearAllSettings(); }
 
     static CalibrationDataClass Calibration(double ageDays, const QString& serial = Serial)
     {
@@ -59,13 +61,11 @@ protected:
             dialog->findChild<QRadioButton*>(QStringLiteral("ReminderOption_%1").arg(*option))->click();
             dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
         });
-        return CheckCalReminder(calibration, Now);
+        return CheckCalReminder(view, calibration, Now);
     }
 
-    QStringList shown;
-
-private:
-    CalReminderPresenter m_previous;
+    ReminderView view;
+    QStringList& shown = view.shown;
 };
 
 TEST_F(CalReminderTest, RemindsOnlyOfACalibrationOlderThan180DaysWhoseDateHasPassed)
@@ -137,7 +137,7 @@ TEST_F(CalReminderTest, APostponedReminderLeavesOtherSerialNumbersDue)
 
 TEST_F(CalReminderTest, AYoungCalibrationShowsNothingAndStoresNothing)
 {
-    EXPECT_FALSE(CheckCalReminder(Calibration(30), Now));
+    EXPECT_FALSE(CheckCalReminder(view, Calibration(30), Now));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(HasSetting(Serial, QStringLiteral("RemindDate")));
 }

@@ -8,6 +8,7 @@
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/ConnectQuestions.h"
+#include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
@@ -145,6 +146,11 @@ bool MainFormView::TerminalDetecting()
 {
     const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
     return terminal && terminal->Detecting();
+}
+
+void MainFormView::ShowCalReminder(const QString& serial, const QString& message, double now)
+{
+    ShowCalReminderForm(serial, message, now);
 }
 
 int16_t MainFormView::OpenLogs(const QString& rawFileType, bool withCalibratedLog)

@@ -34,6 +34,7 @@ public:
     void ShowTerminal() override;
     void RefreshTerminal() override;
     bool TerminalDetecting() override;
+    void ShowCalReminder(const QString& serial, const QString& message, double now) override;
     int16_t OpenLogs(const QString& rawFileType, bool withCalibratedLog) override;
     void StartTick() override;
     int CloseCalDialog() override;

@@ -34,6 +34,6 @@ private:
     QPushButton* m_close;
 };
 
-// Shows the reminder modally over the active window; installed as the
-// reminder's presenter (CalReminder.h) when the windows start.
+// Shows the reminder modally over the active window; the main window's view
+// shows it (WindowView::ShowCalReminder) when its sensor connects.
 void ShowCalReminderForm(const QString& serial, const QString& message, double now);

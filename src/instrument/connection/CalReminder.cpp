@@ -1,6 +1,7 @@
 #include "instrument/connection/CalReminder.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowView.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 #include "util/SettingsStore.h"
@@ -12,12 +13,6 @@ namespace {
 
 const QString RemindDateKey = QStringLiteral("RemindDate");
 const QString StoredFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-
-CalReminderPresenter& Presenter()
-{
-    static CalReminderPresenter presenter;
-    return presenter;
-}
 
 } // namespace
 
@@ -71,18 +66,10 @@ QString CalReminderMessage(double calTime, double now)
                           "operation.");
 }
 
-CalReminderPresenter InstallCalReminderPresenter(CalReminderPresenter presenter)
-{
-    CalReminderPresenter previous = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return previous;
-}
-
-bool CheckCalReminder(const CalibrationDataClass& calibration, double now)
+bool CheckCalReminder(WindowView& view, const CalibrationDataClass& calibration, double now)
 {
     if (!CalReminderDue(calibration.CalTime, calibration.SerialNum, now))
         return false;
-    if (Presenter())
-        Presenter()(calibration.SerialNum, CalReminderMessage(calibration.CalTime, now), now);
+    view.ShowCalReminder(calibration.SerialNum, CalReminderMessage(calibration.CalTime, now), now);
     return true;
 }

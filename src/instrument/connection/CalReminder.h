@@ -11,9 +11,9 @@
 // by a misread date.
 
 #include <QString>
-#include <functional>
 
 class CalibrationDataClass;
+class WindowView;
 
 inline constexpr double CalibrationAgeLimitDays = 180;
 
@@ -39,12 +39,9 @@ bool CalReminderDue(double calTime, const QString& serial, double now);
 // The reminder's text, with the age in whole days.
 QString CalReminderMessage(double calTime, double now);
 
-// Shows the reminder for a serial number and returns when it has closed; the
-// window layer installs the dialog. Without one (no windows) nothing is shown.
-using CalReminderPresenter = std::function<void(const QString& serial, const QString& message, double now)>;
-// Returns the presenter installed before.
-CalReminderPresenter InstallCalReminderPresenter(CalReminderPresenter presenter);
-
 // The check a connection makes once the calibration has been read out of the
-// sensor: shows the reminder when it is due and returns whether it did.
-bool CheckCalReminder(const CalibrationDataClass& calibration, double now = CurrentDayNumber());
+// sensor: shows the reminder on the connecting window's view when it is due
+// (WindowView::ShowCalReminder, which returns when it has closed) and returns
+// whether it did.
+bool CheckCalReminder(WindowView& view, const CalibrationDataClass& calibration,
+                      double now = CurrentDayNumber());

@@ -155,7 +155,7 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
         window.View().EnableCalibrationItems(wasLoaded);
         return read ? CompletionResult::Stopped : CompletionResult::CalibrationNotRead;
     }
-    CheckCalReminder(calibration.Read());
+    CheckCalReminder(window.View(), calibration.Read());
     KeepReadCalibration(window, calibration.Read(), calibration.Kept(), messages);
     return CompletionResult::Completed;
 }
