@@ -7,13 +7,16 @@
 // cannot go on by itself. The dialog implements it; the members here do
 // nothing (and the attempt gives up where it would need the user), so code
 // that connects without a dialog, and tests, use this class as it is or
-// override what they look at.
+// override what they look at. Only the calibration read-out does the real
+// thing by default: the read-out of the sensor's family.
 
 #include "util/InstUtils.h"
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+class WindowContext;
 
 // What the user makes of a sensor whose serial number differs from that of
 // the window's calibration.
@@ -52,6 +55,11 @@ public:
     virtual void FocusConnect() {}
     // The attempt succeeded: the dialog goes.
     virtual void CloseDialog() {}
+
+    // Reads the sensor's calibration into the window's calibration (Record.
+    // Calibration); true when every reply arrived. By default the read-out of
+    // the sensor's family (ReadCalibrationOfFamily, ConnectionCompletion.h).
+    virtual bool ReadCalibrationOut(WindowContext& window);
 
     // The user's word. The calibration could not be read out of the sensor:
     // whether the attempt runs again.

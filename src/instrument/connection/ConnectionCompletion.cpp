@@ -12,12 +12,9 @@
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
-#include <utility>
+#include <functional>
 
-namespace {
-
-// The read-out of the sensor's family.
-bool ReadOutByFamily(WindowContext& window)
+bool ReadCalibrationOfFamily(WindowContext& window)
 {
     const DeviceType type = window.Record.Instrument.DeviceType;
     if (IsLumivane(type))
@@ -27,11 +24,7 @@ bool ReadOutByFamily(WindowContext& window)
     return UploadCalFromPlurex(window);
 }
 
-CalibrationReadOut& InstalledReadOut()
-{
-    static CalibrationReadOut readOut = ReadOutByFamily;
-    return readOut;
-}
+namespace {
 
 const QString LoadAdvice =
     QStringLiteral("Load an appropriate calibration file, or select the 'Load Calibration "
@@ -148,8 +141,7 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     ReadOutCalibration calibration(record);
     record.CalLoaded = false; // the tick must not calibrate with a calibration half read
     window.View().EnableCalibrationItems(false);
-    const CalibrationReadOut readOut = InstalledReadOut();
-    const bool read = readOut && readOut(window);
+    const bool read = view.ReadCalibrationOut(window);
     if (!read || ConnectStopped(window)) {
         record.CalLoaded = wasLoaded;
         window.View().EnableCalibrationItems(wasLoaded);
@@ -205,11 +197,6 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
 }
 
 } // namespace
-
-CalibrationReadOut InstallCalibrationReadOut(CalibrationReadOut readOut)
-{
-    return std::exchange(InstalledReadOut(), std::move(readOut));
-}
 
 QString CalibrationLabelFromId(const QString& id)
 {

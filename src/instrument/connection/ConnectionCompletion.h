@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class ConnectView;
 class WindowContext;
@@ -29,11 +28,11 @@ inline constexpr int ShutterWaitMs = 30000;
 inline constexpr int StopCommandWaitMs = 10000;
 
 // Reads the sensor's calibration into the window's calibration (Record.
-// Calibration); true when every reply arrived. By default the read-out of
-// the sensor's family runs; tests install their own, an empty one reads
-// nothing.
-using CalibrationReadOut = std::function<bool(WindowContext& window)>;
-CalibrationReadOut InstallCalibrationReadOut(CalibrationReadOut readOut);
+// Calibration) with the read-out of the sensor's family; true when every
+// reply arrived. The connection reads through its view
+// (ConnectView::ReadCalibrationOut), which does this unless it says
+// otherwise.
+bool ReadCalibrationOfFamily(WindowContext& window);
 
 // The identification text of a sensor as a calibration label: characters
 // that would end the label in a calibration file ("," "//" and control

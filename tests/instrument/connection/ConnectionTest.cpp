@@ -228,7 +228,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     LoadWindowCalibration("cal/lumivane6.cal");
     const auto held = Record().Calibration;
     std::vector<bool> results{false, false, true};
-    InstallCalibrationReadOut([&](WindowContext& window) {
+    view.readOut = [&](WindowContext& window) {
         EXPECT_NE(window.Record.Calibration, held) << "read into the window's calibration itself";
         EXPECT_FALSE(window.Record.CalLoaded);
         CalibrationDataClass read;
@@ -238,7 +238,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
         const bool ok = results.front();
         results.erase(results.begin());
         return ok;
-    });
+    };
     view.loadCalibration = true;
 
     // Failed, and the user gives up: the window keeps what it had.

@@ -1,7 +1,8 @@
 #pragma once
 // A window connecting to a simulated sensor on port 1, for the tests of the
 // connection and of the connect dialog: the window's tick runs every 20 ms,
-// the dialog is a recording view, and calibration fixtures can be loaded
+// the dialog is a recording view (which reads no calibration out of the
+// sensor unless the test says how), and calibration fixtures can be loaded
 // into the window.
 
 #include "support/instrument/SensorWindows.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,6 +41,9 @@ public:
         ++readOutRetriesAsked;
         return !readOutRetries.isEmpty() && readOutRetries.takeFirst();
     }
+    // The test's read-out; none (the fixture's default) reads nothing and
+    // fails.
+    bool ReadCalibrationOut(WindowContext& window) override { return readOut && readOut(window); }
     SerialMismatchChoice ChooseOnSerialMismatch(const QString& sensorSerial,
                                                 const QString& calibrationSerial) override
     {
@@ -56,6 +61,7 @@ public:
     int readOutRetriesAsked = 0;
     QList<SerialMismatchChoice> mismatchChoices;
     QStringList mismatches; // "sensor serial/calibration serial", as asked
+    std::function<bool(WindowContext&)> readOut;
 };
 
 class ConnectionFixture : public ::testing::Test {
@@ -70,12 +76,10 @@ protected:
         // The window's tick, while the connection waits.
         QObject::connect(&tick, &QTimer::timeout, [] { TestTick(Slot); });
         tick.start(20);
-        m_previousReadOut = InstallCalibrationReadOut({});
     }
     void TearDown() override
     {
         tick.stop();
-        InstallCalibrationReadOut(m_previousReadOut);
         ClosePort(Slot);
         ResetWindow(Slot);
         CalFile.clear();
@@ -101,7 +105,7 @@ protected:
     }
 
     // Connections read calibrations out as the program does.
-    void UseTheFamilysReadOut() { InstallCalibrationReadOut(m_previousReadOut); }
+    void UseTheFamilysReadOut() { view.readOut = ReadCalibrationOfFamily; }
 
     InstrumentRecord& Record() { return InstInfo(Slot); }
     CalibrationDataClass& Calibration() { return EnsureCalibration(Record()); }
@@ -112,7 +116,4 @@ protected:
     RecordingConnectView view;
     std::unique_ptr<SimulatedSensor> sensor;
     std::unique_ptr<ScopedPortTable> ports;
-
-private:
-    CalibrationReadOut m_previousReadOut;
 };
