@@ -9,6 +9,7 @@
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -23,16 +24,13 @@ protected:
     void SetUp() override
     {
         ClearAllSettings();
-        window().ResetForNewWindow();
+        ResetWindow(window().Slot());
         window().Plot.Chart = &chart;
         window().Plot.Legend = &legend;
     }
     void TearDown() override
     {
-        window().Plot.Chart = nullptr;
-        window().Plot.Legend = nullptr;
-        window().ResetForNewWindow();
-        EnsureCalibration(window().Record).Clear();
+        ResetWindow(window().Slot());
         ClearAllSettings();
     }
 

@@ -38,7 +38,6 @@ protected:
         tick.stop();
         session.reset();
         dialogModel.reset();
-        Window(Slot).Plot.Chart = nullptr;
         Window(Slot).Link().SetPortOpen(false);
         ResetWindow(Slot);
         ClearAllSettings();

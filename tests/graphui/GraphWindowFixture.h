@@ -12,6 +12,7 @@
 #include "instrument/WindowContext.h"
 #include "support/TestEnvironment.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +47,13 @@ protected:
     void SetUp() override
     {
         ClearAllSettings();
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(Window(Slot).Record).Clear();
-        Window(Slot).ResetPlot();
+        ResetWindow(Slot);
         Window(Slot).Plot.Chart = chart.get();
         Window(Slot).Plot.Legend = legend.get();
         Window(Slot).SetPlotControls(&controls);
         Window(Slot).SlotInfo.InUse = true;
     }
-    void TearDown() override
-    {
-        Window(Slot).SetPlotControls(nullptr);
-        Window(Slot).Plot.Chart = nullptr;
-        Window(Slot).Plot.Legend = nullptr;
-        Window(Slot).SlotInfo.InUse = false;
-        Window(Slot).ResetPlot();
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(Window(Slot).Record).Clear();
-    }
+    void TearDown() override { ResetWindow(Slot); }
 
     // The window's sensor is of this model and its chart is laid out for it.
     void SetUpFor(DeviceType type)

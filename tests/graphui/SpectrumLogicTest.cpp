@@ -12,6 +12,7 @@
 #include "graphui/SpectrumSelection.h"
 #include "graphui/SpectrumSlice.h"
 #include "instrument/WindowContext.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -24,20 +25,11 @@ class SpectrumParentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(Window(Slot).Record).Clear();
-        Window(Slot).ResetPlot();
+        ResetWindow(Slot);
         Window(Slot).Plot.Chart = &chart;
         Window(Slot).Plot.Legend = &legend;
     }
-    void TearDown() override
-    {
-        Window(Slot).Plot.Chart = nullptr;
-        Window(Slot).Plot.Legend = nullptr;
-        Window(Slot).ResetPlot();
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(Window(Slot).Record).Clear();
-    }
+    void TearDown() override { ResetWindow(Slot); }
 
     // A parent of the type with channel names and calibration wavelengths.
     void Parent(DeviceType type, const std::vector<QString>& names, const std::vector<int16_t>& lambdas)

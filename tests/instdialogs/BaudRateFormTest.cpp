@@ -69,7 +69,7 @@ TEST(BaudRateOptionsTest, EachFamilySeesTheRatesItCanTakeAndAlwaysItsOwn)
     WindowContext& window = Window(3);
     for (const auto& c : cases) {
         SCOPED_TRACE(DeviceTypeName(c.deviceType).toStdString());
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Record.Instrument.DeviceType = c.deviceType;
         window.Record.BaudRate = c.rate;
         BaudRateForm form(window.Slot());
@@ -84,7 +84,7 @@ TEST(BaudRateOptionsTest, EachFamilySeesTheRatesItCanTakeAndAlwaysItsOwn)
         EXPECT_FALSE(Permanent(form)->isChecked());
         EXPECT_EQ(form.SelectedRate(), c.rate);
     }
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST(BaudRateOptionsTest, TheConfirmationHasOneBlankOnEachSideOfTheRate)
@@ -162,7 +162,7 @@ protected:
     void SetUp() override
     {
         ClearAllSettings();
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Link().SetCommPort(1);
         window.Link().SetSettings("19200,N,8,1");
         window.Link().SetPortOpen(true);
@@ -173,7 +173,7 @@ protected:
     }
     void TearDown() override
     {
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         ClearAllSettings();
     }
 

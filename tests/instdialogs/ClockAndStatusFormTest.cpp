@@ -129,7 +129,7 @@ TEST(SetTimeDateFormTest, ASilentSensorKeepsLoadingAndCloseWorksWhileOtherWindow
 TEST(SetTimeDateFormTest, AnUnconnectedWindowSendsNothing)
 {
     WindowContext& window = Window(4);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     SetTimeDateForm form(window, Tick);
     EXPECT_EQ(window.OutgoingText, QString());
     form.SetTimeClicked();
@@ -142,7 +142,7 @@ TEST(SetTimeDateFormTest, AnUnconnectedWindowSendsNothing)
 TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectionWhileHidden)
 {
     WindowContext& second = Window(1);
-    second.ResetForNewWindow();
+    ResetWindow(second.Slot());
     second.Record.Instrument.DeviceType = DeviceLumivane6;
     second.Record.Instrument.Serial = QStringLiteral("LV6-0042");
     second.Record.Instrument.Config = QStringLiteral("T3");
@@ -176,14 +176,14 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     EXPECT_EQ(BoxText(form, "Serial_Box"), QStringLiteral("CC-7"));
     EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Detected"));
     EXPECT_EQ(BoxText(form, "Firmware_Box"), QStringLiteral("2.10b"));
-    second.ResetForNewWindow();
+    ResetWindow(second.Slot());
     CurrentWindowIndex = 0;
 }
 
 TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
 {
     WindowContext& window = Window(4);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
     window.Record.Instrument.Firmware = QStringLiteral("1.81");
@@ -202,7 +202,7 @@ TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
         EXPECT_FALSE(SaveFormPicture(&status, QStringLiteral("InstStatusForm_") + size).isEmpty());
         EXPECT_EQ(LayoutFaults(&status), QStringList());
     }
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/DateUtils.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(ClockTextsTest, SetDateSendsMonthFirstWithTwoCarriageReturnsWhateverTheRegi
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), DecimalCommaLocale()}) {
         SCOPED_TRACE(locale.name().toStdString());
         ScopedLocale regional(locale);
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Record.Connected = true;
         window.Record.Instrument.DeviceType = DeviceLumivane6;
         window.OutgoingText = QStringLiteral("LOG\r");
@@ -29,7 +30,7 @@ TEST(ClockTextsTest, SetDateSendsMonthFirstWithTwoCarriageReturnsWhateverTheRegi
         EXPECT_EQ(window.OutgoingText, QStringLiteral("TIME,03/15/24 14:05:09\r\r"));
         EXPECT_EQ(window.Record.PendingCommand, QStringLiteral("SETDATE"));
     }
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST(ClockTextsTest, AllowanceAndTheSensorsClockBetweenReplies)
@@ -56,7 +57,7 @@ TEST(ClockTextsTest, AllowanceAndTheSensorsClockBetweenReplies)
 TEST(InstStatusTextsTest, BoxesTellTheSensorPortAndCalibrationOfTheWindow)
 {
     WindowContext& window = Window(2);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Record.Calibration.reset(); // made empty when missing
     InstrumentRecord& record = window.Record;
     record.Instrument.DeviceType = DeviceLumivane6;
@@ -85,7 +86,7 @@ TEST(InstStatusTextsTest, BoxesTellTheSensorPortAndCalibrationOfTheWindow)
     EXPECT_EQ(texts.MaxDepth, QStringLiteral("600,5"));
     EXPECT_EQ(texts.Shutter, QStringLiteral("No"));
     EXPECT_EQ(texts.CalDate, QLocale().toString(QDate(2023, 7, 4), QLocale::ShortFormat));
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,13 +21,13 @@ class DisconnectCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
         window.Record.CommPort = 1;
         window.Record.Connected = true;
     }
-    void TearDown() override { window.ResetForNewWindow(); }
+    void TearDown() override { ResetWindow(window.Slot()); }
 
     void Connect(DeviceType type, InstState state)
     {

@@ -14,6 +14,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/FormCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/DateUtils.h"
 #include "util/StringQueue.h"
 
@@ -120,7 +121,7 @@ TEST(InstrumentFormScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
         QSize normalSize;
         for (const double scale : {1.0, 1.5}) {
             SCOPED_TRACE(QStringLiteral("%1 at %2x font").arg(form.name).arg(scale).toStdString());
-            Window(0).ResetForNewWindow();
+            ResetWindow(0);
             ScopedFontScale font(scale);
             const std::unique_ptr<QWidget> shown = form.make();
             shown->show();
@@ -136,7 +137,7 @@ TEST(InstrumentFormScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
             shown->close();
         }
     }
-    Window(0).ResetForNewWindow();
+    ResetWindow(0);
     ClearAllSettings(); // the reminder's close stored a date
 }
 

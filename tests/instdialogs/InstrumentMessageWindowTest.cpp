@@ -12,6 +12,7 @@
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
 #include <QPlainTextEdit>
@@ -86,7 +87,7 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
 {
     ScopedFakeSerialLinks links;
     WindowContext& window = Window(1);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Record.Instrument.Serial = "AV190342";
     window.Link().SetPortOpen(true);
     FakeSerialLink& sensor = AsFake(window.Link());
@@ -110,7 +111,7 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form()->isVisible(); }, 2000));
     EXPECT_EQ(Text(), "AV190342: Battery low\nAV190342: Memory full");
     EXPECT_EQ(user.beeps(), 2);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST_F(InstrumentMessageWindowTest, AMessageWaitsForNestedModalDialogsAndForADeletedOne)

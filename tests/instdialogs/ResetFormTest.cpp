@@ -7,6 +7,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
 #include <QComboBox>
@@ -29,12 +30,12 @@ protected:
     void SetUp() override
     {
         ClearAllSettings();
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Record.Instrument.DeviceType = DeviceLumivane2;
     }
     void TearDown() override
     {
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         ClearAllSettings();
     }
 

@@ -10,6 +10,7 @@
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST(SampleOptionsApplyTest, QueuedPlanAppendsItsTextsAndEmptiesTheResponse)
 {
     ScopedFakeSerialLinks links;
     WindowContext& window = Window(2);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.OutgoingText = "ID\r";
     window.Record.ResponseText = "old answers";
     SampleApplyPlan plan;
@@ -224,7 +225,7 @@ TEST(SampleOptionsApplyTest, QueuedPlanAppendsItsTextsAndEmptiesTheResponse)
     plan.status = SampleApplyStatus::AskTimeShare;
     QueueSampleApply(window, plan);
     EXPECT_EQ(window.OutgoingText, "ID\rPERIOD,2\rBURST,0\r");
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 } // namespace

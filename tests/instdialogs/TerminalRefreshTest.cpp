@@ -13,6 +13,7 @@
 #include "support/ManualSteadyClock.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -23,11 +24,11 @@ class TerminalRefreshTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
     }
-    void TearDown() override { window.ResetForNewWindow(); }
+    void TearDown() override { ResetWindow(window.Slot()); }
 
     // The lines arrive on the window's port, then one refresh runs.
     void Refresh(const QStringList& lines = {})
@@ -295,7 +296,7 @@ TEST_F(TerminalRefreshTest, ATicksLinesShowAndLeaveTheSamplesAsOneTickForEachWou
     }
     EnsureCalibration(window.Record).Clear();
     EnsureCalibration(oneByOne.Record).Clear();
-    oneByOne.ResetForNewWindow();
+    ResetWindow(oneByOne.Slot());
 }
 
 TEST(TerminalDataBoxTest, ALineThatWouldFillTheBoxPushesOutAsManyCharactersAsItBrings)

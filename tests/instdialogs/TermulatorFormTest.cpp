@@ -82,7 +82,7 @@ TEST(TermulatorFormTest, WithoutAConnectionEveryKeyOnlyTellsTheUser)
     ScopedFakeSerialLinks links;
     FakeUserServices user;
     WindowContext& window = Window(1);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Record.PendingCommand = QStringLiteral("LOG");
     window.OutgoingText = QStringLiteral("LOG\r");
     {
@@ -99,14 +99,14 @@ TEST(TermulatorFormTest, WithoutAConnectionEveryKeyOnlyTellsTheUser)
     EXPECT_EQ(AsFake(window.Link()).Written(), QByteArray());
     EXPECT_EQ(window.Record.PendingCommand, QStringLiteral("LOG"));
     EXPECT_EQ(window.OutgoingText, QStringLiteral("LOG\r"));
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAndClosingStartsItAfresh)
 {
     ScopedFakeSerialLinks links;
     WindowContext& window = Window(1);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Link().SetPortOpen(true);
     window.Record.Instrument.DeviceType = DeviceNerio4;
     TermulatorForm form(window);
@@ -137,7 +137,7 @@ TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAnd
     EXPECT_EQ(window.TerminalQueue.size(), 0);
     EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("ASCII_Option"))->isChecked());
     EXPECT_EQ(BoxText(form, "Data_Box"), QString());
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST(TermulatorFormTest, WindowMenuListsTheWindowsWithTheirCompanionsAndChecksThisTerminal)
@@ -177,7 +177,7 @@ TEST(TermulatorFormTest, WaitForOutputEndsWhenTheTextLeftAndFailsOnAHangUpOrWhen
 {
     ScopedFakeSerialLinks links;
     WindowContext& window = Window(1);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Link().SetPortOpen(true);
     FakeSerialLink& port = AsFake(window.Link());
     {
@@ -189,14 +189,14 @@ TEST(TermulatorFormTest, WaitForOutputEndsWhenTheTextLeftAndFailsOnAHangUpOrWhen
     EXPECT_FALSE(WaitForOutput(window, CancellationToken(), 100)); // still in the port
     QTimer::singleShot(50, [&] { port.Vanish(); });
     EXPECT_FALSE(WaitForOutput(window, CancellationToken()));
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 TEST(TermulatorFormScreenshotTest, ShowsItsControlsAtTwoFontSizes)
 {
     ScopedFakeSerialLinks links;
     WindowContext& window = Window(1);
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
     window.Link().SetPortOpen(true);
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     for (const double scale : {1.0, 1.5}) {
@@ -217,7 +217,7 @@ TEST(TermulatorFormScreenshotTest, ShowsItsControlsAtTwoFontSizes)
         EXPECT_FALSE(SaveFormPicture(&form, name).isEmpty());
         EXPECT_EQ(LayoutFaults(&form), QStringList());
     }
-    window.ResetForNewWindow();
+    ResetWindow(window.Slot());
 }
 
 } // namespace

@@ -10,7 +10,11 @@
 void ResetWindow(int window)
 {
     WindowContext& context = Window(window);
+    context.SetPlotControls(nullptr);
     context.ResetForNewWindow();
+    context.Plot.Chart.clear();
+    context.Plot.Legend.clear();
+    context.SlotInfo.InUse = false;
     context.Record.Calibration.reset();
     context.Record.DirQueue.reset();
 }

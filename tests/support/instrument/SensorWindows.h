@@ -14,7 +14,10 @@
 #include <memory>
 #include <vector>
 
-// A fresh record and no outgoing text in the slot, and a closed port.
+// The slot as a test starts and leaves it: a fresh record (with a new, empty
+// calibration object and directory queue), no outgoing text, a closed port,
+// fresh plot variables with no chart, legend or plot controls, and not in
+// use.
 void ResetWindow(int window);
 
 // The record of a window connected to a sensor of that type.
