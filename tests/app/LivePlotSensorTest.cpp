@@ -13,6 +13,7 @@
 #include "support/DeviceTypePrinting.h"
 #include "support/SimulatedSensor.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -33,16 +34,10 @@ protected:
     {
         QObject::connect(&Window(0), &WindowContext::LineDecoded, &m_receiver,
                          [this](const QString& line) { lines << line; });
-        Window(0).ResetForNewWindow();
-        Window(0).ResetPlot();
+        ResetWindow(0);
         Window(0).Plot.Chart = &chart;
     }
-    void TearDown() override
-    {
-        Window(0).ResetForNewWindow();
-        EnsureCalibration(Window(0).Record).Clear();
-        Window(0).Plot.Chart = nullptr;
-    }
+    void TearDown() override { ResetWindow(0); }
 
     ChartControl chart;
     QStringList lines;

@@ -12,6 +12,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 #include "windowregistry/MainWindowServices.h"
 #include "windowregistry/MainWindowSlots.h"
@@ -39,10 +40,8 @@ protected:
         DiscardMainWindows();
         registry.reset();
         InstallProgramEnd(m_previousEnd);
-        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-            Window(slot).ResetForNewWindow();
-            Window(slot).ResetPlot();
-        }
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+            ResetWindow(slot);
         CurrentWindowIndex = 0;
         CalFile.clear();
     }

@@ -7,6 +7,7 @@
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
 #include "windowregistry/MainWindowSlots.h"
@@ -28,7 +29,7 @@ protected:
     {
         MaxGraphPoints = DefaultMaxGraphPoints;
         CalFile.clear();
-        Window(0).ResetPlot();
+        ResetWindow(0);
     }
 
     FakeUserServices user;

@@ -9,6 +9,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <QStringList>
 #include <array>
@@ -65,17 +66,14 @@ protected:
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             QObject::disconnect(&Window(slot), nullptr, &m_receiver, nullptr);
             views[size_t(slot)].reset();
-            Window(slot).Plot.Chart = nullptr;
         }
         ResetWindows();
     }
 
     static void ResetWindows()
     {
-        for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-            Window(slot).ResetForNewWindow();
-            Window(slot).ResetPlot();
-        }
+        for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+            ResetWindow(slot);
     }
 
     // A window of the slot with its port open, talking to a sensor of the type.

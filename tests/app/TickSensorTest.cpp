@@ -7,6 +7,7 @@
 #include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensor.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
         ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
         WindowContext& window = Window(0);
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
         window.Link().SetCommPort(1);
         window.Link().SetSettings(QStringLiteral("19200,N,8,1"));
         window.Link().SetPortOpen(true);
@@ -33,7 +34,7 @@ protected:
         window.OutgoingText = QStringLiteral("VER\rVER\rVER\rVER\rVER\rVER\r\r");
         ASSERT_EQ(window.OutgoingText.size(), 25);
     }
-    void TearDown() override { Window(0).ResetForNewWindow(); }
+    void TearDown() override { ResetWindow(0); }
 
     // Runs one tick and returns how much the sensor has received in all once
     // the tick's characters have arrived.

@@ -9,6 +9,7 @@
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/SensorWindows.h"
 #include "util/DateUtils.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
         RunWindowTick(3);
         EXPECT_EQ(steps, (QStringList{"terminal 3", "status 3"}));
         EXPECT_EQ(window.Queue.size(), 1);
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
     }
 }
 
@@ -203,7 +204,7 @@ TEST_F(WindowTickTest, ACommandLeavesAtTheSensorsPaceAndStampsTheTimeWhenDone)
         EXPECT_EQ(QString::fromLatin1(received), command);
         RunWindowTick(5);
         EXPECT_TRUE(sensor.TakeWritten().isEmpty());
-        window.ResetForNewWindow();
+        ResetWindow(window.Slot());
     }
 }
 
