@@ -378,10 +378,7 @@ TEST_F(SpectrumWindowTest, PrintPutsTheSpectrumOnAPdfPageWithoutAChannelLegend)
 
     // The same page in a picture of an A4 sheet at 100 dpi, to look at: a
     // legend asked for stays off a spectrum's page.
-    QImage page(827, 1169, QImage::Format_RGB32);
-    page.setDotsPerMeterX(3937);
-    page.setDotsPerMeterY(3937);
-    page.fill(Qt::white);
+    QImage page = A4PagePicture();
     PrintOptions options;
     options.legend = options.instrument = options.dataFile = options.date = true;
     ASSERT_TRUE(PrintChartPage(page, *Control<ChartView>(spectrum, "Chart"), Window(slot), options, true));

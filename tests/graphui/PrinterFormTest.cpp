@@ -115,10 +115,7 @@ TEST_F(PrinterFormTest, ALumivane6ChartPrintsToAPdfFile)
     EXPECT_GT(pdf.size(), 2000);
 
     // The same page drawn into a picture of an A4 sheet at 100 dpi, to look at.
-    QImage page(827, 1169, QImage::Format_RGB32);
-    page.setDotsPerMeterX(3937);
-    page.setDotsPerMeterY(3937);
-    page.fill(Qt::white);
+    QImage page = A4PagePicture();
     PrintOptions options;
     options.title = options.legend = options.instrument = options.dataFile = options.calFile = true;
     options.date = true;

@@ -115,3 +115,13 @@ QStringList LayoutFaults(QWidget* form)
     CheckChildren(form, faults);
     return faults;
 }
+
+QImage A4PagePicture()
+{
+    constexpr int DotsPerMeterAt100Dpi = 3937;
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(DotsPerMeterAt100Dpi);
+    page.setDotsPerMeterY(DotsPerMeterAt100Dpi);
+    page.fill(Qt::white);
+    return page;
+}

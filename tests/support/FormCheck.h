@@ -4,6 +4,7 @@
 // window's screenshot test uses these, at the default font and at a larger
 // one, and its pictures are kept for a person to look at.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -32,3 +33,7 @@ QString SaveFormPicture(QWidget* form, const QString& name);
 // controls that overlap, a label whose text needs more room than it has, a
 // button too small for its caption.
 QStringList LayoutFaults(QWidget* form);
+
+// A white picture of an A4 sheet at 100 dpi, to draw a printed page into and
+// keep for a person to look at.
+QImage A4PagePicture();
