@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
 
 namespace {
 
@@ -68,6 +69,10 @@ int RunWindows()
 int main(int argc, char* argv[])
 {
     const QString commandLine = CommandLineOf(argc, argv);
+    if (IsHelpRequest(commandLine)) {
+        std::fputs(qPrintable(UsageText() + u'\n'), stdout);
+        return 0;
+    }
     if (!commandLine.isEmpty() && !HasDisplay()) {
         // Over ssh or in a batch job: no window system is needed or touched.
         QCoreApplication app(argc, argv);

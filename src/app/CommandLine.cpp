@@ -55,12 +55,6 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-QString UsageText()
-{
-    return QStringLiteral("The command line must name a raw file and a calibration file separated by \";\", "
-                          "for example: keldavine 'cast1.raw;unit.cal'");
-}
-
 // Refuses a raw file that is no raw data of the calibration's model.
 int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClass& calibration)
 {
@@ -129,6 +123,17 @@ int RunConversion(const QString& commandLine)
 }
 
 } // namespace
+
+QString UsageText()
+{
+    return QStringLiteral("The command line must name a raw file and a calibration file separated by \";\", "
+                          "for example: keldavine 'cast1.raw;unit.cal'");
+}
+
+bool IsHelpRequest(const QString& commandLine)
+{
+    return commandLine == QLatin1String("--help") || commandLine == QLatin1String("-h");
+}
 
 QString CommandLineText(const QStringList& arguments)
 {

@@ -11,6 +11,13 @@
 // blanks may thus come in several arguments).
 QString CommandLineText(const QStringList& arguments);
 
+// The one line that says how the program is called; a wrong command line
+// gets it as its error, --help (or -h) on standard output.
+QString UsageText();
+
+// The whole command line is "--help" or "-h".
+bool IsHelpRequest(const QString& commandLine);
+
 struct ConversionRequest {
     QString RawFile;
     QString CalFile;

@@ -22,6 +22,7 @@ namespace {
 struct RunResult {
     int status = -1;
     QString errors; // standard error
+    QString output; // standard output
 };
 
 QByteArray ReadBytes(const QString& path)
@@ -121,6 +122,7 @@ protected:
         }
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
         return result;
     }
 
@@ -257,6 +259,20 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
         EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
         EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
+    }
+}
+
+// Asking for help is no mistake: the usage a wrong command line gets goes to
+// standard output, and the program ends well without converting anything.
+TEST_F(ConversionProcessTest, HelpPrintsTheUsageAndSucceeds)
+{
+    const RunResult wrong = Run({"lumivane6.raw"});
+    ASSERT_EQ(wrong.status, 2);
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const RunResult help = Run({option});
+        EXPECT_EQ(help.status, 0) << option.toStdString() << ": " << help.errors.toStdString();
+        EXPECT_EQ(help.output.trimmed(), wrong.errors.trimmed()) << option.toStdString();
+        EXPECT_TRUE(help.errors.isEmpty()) << help.errors.toStdString();
     }
 }
 
