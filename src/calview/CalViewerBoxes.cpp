@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -241,6 +242,30 @@ std::optional<double> WholeInRange(double value, double lowest, double highest)
     return whole;
 }
 
+// The lowest and highest value a box of that form takes, as the user reads
+// them.
+std::pair<QString, QString> CalBoxRange(CalBoxForm form)
+{
+    auto whole = [](auto lowest, auto highest) {
+        return std::pair{QString::number(lowest), QString::number(highest)};
+    };
+    auto real = [](double highest) {
+        // Rounded down to what a box shows, so the bound itself is taken.
+        const QString text = DoubleToText(RoundToSignificant(highest, 6));
+        return std::pair{u'-' + text, text};
+    };
+    switch (form) {
+    case CalBoxForm::Whole16:
+        return whole(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+    case CalBoxForm::Whole32:
+        return whole(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    case CalBoxForm::Single:
+        return real(std::numeric_limits<float>::max());
+    default:
+        return real(std::numeric_limits<double>::max());
+    }
+}
+
 } // namespace
 
 const std::vector<CalViewerBox>& CalViewerBoxes()
@@ -297,6 +322,15 @@ std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
     default:
         return value;
     }
+}
+
+QString CalBoxRefusal(CalBoxForm form, const QString& text)
+{
+    if (form == CalBoxForm::Text || ReadCalBox(form, text))
+        return QString();
+    const auto [lowest, highest] = CalBoxRange(form);
+    return QStringLiteral("%1 is out of range: this box takes %2 to %3.")
+        .arg(text.trimmed(), lowest, highest);
 }
 
 QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)

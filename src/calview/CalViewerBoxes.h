@@ -45,6 +45,9 @@ QString CalBoxText(CalBoxForm form, double value);
 // The value the text stands for in a box of that form; none when the box
 // refuses it.
 std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
+// Why a box of that form refuses the text, with the values it takes; "" when
+// it takes the text.
+QString CalBoxRefusal(CalBoxForm form, const QString& text);
 
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };

@@ -3,13 +3,18 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/forms/CalGrid.h"
 #include "calprocedures/forms/CalMasterForm.h"
+#include "calprocedures/forms/GainTabForm.h"
+#include "calprocedures/forms/MuTabForm.h"
+#include "calprocedures/forms/OffsetTabForm.h"
+#include "calprocedures/forms/ProcedureWidgets.h"
 #include "support/FormCheck.h"
+#include "util/ConversionUtils.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,9 +67,14 @@ TEST_F(CalMasterFormTest, TheGridsFollowTheModel)
         EXPECT_EQ(gains->rowCount() + 1, c.muRows);
         // The five rows of a channel show its name once.
         EXPECT_EQ(offsets->rowSpan(0, 0), 5);
-        EXPECT_EQ(CalGridText(offsets, 5, 1), "5");
+        EXPECT_EQ(GridText(offsets, 5, 1), "5");
         // No stored rho: 1.1.
-        EXPECT_EQ(CalGridText(mu, 1, MuGridRhoColumn), "1.1");
+        EXPECT_EQ(GridText(mu, 1, MuGridRhoColumn), "1.1");
+        // The mu run's boxes start at distance 0, stepping 1.27 mm.
+        for (const auto& [box, text] : {std::pair{"MuStartDistanceBox", DoubleToText(0)},
+                                        {"MuStepBox", DoubleToText(1.27)},
+                                        {"MuDistanceBox", DoubleToText(0)}})
+            EXPECT_EQ(dialog->findChild<QLineEdit*>(box)->text(), text) << box;
         dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull());
@@ -131,6 +141,31 @@ TEST_F(CalMasterFormTest, ARefusedOverwriteLeavesTheBoxAsItWas)
     EXPECT_TRUE(mu->isChecked());
 }
 
+// What the procedures write into the grids of a Lumivane-6 during a run,
+// the widest values a run gives.
+void FillWithRunValues(CalMasterForm& form, int channels, int primaryChannels)
+{
+    OffsetProcedureView& offsets = *form.findChild<OffsetTabForm*>();
+    for (int c = 0; c < channels; ++c) {
+        for (int g = 1; g <= 5; ++g) {
+            const int row = OffsetGridRow(c, g);
+            const QStringList texts{"21345", "1250", "12.8", "-21340", "21338", "-1523"};
+            for (int i = 0; i < texts.size(); ++i)
+                offsets.SetCell(row, OffsetProcedure::FirstColumn + i, texts[i]);
+        }
+    }
+    GainProcedureView& gains = *form.findChild<GainTabForm*>();
+    MuProcedureView& mu = *form.findChild<MuTabForm*>();
+    for (int row = 1; row <= primaryChannels; ++row) {
+        const QStringList gainTexts{"12045", "0.52", "9.9821", "10.0523", "9.95321", "10.0251"};
+        for (int i = 0; i < gainTexts.size(); ++i)
+            gains.SetCell(row, 1 + i, gainTexts[i]);
+        const QStringList muTexts{"3", "1520.1234", "15234.567", "1.1", "3.52E-05", "0.045213", "1.02341"};
+        for (int i = 0; i < muTexts.size(); ++i)
+            mu.SetCell(row, 1 + i, muTexts[i]);
+    }
+}
+
 TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
 {
     LoadWindowCalibration(QStringLiteral("lumivane6.cal"));
@@ -144,14 +179,19 @@ TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         const char* const tabs[] = {"LoadStore", "Mu", "Offsets", "Gains"};
-        for (int tab = 0; tab < 4; ++tab) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(tabs[tab]).arg(scale).toStdString());
-            form->SSTab()->setCurrentIndex(tab);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(LayoutFaults(form), QStringList());
-            EXPECT_FALSE(
-                SaveFormPicture(form, QStringLiteral("CalMasterForm_%1@%2x").arg(tabs[tab]).arg(scale))
-                    .isEmpty());
+        for (const bool running : {false, true}) {
+            if (running)
+                FillWithRunValues(*form, 8, 6);
+            for (int tab = 0; tab < 4; ++tab) {
+                const QString name =
+                    QStringLiteral("CalMasterForm_%1%2@%3x").arg(tabs[tab], running ? "_Run" : "").arg(scale);
+                SCOPED_TRACE(name.toStdString());
+                form->SSTab()->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(LayoutFaults(form), QStringList());
+                EXPECT_EQ(CutTableCells(form), QStringList());
+                EXPECT_FALSE(SaveFormPicture(form, name).isEmpty());
+            }
         }
         form->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

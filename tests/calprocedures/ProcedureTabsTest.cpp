@@ -37,6 +37,7 @@ protected:
     void Check(QWidget& form, const QString& name, double scale)
     {
         EXPECT_EQ(LayoutFaults(&form).join("\n").toStdString(), "") << name.toStdString();
+        EXPECT_EQ(CutTableCells(&form).join("\n").toStdString(), "") << name.toStdString();
         EXPECT_FALSE(SaveFormPicture(&form, QStringLiteral("%1@%2x").arg(name).arg(scale)).isEmpty());
     }
 };

@@ -144,6 +144,7 @@ TEST_F(CalCompareFormTest, ScreenshotsAtTwoFontSizes)
             form = Show(std::move(form));
             QTest::qWait(20);
             EXPECT_EQ(LayoutFaults(form.get()), QStringList());
+            EXPECT_EQ(CutTableCells(form.get()), QStringList());
             // The select buttons stand under the columns they fill.
             const QHeaderView* header = Grid(form.get())->horizontalHeader();
             const QWidget* cal2 = form->findChild<QPushButton*>("Cal2button");

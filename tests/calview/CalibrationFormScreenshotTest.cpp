@@ -8,6 +8,7 @@
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +24,8 @@ struct ViewCase {
     int tab;
     const char* channel; // typed into the channel box; "" to leave it
     bool unlocked;
+    const char* box = ""; // a box typed into, with a value its field refuses
+    const char* typed = "";
 };
 
 const ViewCase Views[] = {
@@ -32,6 +35,7 @@ const ViewCase Views[] = {
     {"Lumivane4_Backscatter", "lumivane4.cal", 1, "", false},
     {"aCorvo_Backscatter", "acorvo.cal", 1, "", false},
     {"aCorvo_Attenuation", "acorvo.cal", 3, "", true},
+    {"aCorvo_Refused", "acorvo.cal", 1, "", true, "OffsetBox_0", "40000"},
     {"cCorvo_Attenuation", "ccorvo.cal", 3, "", false},
     {"Nerio4_General", "nerio4.cal", 0, "", false},
     {"Nerio4_File", "nerio4.cal", 4, "", false},
@@ -55,9 +59,14 @@ TEST(CalibrationFormScreenshotTest, EveryFamilyLaysOutCleanlyAtTwoFontSizes)
             if (view.unlocked)
                 form.findChild<QToolButton*>("EditCheck")->click();
             form.findChild<QTabWidget*>("SSTab")->setCurrentIndex(view.tab);
+            if (*view.box)
+                form.findChild<QLineEdit*>(view.box)->setText(view.typed);
             form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
             EXPECT_EQ(LayoutFaults(&form), QStringList());
+            if (*view.box) {
+                EXPECT_TRUE(form.findChild<QLabel*>("RefusalNote")->isVisible());
+            }
             EXPECT_FALSE(
                 SaveFormPicture(&form, QStringLiteral("CalibrationForm_%1@%2x").arg(view.name).arg(scale))
                     .isEmpty());

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QWidget>
+#include <cmath>
 
 ScopedFontScale::ScopedFontScale(double factor) : m_previousPointSize(QApplication::font().pointSizeF())
 {
@@ -113,6 +117,50 @@ QStringList LayoutFaults(QWidget* form)
 {
     QStringList faults;
     CheckChildren(form, faults);
+    return faults;
+}
+
+QStringList CutTableCells(QWidget* form)
+{
+    QStringList faults;
+    for (const QTableWidget* grid : form->findChildren<QTableWidget*>()) {
+        if (!grid->isVisible())
+            continue;
+        int columnsWidth = 0;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            columnsWidth += grid->columnWidth(column);
+        if (grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            columnsWidth > grid->viewport()->width())
+            faults << QStringLiteral("%1: columns %2 wide in %3")
+                          .arg(Describe(grid))
+                          .arg(columnsWidth)
+                          .arg(grid->viewport()->width());
+        // The margins a cell keeps on either side of its text, and the grid
+        // line its column gives up.
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int line = grid->showGrid() ? 1 : 0;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const QTableWidgetItem* item = grid->item(row, column);
+                if (!item || item->text().isEmpty())
+                    continue;
+                int room = 0;
+                for (int spanned = 0; spanned < grid->columnSpan(row, column); ++spanned)
+                    room += grid->columnWidth(column + spanned);
+                const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid->font();
+                const int needed =
+                    int(std::ceil(QFontMetricsF(font).horizontalAdvance(item->text()))) + 2 * margin + line;
+                if (needed > room)
+                    faults << QStringLiteral("%1: cell %2,%3 \"%4\" needs %5, has %6")
+                                  .arg(Describe(grid))
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(item->text())
+                                  .arg(needed)
+                                  .arg(room);
+            }
+        }
+    }
     return faults;
 }
 

@@ -34,6 +34,11 @@ QString SaveFormPicture(QWidget* form, const QString& name);
 // button too small for its caption.
 QStringList LayoutFaults(QWidget* form);
 
+// The cells of the form's visible grids whose text does not fit its column,
+// one line each (empty when every text shows whole), and the columns that
+// reach past a grid without a horizontal scroll bar.
+QStringList CutTableCells(QWidget* form);
+
 // A white picture of an A4 sheet at 100 dpi, to draw a printed page into and
 // keep for a person to look at.
 QImage A4PagePicture();

@@ -44,16 +44,13 @@ GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
     pictures->setColumnMinimumWidth(0, pictureSize);
     pictures->setRowMinimumHeight(0, pictureSize);
 
-    m_grid = MakeProcedureGrid(QStringLiteral("GainGrid"),
-                               {QStringLiteral("Channel"), QStringLiteral("Signal"), QStringLiteral("Err%"),
-                                QStringLiteral("2/1"), QStringLiteral("3/2"), QStringLiteral("4/3"),
-                                QStringLiteral("5/4")},
-                               session.PrimaryChannelCount, this);
-    // Sized with a five-digit signal and a ratio in place, so the columns do
-    // not jump once the run fills them.
+    m_grid = MakeProcedureGrid(QStringLiteral("GainGrid"), GainGridLayout(session.PrimaryChannelCount), this);
+    // Sized with a five-digit signal, an error and a ratio in place, so the
+    // columns do not jump once the run fills them.
     for (int c = 0; c < session.PrimaryChannelCount; ++c) {
         SetGridText(m_grid, c + 1, 0, session.InstCal.name(c));
         SetGridText(m_grid, c + 1, 1, QStringLiteral("-00000"));
+        SetGridText(m_grid, c + 1, 2, QStringLiteral("00.00"));
         for (int column = 3; column <= 6; ++column)
             SetGridText(m_grid, c + 1, column, QStringLiteral("000.00"));
     }

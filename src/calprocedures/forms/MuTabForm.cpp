@@ -60,11 +60,7 @@ MuTabForm::MuTabForm(CalSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("MuTab"));
     m_message = MakeProcedureMessage(QStringLiteral("MuMessage"), this);
-    m_grid = MakeProcedureGrid(QStringLiteral("MuGrid"),
-                               {QStringLiteral("Channel"), QStringLiteral("Gain"), QStringLiteral("Signal"),
-                                QStringLiteral("Peak"), QStringLiteral("Rho"), QStringLiteral("Mu"),
-                                QStringLiteral("Sig kExp"), QStringLiteral("Sig k1")},
-                               session.PrimaryChannelCount, this);
+    m_grid = MakeProcedureGrid(QStringLiteral("MuGrid"), MuGridLayout(session.PrimaryChannelCount), this);
     for (int row = 1; row <= session.PrimaryChannelCount; ++row) {
         for (const int column : {MuProcedure::GainColumn, MuProcedure::RhoColumn}) {
             if (QTableWidgetItem* item = m_grid->item(row - 1, column))
@@ -102,6 +98,7 @@ MuTabForm::MuTabForm(CalSession& session, QWidget* parent)
                            QStringLiteral("degrees C"), this));
     m_boxes[MuBox::StartDistance]->setText(DoubleToText(0));
     m_boxes[MuBox::Step]->setText(DoubleToText(1.27));
+    m_boxes[MuBox::Distance]->setText(DoubleToText(0));
     m_boxes[MuBox::Temperature]->setReadOnly(true);
 
     auto* buttons = new QVBoxLayout;
@@ -176,14 +173,7 @@ QString MuTabForm::Message() const
 
 void MuTabForm::SetCell(int row, int column, const QString& text)
 {
-    // A few cells per step or evaluation: the column follows its text.
     SetGridText(m_grid, row, column, text);
-    const int width = m_grid->columnWidth(column);
-    m_grid->resizeColumnToContents(column);
-    if (m_grid->columnWidth(column) < width)
-        m_grid->setColumnWidth(column, width);
-    else
-        FitGridWidth(m_grid);
 }
 
 void MuTabForm::SetCellTone(int row, int column, CellTone tone)

@@ -15,17 +15,6 @@ namespace {
 
 constexpr int Gains = 5;
 
-QStringList OffsetHeadings(DeviceType model)
-{
-    QStringList headings{QStringLiteral("Channel"), QStringLiteral("Gain"),   QStringLiteral("Signal"),
-                         QStringLiteral("N"),       QStringLiteral("Uncert"), QStringLiteral("Dark")};
-    if (IsLumivane(model))
-        headings << QStringLiteral("Nom");
-    if (model == DeviceLumivane6)
-        headings << QStringLiteral("Fl Dark");
-    return headings;
-}
-
 QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -40,8 +29,8 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("OffsetTab"));
     m_message = MakeProcedureMessage(QStringLiteral("OffsetMessage"), this);
-    m_grid = MakeProcedureGrid(QStringLiteral("OffsetGrid"), OffsetHeadings(session.InstrumentModel),
-                               session.ChannelCount * Gains, this);
+    m_grid = MakeProcedureGrid(QStringLiteral("OffsetGrid"),
+                               OffsetGridLayout(session.InstrumentModel, session.ChannelCount), this);
     for (int c = 0; c < session.ChannelCount; ++c) {
         // The channel's name once for its five rows.
         SetGridText(m_grid, 1 + Gains * c, 0, session.InstCal.name(c));
@@ -49,9 +38,16 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
         for (int g = 1; g <= Gains; ++g)
             SetGridText(m_grid, g + Gains * c, 1, DoubleToText(g));
     }
-    SetGridText(m_grid, 1, OffsetProcedure::FirstColumn, QStringLiteral("-00000"));
+    // Sized with the widest values of a run in place (signal, N, uncertainty,
+    // then offsets), so the columns do not jump once the run fills them.
+    const QStringList widest{QStringLiteral("00000"), QStringLiteral("0000"), QStringLiteral("000.0")};
+    for (int column = OffsetProcedure::FirstColumn; column < m_grid->columnCount(); ++column) {
+        const int i = column - OffsetProcedure::FirstColumn;
+        SetGridText(m_grid, 1, column, i < widest.size() ? widest[i] : QStringLiteral("-00000"));
+    }
     FitGridToRows(m_grid, 3 * Gains); // three channels at a time
-    SetGridText(m_grid, 1, OffsetProcedure::FirstColumn, QString());
+    for (int column = OffsetProcedure::FirstColumn; column < m_grid->columnCount(); ++column)
+        SetGridText(m_grid, 1, column, QString());
 
     m_start = MakeButton(QStringLiteral("OffsetStartButton"), QStringLiteral("Start"), this);
     m_undo = MakeButton(QStringLiteral("OffsetRestartButton"), QStringLiteral("Undo"), this);

@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,15 +29,27 @@ QTableWidgetItem* ItemAt(QTableWidget* grid, int row, int column)
     return item;
 }
 
+// The width a cell needs for its text, as the grid's own sizing measures it:
+// the text, the item's margins on both sides and the grid line.
+int TextCellWidth(const QTableWidget* grid, const QString& text)
+{
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const double textWidth = QFontMetricsF(grid->font()).horizontalAdvance(text);
+    return int(std::ceil(textWidth)) + 2 * margin + 1;
+}
+
 } // namespace
 
-QTableWidget* MakeProcedureGrid(const QString& objectName, const QStringList& headings, int rows,
-                                QWidget* parent)
+QTableWidget* MakeProcedureGrid(const QString& objectName, const CalGridLayout& layout, QWidget* parent)
 {
-    auto* grid = new QTableWidget(rows, int(headings.size()), parent);
+    const int rows = layout.rows - 1; // the heading row is the table's header
+    auto* grid = new QTableWidget(rows, int(layout.headings.size()), parent);
     grid->setObjectName(objectName);
-    grid->setHorizontalHeaderLabels(headings);
+    grid->setHorizontalHeaderLabels(layout.headings);
     grid->verticalHeader()->hide();
+    // A number on one line: a cell a pixel short must not break it after its
+    // point.
+    grid->setWordWrap(false);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFocusPolicy(Qt::NoFocus);
@@ -50,8 +64,17 @@ QTableWidget* MakeProcedureGrid(const QString& objectName, const QStringList& he
 
 void SetGridText(QTableWidget* grid, int row, int column, const QString& text)
 {
-    if (QTableWidgetItem* item = ItemAt(grid, row, column))
-        item->setText(text);
+    QTableWidgetItem* item = ItemAt(grid, row, column);
+    if (!item)
+        return;
+    item->setText(text);
+    if (text.isEmpty())
+        return;
+    const int needed = TextCellWidth(grid, text);
+    if (needed > grid->columnWidth(column)) {
+        grid->setColumnWidth(column, needed);
+        FitGridWidth(grid);
+    }
 }
 
 QString GridText(const QTableWidget* grid, int row, int column)

@@ -3,6 +3,7 @@
 // tones the procedures give them, and its bordered message label in larger
 // type.
 
+#include "calprocedures/CalGridLayouts.h"
 #include "calprocedures/ProcedureView.h"
 
 #include <QStringList>
@@ -11,10 +12,11 @@ class QLabel;
 class QTableWidget;
 class QWidget;
 
-// A read-only grid with one heading row (headings centred) and rows below,
-// sized to its contents.
-QTableWidget* MakeProcedureGrid(const QString& objectName, const QStringList& headings, int rows,
-                                QWidget* parent);
+// A read-only grid with the layout's heading row (headings centred) and
+// rows, sized to its contents.
+QTableWidget* MakeProcedureGrid(const QString& objectName, const CalGridLayout& layout, QWidget* parent);
+// A column grows as its texts need, so a value that arrives during a run is
+// never cut; it does not shrink when a shorter one follows.
 void SetGridText(QTableWidget* grid, int row, int column, const QString& text);
 QString GridText(const QTableWidget* grid, int row, int column);
 void SetGridTone(QTableWidget* grid, int row, int column, CellTone tone);

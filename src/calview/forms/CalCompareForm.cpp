@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -59,15 +60,10 @@ CalCompareForm::CalCompareForm(QWidget* owner) : QDialog(owner)
     header->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom | Qt::Alignment(Qt::TextWordWrap));
     header->setFixedHeight(3 * m_grid->verticalHeader()->defaultSectionSize());
     header->setSectionResizeMode(QHeaderView::Fixed);
-    const QFontMetrics metrics(m_grid->font());
-    const int padding = CharWidths(m_grid, 2);
-    m_grid->setColumnWidth(
-        ColChannel,
-        std::max(metrics.horizontalAdvance(QStringLiteral("Channel")), CharWidths(m_grid, 8)) + padding);
-    m_grid->setColumnWidth(ColParameter,
-                           metrics.horizontalAdvance(QStringLiteral("Depth Coefficient")) + padding);
-    for (int column = ColCal1; column <= ColDifference; ++column)
-        header->setSectionResizeMode(column, QHeaderView::Stretch);
+    // Every column is as wide as its texts (FitColumns); the value columns
+    // share what room is left, and a scroll bar comes when there is none.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FitColumns();
     // The columns follow the grid's width, which a scroll bar coming or
     // going changes too; the buttons follow once the columns have moved.
     m_grid->viewport()->installEventFilter(this);
@@ -134,8 +130,12 @@ void CalCompareForm::showEvent(QShowEvent* event)
 
 bool CalCompareForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { PlaceSelectButtons(); });
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize) {
+        QTimer::singleShot(0, this, [this] {
+            FitColumns();
+            PlaceSelectButtons();
+        });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -164,6 +164,7 @@ void CalCompareForm::FillCompareGrid()
         }
     }
     m_grid->setCurrentCell(-1, -1);
+    FitColumns();
     m_grid->setUpdatesEnabled(true);
     const QString failures = CalCompareFailureMessage(table.failures);
     if (!failures.isEmpty())
@@ -179,6 +180,43 @@ void CalCompareForm::SelectFile(int slot)
     ShowResultMessage(loaded);
     if (loaded)
         FillCompareGrid();
+}
+
+// The channel and parameter columns as wide as their longest text; the
+// value columns as wide as their longest value (the file names in their
+// headings wrap), and any width to spare shared among them.
+void CalCompareForm::FitColumns()
+{
+    const QFontMetrics metrics(m_grid->font());
+    const int padding = CharWidths(m_grid, 2);
+    std::array<int, CalCompareColumns> widths{};
+    for (int column = 0; column < CalCompareColumns; ++column) {
+        const QTableWidgetItem* heading = m_grid->horizontalHeaderItem(column);
+        widths[column] =
+            column < ColCal1 && heading ? metrics.horizontalAdvance(heading->text()) : CharWidths(m_grid, 10);
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            if (const QTableWidgetItem* item = m_grid->item(row, column))
+                widths[column] = std::max(widths[column], metrics.horizontalAdvance(item->text()));
+        }
+        widths[column] += padding;
+    }
+    int used = 0;
+    for (const int width : widths)
+        used += width;
+    const int spare = std::max(0, m_grid->viewport()->width() - used);
+    const int valueColumns = CalCompareColumns - ColCal1;
+    bool moved = false;
+    for (int column = 0; column < CalCompareColumns; ++column) {
+        int width = widths[column];
+        if (column >= ColCal1)
+            width += spare / valueColumns + (column == ColDifference ? spare % valueColumns : 0);
+        if (m_grid->columnWidth(column) != width) {
+            m_grid->setColumnWidth(column, width);
+            moved = true;
+        }
+    }
+    if (moved)
+        PlaceSelectButtons();
 }
 
 void CalCompareForm::PlaceSelectButtons()
@@ -204,5 +242,8 @@ void CalCompareForm::PlaceSelectButtons()
         return;
     m_beforeCal1->changeSize(before1, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     m_beforeCal2->changeSize(before2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    // Laid out at once: a request left for later was seen to keep the
+    // buttons where the columns stood before the scroll bar came.
     row->layout()->invalidate();
+    row->layout()->activate();
 }

@@ -40,6 +40,7 @@ protected:
 private:
     QWidget* BuildButtons();
     void FillCompareGrid();
+    void FitColumns();
     void SelectFile(int slot);
     void PlaceSelectButtons();
 

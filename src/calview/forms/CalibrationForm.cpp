@@ -28,6 +28,11 @@ namespace {
 
 const char* const PositionSection = "CalibrationForm";
 
+// A box whose text its field refuses: a pale red box, and the note in dark
+// red.
+const QColor RefusedBoxColor(0xFF, 0xC8, 0xC8);
+const QColor RefusedTextColor(0xB0, 0, 0);
+
 QString BoxText(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
@@ -80,8 +85,19 @@ CalibrationForm::CalibrationForm(std::shared_ptr<CalibrationDataClass> srcCal, C
     m_tabs->addTab(BuildDepthTab(), QStringLiteral("Depth"));
     m_tabs->addTab(BuildAttenuationTab(), QStringLiteral("Attenuation"));
     m_tabs->addTab(BuildFileTab(), QStringLiteral("File"));
+    m_refusalNote = new QLabel(this);
+    m_refusalNote->setObjectName(QStringLiteral("RefusalNote"));
+    m_refusalNote->setTextFormat(Qt::PlainText);
+    m_refusalNote->setWordWrap(true);
+    // Whatever was typed, the note never widens the window.
+    m_refusalNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette notePalette = m_refusalNote->palette();
+    notePalette.setColor(QPalette::WindowText, RefusedTextColor);
+    m_refusalNote->setPalette(notePalette);
+    m_refusalNote->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_refusalNote);
     layout->addWidget(BuildButtons());
 
     // Never-editable boxes stay read-only whatever the lock says.
@@ -270,9 +286,50 @@ void CalibrationForm::SetBoxBackground(QWidget* box, bool editable)
         return;
     QPalette palette = box->palette();
     const QPalette standard = QApplication::palette(box);
-    palette.setColor(QPalette::Base,
-                     editable ? standard.color(QPalette::Base) : standard.color(QPalette::Window));
+    QColor base = editable ? standard.color(QPalette::Base) : standard.color(QPalette::Window);
+    if (m_refused.contains(box->objectName()))
+        base = RefusedBoxColor;
+    palette.setColor(QPalette::Base, base);
     box->setPalette(palette);
+}
+
+// A value its field cannot hold stays in its box as typed, marked, with the
+// reason beside it; nothing that would store the boxes (OK, Save As..., a
+// change of channel or offset kind) is offered until it is mended, so the
+// value is never dropped or cut down behind the user's back.
+void CalibrationForm::ShowRefusals()
+{
+    QHash<QString, QString> reasons;
+    QString note;
+    for (const CalViewerBox& known : CalViewerBoxes()) {
+        const auto* box = qobject_cast<const QLineEdit*>(m_boxes.value(known.name));
+        const QString reason = box ? CalBoxRefusal(known.form, box->text()) : QString();
+        if (reason.isEmpty())
+            continue;
+        reasons.insert(known.name, reason);
+        if (note.isEmpty()) {
+            const QLabel* caption = m_captions.value(known.name);
+            note = (caption ? caption->text() + QStringLiteral(": ") : QString()) + reason +
+                   QStringLiteral(" Mend it to keep your changes.");
+        }
+    }
+    const QSet<QString> before = m_refused;
+    m_refused = QSet<QString>(reasons.keyBegin(), reasons.keyEnd());
+    const bool locked = m_editCheck->isChecked();
+    for (const CalViewerBox& known : CalViewerBoxes()) {
+        QWidget* box = m_boxes.value(known.name);
+        if (!box || (!before.contains(known.name) && !m_refused.contains(known.name)))
+            continue;
+        box->setToolTip(reasons.value(known.name));
+        SetBoxBackground(box, known.editable && !locked);
+    }
+    m_refusalNote->setText(note);
+    m_refusalNote->setVisible(!note.isEmpty());
+    const bool storable = m_refused.isEmpty();
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_okButton), static_cast<QWidget*>(m_saveButton),
+          static_cast<QWidget*>(m_channelBox), static_cast<QWidget*>(m_spinner), m_offsetOptionsBox})
+        control->setEnabled(storable);
 }
 
 void CalibrationForm::OnChannelBoxChanged()

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 class CalViewerCommands;
@@ -21,6 +22,7 @@ class ChannelSpinner;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
@@ -87,6 +89,7 @@ private:
     void LockCalFields(bool locked);
     void ColorCalFields(bool editable);
     void SetBoxBackground(QWidget* box, bool editable);
+    void ShowRefusals();
 
     // The user's actions.
     void OnChannelBoxChanged();
@@ -116,4 +119,9 @@ private:
     QLabel* m_beta2bbLabel = nullptr;
     QRadioButton* m_offsetOptions[3] = {};
     QToolButton* m_editCheck = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    // The boxes whose text their field refuses, and the note that says why.
+    QSet<QString> m_refused;
+    QLabel* m_refusalNote = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include "calview/forms/CalibrationForm.h"
 
-#include "calview/CalBoxValidator.h"
 #include "calview/forms/ChannelSpinner.h"
 #include "calview/forms/LockToggle.h"
 #include "util/forms/FormMetrics.h"
@@ -89,8 +88,10 @@ QLineEdit* CalibrationForm::AddBox(QGridLayout* grid, int row, const QString& ca
     box->setObjectName(name);
     const CalViewerBox* known = FindBox(name);
     const bool text = !known || known->form == CalBoxForm::Text;
+    // A number the field cannot hold is taken as typed and refused where the
+    // user sees it (ShowRefusals), never cut to fit.
     if (!text)
-        box->setValidator(new CalBoxValidator(known->form, box));
+        connect(box, &QLineEdit::textChanged, this, [this] { ShowRefusals(); });
     // Six significant digits with sign, point and exponent; names and serial
     // numbers somewhat more.
     box->setMinimumWidth(CharWidths(box, text ? 18 : 13));
@@ -298,6 +299,8 @@ QWidget* CalibrationForm::BuildButtons()
     auto* compare = NewButton(QStringLiteral("Compare..."), QStringLiteral("CompareButton"), row);
     auto* save = NewButton(QStringLiteral("Save As..."), QStringLiteral("SaveButton"), row);
     auto* ok = NewButton(QStringLiteral("OK"), QStringLiteral("OK_Button"), row);
+    m_okButton = ok;
+    m_saveButton = save;
     auto* close = NewButton(QStringLiteral("Close"), QStringLiteral("Cancel_Button"), row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
