@@ -19,7 +19,8 @@ void CentreOverOwner(QWidget* window, const QWidget* owner)
 {
     if (!window)
         return;
-    if (!window->isVisible()) {
+    // A window given a size keeps it; any other takes its laid-out size now.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
         if (window->layout())
             window->layout()->activate();
         window->adjustSize();
