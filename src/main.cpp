@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/forms/MainWindowRegistry.h"
+#include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "instdialogs/forms/TermulatorForm.h"
@@ -48,6 +49,7 @@ void AllowHeadlessFallback()
 int RunWindows()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    SetProgramIcon();
     MainWindowRegistry windows;
     InstrumentMessageWindow instrumentMessages;
     // A message to a window whose terminal the user works in only beeps.

@@ -117,6 +117,7 @@ void ApplyGraphDefaults(int slot)
     if (!chart)
         return;
     ChartBatch batch(*chart);
+    MigrateSecondAxisDefaults();
     ApplyGridAndColors(*chart);
     ApplyChannelStyles(slot, *chart);
     ApplyAutoFlags(plot);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 const QString GraphDefaultsSection = QStringLiteral("GraphDefaults");
 
@@ -174,4 +175,23 @@ bool DefaultsFlag(const QString& key, bool defaultValue)
 QString DefaultsText(const QString& key, const QString& defaultValue)
 {
     return GetSetting(GraphDefaultsSection, key, defaultValue);
+}
+
+void MigrateSecondAxisDefaults()
+{
+    static const std::pair<const char*, const char*> Renamed[] = {
+        {"AutoData2Min", "AutoDataMin2"},
+        {"AutoData2Max", "AutoDataMax2"},
+        {"Data2Min", "DataMin2"},
+        {"Data2Max", "DataMax2"},
+    };
+    for (const auto& [oldName, newName] : Renamed) {
+        const QString oldKey = QString::fromLatin1(oldName);
+        if (!HasSetting(GraphDefaultsSection, oldKey))
+            continue;
+        const QString newKey = QString::fromLatin1(newName);
+        if (!HasSetting(GraphDefaultsSection, newKey))
+            SaveSetting(GraphDefaultsSection, newKey, GetSetting(GraphDefaultsSection, oldKey));
+        DeleteSetting(GraphDefaultsSection, oldKey);
+    }
 }

@@ -35,3 +35,9 @@ int32_t DefaultsInt32(const QString& key, int32_t defaultValue);
 int32_t DefaultsColor(const QString& key, int32_t defaultValue, bool allowMarker = false);
 bool DefaultsFlag(const QString& key, bool defaultValue);
 QString DefaultsText(const QString& key, const QString& defaultValue);
+
+// Earlier versions of the graph properties dialog stored the second axis's
+// range as "AutoData2Min", "AutoData2Max", "Data2Min" and "Data2Max", which
+// the chart never read. Each such key is moved to the name the chart reads
+// ("AutoDataMin2", ...), unless that name is already stored, and removed.
+void MigrateSecondAxisDefaults();

@@ -45,18 +45,21 @@ QString Key(const char* name)
     return QString::fromLatin1(name);
 }
 
+// The keys of a range: "AutoDataMin2" and "DataMin2" for the second axis,
+// as the chart reads them.
 void AddRange(std::vector<DefaultsKey>& keys, GraphRangeValues& range, const char* name, double defaultMin,
-              double defaultMax)
+              double defaultMax, const char* axis = "")
 {
     const QString word = Key(name);
+    const QString suffix = Key(axis);
+    keys.push_back({GraphSection::Scales, QStringLiteral("Auto%1Min%2").arg(word, suffix),
+                    FlagKey{&range.autoMin, true}});
+    keys.push_back({GraphSection::Scales, QStringLiteral("Auto%1Max%2").arg(word, suffix),
+                    FlagKey{&range.autoMax, true}});
     keys.push_back(
-        {GraphSection::Scales, QStringLiteral("Auto%1Min").arg(word), FlagKey{&range.autoMin, true}});
+        {GraphSection::Scales, word + QStringLiteral("Min") + suffix, NumberBoxKey{&range.min, defaultMin}});
     keys.push_back(
-        {GraphSection::Scales, QStringLiteral("Auto%1Max").arg(word), FlagKey{&range.autoMax, true}});
-    keys.push_back(
-        {GraphSection::Scales, word + QStringLiteral("Min"), NumberBoxKey{&range.min, defaultMin}});
-    keys.push_back(
-        {GraphSection::Scales, word + QStringLiteral("Max"), NumberBoxKey{&range.max, defaultMax}});
+        {GraphSection::Scales, word + QStringLiteral("Max") + suffix, NumberBoxKey{&range.max, defaultMax}});
 }
 
 // Every key the dialog writes, bound to its control's value in `values`.
@@ -79,7 +82,7 @@ std::vector<DefaultsKey> KeysOf(GraphPropertyValues& values)
         keys.push_back({GraphSection::Markers, ChannelKey("Marker", i), MarkerKey{&channel.marker}});
     }
     AddRange(keys, values.data, "Data", 0, .01);
-    AddRange(keys, values.data2, "Data2", 0, .1);
+    AddRange(keys, values.data2, "Data", 0, .1, "2");
     AddRange(keys, values.depth, "Depth", 0, 100);
     AddRange(keys, values.time, "Time", 0, 100);
     keys.push_back({GraphSection::Scales, Key("Units"), UnitsKey{&values.meters}});
@@ -147,6 +150,7 @@ void SaveGraphDefaults(GraphSection section, const GraphPropertyValues& values)
 
 void RecallGraphDefaults(GraphSection section, GraphPropertyValues& values)
 {
+    MigrateSecondAxisDefaults();
     for (const DefaultsKey& entry : KeysOf(values))
         if (Includes(section, entry.section))
             std::visit(Reader{entry.key}, entry.field);

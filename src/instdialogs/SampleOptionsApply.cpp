@@ -21,10 +21,11 @@ struct BoxRule {
     const char* caption;
     QString SampleOptionsEntry::*text;
     FieldKind kind;
+    bool negativeAllowed = true; // a period or a delay cannot run backwards
 };
 
-const BoxRule PeriodBox{"RateBox_1", "Sample Period", &SampleOptionsEntry::period, FieldKind::Single};
-const BoxRule DelayBox{"DelayBox", "Start Delay", &SampleOptionsEntry::startDelay, FieldKind::Int32};
+const BoxRule PeriodBox{"RateBox_1", "Sample Period", &SampleOptionsEntry::period, FieldKind::Single, false};
+const BoxRule DelayBox{"DelayBox", "Start Delay", &SampleOptionsEntry::startDelay, FieldKind::Int32, false};
 const BoxRule WarmupBox{"WarmupBox", "Burst Warmup", &SampleOptionsEntry::warmup, FieldKind::Int32};
 const BoxRule LengthBox{"BurstLengthBox", "Burst length", &SampleOptionsEntry::burstLength, FieldKind::Int32};
 const BoxRule IntervalBox{"BurstCycleBox", "Burst interval", &SampleOptionsEntry::burstInterval,
@@ -62,7 +63,8 @@ const BoxRule* FirstBadBox(const SampleOptionsEntry& entry, std::initializer_lis
 {
     for (const BoxRule* box : boxes) {
         double value = 0;
-        if (!ReadRegionalNumber(BoxText(entry, *box), value) || !FitsField(value, box->kind))
+        if (!ReadRegionalNumber(BoxText(entry, *box), value) || !FitsField(value, box->kind) ||
+            (value < 0 && !box->negativeAllowed))
             return box;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "instrument/commands/SamplingCommandTexts.h"
 #include "util/ConversionUtils.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -89,7 +90,12 @@ QString TempPanelText(float temp)
 {
     if (!std::isfinite(temp))
         return NoValue;
-    return SingleToRegionalText(temp) + QStringLiteral(" C");
+    // A single shows at most 7 significant digits: 21.123457 reads 21.12346.
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, temp, std::chars_format::general, 7);
+    double shown = temp;
+    std::from_chars(digits, written.ptr, shown);
+    return DoubleToText(shown) + QStringLiteral(" C");
 }
 
 QString VoltagePanelText(float voltage, bool stale)

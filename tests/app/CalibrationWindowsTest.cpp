@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +46,20 @@ TEST_F(CalibrationWindowsTest, ASelectedCalibrationShowsInTheWindow)
     Choose(slot, "SaveCalFileItem");
     EXPECT_TRUE(QFile::exists(temp.filePath("copy.cal")));
     EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"))->text(), "Cal: copy.cal");
+}
+
+// A long calibration file name is shown whole, however long.
+TEST_F(CalibrationWindowsTest, TheCalibrationBoxIsAsWideAsItsName)
+{
+    const int slot = OpenWindow();
+    const QString path = temp.filePath("LV6-0342 harbour survey recalibrated after service.cal");
+    QFile::copy(TestDataPath("cal/nerio2.cal"), path);
+    user.QueueFilesToOpen({path});
+    Choose(slot, "SelectCalItem");
+    auto* box = qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"));
+    const QFontMetrics metrics(box->font());
+    EXPECT_GE(box->width(), metrics.horizontalAdvance(box->text() + "  "));
+    EXPECT_LE(box->width(), metrics.horizontalAdvance(box->text() + "  ") + 20);
 }
 
 // The last calibration file is loaded into a new window; one that is no

@@ -5,11 +5,13 @@
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
 #include "graphui/forms/GraphPropertiesForm.h"
+#include "graphui/forms/ProgramPrinter.h"
 #include "support/ClickButton.h"
 #include "support/ModalDriver.h"
 #include "util/RememberedFolders.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QImage>
 
 #include <QLineEdit>
@@ -78,6 +80,32 @@ TEST_F(GraphDialogCommandsTest, AnExportGivesTheChartItsOwnLegendInPlaceOfTheSho
     user.QueueFileToSave(temp.filePath("same.bmp"), 1);
     Choose(slot, "ExportGraph_menu");
     EXPECT_EQ(QImage(temp.filePath("same.bmp")).width(), view->width());
+}
+
+// The Print item and the tool row's button both print the window's chart
+// (to a PDF file here, the printer a machine without printers has).
+TEST_F(GraphDialogCommandsTest, ThePrintItemAndButtonPrintTheChart)
+{
+    const int slot = OpenWindow();
+    Form(slot).EnableGraphCommands(true);
+    ASSERT_EQ(CurrentPrinterName(), PdfPrinterName);
+    const std::function<void()> commands[] = {
+        [&] { Choose(slot, "Print_menu"); },
+        [&] { ClickButton(qobject_cast<QAbstractButton*>(Form(slot).Control("Print_Button"))); },
+    };
+    int page = 0;
+    for (const auto& print : commands) {
+        const QString path = temp.filePath(QStringLiteral("page%1.pdf").arg(++page));
+        user.QueueFilesToSave({path});
+        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+        print();
+        QApplication::processEvents();
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << page;
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << page;
+        EXPECT_GT(pdf.size(), 1000) << page;
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -51,7 +51,10 @@ TEST_F(ProgramStartTest, TheFirstStartTellsAndAsksOnceAndTheSecondNeither)
     DeleteSetting("App", "Path"); // this user has never run the program
     SaveSetting("Sigma", "aStar", "0.05");
     user.QueueAnswers({AnswerNo});
+    bool aboutBoxUnder = false;
+    user.OnMessage([&](const QString&) { aboutBoxUnder = OpenAboutBox() && OpenAboutBox()->isVisible(); });
     StartAndEnd();
+    EXPECT_FALSE(aboutBoxUnder) << "the note comes after the about box";
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(
         user.messages()[0].startsWith("The current user profile does not yet have Keldavine preferences."));

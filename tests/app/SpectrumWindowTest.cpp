@@ -479,6 +479,30 @@ TEST_F(SpectrumWindowTest, WithLiveUpdateTheSpectrumFollowsTheNewestPoint)
     EXPECT_EQ(Shown(spectrum), ParentValues(slot, 12));
 }
 
+TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
+{
+    const int slot = OpenWindow();
+    Window(slot).Record.Instrument.DeviceType = DeviceLumivane6;
+    SetUpChartForInstrument(slot); // connected, no calibration read yet
+    Form(slot).EnableGraphCommands(true);
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    auto* live = Control<QCheckBox>(spectrum, "LiveUpdateCheck");
+    live->click();
+    ASSERT_TRUE(live->isChecked());
+
+    // Start: the calibration is in, the chart laid out afresh, lines come.
+    InstrumentRecord& record = Window(slot).Record;
+    EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/lumivane6.cal"));
+    record.CalLoaded = true;
+    SetUpChartForInstrument(slot);
+    for (const QString& line : Lines(DeviceLumivane6, 0, 6).split("\r\n", Qt::SkipEmptyParts))
+        Window(slot).Queue.Add(line);
+    RunLiveLines(Window(slot));
+    QApplication::processEvents();
+    EXPECT_EQ(Control<RangeSlider>(spectrum, "Slider1")->value(), 6);
+    EXPECT_EQ(Shown(spectrum), ParentValues(slot, 6));
+}
+
 TEST_F(SpectrumWindowTest, AWindowOfAnotherFamilyGetsTheMessage)
 {
     const int slot = SensorWindow(DeviceCCorvo, "ccorvo.cal");

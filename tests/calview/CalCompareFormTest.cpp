@@ -10,9 +10,12 @@
 #include "support/FormCheck.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
+#include "util/forms/CentreOverOwner.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +126,35 @@ TEST_F(CalCompareFormTest, ClosingForgetsWhichSlotsWereLoaded)
     EXPECT_FALSE(form->Slots().Cal1Loaded());
     EXPECT_FALSE(form->Slots().Cal2Loaded());
     EXPECT_EQ(form->Slots().Cal2Data().DeviceType, DeviceCCorvo); // kept, but not shown again
+}
+
+// Wider than its owner, the comparison still opens wholly on the screen,
+// over the middle of its owner where there is room.
+TEST_F(CalCompareFormTest, OpensOverItsOwnerAndOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& place : {QRect(20, 40, 300, 250), QRect(400, 300, 380, 250)}) {
+        QWidget owner;
+        owner.setGeometry(place);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        CalCompareForm form(&owner);
+        const QRect shown = form.frameGeometry();
+        EXPECT_GE(shown.left(), screen.left()) << shown.left();
+        EXPECT_GE(shown.top(), screen.top()) << shown.top();
+        if (shown.width() <= screen.width())
+            EXPECT_LE(shown.right(), screen.right()) << shown.right();
+        if (shown.height() <= screen.height())
+            EXPECT_LE(shown.bottom(), screen.bottom()) << shown.bottom();
+    }
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QWidget small;
+    small.resize(200, 100);
+    CentreOverOwner(&small, &owner);
+    EXPECT_LE((small.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
 }
 
 TEST_F(CalCompareFormTest, ScreenshotsAtTwoFontSizes)

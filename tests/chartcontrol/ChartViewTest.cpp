@@ -374,6 +374,42 @@ TEST_F(ChartViewTest, PictureFilesReadBackAtTheChartsSize)
     EXPECT_FALSE(m_view.WritePictureFile(QDir(folder.path()).filePath("missing/cast.bmp"), 1));
 }
 
+// With axes narrower than the data every picture shows the traces inside the
+// frame only, the scalable picture as the bitmaps do.
+TEST_F(ChartViewTest, PictureFilesShowTheTracesOnlyInsideThePlotArea)
+{
+    FillTimeChart(m_model, 1500);
+    m_model.SetIsBatched(true);
+    m_model.Axis(ChartAxisId::X).Min().SetValue(50);
+    m_model.Axis(ChartAxisId::X).Max().SetValue(250);
+    m_model.Axis(ChartAxisId::Y).Max().SetValue(0.005);
+    m_model.Axis(ChartAxisId::Y2).Min().SetValue(0.3);
+    m_model.Axis(ChartAxisId::Y2).Max().SetValue(0.9);
+    m_model.Group(1).SetSymbolSize(1, 3); // symbols are cut too
+    m_model.SetIsBatched(false);
+    Show(720, 450);
+    const QRect frame = m_model.PlotArea().toAlignedRect().adjusted(-2, -2, 2, 2);
+    QTemporaryDir folder;
+    for (int format : {ChartPictureFormat::Bitmap, ChartPictureFormat::EnhancedMetafile}) {
+        const QString path = folder.filePath(QStringLiteral("cast%1").arg(format));
+        ASSERT_TRUE(m_view.WritePictureFile(path, format));
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(720, 450)) << format;
+        if (format == ChartPictureFormat::EnhancedMetafile)
+            image.save(ScreenshotPath(QStringLiteral("chart_svg_narrow_axes.png")));
+        for (const QColor& color : {BbColor, AbsorptionColor, AttenuationColor}) {
+            EXPECT_GT(CountNear(image, frame, color, 60), 100) << format;
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    outside += !frame.contains(x, y) && Near(image.pixel(x, y), color, 30) ? 1 : 0;
+            EXPECT_EQ(outside, 0) << format << " " << color.name().toStdString();
+        }
+    }
+}
+
 TEST_F(ChartViewTest, ChartIsDrawnIntoTheRectangleOfAPage)
 {
     FillDepthChart(m_model);

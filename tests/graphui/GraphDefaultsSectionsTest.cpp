@@ -4,6 +4,7 @@
 #include "graphui/GraphDefaultsSections.h"
 #include "GraphWindowFixture.h"
 #include "chart/GraphDefaults.h"
+#include "util/ConversionUtils.h"
 
 #include <QLocale>
 
@@ -156,7 +157,10 @@ TEST_F(GraphDefaultsSectionsTest, ApplyGraphDefaultsAppliesWhatWasSaved)
     values.channels[1].marker = "Cross";
     values.data = {false, false, "0,5", "2"}; // not a regional number here: stored as typed
     values.depth = {false, true, "3", "40"};
+    values.data2 = {false, true, "0.2", "1.5"}; // an attenuation range
     SaveGraphDefaults(GraphSection::All, values);
+    EXPECT_EQ(Stored("DataMax2"), "1.5");
+    EXPECT_EQ(Stored("AutoDataMin2"), "0");
 
     ApplyGraphDefaults(Slot);
     EXPECT_EQ(chart->Axis(ChartAxisId::X).GridPattern(), ChartLinePattern::Dashed);
@@ -171,6 +175,36 @@ TEST_F(GraphDefaultsSectionsTest, ApplyGraphDefaultsAppliesWhatWasSaved)
     EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::X).Max().Value(), 40);
     EXPECT_FALSE(Plot().AutoDepthMin);
     EXPECT_TRUE(Plot().AutoDepthMax);
+    EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::Y2).Min().Value(), .2);
+    EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::Y2).Max().Value(), 1.5);
+    EXPECT_FALSE(Plot().AutoDataMin2);
+    EXPECT_TRUE(Plot().AutoDataMax2);
+}
+
+// Earlier versions stored the second axis under names the chart never read.
+TEST_F(GraphDefaultsSectionsTest, TheSecondAxisStoredUnderItsOldNamesIsReadOnceAndMoved)
+{
+    SetUpFor(DeviceLumivane6);
+    Store("AutoData2Min", "0");
+    Store("AutoData2Max", "0");
+    Store("Data2Min", ".3");
+    Store("Data2Max", "2.5");
+    Store("DataMax2", "4"); // saved since: the new name wins
+    ApplyGraphDefaults(Slot);
+    EXPECT_FALSE(Plot().AutoDataMin2);
+    EXPECT_FALSE(Plot().AutoDataMax2);
+    EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::Y2).Min().Value(), .3);
+    EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::Y2).Max().Value(), 4);
+    for (const char* old : {"AutoData2Min", "AutoData2Max", "Data2Min", "Data2Max"})
+        EXPECT_EQ(Stored(old), "<none>") << old;
+    EXPECT_EQ(Stored("DataMin2"), ".3");
+
+    Store("Data2Max", "9"); // the dialog's Recall reads it too
+    GraphPropertyValues recalled;
+    RecallGraphDefaults(GraphSection::Scales, recalled);
+    EXPECT_EQ(recalled.data2.max, "4");
+    EXPECT_EQ(recalled.data2.min, DoubleToText(.3));
+    EXPECT_FALSE(recalled.data2.autoMin);
 }
 
 } // namespace

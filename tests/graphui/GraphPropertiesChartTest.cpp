@@ -158,6 +158,27 @@ TEST_F(GraphPropertiesTest, ACorvosHiddenBbKeepsItsHidingStyleUntilShownAgain)
     EXPECT_EQ(chart->Group(1).Style(1).linePattern, ChartLinePattern::Solid);
 }
 
+// OK in an untouched dialog changes nothing, also while the hidden bb trace's
+// style reads size 0.
+TEST_F(GraphPropertiesTest, ACorvosHiddenBbDoesNotSetEveryMarkerSizeToNothing)
+{
+    SetUpFor(DeviceCCorvo);
+    for (int group : {1, 2})
+        for (int style = 1; style <= 3; ++style)
+            chart->Group(group).SetSymbolSize(style, 3);
+    legend->SetChecked(0, false);
+    ChannelOnOffCommand(Slot, 0);
+
+    const GraphTarget target{*chart, &MainWindow()};
+    GraphPropertyValues values = LoadedValues(target);
+    EXPECT_EQ(values.markerSize, "3");
+    ApplyGraphProperties(target, GraphSection::All, values);
+    EXPECT_EQ(chart->Group(1).Style(1).symbolSize, 0); // still hidden
+    EXPECT_EQ(chart->Group(2).Style(1).symbolSize, 3);
+    EXPECT_EQ(chart->Group(2).Style(2).symbolSize, 3);
+    EXPECT_EQ(chart->Group(2).Style(3).symbolSize, 3);
+}
+
 TEST_F(GraphPropertiesTest, AChartWithoutY2SeriesDisablesItsFrameAndAppliesTheDesignRange)
 {
     SetUpFor(DeviceLumivane6);

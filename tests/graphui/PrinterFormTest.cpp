@@ -11,11 +11,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -122,6 +127,65 @@ TEST_F(PrinterFormTest, ALumivane6ChartPrintsToAPdfFile)
     options.titleText = "Harbour cast";
     ASSERT_TRUE(PrintChartPage(page, *view, MainWindow(), options, false));
     EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Lumivane6.png")));
+}
+
+TEST_F(PrinterFormTest, WithoutAReachablePrinterNothingIsAsked)
+{
+    SetCurrentPrinterName("Harbour Office Laser");
+    QWidget owner;
+    QTimer guard; // a dialog shown by mistake must not hang the test
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    guard.start(3000);
+    PrintGraph(*view, MainWindow(), false, &owner);
+    EXPECT_TRUE(owner.findChildren<PrinterForm*>().isEmpty());
+    EXPECT_EQ(user.messages(),
+              QStringList{"Cannot connect to the default printer.  Use the Printers Control Panel to be sure "
+                          "a valid default printer is selected."});
+    EXPECT_EQ(CurrentPrinterName(), PdfPrinterName); // the system's default again (there is none here)
+}
+
+TEST_F(PrinterFormTest, AFailedPrintNamesTheFileAndWhy)
+{
+    QWidget owner;
+    user.QueueFilesToSave({Path("gone/cast01.pdf")});
+    OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+    PrintGraph(*view, MainWindow(), false, &owner);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.messages()[0], "The page could not be written to " +
+                                      QDir::toNativeSeparators(Path("gone/cast01.pdf")) +
+                                      ": the folder does not exist.");
+}
+
+// With nothing stored the dialog opens over the window it prints, in the
+// orientation the printer starts with; a stored place is kept on the screen.
+TEST_F(PrinterFormTest, OpensCentredOverItsOwnerOrWhereItWasOnTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(40, 30, 700, 520); // within the 800 by 600 test screen
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    {
+        PrinterForm form(true, &owner);
+        EXPECT_TRUE(form.Options().portrait); // PDF output starts upright
+        const QPoint centre = form.frameGeometry().center();
+        EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4)
+            << centre.x() << "," << centre.y();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // The whole test screen, for a person to see where it opened.
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrinterForm_over_owner.png"));
+    }
+    SaveSetting("PrinterForm", "Left", "-3000");
+    SaveSetting("PrinterForm", "Top", "120");
+    PrinterForm form(true, &owner);
+    const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_GE(form.x(), screen.left());
+    EXPECT_EQ(form.y(), 120);
 }
 
 TEST_F(PrinterFormTest, LaysOutCleanlyAtTwoFontSizes)

@@ -104,6 +104,8 @@ TEST(TerminalTextsTest, DepthIsCutToHundredthsInTheWindowsUnitAndTheOtherPanelsS
     EXPECT_EQ(VoltagePanelText(nan, false), QStringLiteral("---"));
     EXPECT_EQ(TempPanelText(18.25f), QStringLiteral("18.25 C"));
     EXPECT_EQ(TempPanelText(-inf), QStringLiteral("---"));
+    EXPECT_EQ(TempPanelText(21.123457f), QStringLiteral("21.12346 C")); // 7 significant digits
+    EXPECT_EQ(TempPanelText(-0.1f), QStringLiteral("-0.1 C"));
 
     ScopedLocale comma(DecimalCommaLocale());
     EXPECT_EQ(DepthPanelText(12.349f, true), QStringLiteral("12,34 m"));

@@ -13,6 +13,8 @@
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -95,8 +97,13 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     SetCasts(sim, {{1, 5}, {2, 3}, {5, 4}});
     TransferTicks ticks({0});
 
-    TransferFilesForm* form = OpenLoaded();
+    TransferCommand(Window(0), nullptr);
+    auto* form = qobject_cast<TransferFilesForm*>(Window(0).Companions.Download.data());
     ASSERT_TRUE(form);
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    EXPECT_TRUE(pointer && pointer->shape() == Qt::WaitCursor) << "busy while the directory loads";
+    ASSERT_TRUE(WaitLoaded(form));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form->windowTitle(), "Lumivane-6 Logged Data");
     EXPECT_EQ(List(form)->headerItem()->text(0), "Cast  Start             Duration  Lines");
     EXPECT_EQ(Text(form, "MemStatusBox"), " Free memory: 7999700 bytes");
@@ -118,6 +125,7 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     EXPECT_TRUE(Window(0).fReportErrors);
     ASSERT_TRUE(WaitLoaded(form));
     EXPECT_EQ(Items(form).size(), 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the pointer is back after deleting
 }
 
 TEST_F(TransferFilesDeletionTest, NoCastOrSilenceIsReportedAndEndsTheDeletionWithoutClearing)

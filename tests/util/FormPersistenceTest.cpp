@@ -57,7 +57,7 @@ TEST_F(FormPersistenceTest, ControlValuesComeBackUnderTheirKeys)
         ParamsForm form;
         form.move(40, 50);
         form.threshold->setText("  1.25");
-        form.vertical->setCheckState(Qt::PartiallyChecked);
+        form.vertical->setChecked(true);
         form.options[1]->setChecked(true);
         form.units->setCurrentText("ft");
         SaveFormSettings(&form);
@@ -73,12 +73,23 @@ TEST_F(FormPersistenceTest, ControlValuesComeBackUnderTheirKeys)
     ParamsForm form;
     RestoreFormSettings(&form);
     EXPECT_EQ(form.threshold->text(), "  1.25");
-    EXPECT_EQ(form.vertical->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(form.vertical->checkState(), Qt::Checked);
     EXPECT_FALSE(form.options[0]->isChecked());
     EXPECT_TRUE(form.options[1]->isChecked());
     EXPECT_EQ(form.units->currentText(), "ft");
     EXPECT_EQ(form.unnamed->text(), "kept");
     EXPECT_EQ(form.pos(), QPoint(40, 50));
+
+    form.vertical->setChecked(false);
+    SaveFormSettings(&form);
+    EXPECT_EQ(GetSetting("TuroParamsForm", "Vertical_Check"), "0");
+    // Earlier versions stored a ticked box as "2".
+    for (const char* stored : {"2", "1"}) {
+        form.vertical->setChecked(false);
+        SaveSetting("TuroParamsForm", "Vertical_Check", stored);
+        RestoreFormSettings(&form);
+        EXPECT_EQ(form.vertical->checkState(), Qt::Checked) << stored;
+    }
 }
 
 TEST_F(FormPersistenceTest, FirstShowingAndBadValuesKeepTheDesignedValues)

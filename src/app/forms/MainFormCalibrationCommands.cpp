@@ -20,6 +20,7 @@
 #include "util/UserServices.h"
 #include "windowregistry/WindowQueries.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <functional>
@@ -155,6 +156,12 @@ void MainForm::UpdateCalSourceBox()
         box->setCursor(Qt::PointingHandCursor);
     }
     box->setFont(font);
+    // As wide as its text and two blanks, so that a long name is not cut.
+    const QFontMetrics metrics(font);
+    const QMargins margins = box->textMargins() + box->contentsMargins();
+    const int lineEditInset = 2 * 2; // the line edit's own inner margin each side
+    box->setFixedWidth(metrics.horizontalAdvance(box->text() + QStringLiteral("  ")) + margins.left() +
+                       margins.right() + lineEditInset);
     box->setCursorPosition(0);
     const auto& calibration = InstInfo(m_slot).Calibration;
     box->setToolTip(calibration ? calibration->SourceFile() : QString());

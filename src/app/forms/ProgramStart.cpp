@@ -31,6 +31,15 @@ void ConnectOnStartup(int mode)
         form.SearchClicked();
 }
 
+// The first start's note comes after the about box, not on top of it.
+void ShowFirstRunNote(const OperationResult& result)
+{
+    if (result.message.isEmpty())
+        return;
+    UnloadAboutBox();
+    ShowResultMessage(result);
+}
+
 } // namespace
 
 int StartProgram(InstanceRegistration& instance)
@@ -42,7 +51,7 @@ int StartProgram(InstanceRegistration& instance)
     InstanceNumber = instance.Register();
     PrevInstance = instance.AnotherCopyRunning();
     const AppSettingsLoad settings = LoadAppSettings();
-    ShowResultMessage(settings.firstRun);
+    ShowFirstRunNote(settings.firstRun);
     ShowResultMessage(settings.sigmaFiles);
     // A table file the sigma correction names is missing: the user sees
     // the parameters to mend them.

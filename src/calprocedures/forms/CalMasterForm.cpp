@@ -14,6 +14,7 @@
 #include "util/Guarded.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
 #include "windowregistry/MainWindowServices.h"
 
@@ -87,7 +88,6 @@ CalMasterForm* CalMasterForm::Instance()
 void CalMasterForm::LoadDialog()
 {
     WindowContext& window = ParentWindow();
-    RestoreWindowPosition(this, PositionSection);
     m_model.Thresholds = RecallCalSettings();
     VsTimeCommand(window.Slot());
     m_connectedAtLoad = window.Record.Connected;
@@ -133,6 +133,8 @@ void CalMasterForm::LoadDialog()
 
     m_tabs->setCurrentIndex(LoadStoreTabIndex);
     SSTab_Click(LoadStoreTabIndex);
+    CentreOverOwner(this, qobject_cast<QWidget*>(window.View().DialogOwner()));
+    RestoreWindowPosition(this, PositionSection);
 }
 
 QWidget* CalMasterForm::BuildButtons()
@@ -299,6 +301,7 @@ CalibrationForm* CalMasterForm::MakeViewer(const std::shared_ptr<CalibrationData
     viewer->setModal(false);
     viewer->SetFixedCaption(caption);
     viewer->SavePositionByCaption = true;
+    CentreOverOwner(viewer, this);
     RestoreWindowPosition(viewer, caption);
     connect(viewer, &QDialog::finished, viewer, &QObject::deleteLater);
     return viewer;

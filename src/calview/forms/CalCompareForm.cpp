@@ -4,13 +4,12 @@
 #include "util/Guarded.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
@@ -26,17 +25,6 @@ QPushButton* NewButton(const QString& caption, const QString& name, QWidget* par
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
-}
-
-void CentreOn(QWidget* window, const QWidget* owner)
-{
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 } // namespace
@@ -73,7 +61,7 @@ CalCompareForm::CalCompareForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(BuildButtons());
 
     resize(CharWidths(this, 96), TextLines(this, 30));
-    CentreOn(this, owner);
+    CentreOverOwner(this, owner);
 }
 
 QWidget* CalCompareForm::BuildButtons()

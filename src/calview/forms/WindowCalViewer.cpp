@@ -10,6 +10,7 @@
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
 #include "windowregistry/MainWindowSlots.h"
 
@@ -46,6 +47,7 @@ int ViewCalibration(const std::shared_ptr<CalibrationDataClass>& sourceCal, CalV
                     QWidget* owner, WindowContext* window)
 {
     CalibrationForm viewer(sourceCal, commands, owner);
+    CentreOverOwner(&viewer, owner);
     RestoreWindowPosition(&viewer, QStringLiteral("CalibrationForm"));
     if (window)
         window->Companions.CalViewer = &viewer;

@@ -1,10 +1,12 @@
 #include "chartcontrol/forms/ChartPlotItem.h"
 
 #include "chartcontrol/ChartControl.h"
+#include "chartcontrol/PolylineClip.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace {
@@ -35,6 +37,12 @@ bool IsRaster(const QPainter& painter)
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
+// The SVG generator writes what is drawn whole, whatever the clip.
+bool IgnoresClip(const QPainter& painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG;
+}
+
 // The outline of a symbol around the origin; a cross is its two strokes.
 QPainterPath SymbolPath(const ChartStyle& style)
 {
@@ -63,7 +71,8 @@ QPainterPath SymbolPath(const ChartStyle& style)
 
 // On a printer or in a vector file the symbols of a series are one path,
 // drawn at once: a page or file holds one shape per series, not one per point.
-void DrawSymbolsAsOnePath(QPainter& painter, const ChartStyle& style, const std::vector<QPointF>& points)
+void DrawSymbolsAsOnePath(QPainter& painter, const ChartStyle& style, const std::vector<QPointF>& points,
+                          const QRectF& area)
 {
     const QPainterPath symbol = SymbolPath(style);
     QPainterPath all;
@@ -71,9 +80,23 @@ void DrawSymbolsAsOnePath(QPainter& painter, const ChartStyle& style, const std:
     for (std::size_t i = 0; i < points.size(); ++i)
         if (i == 0 || points[i] != points[i - 1])
             all.addPath(symbol.translated(points[i]));
+    const QPen crossPen(style.symbolColor, std::max(1.0, style.symbolSize / 6.0), Qt::SolidLine, Qt::FlatCap);
+    if (IgnoresClip(painter)) {
+        // Cut to the plot area as a shape: the outline of the crosses' strokes.
+        QPainterPath shown;
+        if (style.symbolShape == ChartSymbolShape::Cross) {
+            QPainterPathStroker stroker(crossPen);
+            shown = stroker.createStroke(all);
+        } else {
+            shown = all;
+        }
+        QPainterPath frame;
+        frame.addRect(area);
+        painter.fillPath(shown.intersected(frame), style.symbolColor);
+        return;
+    }
     if (style.symbolShape == ChartSymbolShape::Cross)
-        painter.strokePath(
-            all, QPen(style.symbolColor, std::max(1.0, style.symbolSize / 6.0), Qt::SolidLine, Qt::FlatCap));
+        painter.strokePath(all, crossPen);
     else
         painter.fillPath(all, style.symbolColor);
 }
@@ -162,6 +185,12 @@ void ChartPlotItem::DrawLine(QPainter& painter, const ChartStyle& style,
     QPen pen(style.lineColor, style.lineWidth, PenStyle(style.linePattern), Qt::FlatCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    if (IgnoresClip(painter)) {
+        const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
+        for (const QPolygonF& part : ClipPolyline(line, m_area))
+            painter.drawPolyline(part);
+        return;
+    }
     painter.drawPolyline(points.data(), int(points.size()));
 }
 
@@ -184,7 +213,7 @@ void ChartPlotItem::DrawSymbols(QPainter& painter, const ChartStyle& style,
         return;
     }
     if (!IsRaster(painter)) {
-        DrawSymbolsAsOnePath(painter, style, points);
+        DrawSymbolsAsOnePath(painter, style, points, m_area);
         return;
     }
     if (points.size() > StampAbove) {

@@ -4,6 +4,7 @@
 #include "graphui/GraphDefaultsSections.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QCheckBox>
@@ -462,7 +463,6 @@ void GraphPropertiesForm::done(int result)
 void ShowGraphProperties(int parentIndex, ChartControl& chart, bool chartVisible, QWidget* owner)
 {
     GraphPropertiesForm form(chart, parentIndex, chartVisible, owner);
-    if (owner)
-        form.move(owner->geometry().center() - form.rect().center());
+    CentreOverOwner(&form, owner);
     form.exec();
 }

@@ -13,6 +13,9 @@
 #include "windowregistry/WindowQueries.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -35,6 +38,27 @@ QString ChoosePdfFile(const WindowContext& window, QWidget* owner)
     return ChooseFileToSave(QStringLiteral("Print to PDF File"), SavePath,
                             name.isEmpty() ? QString() : name + QStringLiteral(".pdf"),
                             {QStringLiteral("PDF File (*.pdf)")}, owner);
+}
+
+// Why a page could not be printed, as far as can be told afterwards.
+QString PrintFailureCause(const QPrinter& printer, const QString& file)
+{
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        if (!info.absoluteDir().exists())
+            return QStringLiteral("the folder does not exist");
+        QFile probe(file);
+        const bool existed = probe.exists();
+        if (!probe.open(QIODevice::Append))
+            return probe.errorString();
+        probe.close();
+        if (!existed)
+            probe.remove();
+        return QStringLiteral("the file could not be written");
+    }
+    if (printer.printerState() == QPrinter::Error)
+        return QStringLiteral("the printer reported an error");
+    return QStringLiteral("the printer did not accept the page");
 }
 
 } // namespace
@@ -74,8 +98,9 @@ void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* 
 
     QPrinter printer(QPrinter::HighResolution);
     const QString name = CurrentPrinterName();
+    QString file;
     if (name == PdfPrinterName) {
-        const QString file = ChoosePdfFile(window, owner);
+        file = ChoosePdfFile(window, owner);
         if (file.isEmpty())
             return;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -85,6 +110,11 @@ void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* 
     }
     printer.setPageOrientation(options.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer.setDocName(window.SlotInfo.Caption);
-    if (!PrintChartPage(printer, view, window, options, spectrum))
-        ShowErrorMessage(QStringLiteral("The page could not be printed on %1.").arg(name));
+    if (PrintChartPage(printer, view, window, options, spectrum))
+        return;
+    const QString cause = PrintFailureCause(printer, file);
+    ShowErrorMessage(file.isEmpty()
+                         ? QStringLiteral("The page could not be printed on %1: %2.").arg(name, cause)
+                         : QStringLiteral("The page could not be written to %1: %2.")
+                               .arg(QDir::toNativeSeparators(file), cause));
 }

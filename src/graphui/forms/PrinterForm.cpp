@@ -1,6 +1,7 @@
 #include "graphui/forms/PrinterForm.h"
 
 #include "graphui/forms/ProgramPrinter.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
 
@@ -141,8 +142,10 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     LoadPrinters();
-    m_orientation[0]->setChecked(true);
+    m_orientation[PrinterDefaultsToPortrait() ? 0 : 1]->setChecked(true);
     m_legend->setChecked(legendTicked);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOverOwner(this, parentWidget());
     RestoreFormSettings(this);
     // A stored printer that is still installed is the program's printer;
     // otherwise the list shows the current one.
@@ -151,7 +154,6 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
         SetCurrentPrinterName(m_printers->currentText());
     m_time->setEnabled(m_date->isChecked());
     ShowOrientation();
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void PrinterForm::LoadPrinters()

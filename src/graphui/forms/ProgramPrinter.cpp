@@ -1,5 +1,6 @@
 #include "graphui/forms/ProgramPrinter.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 const QString PdfPrinterName = QStringLiteral("PDF file");
@@ -39,4 +40,14 @@ bool PrinterIsAvailable()
 {
     const QString name = CurrentPrinterName();
     return name == PdfPrinterName || QPrinterInfo::availablePrinterNames().contains(name);
+}
+
+bool PrinterDefaultsToPortrait()
+{
+    const QString name = CurrentPrinterName();
+    if (name == PdfPrinterName)
+        return true;
+    QPrinter printer;
+    printer.setPrinterName(name);
+    return printer.pageLayout().orientation() == QPageLayout::Portrait;
 }

@@ -16,3 +16,5 @@ void SetCurrentPrinterName(const QString& name);
 // The current printer can be reached: PDF output, or a printer still
 // installed.
 bool PrinterIsAvailable();
+// The page orientation the current printer starts with (PDF output: portrait).
+bool PrinterDefaultsToPortrait();

@@ -220,8 +220,14 @@ void SpectrumGraphForm::SliderScrollCommand()
 
 void SpectrumGraphForm::FollowLiveData()
 {
+    if (!m_parent.Plot.Chart || !m_liveUpdate->isChecked())
+        return;
+    // Opened before the data started, the window has not laid out the
+    // parent's channels as they are now.
+    if (SpectrumPoints(m_parent) != m_points)
+        Form_Activate();
     const ChartControl* parent = m_parent.Plot.Chart;
-    if (!parent || !m_liveUpdate->isChecked())
+    if (!parent)
         return;
     const int last = parent->Group(1).LastPoint(1);
     {

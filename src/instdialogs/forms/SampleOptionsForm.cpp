@@ -1,6 +1,7 @@
 #include "instdialogs/forms/SampleOptionsForm.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "chart/ChartBatch.h"
 #include "instdialogs/SampleOptionsApply.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
@@ -169,7 +170,10 @@ void SampleOptionsForm::LoadSampleParams()
     ShowSampleParamsLoading();
     m_paramsRead = false;
     SetBusy(true);
-    const SampleLoadOutcome outcome = ReadSampleParams(m_window, m_stop);
+    const SampleLoadOutcome outcome = [&] {
+        const BusyPointer busy;
+        return ReadSampleParams(m_window, m_stop);
+    }();
     SetBusy(false);
     if (ClosedMeanwhile())
         return;

@@ -75,6 +75,7 @@ void TransferFilesForm::SetStatus(const QString& text, bool bold)
 void TransferFilesForm::StartDirectoryLoad()
 {
     m_load.Start(SteadyClockMs());
+    m_loadPointer.emplace();
     m_memStatus->clear();
     m_progress->setRange(0, 30);
     m_progress->setValue(0);
@@ -96,11 +97,13 @@ void TransferFilesForm::ReadDirectory()
 {
     if (!m_load.Running()) {
         m_timer.stop();
+        m_loadPointer.reset();
         return;
     }
     const DirectoryStep step = m_load.Step(m_window.Record, SteadyClockMs());
     if (step.complete) {
         m_timer.stop();
+        m_loadPointer.reset();
         m_progress->setValue(0);
         SetStatus(step.status);
         m_dirList->setEnabled(true);
@@ -197,7 +200,10 @@ void TransferFilesForm::DeleteSelectedCasts()
             item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
         }
     };
-    const CastDeletionOutcome outcome = DeleteCasts(m_window, casts, everyItem, m_stop, steps);
+    const CastDeletionOutcome outcome = [&] {
+        const BusyPointer busy;
+        return DeleteCasts(m_window, casts, everyItem, m_stop, steps);
+    }();
     m_deleting = false;
     m_clear->setText(m_deleteButtonCaption);
     for (QWidget* control : {static_cast<QWidget*>(m_clear), static_cast<QWidget*>(m_refresh),
@@ -214,6 +220,7 @@ void TransferFilesForm::DeleteSelectedCasts()
 void TransferFilesForm::reject()
 {
     m_timer.stop();
+    m_loadPointer.reset();
     m_stop.Cancel();
     if (Busy()) {
         // The running deletion or download ends on the token, then closes

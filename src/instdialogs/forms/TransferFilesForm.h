@@ -10,12 +10,14 @@
 // writes what arrives. Its own Stop, its Close and its main window closing
 // stop a running deletion or download; nothing else does.
 
+#include "chart/ChartBatch.h"
 #include "instdialogs/DirectoryLoad.h"
 #include "util/CancellationToken.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +65,7 @@ private:
     QTimer m_mainFormWatch;
     QTimer m_timer;
     DirectoryLoad m_load;
+    std::optional<BusyPointer> m_loadPointer; // while the directory loads
     CancellationToken m_stop;
     bool m_deleting = false;
     bool m_downloading = false;

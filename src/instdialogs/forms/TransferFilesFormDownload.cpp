@@ -81,6 +81,7 @@ void TransferFilesForm::Download()
         return;
 
     m_timer.stop();
+    m_loadPointer.reset();
     EnableTransferControls(false);
     for (int i = 0; i < m_dirList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_dirList->topLevelItem(i);
@@ -100,7 +101,10 @@ void TransferFilesForm::Download()
         if (QTreeWidgetItem* item = m_dirList->topLevelItem(index))
             item->setSelected(false);
     };
-    const DownloadOutcome outcome = DownloadCasts(m_window, request, m_stop, steps);
+    const DownloadOutcome outcome = [&] {
+        const BusyPointer busy;
+        return DownloadCasts(m_window, request, m_stop, steps);
+    }();
     m_downloading = false;
     EnableTransferControls(true);
     SetStatus(outcome.status);

@@ -1,13 +1,12 @@
 #include "optics/forms/DialogControls.h"
 
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -55,14 +54,5 @@ void MakeFixedDialog(QDialog* dialog)
 
 void CentreOnOwner(QDialog* dialog, const QWidget* owner)
 {
-    if (dialog->layout())
-        dialog->layout()->activate();
-    dialog->adjustSize();
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    CentreOverOwner(dialog, owner);
 }

@@ -75,7 +75,7 @@ QString ControlValue(const QWidget* control, bool* handled)
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentText();
     if (const auto* check = qobject_cast<const QCheckBox*>(control))
-        return QString::number(static_cast<int>(check->checkState()));
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (const auto* option = qobject_cast<const QRadioButton*>(control))
         return option->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     *handled = false;
@@ -96,10 +96,12 @@ void ApplyControlValue(QWidget* control, const QString& value)
         else if (combo->isEditable())
             combo->setEditText(value);
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        // "1" is ticked; "2" was written for a ticked box before and reads
+        // the same.
         bool ok = false;
         const int state = value.trimmed().toInt(&ok);
-        if (ok && state >= Qt::Unchecked && state <= Qt::Checked)
-            check->setCheckState(static_cast<Qt::CheckState>(state));
+        if (ok && state >= 0 && state <= 2)
+            check->setChecked(state != 0);
     } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
         if (value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
             option->setChecked(true);
