@@ -2,10 +2,13 @@
 // Lumivane-6 lines converted to calibrated files one at a time and side by
 // side on every core, and the listing of a folder of 2,000 raw files with the
 // calibration filter on. KELDAVINE_BENCH_BATCH_LINES changes the lines per
-// file. Beside the lines per second of wall time, the counters give the
+// file. The files are converted with the parameters of a user who never
+// changed a setting (beta columns on), and once more without the beta
+// columns. Beside the lines per second of wall time, the counters give the
 // process's CPU time: on a machine whose cores are busy with other work, the
 // lines per CPU-second times the cores tell what free cores would give.
 
+#include "BenchLines.h"
 #include "RawFileGenerator.h"
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/BatchConversion.h"
@@ -74,9 +77,12 @@ BatchFolder& Folder()
     return folder;
 }
 
+// Arguments: threads (0: as many as the batch dialog takes), beta columns (1) or not (0).
 void BM_BatchConversion(benchmark::State& state)
 {
     BenchApplication();
+    const SavedParameters saved;
+    UseDefaultParameters(state.range(1) != 0);
     BatchFolder& folder = Folder();
     if (!folder.ok) {
         state.SkipWithError("the raw files could not be written");
@@ -112,11 +118,23 @@ void BM_BatchConversion(benchmark::State& state)
     state.counters["lines_per_s"] = lines / wall;
     state.counters["cpu_s"] = cpu;
     state.counters["lines_per_cpu_s"] = lines / cpu;
+    // The first run of each case is the one-thread one.
+    static double oneThread[2] = {0, 0};
+    double& single = oneThread[state.range(1) != 0 ? 1 : 0];
+    if (threads == 1)
+        single = lines / wall;
+    if (single > 0)
+        state.counters["vs_one_thread"] = lines / wall / single;
     state.counters["threads"] = threads;
     state.counters["cores"] = QThread::idealThreadCount();
     state.counters["lines"] = double(BatchFiles * LinesPerFile());
 }
-BENCHMARK(BM_BatchConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchConversion)
+    ->ArgNames({"threads", "beta"})
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // A folder of 2,000 short raw files of two models; the filter reads the head
 // of each.

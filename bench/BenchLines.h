@@ -5,9 +5,53 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
+#include "optics/ProcessingSettings.h"
+#include "util/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <vector>
+
+// Puts back the parameters in force when it was made: a benchmark that
+// changes them leaves the next one what it found.
+class SavedParameters {
+public:
+    SavedParameters() = default;
+    ~SavedParameters()
+    {
+        CurrentSigmaParams = m_sigma;
+        CurrentBbPrefs = m_prefs;
+    }
+    SavedParameters(const SavedParameters&) = delete;
+    SavedParameters& operator=(const SavedParameters&) = delete;
+
+private:
+    const SigmaParams m_sigma = CurrentSigmaParams;
+    const bbPrefs m_prefs = CurrentBbPrefs;
+};
+
+// The parameters of a user who never changed a setting (the beta columns on),
+// read from a settings store of the benchmarks' own, so that nothing the
+// person running them has set counts. The program folder with its shipped
+// tables is the one of the built program.
+inline void UseDefaultParameters(bool includeBeta = true)
+{
+    static QTemporaryDir store;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    SaveSetting(QStringLiteral("App"), QStringLiteral("Path"),
+                QDir::cleanPath(QFileInfo(program).absolutePath() + QStringLiteral("/..")) + u'/');
+    SigmaParams sigma;
+    LoadSigmaParams(sigma);
+    bbPrefs prefs;
+    LoadBbPrefs(prefs);
+    prefs.IncludeBetaInDatFiles = prefs.IncludeBetaInDatFiles && includeBeta;
+    CurrentSigmaParams = sigma;
+    CurrentBbPrefs = prefs;
+}
 
 inline void UseTypicalParameters()
 {

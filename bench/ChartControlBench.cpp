@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -30,6 +31,15 @@ constexpr int Series = 8;
 constexpr int MaxPoints = 100000;
 constexpr int PointsPerTick = 200;
 constexpr double MinutesPerPoint = 1.0 / 240; // four samples a second
+
+// The CPU time of the calling thread: on a busy machine a tick's wall time
+// also holds the time other programs ran, its CPU time only its own work.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 std::size_t HeapInUse()
 {
@@ -198,16 +208,19 @@ static void BM_ChartLiveTick(benchmark::State& state)
     QElapsedTimer timer;
     double total = 0;
     double worst = 0;
+    double worstCpu = 0;
     long long chartTicks = 0;
     int restarts = 0;
     LiveChart::updateMs = LiveChart::syncMs = LiveChart::paintMs = 0;
     for (auto _ : state) {
         for (auto& chart : windows.charts) {
+            const double cpuBefore = ThreadCpuMs();
             timer.start();
             chart->Tick(PointsPerTick);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             total += ms;
             worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, ThreadCpuMs() - cpuBefore);
             ++chartTicks;
             restarts += chart->LastTickRestarted() ? 1 : 0;
         }
@@ -217,6 +230,7 @@ static void BM_ChartLiveTick(benchmark::State& state)
     state.counters["sync_ms"] = LiveChart::syncMs / double(chartTicks);
     state.counters["paint_ms"] = LiveChart::paintMs / double(chartTicks);
     state.counters["worst_ms_per_chart"] = worst;
+    state.counters["worst_cpu_ms_per_chart"] = worstCpu;
     state.counters["full_redraws"] = restarts;
     ReportMemory(state, windows);
 }

@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -34,8 +36,25 @@ struct ProcessRun {
     double peakMegabytes = 0;
 };
 
+// The peak resident memory of a running process of ours, in kilobytes. The
+// child's own figure in wait4's usage cannot be used: a spawned child takes
+// over its parent's peak when it starts the program (the parent's memory is
+// the one it replaces), so it would report the benchmark's own peak. The
+// program's memory is read while it runs instead; a conversion reaches its
+// peak early and holds it.
+double PeakResidentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    }
+    return 0;
+}
+
 // Starts a program in a folder, with the given environment, and waits for it;
-// its own resource usage gives the peak memory.
+// its usage gives its CPU time, its memory is read while it runs.
 ProcessRun RunProcess(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::vector<std::string>& environment)
 {
@@ -61,10 +80,16 @@ ProcessRun RunProcess(const std::vector<std::string>& arguments, const std::stri
     ProcessRun run;
     int status = 0;
     rusage usage{};
-    if (spawned == 0 && wait4(pid, &status, 0, &usage) == pid) {
+    double peakKilobytes = 0;
+    pid_t waited = 0;
+    while (spawned == 0 && (waited = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        peakKilobytes = std::max(peakKilobytes, PeakResidentKilobytes(pid));
+        usleep(2000);
+    }
+    if (spawned == 0 && waited == pid) {
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.peakMegabytes = usage.ru_maxrss / 1024.0; // kilobytes on Linux
+        run.peakMegabytes = peakKilobytes / 1024.0;
         run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                          usage.ru_stime.tv_usec / 1e6;
     }

@@ -4,9 +4,11 @@
 // from it (read as stored). Counters: the seconds per load, the longest gap
 // between two yields to the event loop, the chart's memory and how much the
 // process's resident memory grew during the load (flat: the file is never
-// held, the chart holds one group). KELDAVINE_BENCH_LINES changes the line
-// count.
+// held, the chart holds one group). Both are made and loaded with the
+// parameters of a user who never changed a setting, whatever an earlier
+// benchmark left. KELDAVINE_BENCH_LINES changes the line count.
 
+#include "BenchLines.h"
 #include "RawFileGenerator.h"
 
 #include "calibration/CalibrationDataClass.h"
@@ -99,6 +101,8 @@ struct LoadFiles {
 
     LoadFiles()
     {
+        const SavedParameters saved;
+        UseDefaultParameters();
         raw = folder.filePath(QStringLiteral("cast.raw"));
         dat = folder.filePath(QStringLiteral("cast.dat"));
         const QString cal = folder.filePath(QStringLiteral("cast.cal"));
@@ -121,6 +125,8 @@ void RunLoad(benchmark::State& state, bool rawFile)
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
+    const SavedParameters saved;
+    UseDefaultParameters();
     LoadFiles& files = Files();
     if (!files.ok) {
         state.SkipWithError("the files could not be made");

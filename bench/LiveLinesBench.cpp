@@ -3,7 +3,7 @@
 // 100,000 points (the largest limit a window offers) or 1,000,000, taking the
 // lines its tick finds queued. One line per tick is more than the sensor's
 // fastest rate gives; 200 lines is the most a tick takes at a capacity of
-// 1000, and here a burst (a download shown live). The tick that finds the
+// 1000, and here a burst (a download shown live); 999 lines is a full queue. The tick that finds the
 // buffer full also drops its oldest fifth.
 //
 // The axes are automatic, as a window starts, or fixed where they stand, as
@@ -92,6 +92,7 @@ struct FullWindow {
         PlotLiveSamples(window, TakeLiveSamples(window, LiveLineBudget(window)));
     }
 
+    const SavedParameters saved; // made first, so it holds the parameters from before
     const int capacity;
     WindowContext& window = Window(0);
     ChartControl chart;
@@ -119,7 +120,7 @@ void BM_LiveTick(benchmark::State& state)
 }
 BENCHMARK(BM_LiveTick)
     ->ArgNames({"points", "fixed", "lines"})
-    ->ArgsProduct({{100000, 1000000}, {0, 1}, {1, 20, 200}})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {1, 20, 200, 999}})
     ->Unit(benchmark::kMicrosecond);
 
 // The tick whose first line finds the buffer full: the oldest fifth of every

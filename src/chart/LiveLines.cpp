@@ -76,7 +76,8 @@ public:
     explicit LiveTick(WindowContext& window)
         : m_window(window), m_slot(window.Slot()), m_plot(Window(m_slot).Plot),
           m_chart(*Window(m_slot).Plot.Chart), m_controls(PlotControls(Window(m_slot))),
-          m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2))
+          m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2)),
+          m_layout(PlotLayoutOf(window.Record.Instrument.DeviceType)), m_view(PlotViewOf(m_plot))
     {
     }
 
@@ -88,6 +89,7 @@ private:
     void WriteXValues();
     void WriteChannels(const CalibratedSample& sample);
     void Write(int group, int series, double value);
+    void ShowLastLine();
     void ShowNewPoints();
     void Scale();
     void RaiseMaximum(ChartAxis& axis, double value);
@@ -101,8 +103,12 @@ private:
     PlotWindowControls& m_controls;
     ChartGroup& m_group1;
     ChartGroup& m_group2;
-    const RegionalNumbers m_numbers;
+    const PlotLayout& m_layout;
+    const PlotView m_view;
     RawSample m_raw{};
+    // The last line plotted: only its values and elapsed time are shown.
+    const LiveSample* m_last = nullptr;
+    double m_lastMinutes = 0;
     double m_depth = 0;
     double m_minutes = 0;
     int m_written = 0;
@@ -120,8 +126,11 @@ void LiveTick::Run(const LiveSamples& taken)
                 MakeRoomForChartPoints(m_chart, m_plot.PointIndex);
             m_raw = sample.raw;
             PlotSample(sample.calibrated);
+            m_last = &sample;
+            m_lastMinutes = m_minutes;
         });
     }
+    RunGuarded("showing the last line's values", [&] { ShowLastLine(); });
     RunGuarded("showing the live points", [&] { ShowNewPoints(); });
     if (taken.endedOnUndecodable) {
         // The tick's lines ended early: the axes are left alone.
@@ -157,7 +166,6 @@ void LiveTick::PlotSample(const CalibratedSample& sample)
     if (!m_plot.DepthInMeters)
         m_depth *= FeetPerMeter;
     m_minutes = (sample.Time - m_plot.PlotStartTime) / OneMinuteInDays;
-    m_controls.SetElapsedTime(ElapsedTimeTextIn(m_numbers, m_minutes));
     WriteXValues();
     WriteChannels(sample);
     ++m_plot.PointIndex;
@@ -204,17 +212,31 @@ void LiveTick::Write(int group, int series, double value)
 
 void LiveTick::WriteChannels(const CalibratedSample& sample)
 {
-    const PlotLayout& layout = PlotLayoutOf(m_window.Record.Instrument.DeviceType);
-    const PlotView view = PlotViewOf(m_plot);
-    for (const PlotSeries& series : layout.Series()) {
-        if (!TakesValue(series, view))
+    for (const PlotSeries& series : m_layout.Series()) {
+        if (!TakesValue(series, m_view))
             continue;
         // A value missing from the line leaves a gap, not whatever an earlier
-        // point left at this place, and its box says so.
-        const double value = SeriesValue(series, sample, m_raw, view).value_or(NotComputedValue);
-        Write(series.group, SeriesNumber(series, view), value);
-        if (series.legendRow != NoLegendRow)
-            m_controls.SetDataBox(series.legendRow, ValueBoxTextIn(m_numbers, value, layout.decimals));
+        // point left at this place.
+        const double value = SeriesValue(series, sample, m_raw, m_view).value_or(NotComputedValue);
+        Write(series.group, SeriesNumber(series, m_view), value);
+    }
+}
+
+// The value boxes and the elapsed time show the tick's last line, so their
+// text (regional, and dear to make) is made once per tick, not per line.
+void LiveTick::ShowLastLine()
+{
+    if (!m_last)
+        return;
+    const RegionalNumbers numbers;
+    m_controls.SetElapsedTime(ElapsedTimeTextIn(numbers, m_lastMinutes));
+    for (const PlotSeries& series : m_layout.Series()) {
+        if (series.legendRow == NoLegendRow || !TakesValue(series, m_view))
+            continue;
+        // A value missing from the line says so in its box.
+        const double value =
+            SeriesValue(series, m_last->calibrated, m_last->raw, m_view).value_or(NotComputedValue);
+        m_controls.SetDataBox(series.legendRow, ValueBoxTextIn(numbers, value, m_layout.decimals));
     }
 }
 

@@ -166,27 +166,43 @@ constexpr uint32_t FirstSingleFrom(double bound)
 constexpr uint32_t LowestFastBits = FirstSingleFrom(1e-10);
 constexpr uint32_t EndFastBits = FirstSingleFrom(1e7);
 
-// The seven digit characters of a number 1000000 to 9999999 in one word,
-// the first digit in the lowest byte and the character 0 in the highest. The
-// word is split in halves (the first three digits and the last four), each
-// half in pairs, each pair in digits, all lanes at once: each product stays
-// within its lane.
-uint64_t SevenDigitCharacters(uint32_t digits)
-{
-    const uint64_t high = digits / 10000;
-    uint64_t lanes = high | uint64_t(digits - high * 10000) << 32;
-    const uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007Fu; // x / 100 for x < 10000
-    lanes = hundreds | (lanes - hundreds * 100) << 16;
-    const uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000Fu; // x / 10 for x < 100
-    lanes = tens | (lanes - tens * 10) << 8;
-    // The first byte, the tens of the first digit, is always 0.
-    return lanes >> 8 | 0x3030303030303030u;
-}
-
 constexpr char DigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// The characters of every number of up to four digits, the first in the
+// lowest byte, zeros in front: "0000" to "9999" (40 KB, built at compile time).
+struct FourDigitTable {
+    uint32_t values[10000];
+    constexpr FourDigitTable() : values()
+    {
+        for (uint32_t n = 0; n < 10000; ++n)
+            values[n] = (n / 1000 + '0') | (n / 100 % 10 + '0') << 8 | (n / 10 % 10 + '0') << 16 |
+                        (n % 10 + '0') << 24;
+    }
+};
+constexpr FourDigitTable FourDigits;
+
+// The seven digit characters of a number 1000000 to 9999999 in one word,
+// the first digit in the lowest byte and the character 0 in the highest: the
+// first three digits and the last four, each a table entry.
+uint64_t SevenDigitCharacters(uint32_t digits)
+{
+    const uint32_t high = digits / 10000;
+    const uint32_t low = digits - high * 10000;
+    return uint64_t(FourDigits.values[high] >> 8) | uint64_t(FourDigits.values[low]) << 24 |
+           uint64_t('0') << 56;
+}
+
+// How many of the characters of a digit word are left once its trailing zeros
+// are dropped; `used` masks the bytes that hold digits, at least one of which
+// is not 0.
+int SignificantCharacters(uint64_t text, uint64_t used)
+{
+    const uint64_t notZero = (text ^ 0x3030303030303030u) & used;
+    return (63 - __builtin_clzll(notZero)) / 8 + 1; // never 0: no check needed
+}
 
 // Eight characters from a word, the lowest byte first.
 static_assert(std::endian::native == std::endian::little, "digit words are stored lowest byte first");
@@ -213,16 +229,11 @@ char* WriteSevenDigits(char* out, float value)
     uint32_t digits = scaling.Digits(mantissa);
     if (digits == 10000000) { // 9.9999999 rounds up to 10
         digits = 1000000;
-        ++exponent;
+        if (++exponent > 6)
+            return nullptr;
     }
-    if (exponent > 6)
-        return nullptr;
     const uint64_t text = SevenDigitCharacters(digits);
-
-    // Digits left once trailing zeros are dropped: the highest byte among the
-    // seven that is not the character 0.
-    const uint64_t notZero = (text ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
-    const int count = (63 - std::countl_zero(notZero)) / 8 + 1;
+    const int count = SignificantCharacters(text, 0x00FFFFFFFFFFFFFFu);
 
     out[0] = '-';
     out += bits >> 31;
@@ -271,19 +282,19 @@ char* WriteFifteenDigits(char* out, double value)
     if (digits < Lowest || digits >= 10 * Lowest || exponent > 14)
         return nullptr;
 
+    // The first seven digits and the last eight, each from the tables.
+    const auto high = uint32_t(uint64_t(digits) / 100000000);
+    const auto low = uint32_t(uint64_t(digits) - uint64_t(high) * 100000000);
+    const uint32_t middle = low / 10000;
+    const uint64_t first = SevenDigitCharacters(high);
+    const uint64_t last =
+        uint64_t(FourDigits.values[middle]) | uint64_t(FourDigits.values[low - middle * 10000]) << 32;
     char text[32];
-    for (int i = 14; i >= 0; i -= 2) {
-        const int pair = int(digits % 100);
-        digits /= 100;
-        if (i > 0)
-            std::memcpy(text + i - 1, DigitPairs + 2 * pair, 2);
-        else
-            text[0] = DigitPairs[2 * pair + 1];
-    }
+    Store(text, first);
+    Store(text + 7, last);
     std::memset(text + 15, '0', sizeof text - 15);
-    int count = 15;
-    while (count > 1 && text[count - 1] == '0')
-        --count;
+    const int count = low != 0 ? 7 + SignificantCharacters(last, ~uint64_t(0))
+                               : SignificantCharacters(first, 0x00FFFFFFFFFFFFFFu);
 
     if (value < 0)
         *out++ = '-';

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -111,6 +112,14 @@ TEST(DataLineText, SinglesMatchTheStandardGeneralFormat)
         std::memcpy(&value, &bits, sizeof value);
         if (std::isfinite(value))
             values.push_back(value);
+    }
+    // As many again from 1E-11 to 1E+8, where a column's values lie and the
+    // digits are worked out by hand: every digit count, form and rounding.
+    const uint32_t from = std::bit_cast<uint32_t>(1e-11f);
+    const uint32_t span = std::bit_cast<uint32_t>(1e8f) - from;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        values.push_back(std::bit_cast<float>((from + bits % span) | (bits & 0x80000000u)));
     }
     int mismatches = 0;
     for (float value : values) {
