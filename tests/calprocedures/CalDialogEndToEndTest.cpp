@@ -62,8 +62,8 @@ protected:
         Model().RevisedCal->Changed |= part;
     }
 
-    // A start refused at the overwrite question: nothing else is asked and
-    // nothing reaches the sensor.
+    // A start refused at the overwrite question: nothing else is asked, no
+    // file is chosen and nothing reaches the sensor.
     void ExpectRefusedStart(QPushButton* start)
     {
         const qsizetype sent = Commands().size();
@@ -75,6 +75,7 @@ protected:
             QStringList{"Selecting different calibration data will overwrite changes you manually typed "
                         "into the revised calibration.  Proceed?"});
         EXPECT_EQ(Commands().size(), sent);
+        EXPECT_TRUE(user.fileRequests().empty());
         user.ClearRecords();
     }
 
@@ -299,7 +300,6 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     EditRevised(CalPartMu, [](CalibrationDataClass& cal) { cal.SetMu(0, 1, 0.5); });
     auto* load = Find<QPushButton>("MuLoadButton");
     ExpectRefusedStart(load);
-    EXPECT_TRUE(user.fileRequests().empty());
     EXPECT_EQ(Revised().Mu(0), 0.5);
 
     user.QueueAnswers({AnswerYes /* overwrite the edit */});
