@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/CalSetViewers.h"
+#include "calprocedures/MeasuredParts.h"
 #include "instrument/WindowContext.h"
 #include "util/DateUtils.h"
 #include "util/PathUtils.h"
@@ -51,6 +52,7 @@ void CalDialogModel::Load()
     ProcState = ProcIdle;
     Measured.MuDone = Measured.OffsetsDone = Measured.GainsDone = false;
     UpdateNewDataChecks();
+    StartNewCalibration(*NewCal, *InstCal);
     BaselineCal->Copy(*InstCal);
     ApplyBaselineCalibration();
     RevisedCal->Changed = 0;
@@ -199,7 +201,10 @@ void CalDialogModel::MergeRevisedCalibration(int32_t newParts, int32_t baselineP
         revised.CalTime = BaselineCal->CalTime;
     }
     if (newParts != 0) {
-        revised.Merge(*NewCal, newParts);
+        // Only what was measured: the new data's other channels are blank.
+        revised.Merge(
+            MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount),
+            newParts);
         revised.CalTime = NowDayNumber();
     }
     // What is left marks the user's own edits.

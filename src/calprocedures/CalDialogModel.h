@@ -8,7 +8,8 @@
 //                the dialog's load)
 //   BaselineCal  what the revision starts from: a copy of InstCal, a file or
 //                the sensor's calibration read again
-//   NewCal       what the procedures measured
+//   NewCal       what the procedures measured: the model and channel links
+//                of InstCal, blank until a procedure fills its part
 //   RevisedCal   BaselineCal with the ticked parts of NewCal merged in, and
 //                the user's own edits, which its change bits record
 //
@@ -75,7 +76,9 @@ public:
     // sensor since it last changed.
     bool RevisedSaved = false;
     int ProcState = ProcIdle;
-    // A step of the mu procedure waits for the sensor (it keeps ProcState 0).
+    // A step of the mu procedure ("First Step", "Next Step") is talking to the
+    // sensor; it keeps ProcState 0, so the other procedures may start, but
+    // the Load/Store tab's sensor buttons are refused (CheckSensorIdle).
     bool MuStepWaiting = false;
 
     // The viewers open on the sets (not owned; none: no viewer is open).
@@ -83,8 +86,9 @@ public:
 
     // ---- Load ----
     // The baseline becomes a copy of InstCal and the revised calibration a
-    // copy of it with no change bits; the done flags clear and the boxes
-    // follow; "Not saved".
+    // copy of it with no change bits; NewCal starts blank with InstCal's
+    // model and links; the done flags clear and the boxes follow; "Not
+    // saved".
     void Load();
 
     // ---- The boxes ----

@@ -43,9 +43,14 @@ public:
     virtual bool ConfirmOverwriteRevisedParts(uint32_t /*parts*/) { return true; }
     // The "New Calibration Data" boxes follow GainsDone, OffsetsDone and MuDone.
     virtual void UpdateNewDataChecks() {}
-    // A procedure finished with these parts measured: they go into the
-    // revised calibration (their box ticked).
+    // A procedure finished with these parts measured (its done flag set):
+    // the boxes follow the done flags and the parts go into the revised
+    // calibration (their box ticked, or merged again when it was ticked).
+    // The one way a finished run's values reach the revised calibration.
     virtual void TakeNewParts(uint32_t /*parts*/) {}
+    // The gains were computed again: the gains tab shows the ratios they
+    // came from.
+    virtual void ShowGainRatios() {}
     // Shows the main window's channels that the procedure measures.
     virtual void TurnOnGraphChannels(uint32_t /*parts*/) {}
     // Brings the dialog to the front after a question.

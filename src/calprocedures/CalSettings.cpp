@@ -36,8 +36,10 @@ bool ReadStoredNumber(const QString& text, double& value)
 
 QString SingleToSettingText(float value)
 {
+    // Seven significant digits at most: a single carries no more, and the
+    // shortest round-trip text of some singles would need nine.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 

@@ -10,11 +10,11 @@
 
 // The thresholds as stored; a missing or unreadable key gives its default.
 CalThresholds RecallCalSettings();
-// Writes the nine keys, each as the shortest text that reads back as the
-// same single ("2.5", "0.001", "30000").
+// Writes the nine keys, each as the shortest text of its single with at
+// most 7 significant digits ("2.5", "0.001", "30000").
 void SaveCalSettings(const CalThresholds& thresholds);
 
-// The shortest "." text of a single that reads back as the same single.
+// The shortest "." text of a single with at most 7 significant digits.
 QString SingleToSettingText(float value);
 
 // The rho stored for a channel name ("1.10" when none is stored); leading

@@ -383,7 +383,7 @@ bool GainProcedure::CollectGainStats(SampleStats& table, int channelCount, float
             const double mean = StatsMean(table(c, StatRatio));
             const double u = mean == 0 ? 1.0 : StatsUncertainty(table(c, StatRatio)) / mean;
             View().SetCell(c + 1, column, GridWhole(StatsMean(table(c, StatSignal))));
-            View().SetCell(c + 1, column + 1, GridFixed(u * 100, 2));
+            View().SetCell(c + 1, column + 1, GridDecimals(u * 100, 2));
             largestUncertainty = std::max(largestUncertainty, u);
         }
         s.IdleSeconds(0.1);
@@ -446,35 +446,36 @@ void GainProcedure::Finish()
         s.Measured.GainsDone = true;
         const OperationResult written = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
         ShowResultMessage(written);
-        for (int c = 0; c < s.PrimaryChannelCount && written; ++c) {
-            for (int k = 1; k < GainPairCount; ++k)
-                View().SetCell(c + 1, k + 2, GridFixed(*GainRatio(s.Measured, c, k), 2));
-        }
-        s.Host().UpdateNewDataChecks();
-        if (written) {
-            const bool complete = s.Measured.OffsetsDone;
-            message = complete ? QStringLiteral("Gain calibration completed.")
-                               : QStringLiteral("Gain calibration completed.  Dark offsets also required.");
-            if (complete)
-                s.Host().TakeNewParts(CalPartGain);
-        }
+        if (written)
+            ShowGainRatios(s.Measured, s.PrimaryChannelCount, View());
+        // Gains are taken into the revised calibration only with the dark
+        // offsets they are corrected by.
+        const bool complete = written && s.Measured.OffsetsDone;
+        if (complete)
+            s.Host().TakeNewParts(CalPartGain);
+        else
+            s.Host().UpdateNewDataChecks();
+        const QString outcome =
+            written ? QStringLiteral("Gain calibration completed.") : QStringLiteral("Error setting gains.");
+        message = !written || complete
+                      ? outcome
+                      : QStringLiteral("Gain calibration completed.  Dark offsets also required.");
         View().SetMessage(message);
-        AskAboutRawLog();
+        AskAboutRawLog(outcome);
     }
     View().SetMessage(message);
     s.SetProcState(ProcedureState::None);
 }
 
-void GainProcedure::AskAboutRawLog()
+void GainProcedure::AskAboutRawLog(const QString& outcome)
 {
     CalSession& s = m_session;
     const int slot = s.Window.Slot();
     if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
         return;
     const int answer = AskYesNoCancel(
-        QStringLiteral(
-            "Gain calibration completed. Store the raw data in a file? (Raw data are not needed in order "
-            "to complete the calibration)"),
+        outcome + QStringLiteral(" Store the raw data in a file? (Raw data are not needed in order to "
+                                 "complete the calibration)"),
         QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
     if (answer == AnswerYes) {
         if (SaveFileMenuCommand(slot) != -1)
@@ -483,4 +484,14 @@ void GainProcedure::AskAboutRawLog()
         CloseDataFiles(slot, true);
     }
     s.Host().BringToFront();
+}
+
+void ShowGainRatios(const CalMeasurements& measured, int channels, ProcedureView& grid)
+{
+    for (int c = 0; c < channels; ++c) {
+        for (int k = 1; k < GainPairCount; ++k) {
+            const std::optional<float> ratio = GainRatio(measured, c, k);
+            grid.SetCell(c + 1, k + 2, ratio ? GridFixed(*ratio, 2) : QString());
+        }
+    }
 }

@@ -19,6 +19,7 @@
 #include <array>
 
 class CalSession;
+struct CalMeasurements;
 struct SampleStats;
 
 class GainProcedureView : public ProcedureView {
@@ -66,7 +67,7 @@ private:
     int CloseStep(const SampleStats& stats);
     void UndoStep();
     void Finish();
-    void AskAboutRawLog();
+    void AskAboutRawLog(const QString& outcome);
     void ResetGrid();
 
     CalSession& m_session;
@@ -75,3 +76,8 @@ private:
     bool m_okEnabled = false;
     bool m_collecting = false;
 };
+
+// Writes the ratios 2/1 to 5/4 of every channel into the gain grid's columns
+// 3 to 6, as the new calibration's gains were computed from them (with the
+// dark offsets once they are measured).
+void ShowGainRatios(const CalMeasurements& measured, int channels, ProcedureView& grid);

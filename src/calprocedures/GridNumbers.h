@@ -11,3 +11,6 @@ inline QString GridWhole(double value)
 {
     return GridFixed(value, 0);
 }
+// The ".00" form: a fixed number of decimals without the zero before the
+// decimal point of a value below 1 (".15", "-.15", "1.25").
+QString GridDecimals(double value, int decimals);

@@ -6,6 +6,7 @@
 #include "calprocedures/MuChartCurves.h"
 #include "calprocedures/MuCompletion.h"
 #include "calprocedures/MuCurveMath.h"
+#include "calprocedures/ProcedureErrors.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/LogFiles.h"
@@ -26,6 +27,24 @@
 #include <string>
 
 namespace {
+
+// A mu step keeps no procedure state while it waits for the sensor, but
+// nothing else may talk to the sensor meanwhile (its replies would mix with
+// the step's sample): the Load/Store tab's sensor buttons are refused.
+class MuStepWaiting {
+public:
+    explicit MuStepWaiting(CalDialogModel& model) : m_model(model), m_was(model.MuStepWaiting)
+    {
+        model.MuStepWaiting = true;
+    }
+    ~MuStepWaiting() { m_model.MuStepWaiting = m_was; }
+    MuStepWaiting(const MuStepWaiting&) = delete;
+    MuStepWaiting& operator=(const MuStepWaiting&) = delete;
+
+private:
+    CalDialogModel& m_model;
+    bool m_was;
+};
 
 constexpr int SignalColumn = 2;
 constexpr int PeakColumn = 3;
@@ -312,13 +331,12 @@ void MuProcedure::FirstStep()
                            "\"Start\" to find appropriate gains."));
         return;
     }
+    const MuStepWaiting waiting(s.Model);
     try {
         if (StartStepping())
             NextStep();
     } catch (const std::exception& error) {
-        ShowErrorMessage(QStringLiteral("Can't start Mu because of error (") +
-                         QString::fromLocal8Bit(error.what()) +
-                         QStringLiteral("). Save your data before trying again."));
+        ShowErrorMessage(MuErrorMessage(true, error));
     }
 }
 
@@ -373,12 +391,11 @@ bool MuProcedure::StartStepping()
 
 void MuProcedure::NextStep()
 {
+    const MuStepWaiting waiting(m_session.Model);
     try {
         TakeStep();
     } catch (const std::exception& error) {
-        ShowErrorMessage(QStringLiteral("Can't continue Mu because of error (") +
-                         QString::fromLocal8Bit(error.what()) +
-                         QStringLiteral("). Save your data before trying again."));
+        ShowErrorMessage(MuErrorMessage(false, error));
         View().EnableControl(MuControl::Step, true);
     }
 }

@@ -60,7 +60,6 @@ void MuProcedure::Calculate()
     }
     s.NewCal.bCalTemp = float(TextToDouble(View().BoxText(MuBox::Temperature)));
     s.Measured.MuDone = true;
-    s.Host().UpdateNewDataChecks();
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
 }
 

@@ -43,6 +43,9 @@ QString CollectingMessage()
 
 enum class UncertainStepChoice { Continue, StartOver, Accept };
 
+// Closing the box (or Esc) answers as the third button does: it must go on
+// sampling, never accept a step that is still too uncertain, so "Continue"
+// is the third button (and the default).
 UncertainStepChoice AskAboutUncertainStep(double largestUncertainty, int samples)
 {
     Beep();
@@ -52,10 +55,10 @@ UncertainStepChoice AskAboutUncertainStep(double largestUncertainty, int samples
             QStringLiteral(
                 " samples. Would you like to continue sampling, reset the current statistics and start "
                 "this step again,  or accept the current measurements?"),
-        QStringLiteral("Continue"), QStringLiteral("Start Over"), QStringLiteral("Accept"), AnswerYes);
+        QStringLiteral("Accept"), QStringLiteral("Start Over"), QStringLiteral("Continue"), AnswerCancel);
     if (answer == AnswerNo)
         return UncertainStepChoice::StartOver;
-    return answer == AnswerCancel ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
+    return answer == AnswerYes ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
 }
 
 } // namespace
@@ -119,6 +122,7 @@ void OffsetProcedure::Start()
     s.Queue.Clear();
 
     const int slot = s.Window.Slot();
+    bool completed = false;
     if (OpenDataFiles(slot, QStringLiteral("raw"), false) != -1) {
         // A log that could not be made would lose the run's raw data.
         if (s.Window.Record.Files.RawFileNum == 0)
@@ -129,9 +133,11 @@ void OffsetProcedure::Start()
         s.Host().UpdateNewDataChecks();
         if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
             s.RequestStop(); // an error in a step ends the run as interrupted
-        Finish();
+        completed = Finish();
     }
-    s.Host().UpdateNewDataChecks();
+    // A completed run has brought the boxes in line as it handed its parts over.
+    if (!completed)
+        s.Host().UpdateNewDataChecks();
     View().SetBusy(false);
     View().SetRunning(false);
     s.SetProcState(ProcedureState::None);
@@ -209,7 +215,7 @@ void OffsetProcedure::RunGains()
     }
 }
 
-void OffsetProcedure::Finish()
+bool OffsetProcedure::Finish()
 {
     CalSession& s = m_session;
     if (!s.StopRequested()) {
@@ -224,15 +230,20 @@ void OffsetProcedure::Finish()
     }
     if (s.StopRequested()) {
         SetMessage(QStringLiteral("Measurements interrupted."));
-        return;
+        return false;
     }
     Beep();
     SetMessage(QStringLiteral("Offset measurements complete."));
     AskAboutRawLog();
     s.Measured.OffsetsDone = true;
-    ShowResultMessage(GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal));
-    s.Host().UpdateNewDataChecks();
-    s.Host().TakeNewParts(CalPartOffset);
+    // The measured gains are corrected by the new offsets.
+    const bool hadGains = s.Measured.GainsDone;
+    const OperationResult gains = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
+    ShowResultMessage(gains);
+    if (hadGains && gains)
+        s.Host().ShowGainRatios();
+    s.Host().TakeNewParts(CalPartOffset | (s.Measured.GainsDone ? CalPartGain : 0));
+    return true;
 }
 
 void OffsetProcedure::AskAboutRawLog()

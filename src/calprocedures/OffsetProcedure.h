@@ -56,7 +56,8 @@ private:
     void PrepareGrid();
     void RunGains();
     bool SettleGain(int gain, bool fluorescence);
-    void Finish();
+    // Stores a completed run's results; false when the run was stopped.
+    bool Finish();
     void AskAboutRawLog();
     bool Collect(SampleStats& stats, float limit, double pauseSeconds,
                  const std::function<double()>& showRows);

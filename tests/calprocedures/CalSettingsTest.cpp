@@ -47,6 +47,19 @@ TEST_F(CalSettingsTest, RegionalStoredValuesReadBackUnderADecimalComma)
     ExpectDefaultsStored();
 }
 
+// A single never carries more than seven significant digits into the file,
+// though its shortest round-trip text may need nine.
+TEST_F(CalSettingsTest, ThresholdsAreStoredWithAtMostSevenSignificantDigits)
+{
+    const std::pair<float, const char*> cases[] = {
+        {1.0000001f, "1"},       {0.0012345678f, "0.001234568"},
+        {30000.01f, "30000.01"}, {123456789.f, "1.234568e+08"},
+        {0.00001f, "1e-05"},     {-2.5f, "-2.5"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(SingleToSettingText(value), QLatin1String(text)) << text;
+}
+
 TEST_F(CalSettingsTest, AnUnreadableThresholdKeepsItsDefault)
 {
     SaveSetting(QStringLiteral("Cal"), QStringLiteral("GainOptSignal"), QStringLiteral("lots"));

@@ -300,8 +300,13 @@ TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)
     ConnectForMu(DeviceLumivane4);
     procedure->StartGains();
     int ticks = 0;
+    int sensorIdleWhileWaiting = 0;
     afterTick = [&] {
-        if (++ticks == 30)
+        // Reading the sensor's calibration now would mix its replies with
+        // the step's sample.
+        if (++ticks == 5 && silent)
+            sensorIdleWhileWaiting = dialogModel->CheckSensorIdle();
+        if (ticks == 30)
             procedure->Stop();
     };
     procedure->FindGains();
@@ -319,4 +324,9 @@ TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)
     EXPECT_EQ(Window(Slot).Plot.CalRange, distance);
     EXPECT_TRUE(view.enabled[MuControl::Step]);
     EXPECT_TRUE(user.questionTexts().isEmpty());
+    EXPECT_EQ(sensorIdleWhileWaiting, AnswerCancel);
+    EXPECT_EQ(user.messages(),
+              QStringList{"A calibration is in progress.  You must quit or finish that process "
+                          "before starting another."});
+    EXPECT_EQ(dialogModel->CheckSensorIdle(), AnswerYes) << "the step is over";
 }

@@ -182,15 +182,15 @@ TEST_F(OffsetProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
     }
 }
 
-// With the uncertainty high for 120 s the operator is asked: Continue asks
-// again 120 s later, Start Over clears the gain's statistics, Accept takes
-// them as they are.
+// With the uncertainty high for 120 s the operator is asked: Continue (also
+// closing the box, which must never accept) asks again 120 s later, Start
+// Over clears the gain's statistics, Accept takes them as they are.
 TEST_F(OffsetProcedureTest, AsksAfterTwoMinutesOfHighUncertainty)
 {
     ConnectCovered(DeviceLumivane2);
     Target().SetNoise(1, 300);
-    user.QueueAnswers({AnswerYes /* Continue */, AnswerNo /* Start Over */, AnswerCancel /* Accept */,
-                       AnswerNo /* discard the raw log */});
+    user.QueueAnswers({AnswerCancel /* box closed: Continue */, AnswerNo /* Start Over */,
+                       AnswerYes /* Accept */, AnswerNo /* discard the raw log */});
     int64_t started = 0;
     QList<int64_t> askedAfter;
     When("Collecting offset data", [&] { started = clock.Now(); });
@@ -203,7 +203,8 @@ TEST_F(OffsetProcedureTest, AsksAfterTwoMinutesOfHighUncertainty)
         EXPECT_TRUE(questions[i].endsWith(" samples. Would you like to continue sampling, reset the current "
                                           "statistics and start this step again,  or accept the current "
                                           "measurements?"));
-        EXPECT_EQ(user.questions()[size_t(i)].captions, (QStringList{"Continue", "Start Over", "Accept"}));
+        EXPECT_EQ(user.questions()[size_t(i)].captions, (QStringList{"Accept", "Start Over", "Continue"}));
+        EXPECT_EQ(user.questions()[size_t(i)].defaultAnswer, AnswerCancel) << "Continue";
     }
     EXPECT_EQ(view.message, "Offset measurements complete.");
     const CellTone tone = view.tones[{1, 4}];

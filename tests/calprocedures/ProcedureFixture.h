@@ -43,8 +43,19 @@ protected:
         ClearAllSettings();
     }
 
-    // A window of the model whose calibration is the sensor's own.
+    // A window of the model whose calibration is the sensor's own, with the
+    // dialog's model and session.
     void Connect(DeviceType model)
+    {
+        ConnectWindow(model);
+        dialogModel = std::make_unique<CalDialogModel>(Window(Slot));
+        dialogModel->Run().CheckIntervalMs = 1;
+        session = std::make_unique<CalSession>(*dialogModel);
+    }
+
+    // The window alone: its tick hands the decoded lines on as the window's
+    // line path does (LineDecoded), to whichever dialog listens.
+    void ConnectWindow(DeviceType model)
     {
         ASSERT_TRUE(dir.isValid());
         SaveSetting("App", "TempPath", dir.path() + "/");
@@ -63,9 +74,6 @@ protected:
         SetUpChartForInstrument(Slot);
         EnsureCalibration(window.Record).Copy(sensor->Calibration().Calibration());
         AsFake(window.Link()).OnOutput([this](const QByteArray& bytes) { Answer(bytes); });
-        dialogModel = std::make_unique<CalDialogModel>(window);
-        dialogModel->Run().CheckIntervalMs = 1;
-        session = std::make_unique<CalSession>(*dialogModel);
         QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
         tick.start(1);
     }
@@ -155,7 +163,10 @@ private:
             const QString line = window.Queue.GetNext();
             if (plotLive)
                 PlotAtDistance(window, line);
-            session->OfferDataLine(line);
+            if (session)
+                session->OfferDataLine(line);
+            else
+                emit window.LineDecoded(line);
         }
         clock.Advance(TickStepMs);
         if (afterTick) {

@@ -8,6 +8,7 @@
 #include "calprocedures/forms/CalMuTab.h"
 #include "calprocedures/forms/CalOffsetTab.h"
 #include "calprocedures/forms/CalSettingsForm.h"
+#include "calprocedures/forms/GainTabForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "chart/PlotAxes.h"
 #include "instrument/WindowContext.h"
@@ -389,20 +390,28 @@ void CalMasterForm::UpdateNewDataChecks()
     m_model.UpdateNewDataChecks();
 }
 
-// A finished procedure's part goes into the revised calibration through its
-// box; mu is merged again when its box is already ticked.
+// A finished procedure's parts go into the revised calibration through
+// their boxes, once the boxes follow the done flags; mu is merged again when
+// its box was ticked already (a second evaluation). A box that stays
+// disabled (gains without offsets) takes nothing.
 void CalMasterForm::TakeNewParts(uint32_t parts)
 {
-    if (parts & CalPartMu) {
-        if (m_model.Check(NewDataBox::Mu).checked)
-            m_model.MergeRevisedCalibration(MuBoxParts, 0, true);
-        else
-            m_model.SetChecked(NewDataBox::Mu, true);
+    const bool muTicked = m_model.Check(NewDataBox::Mu).checked;
+    m_model.UpdateNewDataChecks();
+    if ((parts & CalPartMu) && muTicked)
+        m_model.MergeRevisedCalibration(MuBoxParts, 0, true);
+    const std::pair<uint32_t, NewDataBox> boxes[] = {
+        {CalPartMu, NewDataBox::Mu}, {CalPartOffset, NewDataBox::Offset}, {CalPartGain, NewDataBox::Gain}};
+    for (const auto& [part, box] : boxes) {
+        if ((parts & part) && m_model.Check(box).enabled)
+            m_model.SetChecked(box, true);
     }
-    if (parts & CalPartOffset)
-        m_model.SetChecked(NewDataBox::Offset, true);
-    if (parts & CalPartGain)
-        m_model.SetChecked(NewDataBox::Gain, true);
+}
+
+void CalMasterForm::ShowGainRatios()
+{
+    if (!m_unloaded)
+        ::ShowGainRatios(m_model.Measured, m_model.PrimaryChannelCount, *m_gainTab->Form());
 }
 
 void CalMasterForm::TurnOnGraphChannels(uint32_t parts)

@@ -1,0 +1,31 @@
+#pragma once
+// What the procedures measure, channel by channel, and the calibration the
+// revised one takes its newly measured parts from.
+//
+// The new-data calibration holds the sensor's model and channel links, so
+// that a gain written to a shared receiver reaches the channel that follows
+// it, but blank values wherever nothing was measured. The revised
+// calibration must never take those: a merge takes the measured channels
+// from the new data and everything else from the baseline.
+//
+//   gains       the backscattering channels; the channels coupled to them
+//               (a Lumivane-2's channel 2, a Lumivane-6's virtual channels)
+//               follow through the baseline's own links
+//   offsets     dark and nominal offsets of every channel of the sensor; the
+//               fluorescence offset of each shared receiver
+//   mu, sigma   mu, rho, the sigma exponent and sigma of the backscattering
+//               channels, and the calibration temperature
+
+#include <cstdint>
+
+class CalibrationDataClass;
+
+// A blank calibration of the model of instCal, with its channel links.
+void StartNewCalibration(CalibrationDataClass& newCal, const CalibrationDataClass& instCal);
+
+// The baseline with the measured values of newCal in the given parts.
+// primaryChannels and channels count the sensor's backscattering channels
+// and all its channels.
+CalibrationDataClass MeasuredOverBaseline(const CalibrationDataClass& baseline,
+                                          const CalibrationDataClass& newCal, int32_t parts,
+                                          int primaryChannels, int channels);

@@ -1,0 +1,337 @@
+// The calibration dialog with its procedures on a simulated sensor, as an
+// operator uses it: a run through the tab's buttons, the revised calibration
+// it makes, and the file "To File..." writes from it, value by value. What
+// was measured comes from the run (a channel that follows a shared receiver
+// takes its receiver's gains); everything else stays the baseline's.
+
+#include "ProcedureFixture.h"
+
+#include "calprocedures/GainRatios.h"
+#include "calprocedures/GridNumbers.h"
+#include "calprocedures/forms/CalGainTab.h"
+#include "calprocedures/forms/CalMasterForm.h"
+#include "calprocedures/forms/CalMuTab.h"
+#include "calprocedures/forms/GainTabForm.h"
+#include "support/ClickButton.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class CalDialogEndToEndTest : public ProcedureFixture {
+protected:
+    void TearDown() override
+    {
+        afterTick = nullptr;
+        if (dialog)
+            dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProcedureFixture::TearDown();
+    }
+
+    void Open(DeviceType model)
+    {
+        ConnectWindow(model);
+        dialog = new CalMasterForm(Window(Slot));
+        dialog->Run().CheckIntervalMs = 1;
+        baseline = *dialog->Model().BaselineCal;
+    }
+
+    template <typename T> T* Find(const char* name)
+    {
+        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    CalDialogModel& Model() { return dialog->Model(); }
+    const CalibrationDataClass& Revised() { return *Model().RevisedCal; }
+    int Primary() { return Model().PrimaryChannelCount; }
+    int Channels() { return Model().ChannelCount; }
+
+    // An edit typed into the revised calibration, as its viewer records it.
+    void EditRevised(int32_t part, const std::function<void(CalibrationDataClass&)>& edit)
+    {
+        edit(*Model().RevisedCal);
+        Model().RevisedCal->Changed |= part;
+    }
+
+    // A start refused at the overwrite question: nothing else is asked, no
+    // file is chosen and nothing reaches the sensor.
+    void ExpectRefusedStart(QPushButton* start)
+    {
+        const qsizetype sent = Commands().size();
+        user.ClearRecords();
+        user.QueueAnswers({AnswerCancel});
+        ClickButton(start);
+        EXPECT_EQ(
+            user.questionTexts(),
+            QStringList{"Selecting different calibration data will overwrite changes you manually typed "
+                        "into the revised calibration.  Proceed?"});
+        EXPECT_EQ(Commands().size(), sent);
+        EXPECT_TRUE(user.fileRequests().empty());
+        user.ClearRecords();
+    }
+
+    // The operator at the gains tab: moves the target as the message says,
+    // one move per reading, and clicks OK when it is offered.
+    void RunGains()
+    {
+        // A dark signal the gain ratios are corrected for once the offsets
+        // are measured.
+        for (int c = 0; c < Channels(); ++c) {
+            for (int g = 1; g <= 5; ++g)
+                Target().SetDarkLevels(c, g, 60, 20);
+        }
+        Target().SetCovered(false);
+        Target().SetDistance(0);
+        auto* message = Find<QLabel>("GainMessage");
+        auto* ok = Find<QPushButton>("GainOKButton");
+        QTableWidget* grid = dialog->GainTab()->GainGrid();
+        qsizetype seen = 0;
+        afterTick = [&, message, ok, grid] {
+            const qsizetype readings = Commands().count("C");
+            if (readings == seen)
+                return;
+            seen = readings;
+            const QString text = message->text();
+            const double signal = grid->item(0, 1) ? grid->item(0, 1)->text().toDouble() : 0;
+            const double step = signal < 12000 ? 0.05 : 0.01;
+            if (text == "Move target away from sensor.")
+                Target().SetDistance(Target().Distance() + step);
+            else if (text == "Move target toward sensor.")
+                Target().SetDistance(std::max(0.0, Target().Distance() - step));
+            else if (ok->isEnabled())
+                ok->click();
+        };
+        user.QueueAnswers({AnswerYes /* near */, AnswerNo /* discard the raw log */});
+        ClickButton(Find<QPushButton>("GainStartButton"));
+        afterTick = nullptr;
+    }
+
+    void RunOffsets()
+    {
+        Target().SetCovered(true);
+        user.QueueAnswers({AnswerYes /* overwrite the edit */, AnswerNo /* discard the raw log */});
+        ClickButton(Find<QPushButton>("OffsetStartButton"));
+    }
+
+    // "To File...", and the file read back.
+    CalibrationDataClass SaveAndReadBack()
+    {
+        const QString path = dir.filePath("revised.cal");
+        user.QueueFileToSave(path, 0);
+        dialog->LoadStoreButtonClicked(QStringLiteral("FileToButton"));
+        EXPECT_TRUE(QFile::exists(path)) << user.messages().join("\n").toStdString();
+        EXPECT_TRUE(Model().RevisedSaved);
+        CalibrationDataClass read;
+        EXPECT_TRUE(read.SetSourceFile(path).ok);
+        return read;
+    }
+
+    // The file holds the revised calibration, channel by channel.
+    void ExpectFileHoldsRevised(const CalibrationDataClass& file)
+    {
+        const CalibrationDataClass& revised = Revised();
+        for (int c = 0; c < CalibrationDataClass::NumCalChannels - 1; ++c) {
+            SCOPED_TRACE(testing::Message() << "channel " << c);
+            for (int g = 1; g <= 5; ++g) {
+                // The file keeps six significant digits.
+                EXPECT_NEAR(file.gain(c, g), revised.gain(c, g), std::abs(revised.gain(c, g)) * 5e-6);
+                EXPECT_EQ(file.DarkOffset(c, g), revised.DarkOffset(c, g));
+                EXPECT_EQ(file.NomOffset(c, g), revised.NomOffset(c, g));
+                EXPECT_EQ(file.FlOffset(c, g), revised.FlOffset(c, g));
+            }
+            EXPECT_NEAR(file.Mu(c), revised.Mu(c), std::abs(revised.Mu(c)) * 1e-6);
+            EXPECT_EQ(file.MuGain(c), revised.MuGain(c));
+            EXPECT_NEAR(file.SigmaExp(c), revised.SigmaExp(c), 1e-6);
+            EXPECT_NEAR(file.MuRho(c), revised.MuRho(c), 1e-6);
+        }
+    }
+
+    // Gains relative to the mu gain setting, as a merge leaves them.
+    static double RelativeGain(const CalibrationDataClass& cal, int c, int g)
+    {
+        return cal.gain(c, g) / cal.gain(c, cal.MuGain(c));
+    }
+
+    // The baseline's gains, relative to the mu gain setting as every merge
+    // leaves them.
+    void ExpectBaselineGains(int c)
+    {
+        for (int g = 1; g <= 5; ++g) {
+            const double expected = RelativeGain(baseline, c, g);
+            EXPECT_NEAR(RelativeGain(Revised(), c, g), expected, std::abs(expected) * 1e-6)
+                << "channel " << c << " gain " << g;
+        }
+    }
+
+    void ExpectBaselineMuAndSigma(int c)
+    {
+        EXPECT_EQ(Revised().Mu(c), baseline.Mu(c)) << c;
+        EXPECT_EQ(Revised().MuRho(c), baseline.MuRho(c)) << c;
+        EXPECT_EQ(Revised().SigmaExp(c), baseline.SigmaExp(c)) << c;
+        EXPECT_EQ(Revised().Sigma(c, 0), baseline.Sigma(c, 0)) << c;
+    }
+
+    QPointer<CalMasterForm> dialog;
+    CalibrationDataClass baseline;
+};
+
+class GainAndOffsetRunTest : public CalDialogEndToEndTest,
+                             public ::testing::WithParamInterface<DeviceType> {};
+
+} // namespace
+
+// A gain run, then a dark-offset run: the gains count only with the offsets
+// they are corrected by, so the revised calibration takes them at the end of
+// the dark-offset run, which shows the corrected ratios on the gains tab.
+TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
+{
+    Open(GetParam());
+    ASSERT_TRUE(dialog->ConnectedAtLoad());
+
+    RunGains();
+    ASSERT_EQ(Find<QLabel>("GainMessage")->text(),
+              "Gain calibration completed.  Dark offsets also required.");
+    EXPECT_EQ(Find<QCheckBox>("GainCheck")->text(), "Gains*");
+    for (int c = 0; c < Channels(); ++c)
+        ExpectBaselineGains(c); // not without the offsets
+
+    // The operator's own edit of an offset is asked about before the run.
+    EditRevised(CalPartOffset, [](CalibrationDataClass& cal) { cal.SetDarkOffset(0, 3, 1234); });
+    ExpectRefusedStart(Find<QPushButton>("OffsetStartButton"));
+    EXPECT_EQ(Revised().DarkOffset(0, 3), 1234);
+    RunOffsets();
+    ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
+    EXPECT_TRUE(Find<QCheckBox>("OffsetCheck")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("GainCheck")->isChecked());
+
+    const CalibrationDataClass& measured = *Model().NewCal;
+    QTableWidget* gainGrid = dialog->GainTab()->GainGrid();
+    for (int c = 0; c < Primary(); ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        for (int g = 1; g <= 5; ++g) {
+            // The sensor's own gain factors, now free of the dark signal.
+            const double expected = Target().GainFactor(c, g) / Target().GainFactor(c, 1);
+            EXPECT_NEAR(Revised().gain(c, g) / Revised().gain(c, 1), expected, expected * 0.003);
+            if (g > 1) {
+                // The tab shows the ratios the gains came from.
+                EXPECT_EQ(gainGrid->item(c, g + 1)->text(),
+                          GridFixed(*GainRatio(Model().Measured, c, g - 1), 2));
+            }
+        }
+    }
+    // The channels that follow a receiver take its gains.
+    for (int c = Primary(); c < CalibrationDataClass::NumCalChannels - 1; ++c) {
+        const int receiver = GetParam() == DeviceLumivane2 && c == 2 ? 1 : -1;
+        int follows = receiver;
+        for (int r = 0; r < Primary() && follows < 0; ++r) {
+            if (baseline.IsReceiverForVirtualChannel(r) == c + 1)
+                follows = r;
+        }
+        SCOPED_TRACE(testing::Message() << "channel " << c << " follows " << follows);
+        if (follows < 0) {
+            ExpectBaselineGains(c);
+            continue;
+        }
+        for (int g = 1; g <= 5; ++g) {
+            const double expected = Revised().gain(follows, g) / Revised().gain(follows, 1);
+            EXPECT_NEAR(Revised().gain(c, g) / Revised().gain(c, 1), expected, expected * 1e-5);
+        }
+        EXPECT_NE(Revised().gain(c, 3), baseline.gain(c, 3));
+    }
+    // Offsets of every channel of the sensor, measured; the rest untouched.
+    for (int c = 0; c < CalibrationDataClass::NumCalChannels - 1; ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        const bool ofSensor = c < Channels();
+        for (int g = 1; g <= 5; ++g) {
+            EXPECT_EQ(Revised().DarkOffset(c, g),
+                      ofSensor ? measured.DarkOffset(c, g) : baseline.DarkOffset(c, g));
+            EXPECT_EQ(Revised().NomOffset(c, g),
+                      ofSensor ? measured.NomOffset(c, g) : baseline.NomOffset(c, g));
+            const bool flMeasured = GetParam() == DeviceLumivane6 && baseline.IsSharedReceiver(c);
+            EXPECT_EQ(Revised().FlOffset(c, g),
+                      flMeasured ? measured.FlOffset(c, g) : baseline.FlOffset(c, g));
+        }
+        if (ofSensor) {
+            EXPECT_NEAR(Revised().NomOffset(c, 4), 20, 1) << "the sensor's background";
+        }
+        ExpectBaselineMuAndSigma(c);
+    }
+    EXPECT_EQ(Revised().bCalTemp, baseline.bCalTemp);
+
+    ExpectFileHoldsRevised(SaveAndReadBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, GainAndOffsetRunTest, ::testing::Values(DeviceLumivane6, DeviceLumivane2),
+                         [](const auto& info) {
+                             return DeviceTypeName(info.param).remove(u'-').toStdString();
+                         });
+
+// Curves from a raw mu file: mu and the sigma exponent of the
+// backscattering channels come from the curves; the fluorescence channels
+// and every other part keep the baseline's.
+TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
+{
+    Open(DeviceLumivane6);
+    // The curves as a stepping run records them: the distance in metres,
+    // then the sensor's line, at 1.27 mm steps from the face, at gain 2.
+    sensor->Answer(QStringLiteral("gain,0,2"));
+    QStringList lines;
+    for (int step = 0; step <= 200; ++step) {
+        const double cm = step * 0.127;
+        Target().SetDistance(cm);
+        lines << QString::number(cm / 100, 'g', 7) + u',' +
+                     QString::fromLatin1(sensor->Answer(QStringLiteral("C"))).trimmed();
+    }
+    const QString rmu = dir.filePath("curves.raw");
+    QFile file(rmu);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((lines.join("\r\n") + "\r\n").toLatin1());
+    file.close();
+
+    EditRevised(CalPartMu, [](CalibrationDataClass& cal) { cal.SetMu(0, 1, 0.5); });
+    auto* load = Find<QPushButton>("MuLoadButton");
+    ExpectRefusedStart(load);
+    EXPECT_EQ(Revised().Mu(0), 0.5);
+
+    user.QueueAnswers({AnswerYes /* overwrite the edit */});
+    user.QueueFilesToOpen({rmu});
+    ClickButton(load);
+    ASSERT_TRUE(Model().Measured.MuDone) << user.messages().join("\n").toStdString();
+    EXPECT_TRUE(Find<QCheckBox>("MuCheck")->isChecked());
+
+    for (int c = 0; c < Primary(); ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        const double mu = 1.1 / (Target().MuCurveArea(c, 2, 2.54) * 3.1416 / 100);
+        EXPECT_NEAR(Revised().Mu(c), mu, mu * 0.02);
+        EXPECT_EQ(Revised().MuGain(c), 2);
+        EXPECT_EQ(Revised().MuRho(c), 1.1);
+        EXPECT_NEAR(Revised().SigmaExp(c), Target().SigmaExponent(c, 3.0),
+                    0.04 * Target().SigmaExponent(c, 3.0));
+        // The gains only referred to the new mu gain.
+        for (int g = 1; g <= 5; ++g)
+            EXPECT_NEAR(RelativeGain(Revised(), c, g),
+                        RelativeGain(baseline, c, g) / RelativeGain(baseline, c, 2),
+                        1e-5 * RelativeGain(Revised(), c, g));
+    }
+    for (int c = Primary(); c < CalibrationDataClass::NumCalChannels - 1; ++c) {
+        ExpectBaselineMuAndSigma(c);
+        ExpectBaselineGains(c);
+    }
+    for (int c = 0; c < CalibrationDataClass::NumCalChannels - 1; ++c) {
+        for (int g = 1; g <= 5; ++g) {
+            EXPECT_EQ(Revised().DarkOffset(c, g), baseline.DarkOffset(c, g));
+            EXPECT_EQ(Revised().FlOffset(c, g), baseline.FlOffset(c, g));
+        }
+    }
+
+    ExpectFileHoldsRevised(SaveAndReadBack());
+}
