@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -37,5 +39,11 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keldavine"));
     QApplication::setOrganizationName(QStringLiteral("Keldavine"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A window closed by the last tests (a spectrum window deletes itself on
+    // close) is deleted on the event loop's next turn, which a test run never
+    // gives it: without this it outlives the application and reads as a leak,
+    // or not, depending on whether a later wait happened to turn the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
