@@ -109,9 +109,9 @@ void MuProcedure::LoadFromFile()
     QString calFile = s.InstCal.SourceFile();
     if (!SelectDataFileAndCal(slot, file, calFile, true))
         return;
-    SetUpChartForInstrument(slot);
-    ClearChartData(slot);
-    SetPlotDataTypes(slot, NormalizedSignal, 0, DistanceCm);
+    SetUpChartForInstrument(Window(slot));
+    ClearChartData(Window(slot));
+    SetPlotDataTypes(Window(slot), NormalizedSignal, 0, DistanceCm);
     OpenFile(slot, file, calFile, QStringLiteral("rmu"));
 
     ChartControl* chart = s.Window.Plot.Chart;
@@ -143,7 +143,7 @@ void MuProcedure::LoadFromFile()
     View().EnableControl(MuControl::Step, false);
     SetMessage(QStringLiteral(" Mu curves loaded from '") + GetFileName(file) + u'\'');
     Calculate();
-    AutoScaleCommand(slot);
+    AutoScaleCommand(Window(slot));
     s.Host().BringToFront();
 }
 

@@ -158,7 +158,7 @@ TEST_F(GraphDefaultsSectionsTest, ApplyGraphDefaultsAppliesWhatWasSaved)
     values.depth = {false, true, "3", "40"};
     SaveGraphDefaults(GraphSection::All, values);
 
-    ApplyGraphDefaults(Slot);
+    ApplyGraphDefaults(Window(Slot));
     EXPECT_EQ(chart->Axis(ChartAxisId::X).GridPattern(), ChartLinePattern::Dashed);
     EXPECT_EQ(chart->Axis(ChartAxisId::Y).GridColor(), QColor(Qt::red));
     EXPECT_EQ(chart->Group(1).Style(2).symbolSize, 4);

@@ -89,7 +89,7 @@ void CalMasterForm::LoadDialog()
     WindowContext& window = ParentWindow();
     RestoreWindowPosition(this, PositionSection);
     m_model.Thresholds = RecallCalSettings();
-    VsTimeCommand(window.Slot());
+    VsTimeCommand(window);
     m_connectedAtLoad = window.Record.Connected;
     window.Companions.CalDialog = this;
     // While it is the window's calibration dialog, the dialog takes every line
