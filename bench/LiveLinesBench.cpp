@@ -41,7 +41,7 @@ struct FullWindow {
         UseTypicalParameters();
         SetUpLumivane6(EnsureCalibration(window.Record));
         window.Record.CalLoaded = true;
-        SetUpChartForInstrument(0);
+        SetUpChartForInstrument(Window(0));
         ChartGroup& group = chart.Group(1);
         group.SetNumPoints(1, capacity);
         for (int p = 1; p <= capacity; ++p) {

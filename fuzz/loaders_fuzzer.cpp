@@ -232,10 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadFileInstrumentInfo(path, fileType, identity);
         record.Instrument.DeviceType = identity.DeviceType;
     }
-    SetUpChartForInstrument(Slot);
-    ClearChartData(Slot);
+    SetUpChartForInstrument(Window(Slot));
+    ClearChartData(Window(Slot));
     if (kind == FileKind::MuStep)
-        SetPlotDataTypes(Slot, NormalizedSignalType, 0, DistanceType);
+        SetPlotDataTypes(Window(Slot), NormalizedSignalType, 0, DistanceType);
     const auto load = [&](bool reread) {
         if (kind == FileKind::Dat)
             LoadDatFileToGraph(path, reread, Slot);

@@ -25,7 +25,7 @@ void RecallLastCalibration(int slot)
         return;
     }
     EnsureCalibration(window.Record).Clear();
-    SetUpChartForInstrument(slot);
+    SetUpChartForInstrument(Window(slot));
     window.CurrentCalFile.clear();
     window.Record.CalLoaded = false;
 }

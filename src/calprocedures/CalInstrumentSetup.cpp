@@ -16,7 +16,7 @@ void SetChannelBox(WindowContext& window, int row, bool ticked)
     if (!legend || row < 0 || row >= LegendRowCount || legend->IsChecked(row) == ticked)
         return;
     legend->SetChecked(row, ticked);
-    ChannelOnOffCommand(window.Slot(), row);
+    ChannelOnOffCommand(window, row);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ void GainProcedure::ResetGrid()
 void GainProcedure::RunSteps(TargetStart start)
 {
     CalSession& s = m_session;
-    SetPlotDataTypes(s.Window.Slot(), NormalizedSignal, 0, ElapsedMinutes);
+    SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
     s.Host().TurnOnGraphChannels(CalPartGain);
     View().SetMessage(QStringLiteral("Setting gain to 5..."));
     SampleStats stats;

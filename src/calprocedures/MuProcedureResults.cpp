@@ -108,9 +108,9 @@ void MuProcedure::LoadFromFile()
     QString calFile = s.InstCal.SourceFile();
     if (!SelectDataFileAndCal(slot, file, calFile, true))
         return;
-    SetUpChartForInstrument(slot);
-    ClearChartData(slot);
-    SetPlotDataTypes(slot, NormalizedSignal, 0, DistanceCm);
+    SetUpChartForInstrument(Window(slot));
+    ClearChartData(Window(slot));
+    SetPlotDataTypes(Window(slot), NormalizedSignal, 0, DistanceCm);
     OpenFile(slot, file, calFile, QStringLiteral("rmu"));
 
     ChartControl* chart = s.Window.Plot.Chart;
@@ -142,7 +142,7 @@ void MuProcedure::LoadFromFile()
     View().EnableControl(MuControl::Step, false);
     SetMessage(QStringLiteral(" Mu curves loaded from '") + GetFileName(file) + u'\'');
     Calculate();
-    AutoScaleCommand(slot);
+    AutoScaleCommand(Window(slot));
     s.Host().BringToFront();
 }
 

@@ -125,20 +125,20 @@ void CheckChannel(int channel)
 
 } // namespace
 
-int16_t ChannelWavelength(int slot, int channel)
+int16_t ChannelWavelength(WindowContext& window, int channel)
 {
     CheckChannel(channel);
-    const ChannelLegend* legend = Window(slot).Plot.Legend;
+    const ChannelLegend* legend = window.Plot.Legend;
     const int16_t fromName = legend ? NameNumber(legend->ChannelText(channel)) : int16_t(0);
     if (fromName >= LowestWavelength)
         return fromName;
-    const int16_t fromCalibration = EnsureCalibration(InstInfo(slot)).lambda(channel);
+    const int16_t fromCalibration = EnsureCalibration(window.Record).lambda(channel);
     if (fromCalibration >= LowestWavelength)
         return fromCalibration;
     return 0;
 }
 
-int32_t AutoChannelColor(int slot, int channel)
+int32_t AutoChannelColor(WindowContext& window, int channel)
 {
     CheckChannel(channel);
     // Each channel's colour is darkened once for every earlier channel whose
@@ -147,7 +147,7 @@ int32_t AutoChannelColor(int slot, int channel)
     std::vector<int32_t> earlier;
     earlier.reserve(std::size_t(channel) + 1);
     for (int k = 0; k <= channel; ++k) {
-        int32_t c = WavelengthToColor(ChannelWavelength(slot, k), 0.8f);
+        int32_t c = WavelengthToColor(ChannelWavelength(window, k), 0.8f);
         for (const int32_t before : earlier) {
             if (before == c)
                 c = ScaleColor(c, 0.7f);
@@ -157,13 +157,13 @@ int32_t AutoChannelColor(int slot, int channel)
     return earlier.back();
 }
 
-void SetChannelColor(int slot, int channel, int32_t color)
+void SetChannelColor(WindowContext& window, int channel, int32_t color)
 {
     CheckChannel(channel);
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     const bool automatic = color == AutoColorMarker;
     if (automatic)
-        color = AutoChannelColor(slot, channel);
+        color = AutoChannelColor(window, channel);
     plot.AutoColor[std::size_t(channel)] = automatic;
     const QColor shown = ColorFromValue(color);
     if (ChartControl* chart = plot.Chart) {
@@ -176,14 +176,14 @@ void SetChannelColor(int slot, int channel, int32_t color)
         legend->SetButtonColor(channel, shown);
 }
 
-void RefreshAutoColors(int slot)
+void RefreshAutoColors(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     std::optional<ChartBatch> batch;
     if (plot.Chart)
         batch.emplace(*plot.Chart);
     for (int channel = 0; channel < LegendChannelCount; ++channel) {
         if (plot.AutoColor[std::size_t(channel)])
-            SetChannelColor(slot, channel, AutoColorMarker);
+            SetChannelColor(window, channel, AutoColorMarker);
     }
 }

@@ -11,6 +11,8 @@
 #include <QColor>
 #include <cstdint>
 
+class WindowContext;
+
 // The colour value that stands for "automatic" (the system's button-face
 // colour code, &H8000000F).
 constexpr int32_t AutoColorMarker = int32_t(0x8000000Fu);
@@ -31,14 +33,14 @@ int32_t ScaleColor(int32_t color, float factor);
 // A channel's wavelength in nm: the number its legend name starts with when
 // that is above 300, else the calibration's wavelength when above 300, else
 // 0. A name number that does not fit 16 bits counts as none.
-int16_t ChannelWavelength(int slot, int channel);
-// The automatic colour of a channel of the window in a slot (channels 0 to
+int16_t ChannelWavelength(WindowContext& window, int channel);
+// The automatic colour of a channel of the window (channels 0 to
 // 11).
-int32_t AutoChannelColor(int slot, int channel);
+int32_t AutoChannelColor(WindowContext& window, int channel);
 // Colours a channel (0 to 11) of the window: AutoColorMarker selects the
 // automatic colour and marks the channel automatic; any other value is the
 // user's colour.
-void SetChannelColor(int slot, int channel, int32_t color);
+void SetChannelColor(WindowContext& window, int channel, int32_t color);
 // Gives every automatic channel (0 to 7) its automatic colour again, after
 // the channel names or the calibration changed.
-void RefreshAutoColors(int slot);
+void RefreshAutoColors(WindowContext& window);

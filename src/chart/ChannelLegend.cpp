@@ -97,18 +97,18 @@ void ShowCorvoTrace(ChartControl& chart, int row)
 
 } // namespace
 
-void ChannelOnOffCommand(int slot, int row)
+void ChannelOnOffCommand(WindowContext& window, int row)
 {
-    if (ChannelLegend* legend = Window(slot).Plot.Legend)
-        ApplyChannelOnOff(slot, row, legend->IsChecked(row));
+    if (ChannelLegend* legend = window.Plot.Legend)
+        ApplyChannelOnOff(window, row, legend->IsChecked(row));
 }
 
-void ApplyChannelOnOff(int slot, int row, bool checked)
+void ApplyChannelOnOff(WindowContext& window, int row, bool checked)
 {
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = window.Plot.Chart;
     if (!chart)
         return;
-    const bool corvo = IsCorvo(InstInfo(slot).Instrument.DeviceType);
+    const bool corvo = IsCorvo(window.Record.Instrument.DeviceType);
     ChartBatch batch(*chart);
     if (checked && corvo) {
         ShowCorvoTrace(*chart, row);

@@ -16,6 +16,7 @@
 #include <array>
 
 class ChartControl;
+class WindowContext;
 
 constexpr int LegendRowCount = 12;
 // The channels that have a colour of their own (rows 0 to 7).
@@ -70,7 +71,7 @@ private:
 // is hidden through its style (no symbols, no line) while its series stays
 // shown, and ticked again takes its look back from series 1 of group 2; rows
 // 1 and 2 show the Y2 traces of group 2. The chart's batched flag is kept.
-void ChannelOnOffCommand(int slot, int row);
+void ChannelOnOffCommand(WindowContext& window, int row);
 // The same for a box ticked or not (the chart set-up applies each row's box
 // as the plot controls hold it); nothing without a chart.
-void ApplyChannelOnOff(int slot, int row, bool ticked);
+void ApplyChannelOnOff(WindowContext& window, int row, bool ticked);

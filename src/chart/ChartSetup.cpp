@@ -21,24 +21,24 @@ namespace {
 constexpr int LegendRowCount = 8;
 constexpr double FeetPerMeter = 39.37 / 12;
 
-ChartControl& ChartOf(int slot)
+ChartControl& ChartOf(WindowContext& window)
 {
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = window.Plot.Chart;
     if (!chart)
         throw std::logic_error("the window has no chart");
     return *chart;
 }
 
-void EnableRow(int slot, int row, bool enabled)
+void EnableRow(WindowContext& window, int row, bool enabled)
 {
-    const bool ticked = PlotControls(Window(slot)).EnableLegendRow(row, enabled);
-    ApplyChannelOnOff(slot, row, ticked);
+    const bool ticked = PlotControls(window).EnableLegendRow(row, enabled);
+    ApplyChannelOnOff(window, row, ticked);
 }
 
-void EnableRows(int slot, int enabledRows)
+void EnableRows(WindowContext& window, int enabledRows)
 {
     for (int row = 0; row < LegendRowCount; ++row)
-        EnableRow(slot, row, row < enabledRows);
+        EnableRow(window, row, row < enabledRows);
 }
 
 void LayOutGroup(ChartGroup& group, int series)
@@ -65,7 +65,7 @@ int32_t PlotModeXCode(const PlotState& plot)
     return PlotNone;
 }
 
-void SetUpTuroItems(int slot, PlotState& plot, const PlotLayout& layout)
+void SetUpTuroItems(WindowContext& window, PlotState& plot, const PlotLayout& layout)
 {
     if (HasVisibilitySeries(layout) && TuroEnabled) {
         plot.TuroViewAvailable = true;
@@ -74,16 +74,16 @@ void SetUpTuroItems(int slot, PlotState& plot, const PlotLayout& layout)
             plot.VsDepth = true;
         plot.TuroViewAvailable = false;
         plot.TuroView = false;
-        PlotControls(Window(slot)).ShowTuroParamsButton(false);
+        PlotControls(window).ShowTuroParamsButton(false);
     }
-    PlotControls(Window(slot)).ShowPlotMode();
+    PlotControls(window).ShowPlotMode();
 }
 
 // The options under the legend rows: the sigma choice, or the visibility
 // view's settings button while that view is on.
-void ShowRowOptions(int slot, const PlotState& plot)
+void ShowRowOptions(WindowContext& window, const PlotState& plot)
 {
-    PlotWindowControls& controls = PlotControls(Window(slot));
+    PlotWindowControls& controls = PlotControls(window);
     if (TuroViewActive(plot)) {
         controls.ShowTuroParamsButton(true);
         controls.ShowSigmaOptions(false);
@@ -92,10 +92,10 @@ void ShowRowOptions(int slot, const PlotState& plot)
     }
 }
 
-void NameChannels(int slot, ChartControl& chart, const PlotState& plot)
+void NameChannels(WindowContext& window, ChartControl& chart, const PlotState& plot)
 {
-    PlotWindowControls& controls = PlotControls(Window(slot));
-    const CalibrationDataClass& calibration = EnsureCalibration(Window(slot).Record);
+    PlotWindowControls& controls = PlotControls(window);
+    const CalibrationDataClass& calibration = EnsureCalibration(window.Record);
     for (int row = 0; row < LegendRowCount; ++row) {
         const QString name = calibration.name(row);
         controls.SetChannelText(row, name);
@@ -111,18 +111,17 @@ void NameChannels(int slot, ChartControl& chart, const PlotState& plot)
 
 } // namespace
 
-void SetUpChartForInstrument(int slot)
+void SetUpChartForInstrument(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
-    PlotState& plot = Window(slot).Plot;
-    ChartControl& chart = ChartOf(slot);
+    PlotState& plot = window.Plot;
+    ChartControl& chart = ChartOf(window);
     const PlotLayout& layout = PlotLayoutOf(window.Record.Instrument.DeviceType);
     std::array<int32_t, 16>& contents = plot.ChartContents[0];
     for (int series = 0; series <= 11; ++series)
         contents[size_t(series)] = 0;
     ChartBatch batch(chart);
     const int32_t x = PlotModeXCode(plot);
-    SetUpTuroItems(slot, plot, layout);
+    SetUpTuroItems(window, plot, layout);
 
     ChartGroup& group1 = chart.Group(1);
     ChartGroup& group2 = chart.Group(2);
@@ -145,23 +144,23 @@ void SetUpChartForInstrument(int slot)
         }
     }
     // The rows with values follow their on/off boxes, over the states above.
-    EnableRows(slot, ShownLegendRows(layout));
+    EnableRows(window, ShownLegendRows(layout));
     if (OffersSigmaChoice(layout))
-        ShowRowOptions(slot, plot);
+        ShowRowOptions(window, plot);
     else
-        PlotControls(Window(slot)).ShowSigmaOptions(false);
-    SetPlotDataTypes(slot, y1, layout.y2, x);
-    NameChannels(slot, chart, plot);
-    RefreshAutoColors(slot);
+        PlotControls(window).ShowSigmaOptions(false);
+    SetPlotDataTypes(window, y1, layout.y2, x);
+    NameChannels(window, chart, plot);
+    RefreshAutoColors(window);
 }
 
-void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)
+void SetPlotDataTypes(WindowContext& window, int32_t y1, int32_t y2, int32_t x)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     plot.Y1DataType = y1;
     plot.Y2DataType = y2;
     plot.XDataType = x;
-    ChartControl& chart = ChartOf(slot);
+    ChartControl& chart = ChartOf(window);
     ChartBatch batch(chart);
     ChartAxis& xAxis = chart.Axis(ChartAxisId::X);
     ChartAxis& yAxis = chart.Axis(ChartAxisId::Y);
@@ -178,10 +177,10 @@ void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x)
     y2Axis.SetTitleRotation(depth ? 1 : 3);
 }
 
-int16_t FindSeriesByContent(int slot, int32_t code)
+int16_t FindSeriesByContent(WindowContext& window, int32_t code)
 {
-    const PlotState& plot = Window(slot).Plot;
-    const ChartControl* chart = Window(slot).Plot.Chart;
+    const PlotState& plot = window.Plot;
+    const ChartControl* chart = window.Plot.Chart;
     const int count = chart ? chart->Group(1).NumSeries() : 0;
     for (int series = 1; series <= count && series < 16; ++series) {
         if (plot.ChartContents[0][size_t(series)] == code)
@@ -190,11 +189,11 @@ int16_t FindSeriesByContent(int slot, int32_t code)
     return 0;
 }
 
-int32_t& ChartContents(int slot, int row, int series)
+int32_t& ChartContents(WindowContext& window, int row, int series)
 {
     if (row < 0 || row > 1 || series < 0 || series > 15)
         throw std::out_of_range("chart contents index outside (0..1, 0..15)");
-    return Window(slot).Plot.ChartContents[size_t(row)][size_t(series)];
+    return window.Plot.ChartContents[size_t(row)][size_t(series)];
 }
 
 void MakeRoomForChartPoints(ChartControl& chart, int32_t& pointIndex)
@@ -234,14 +233,14 @@ void SetAxisRange(ChartControl& chart, const QString& axisName, double minimum, 
     axis->Max().SetValue(maximum);
 }
 
-void EnableGraphCommands(int slot, bool enabled)
+void EnableGraphCommands(WindowContext& window, bool enabled)
 {
-    PlotControls(Window(slot)).EnableGraphCommands(enabled);
+    PlotControls(window).EnableGraphCommands(enabled);
 }
 
-void SwapSigmaSeries(int slot)
+void SwapSigmaSeries(WindowContext& window)
 {
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = window.Plot.Chart;
     if (!chart)
         return;
     chart->SetIsBatched(true);
@@ -257,10 +256,10 @@ void SwapSigmaSeries(int slot)
     chart->SetIsBatched(false);
 }
 
-void ConvertDepthUnits(int slot, bool toMeters)
+void ConvertDepthUnits(WindowContext& window, bool toMeters)
 {
-    PlotState& plot = Window(slot).Plot;
-    ChartControl& chart = ChartOf(slot);
+    PlotState& plot = window.Plot;
+    ChartControl& chart = ChartOf(window);
     ChartBatch batch(chart);
     const double factor = plot.DepthInMeters == toMeters ? 1.0 : toMeters ? 1 / FeetPerMeter : FeetPerMeter;
     ChartGroup& group1 = chart.Group(1);

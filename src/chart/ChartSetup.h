@@ -18,26 +18,27 @@
 #include <cstdint>
 
 class ChartControl;
+class WindowContext;
 
 // A new layout gives each group that has series room for this many points.
 constexpr int32_t ChartPointsStep = 1000;
 
 // Rebuilds the series layout, the legend rows and the axis types for the
 // device type of the window's instrument record.
-void SetUpChartForInstrument(int slot);
+void SetUpChartForInstrument(WindowContext& window);
 
 // Stores the three codes with the window, titles the axes, shows Y2 exactly
 // when y2 is not 0, and turns the chart so that a depth X axis runs
 // downwards.
-void SetPlotDataTypes(int slot, int32_t y1, int32_t y2, int32_t x);
+void SetPlotDataTypes(WindowContext& window, int32_t y1, int32_t y2, int32_t x);
 
 // The first series of group 1 (from 1) whose recorded data type is the code;
 // 0 when there is none.
-int16_t FindSeriesByContent(int slot, int32_t code);
+int16_t FindSeriesByContent(WindowContext& window, int32_t code);
 
 // The recorded data type of a series (row 0 or 1, series 0 to 15); any other
 // index throws std::out_of_range.
-int32_t& ChartContents(int slot, int row, int series);
+int32_t& ChartContents(WindowContext& window, int row, int series);
 
 // Makes room for the point at pointIndex (the caller's next point, from 1):
 // below MaxGraphPoints the capacity of both groups grows by 1000; at it the
@@ -49,12 +50,12 @@ void MakeRoomForChartPoints(ChartControl& chart, int32_t& pointIndex);
 void SetAxisRange(ChartControl& chart, const QString& axisName, double minimum, double maximum);
 
 // The chart and the graph commands of the window on or off.
-void EnableGraphCommands(int slot, bool enabled);
+void EnableGraphCommands(WindowContext& window, bool enabled);
 
 // Exchanges the values of series 1 and 2 of group 1 (the two bb traces of a
 // Corvo window) over the whole capacity.
-void SwapSigmaSeries(int slot);
+void SwapSigmaSeries(WindowContext& window);
 
 // Converts the plotted depth values to metres (true) or feet and titles the
 // depth axis; with the unit already in use only the title is set.
-void ConvertDepthUnits(int slot, bool toMeters);
+void ConvertDepthUnits(WindowContext& window, bool toMeters);

@@ -50,14 +50,14 @@ void ApplyGridAndColors(ChartControl& chart)
     chart.Axis(ChartAxisId::Y).SetGridColor(gridColor);
 }
 
-void ApplyChannelStyles(int slot, ChartControl& chart)
+void ApplyChannelStyles(WindowContext& window, ChartControl& chart)
 {
     const int lineSize = std::clamp(DefaultsInt16(QStringLiteral("LineSize"), 1), 0, LargestLineSize);
     const ChartLinePattern line = lineSize != 0 ? ChartLinePattern::Solid : ChartLinePattern::None;
     const int markerSize = std::clamp(DefaultsInt32(QStringLiteral("MarkerSize"), 1), 0, LargestMarkerSize);
     for (int channel = 0; channel < LegendChannelCount; ++channel) {
         const int32_t color = DefaultsColor(ChannelKey("DataColor", channel), AutoColorMarker, true);
-        SetChannelColor(slot, channel, color);
+        SetChannelColor(window, channel, color);
         const int style = channel + 1;
         const ChartSymbolShape shape = MarkerShape(DefaultsText(ChannelKey("Marker", channel), "Circle"));
         for (int group : {1, 2}) {
@@ -110,29 +110,28 @@ void ApplyRanges(PlotState& plot, ChartControl& chart)
 
 } // namespace
 
-void ApplyGraphDefaults(int slot)
+void ApplyGraphDefaults(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;
     ChartBatch batch(*chart);
     MigrateSecondAxisDefaults();
     ApplyGridAndColors(*chart);
-    ApplyChannelStyles(slot, *chart);
+    ApplyChannelStyles(window, *chart);
     ApplyAutoFlags(plot);
     ApplyRanges(plot, *chart);
 }
 
-void LoadChannelColors(int slot)
+void LoadChannelColors(WindowContext& window)
 {
-    Window(slot).Plot; // the slot's check
-    ChannelLegend* legend = Window(slot).Plot.Legend;
+    ChannelLegend* legend = window.Plot.Legend;
     if (!legend)
         return;
     for (int button = 0; button < LegendChannelCount; ++button) {
         const int32_t color = DefaultsColor(ChannelKey("DataColor", button), AutoColorMarker, true);
         legend->SetButtonColor(
-            button, ColorFromValue(color == AutoColorMarker ? AutoChannelColor(slot, button) : color));
+            button, ColorFromValue(color == AutoColorMarker ? AutoChannelColor(window, button) : color));
     }
 }

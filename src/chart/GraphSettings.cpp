@@ -118,16 +118,16 @@ void FreezeChartBounds(ChartControl& chart)
     }
 }
 
-void ApplyAutoScale(int slot)
+void ApplyAutoScale(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;
     ChartBatch batch(*chart);
     StartAutomaticX(plot, *chart);
     StartAutomaticY(plot, *chart);
-    UpdateCurrentPlotInfo(slot);
+    UpdateCurrentPlotInfo(window);
     FreezeChartBounds(*chart);
 }
 
@@ -143,10 +143,10 @@ void CopyLook(const ChartControl& from, ChartControl& to)
         to.Axis(id).SetGridColor(from.Axis(id).GridColor());
 }
 
-void CopyChannels(int sourceSlot, int targetSlot, const ChartControl& from, ChartControl& to)
+void CopyChannels(const PlotState& source, WindowContext& targetWindow, const ChartControl& from,
+                  ChartControl& to)
 {
-    const PlotState& source = Window(sourceSlot).Plot;
-    PlotState& target = Window(targetSlot).Plot;
+    PlotState& target = targetWindow.Plot;
     for (int channel = 0; channel < LegendChannelCount; ++channel) {
         const std::size_t c = std::size_t(channel);
         target.AutoColor[c] = source.AutoColor[c];
@@ -158,7 +158,7 @@ void CopyChannels(int sourceSlot, int targetSlot, const ChartControl& from, Char
             to.Group(group).SetSymbolSize(style, look.symbolSize);
             to.Group(group).SetSymbolShape(style, look.symbolShape);
         }
-        SetChannelColor(targetSlot, channel,
+        SetChannelColor(targetWindow, channel,
                         target.AutoColor[c] ? AutoColorMarker
                                             : ColorValue(from.Group(1).Style(style).lineColor));
     }
@@ -224,17 +224,17 @@ void TakeRanges(const PlotState& from, PlotState& to, const ChartControl& chart)
 
 } // namespace
 
-void CopyGraphSettings(int sourceSlot, int targetSlot)
+void CopyGraphSettings(const WindowContext& sourceWindow, WindowContext& targetWindow)
 {
-    const PlotState& source = Window(sourceSlot).Plot;
-    PlotState& target = Window(targetSlot).Plot;
+    const PlotState& source = sourceWindow.Plot;
+    PlotState& target = targetWindow.Plot;
     const ChartControl* from = source.Chart;
     ChartControl* to = target.Chart;
     if (!from || !to)
         return;
     ChartBatch batch(*to);
     CopyLook(*from, *to);
-    CopyChannels(sourceSlot, targetSlot, *from, *to);
+    CopyChannels(source, targetWindow, *from, *to);
     CopyAutoFlags(source, target);
     CopyAxes(*from, *to);
     CopyRemembered(source, target);
@@ -247,9 +247,9 @@ void CopyGraphSettings(int sourceSlot, int targetSlot)
     TakeRanges(source, target, *to);
 }
 
-void ClearChartData(int slot)
+void ClearChartData(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     ChartControl* chart = plot.Chart;
     if (!chart)
         return;
@@ -262,5 +262,5 @@ void ClearChartData(int slot)
         group.SetNumPoints(1, 1000);
         group.SetLastPoint(1, 1);
     }
-    InitializePlotInfo(slot);
+    InitializePlotInfo(window);
 }

@@ -74,9 +74,8 @@ bool TuroViewActive(const PlotState& plot)
 class LiveTick {
 public:
     explicit LiveTick(WindowContext& window)
-        : m_window(window), m_slot(window.Slot()), m_plot(Window(m_slot).Plot),
-          m_chart(*Window(m_slot).Plot.Chart), m_controls(PlotControls(Window(m_slot))),
-          m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2)),
+        : m_window(window), m_plot(window.Plot), m_chart(*window.Plot.Chart),
+          m_controls(PlotControls(window)), m_group1(m_chart.Group(1)), m_group2(m_chart.Group(2)),
           m_layout(PlotLayoutOf(window.Record.Instrument.DeviceType)), m_view(PlotViewOf(m_plot))
     {
     }
@@ -97,7 +96,6 @@ private:
     void EndBatch();
 
     WindowContext& m_window;
-    const int m_slot;
     PlotState& m_plot;
     ChartControl& m_chart;
     PlotWindowControls& m_controls;
@@ -142,7 +140,7 @@ void LiveTick::Run(const LiveSamples& taken)
         if (m_written > 0)
             emit m_window.PointsAdded();
     });
-    RunGuarded("recording the plot range", [&] { UpdateCurrentPlotInfo(m_slot); });
+    RunGuarded("recording the plot range", [&] { UpdateCurrentPlotInfo(m_window); });
     EndBatch();
 }
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-ChartControl& ChartOf(int slot)
+ChartControl& ChartOf(WindowContext& window)
 {
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = window.Plot.Chart;
     if (!chart)
         throw std::logic_error("the window has no chart");
     return *chart;
@@ -80,15 +80,15 @@ void SwapFirstAndThirdSeries(ChartControl& chart)
 
 enum class PlotMode { Depth, Time };
 
-void SwitchPlotMode(int slot, PlotMode mode)
+void SwitchPlotMode(WindowContext& window, PlotMode mode)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     const bool depth = mode == PlotMode::Depth;
     if (depth ? plot.VsDepth : plot.VsTime)
         return;
-    PlotWindowControls& controls = PlotControls(Window(slot));
-    ChartControl& chart = ChartOf(slot);
-    const InstrumentRecord& record = Window(slot).Record;
+    PlotWindowControls& controls = PlotControls(window);
+    ChartControl& chart = ChartOf(window);
+    const InstrumentRecord& record = window.Record;
     const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
     const bool attenuation = layout.y == PlotYAxis::Attenuation;
     plot.XDataType = depth ? PlotDepthM : PlotElapsedTime;
@@ -115,7 +115,7 @@ void SwitchPlotMode(int slot, PlotMode mode)
     y.SetTitleRotation(depth ? 1 : 2);
     y2.SetTitleRotation(depth ? 1 : 2);
     if (depth) {
-        ConvertDepthUnits(slot, plot.DepthInMeters); // titles the axis in the window's unit
+        ConvertDepthUnits(window, plot.DepthInMeters); // titles the axis in the window's unit
         SetBounds(x, plot.DepthMin, plot.DepthMax);
     } else {
         x.SetTitle(DataTypeLabel(PlotElapsedTime));
@@ -156,17 +156,17 @@ void ZoomAxis(ChartAxis& axis, bool in)
         SetBounds(axis, (3 * lo - hi) / 2, (3 * hi - lo) / 2);
 }
 
-void Zoom(int slot, bool in)
+void Zoom(WindowContext& window, bool in)
 {
-    RememberLimits(slot);
-    ChartControl& chart = ChartOf(slot);
+    RememberLimits(window);
+    ChartControl& chart = ChartOf(window);
     chart.SetIsBatched(true);
     BusyPointer busy;
     ZoomAxis(chart.Axis(ChartAxisId::X), in);
     ZoomAxis(chart.Axis(ChartAxisId::Y), in);
     if (chart.Group(2).NumSeries() > 0)
         ZoomAxis(chart.Axis(ChartAxisId::Y2), in);
-    UpdateCurrentPlotInfo(slot);
+    UpdateCurrentPlotInfo(window);
     chart.SetIsBatched(false);
 }
 
@@ -187,28 +187,28 @@ QString ReadoutValue(double value, const ChartAxis& axis)
 
 } // namespace
 
-void VsDepthCommand(int slot)
+void VsDepthCommand(WindowContext& window)
 {
-    SwitchPlotMode(slot, PlotMode::Depth);
+    SwitchPlotMode(window, PlotMode::Depth);
 }
 
-void VsTimeCommand(int slot)
+void VsTimeCommand(WindowContext& window)
 {
-    SwitchPlotMode(slot, PlotMode::Time);
+    SwitchPlotMode(window, PlotMode::Time);
 }
 
-QString TuroCommand(int slot)
+QString TuroCommand(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     if (plot.TuroView)
         return {};
-    if (!HasVisibilitySeries(PlotLayoutOf(Window(slot).Record.Instrument.DeviceType)))
+    if (!HasVisibilitySeries(PlotLayoutOf(window.Record.Instrument.DeviceType)))
         return QStringLiteral("Turo option is only available with data from a-Corvo instruments.");
     // Without its menu item the view would count as no plot mode at all.
     if (!plot.TuroViewAvailable)
         return {};
-    PlotWindowControls& controls = PlotControls(Window(slot));
-    ChartControl& chart = ChartOf(slot);
+    PlotWindowControls& controls = PlotControls(window);
+    ChartControl& chart = ChartOf(window);
     controls.ShowTuroParamsButton(true);
     controls.ShowSigmaOptions(false);
     const bool wasVsTime = plot.VsTime;
@@ -227,7 +227,7 @@ QString TuroCommand(int slot)
     x.SetReversed(true);
     x.SetTitleRotation(2);
     y.SetTitleRotation(1);
-    ConvertDepthUnits(slot, plot.DepthInMeters); // titles the axis in the window's unit
+    ConvertDepthUnits(window, plot.DepthInMeters); // titles the axis in the window's unit
     SetBounds(x, plot.DepthMin, plot.DepthMax);
     // The visibility is computed in metres whatever unit the depth is shown in.
     y.SetTitle(QStringLiteral("Visibility Distance (m)"));
@@ -240,15 +240,15 @@ QString TuroCommand(int slot)
     if (wasVsTime)
         ExchangeXWithStash(chart);
     SwapFirstAndThirdSeries(chart);
-    AutoScaleCommand(slot);
+    AutoScaleCommand(window);
     chart.SetIsBatched(false);
     return {};
 }
 
-void RememberLimits(int slot)
+void RememberLimits(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
-    const ChartControl& chart = ChartOf(slot);
+    PlotState& plot = window.Plot;
+    const ChartControl& chart = ChartOf(window);
     const ChartAxis& x = chart.Axis(ChartAxisId::X);
     const ChartAxis& y = chart.Axis(ChartAxisId::Y);
     const ChartAxis& y2 = chart.Axis(ChartAxisId::Y2);
@@ -265,12 +265,12 @@ void RememberLimits(int slot)
     }
 }
 
-void AutoScaleCommand(int slot)
+void AutoScaleCommand(WindowContext& window)
 {
-    ChartControl& chart = ChartOf(slot);
+    ChartControl& chart = ChartOf(window);
     ChartBatch batch(chart);
     BusyPointer busy;
-    RememberLimits(slot);
+    RememberLimits(window);
     const ChartAxisId axes[] = {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2};
     for (ChartAxisId id : axes) {
         chart.Axis(id).Min().SetAutomatic(true);
@@ -280,24 +280,24 @@ void AutoScaleCommand(int slot)
         chart.Axis(id).Max().SetAutomatic(true);
         chart.Axis(id).DataMax().SetAutomatic(true);
     }
-    UpdateCurrentPlotInfo(slot);
+    UpdateCurrentPlotInfo(window);
     FreezeChartBounds(chart);
 }
 
-void ZoomInCommand(int slot)
+void ZoomInCommand(WindowContext& window)
 {
-    Zoom(slot, true);
+    Zoom(window, true);
 }
 
-void ZoomOutCommand(int slot)
+void ZoomOutCommand(WindowContext& window)
 {
-    Zoom(slot, false);
+    Zoom(window, false);
 }
 
-void PreviousZoomCommand(int slot)
+void PreviousZoomCommand(WindowContext& window)
 {
-    const PlotState& plot = Window(slot).Plot;
-    ChartControl& chart = ChartOf(slot);
+    const PlotState& plot = window.Plot;
+    ChartControl& chart = ChartOf(window);
     chart.SetIsBatched(true);
     BusyPointer busy;
     if (PlotsAgainstDepth(plot))
@@ -310,10 +310,10 @@ void PreviousZoomCommand(int slot)
     chart.SetIsBatched(false);
 }
 
-void InitializePlotInfo(int slot)
+void InitializePlotInfo(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
-    ChartControl& chart = ChartOf(slot);
+    PlotState& plot = window.Plot;
+    ChartControl& chart = ChartOf(window);
     const ChartAxis& y = chart.Axis(ChartAxisId::Y);
     const ChartAxis& y2 = chart.Axis(ChartAxisId::Y2);
     plot.LastDataMax = y.Max().Value();
@@ -332,10 +332,10 @@ void InitializePlotInfo(int slot)
     plot.PointIndex = 1;
 }
 
-void UpdateCurrentPlotInfo(int slot)
+void UpdateCurrentPlotInfo(WindowContext& window)
 {
-    PlotState& plot = Window(slot).Plot;
-    const ChartAxis& x = ChartOf(slot).Axis(ChartAxisId::X);
+    PlotState& plot = window.Plot;
+    const ChartAxis& x = ChartOf(window).Axis(ChartAxisId::X);
     if (PlotsAgainstDepth(plot)) {
         plot.DepthMax = x.Max().Value();
         plot.DepthMin = x.Min().Value();
@@ -345,26 +345,26 @@ void UpdateCurrentPlotInfo(int slot)
     }
 }
 
-void ChartMouseDown(int slot, int button, double x, double y)
+void ChartMouseDown(WindowContext& window, int button, double x, double y)
 {
     if (button != 1)
         return;
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     plot.MouseDownX = EventPosition(x);
     plot.MouseDownY = EventPosition(y);
-    RememberLimits(slot);
+    RememberLimits(window);
 }
 
-void ChartMouseUp(int slot, int, double x, double y)
+void ChartMouseUp(WindowContext& window, int, double x, double y)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     plot.MouseUpX = EventPosition(x);
     plot.MouseUpY = EventPosition(y);
 }
 
-std::optional<QString> CoordinateReadout(int slot, const QPointF& pixel)
+std::optional<QString> CoordinateReadout(WindowContext& window, const QPointF& pixel)
 {
-    const ChartControl* chart = Window(slot).Plot.Chart;
+    const ChartControl* chart = window.Plot.Chart;
     if (!chart)
         return std::nullopt;
     const QPointF at(std::nearbyint(pixel.x()), std::nearbyint(pixel.y()));

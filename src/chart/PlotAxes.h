@@ -11,8 +11,10 @@
 #include <QString>
 #include <optional>
 
-void VsDepthCommand(int slot);
-void VsTimeCommand(int slot);
+class WindowContext;
+
+void VsDepthCommand(WindowContext& window);
+void VsTimeCommand(WindowContext& window);
 
 // Enters the visibility profile view of an a-Corvo window: the visibility
 // distance (series 3 of group 1) changes place with the shown bb (series 1)
@@ -23,33 +25,33 @@ void VsTimeCommand(int slot);
 // options are off). For a window whose data are not from
 // an a-Corvo nothing changes and the message for the user is returned;
 // otherwise the text is empty.
-QString TuroCommand(int slot);
+QString TuroCommand(WindowContext& window);
 
 // Lets the chart compute every bound from the data (whatever the automatic
 // flags of the window), records the X range, then fixes every bound again.
-void AutoScaleCommand(int slot);
+void AutoScaleCommand(WindowContext& window);
 
 // Zoom in keeps the middle half of each axis, zoom out doubles it; Y2 only
 // while group 2 has series.
-void ZoomInCommand(int slot);
-void ZoomOutCommand(int slot);
+void ZoomInCommand(WindowContext& window);
+void ZoomOutCommand(WindowContext& window);
 // Back to the remembered limits; they stay remembered.
-void PreviousZoomCommand(int slot);
+void PreviousZoomCommand(WindowContext& window);
 
-void RememberLimits(int slot);
+void RememberLimits(WindowContext& window);
 // Remembers the Y bounds, puts the X range of the mode on the axis and
 // restarts the live points (PointIndex 1, PlotStartTime -1).
-void InitializePlotInfo(int slot);
+void InitializePlotInfo(WindowContext& window);
 // Stores the X axis's range as the range of the mode in force.
-void UpdateCurrentPlotInfo(int slot);
+void UpdateCurrentPlotInfo(WindowContext& window);
 
 // Mouse buttons over the chart (button 1 is the left one; x and y in the
 // chart's pixels). A left press remembers the limits, so that Previous Zoom
 // returns to the view before a zoom box.
-void ChartMouseDown(int slot, int button, double x, double y);
-void ChartMouseUp(int slot, int button, double x, double y);
+void ChartMouseDown(WindowContext& window, int button, double x, double y);
+void ChartMouseUp(WindowContext& window, int button, double x, double y);
 
 // The data coordinates under a pixel of the chart, as the window's read-out
 // shows them ("12.3 m, 0.25 /m", a third value while Y2 shows); nothing when
 // the pixel lies outside the axes' ranges.
-std::optional<QString> CoordinateReadout(int slot, const QPointF& pixel);
+std::optional<QString> CoordinateReadout(WindowContext& window, const QPointF& pixel);

@@ -37,13 +37,13 @@ void ExchangeSeries(ChartControl& chart, int first, int second)
 
 } // namespace
 
-SigmaReplot ChangeSigmaChoice(int slot, bool noSigma)
+SigmaReplot ChangeSigmaChoice(WindowContext& window, bool noSigma)
 {
-    PlotState& plot = Window(slot).Plot;
+    PlotState& plot = window.Plot;
     if (plot.NoSigma == noSigma)
         return SigmaReplot::Nothing;
     plot.NoSigma = noSigma;
-    const InstrumentRecord& record = Window(slot).Record;
+    const InstrumentRecord& record = window.Record;
     const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
     // A chart that keeps the bb the choice did not show (a Corvo's) exchanges
     // the two traces where the view has them.

@@ -4,6 +4,8 @@
 // the file loaders plot the chosen bb (PlotState::NoSigma); a change also
 // replots what the window shows.
 
+class WindowContext;
+
 // What the window has to plot again after the choice changed.
 enum class SigmaReplot {
     Nothing, // live data (only the points to come follow the choice), or no change
@@ -16,4 +18,4 @@ enum class SigmaReplot {
 // once; any other window that shows a file returns which file the caller is
 // to reload (its loader rereads the shown group with the new choice). A
 // choice already in force changes nothing.
-SigmaReplot ChangeSigmaChoice(int slot, bool noSigma);
+SigmaReplot ChangeSigmaChoice(WindowContext& window, bool noSigma);

@@ -53,7 +53,7 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
         ReadDatFileHeader(lines, files.LoadedHeader, [slot](int channel, const QString& name) {
             PlotControls(Window(slot)).SetChannelText(channel, name);
         });
-    RefreshAutoColors(slot);
+    RefreshAutoColors(Window(slot));
     const qint64 dataStart = lines.Position();
     if (session.VisibilityView())
         MarkVisibilityChannel(slot);

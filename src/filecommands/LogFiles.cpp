@@ -37,7 +37,7 @@ void ShowFileControls(int slot, bool logsOpen, bool sigmaLocked)
 void SetUpChart(int slot)
 {
     if (Window(slot).Plot.Chart)
-        SetUpChartForInstrument(slot);
+        SetUpChartForInstrument(Window(slot));
 }
 
 // "NameFilesOnOpen" reads as the number 1: the user names the logs as they
@@ -167,8 +167,8 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
     }
     ShowFileControls(slot, true, IsLumivane(record.Instrument.DeviceType));
     SetUpChart(slot);
-    ClearChartData(slot);
-    EnableGraphCommands(slot, true);
+    ClearChartData(Window(slot));
+    EnableGraphCommands(Window(slot), true);
     UpdateWindowTitles(slot);
     const bool rawFailed = rawWanted && !files.RawLog;
     const bool datFailed = writeDat && !files.DatLog;
@@ -202,7 +202,7 @@ int32_t CloseDataFiles(int slot, bool force)
     }
     record.UnsavedData = false;
     ShowFileControls(slot, false, false);
-    EnableGraphCommands(slot, false);
+    EnableGraphCommands(Window(slot), false);
     UpdateWindowTitles(slot);
     if (showedDatFile) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;

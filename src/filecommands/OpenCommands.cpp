@@ -67,9 +67,9 @@ void LoadIntoWindow(int slot, const QString& path, const QString& forceType,
     if (chart)
         batch.emplace(*chart);
     if (graphSettingsFrom)
-        CopyGraphSettings(*graphSettingsFrom, slot);
+        CopyGraphSettings(Window(*graphSettingsFrom), Window(slot));
     LoadDataFile(slot, path, forceType);
-    ApplyAutoScale(slot);
+    ApplyAutoScale(Window(slot));
 }
 
 // Before a new window opens with the calibration file of this window while
@@ -162,10 +162,10 @@ void LoadDataFile(int slot, const QString& path, const QString& forceType)
             InstInfo(slot).Instrument.DeviceType = file.type;
             UpdateConnectionMenus(Window(slot));
         }
-        SetUpChartForInstrument(slot);
-        ClearChartData(slot);
+        SetUpChartForInstrument(Window(slot));
+        ClearChartData(Window(slot));
         if (muSteps)
-            SetPlotDataTypes(slot, PlotNormalizedSignal, 0, PlotDistance);
+            SetPlotDataTypes(Window(slot), PlotNormalizedSignal, 0, PlotDistance);
         if (calibrated)
             LoadDatFileToGraph(path, false, slot);
         else

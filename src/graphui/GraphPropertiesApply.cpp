@@ -81,9 +81,9 @@ void ApplyMainWindowChannel(WindowContext& window, ChartControl& chart, int i,
     ChannelLegend* legend = window.Plot.Legend;
     if (legend && legend->IsChecked(i) != channel.on) {
         legend->SetChecked(i, channel.on);
-        ChannelOnOffCommand(slot, i);
+        ChannelOnOffCommand(Window(slot), i);
     }
-    SetChannelColor(slot, i, channel.color);
+    SetChannelColor(Window(slot), i, channel.color);
     // A Corvo's hidden channel 0 keeps the style that hides it; showing it
     // again copies group 2's style back.
     const bool hiddenCorvoBb =
@@ -173,12 +173,12 @@ void ApplyMainWindowScales(WindowContext& window, ChartControl& chart, GraphProp
         SetRange(chart, ChartAxisId::X, time);
     } else {
         SetRange(chart, ChartAxisId::X, depth);
-        ConvertDepthUnits(window.Slot(), values.meters);
+        ConvertDepthUnits(window, values.meters);
     }
     SetRange(chart, ChartAxisId::Y, ReadRange(values.data, QStringLiteral("Scattering"), .01, notes));
     SetRange(chart, ChartAxisId::Y2,
              ReadRange(values.data2, QStringLiteral("Attenuation/Absorption"), .1, notes));
-    UpdateCurrentPlotInfo(window.Slot());
+    UpdateCurrentPlotInfo(window);
 }
 
 void ApplyScales(const GraphTarget& target, GraphPropertyValues& values, QStringList& notes)

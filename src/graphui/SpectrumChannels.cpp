@@ -55,7 +55,7 @@ std::vector<SpectrumPoint> SpectrumPoints(WindowContext& parent)
     const int count = SpectrumChannelCount(type);
     std::vector<float> wavelengths;
     for (int channel = 0; channel < count; ++channel)
-        wavelengths.push_back(float(ChannelWavelength(parent.Slot(), channel)));
+        wavelengths.push_back(float(ChannelWavelength(parent, channel)));
     const PlotLayout& layout = PlotLayoutOf(type);
     std::vector<SpectrumPoint> points;
     for (const int channel : OrderByWavelength(wavelengths)) {

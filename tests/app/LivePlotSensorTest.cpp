@@ -61,7 +61,7 @@ TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)
     calibration.SetSourceFile(cal);
     ASSERT_EQ(calibration.SourceFile(), cal);
     record.CalLoaded = true;
-    SetUpChartForInstrument(0);
+    SetUpChartForInstrument(Window(0));
     window.Link().SetCommPort(1);
     window.Link().SetSettings(QStringLiteral("19200,N,8,1"));
     window.Link().SetPortOpen(true);

@@ -41,8 +41,8 @@ protected:
         EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/lumivane6.cal"));
         record.CalLoaded = true;
         Window(slot).CurrentCalFile = EnsureCalibration(record).SourceFile();
-        SetUpChartForInstrument(slot);
-        EnableGraphCommands(slot, true);
+        SetUpChartForInstrument(Window(slot));
+        EnableGraphCommands(Window(slot), true);
         Form(slot).OpenChannelView();
         for (int i = 0; i < lines; ++i)
             Window(slot).Queue.Add(
@@ -146,7 +146,7 @@ TEST_F(LiveWindowTest, TheLiveWindowLaysOutCleanly)
         MainForm& form = LiveWindow(300);
         form.resize(1200, 750);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        AutoScaleCommand(0);
+        AutoScaleCommand(Window(0));
         QApplication::processEvents();
         EXPECT_EQ(LayoutFaults(&form).join(u'\n').toStdString(), "");
         EXPECT_FALSE(SaveFormPicture(&form, name).isEmpty());

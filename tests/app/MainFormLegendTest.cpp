@@ -44,7 +44,7 @@ protected:
             PlotControls(Window(slot)).EnableLegendRow(row, true);
             PlotControls(Window(slot)).SetChannelText(row, names[row]);
         }
-        RefreshAutoColors(slot);
+        RefreshAutoColors(Window(slot));
         QApplication::processEvents();
         return slot;
     }
@@ -168,7 +168,7 @@ TEST_F(MainFormLegendTest, TheColourButtonAsksTheChooserAndAutoGoesBackToTheWave
     EXPECT_FALSE(Window(slot).Plot.Chart->IsBatched());
 
     // A refresh keeps the user's colour.
-    RefreshAutoColors(slot);
+    RefreshAutoColors(Window(slot));
     EXPECT_EQ(DrawnColor(slot, 2), QColor(0, 255, 0));
 
     ClickButton(Button(slot, "Color_sel_2")); // "Auto"
@@ -239,7 +239,7 @@ TEST_F(MainFormLegendTest, ThePanelWithNamedRowsLaysOutCleanly)
         form.resize(1000, 700);
         form.EnableGraphCommands(true);
         Window(slot).Plot.Legend->SetChecked(3, false);
-        SetChannelColor(slot, 4, 0x00FF00);
+        SetChannelColor(Window(slot), 4, 0x00FF00);
         for (int row = 0; row < 8; ++row)
             Window(slot).Plot.Legend->SetDataBoxText(row, "0.001234");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

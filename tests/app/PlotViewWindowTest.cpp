@@ -68,7 +68,7 @@ protected:
         EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/") +
                                                 QLatin1String(cal));
         record.CalLoaded = true;
-        SetUpChartForInstrument(slot);
+        SetUpChartForInstrument(Window(slot));
         return slot;
     }
 

@@ -76,7 +76,7 @@ protected:
         EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/") +
                                                 QLatin1String(cal));
         record.CalLoaded = true;
-        SetUpChartForInstrument(slot);
+        SetUpChartForInstrument(Window(slot));
         return slot;
     }
 
@@ -483,7 +483,7 @@ TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
 {
     const int slot = OpenWindow();
     Window(slot).Record.Instrument.DeviceType = DeviceLumivane6;
-    SetUpChartForInstrument(slot); // connected, no calibration read yet
+    SetUpChartForInstrument(Window(slot)); // connected, no calibration read yet
     Form(slot).EnableGraphCommands(true);
     SpectrumGraphForm& spectrum = OpenSpectrum(slot);
     auto* live = Control<QCheckBox>(spectrum, "LiveUpdateCheck");
@@ -494,7 +494,7 @@ TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
     InstrumentRecord& record = Window(slot).Record;
     EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/lumivane6.cal"));
     record.CalLoaded = true;
-    SetUpChartForInstrument(slot);
+    SetUpChartForInstrument(Window(slot));
     for (const QString& line : Lines(DeviceLumivane6, 0, 6).split("\r\n", Qt::SkipEmptyParts))
         Window(slot).Queue.Add(line);
     RunLiveLines(Window(slot));

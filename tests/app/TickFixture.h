@@ -91,7 +91,7 @@ protected:
     void GiveChart(int slot)
     {
         Window(slot).Plot.Chart = &charts[size_t(slot)];
-        SetUpChartForInstrument(slot);
+        SetUpChartForInstrument(Window(slot));
     }
 
     void Note(const char* step, int slot)

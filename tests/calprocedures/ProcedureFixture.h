@@ -71,7 +71,7 @@ protected:
         window.Link().SetPortOpen(true);
         MarkConnected(Slot, model);
         window.Plot.Chart = &chart;
-        SetUpChartForInstrument(Slot);
+        SetUpChartForInstrument(Window(Slot));
         EnsureCalibration(window.Record).Copy(sensor->Calibration().Calibration());
         AsFake(window.Link()).OnOutput([this](const QByteArray& bytes) { Answer(bytes); });
         QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });

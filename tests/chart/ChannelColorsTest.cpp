@@ -67,16 +67,16 @@ TEST_F(ChannelColorsTest, WavelengthComesFromTheNameElseTheCalibration)
     };
     for (const Case& c : cases) {
         SetChannel(2, QString::fromLatin1(c.name), c.lambda);
-        EXPECT_EQ(ChannelWavelength(0, 2), c.expected) << c.name << " / " << c.lambda;
+        EXPECT_EQ(ChannelWavelength(Window(0), 2), c.expected) << c.name << " / " << c.lambda;
     }
 }
 
 TEST_F(ChannelColorsTest, AWindowWithoutCalibrationGetsAnEmptyOne)
 {
     Legend().SetChannelText(0, "Channel");
-    EXPECT_EQ(ChannelWavelength(0, 0), 0);
+    EXPECT_EQ(ChannelWavelength(Window(0), 0), 0);
     EXPECT_TRUE(InstInfo(0).Calibration);
-    EXPECT_EQ(AutoChannelColor(0, 0), 0);
+    EXPECT_EQ(AutoChannelColor(Window(0), 0), 0);
 }
 
 TEST_F(ChannelColorsTest, ChannelsOfTheSameColourAreDarkenedInTurn)
@@ -94,7 +94,7 @@ TEST_F(ChannelColorsTest, ChannelsOfTheSameColourAreDarkenedInTurn)
     for (const Case& c : cases) {
         for (std::size_t k = 0; k < c.wavelengths.size(); ++k)
             SetChannel(int(k), QString::number(c.wavelengths[k]) + " nm", 0);
-        EXPECT_EQ(AutoChannelColor(0, int(c.wavelengths.size()) - 1), c.lastColor)
+        EXPECT_EQ(AutoChannelColor(Window(0), int(c.wavelengths.size()) - 1), c.lastColor)
             << "channels " << c.wavelengths.size() << ", first " << c.wavelengths[0];
     }
 }
@@ -103,7 +103,7 @@ TEST_F(ChannelColorsTest, ColoursTheChannelsStylesInBothGroupsAndItsButton)
 {
     Layout(4, 3);
     SetChannel(1, "470 nm", 0);
-    SetChannelColor(0, 1, AutoColorMarker);
+    SetChannelColor(Window(0), 1, AutoColorMarker);
     for (int g : {1, 2}) {
         EXPECT_EQ(Chart().Group(g).Style(2).lineColor, QColor(0, 169, 255)) << g;
         EXPECT_EQ(Chart().Group(g).Style(2).symbolColor, QColor(0, 169, 255)) << g;
@@ -111,7 +111,7 @@ TEST_F(ChannelColorsTest, ColoursTheChannelsStylesInBothGroupsAndItsButton)
     EXPECT_EQ(Legend().ButtonColor(1), QColor(0, 169, 255));
     EXPECT_TRUE(Window(0).Plot.AutoColor[1]);
 
-    SetChannelColor(0, 1, 0x00FF00);
+    SetChannelColor(Window(0), 1, 0x00FF00);
     EXPECT_EQ(Chart().Group(1).Style(2).lineColor, QColor(0, 255, 0));
     EXPECT_EQ(Legend().ButtonColor(1), QColor(0, 255, 0));
     EXPECT_FALSE(Window(0).Plot.AutoColor[1]);
@@ -122,13 +122,13 @@ TEST_F(ChannelColorsTest, RefreshFollowsNewNamesAndKeepsTheUsersColours)
     Layout(4, 0);
     SetChannel(0, "470 nm", 0);
     SetChannel(1, "650 nm", 0);
-    SetChannelColor(0, 0, AutoColorMarker);
-    SetChannelColor(0, 1, 0x00FF00);
+    SetChannelColor(Window(0), 0, AutoColorMarker);
+    SetChannelColor(Window(0), 1, 0x00FF00);
 
     Legend().SetChannelText(0, "650 nm");
     Legend().SetChannelText(1, "470 nm");
     Chart().SetIsBatched(false);
-    RefreshAutoColors(0);
+    RefreshAutoColors(Window(0));
 
     EXPECT_EQ(Legend().ButtonColor(0), QColor(255, 0, 0));
     EXPECT_EQ(Chart().Group(1).Style(1).lineColor, QColor(255, 0, 0));
@@ -138,9 +138,9 @@ TEST_F(ChannelColorsTest, RefreshFollowsNewNamesAndKeepsTheUsersColours)
 
 TEST_F(ChannelColorsTest, AChannelOutsideTheLegendIsRefused)
 {
-    EXPECT_THROW(SetChannelColor(0, 12, 0), std::out_of_range);
-    EXPECT_THROW(AutoChannelColor(0, -1), std::out_of_range);
-    EXPECT_THROW(SetChannelColor(6, 0, 0), std::out_of_range);
+    EXPECT_THROW(SetChannelColor(Window(0), 12, 0), std::out_of_range);
+    EXPECT_THROW(AutoChannelColor(Window(0), -1), std::out_of_range);
+    EXPECT_THROW(SetChannelColor(Window(6), 0, 0), std::out_of_range);
 }
 
 } // namespace

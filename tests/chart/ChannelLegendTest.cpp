@@ -61,7 +61,7 @@ TEST_F(ChannelLegendTest, TheBoxShowsOrExcludesTheChannelsSeries)
                 Chart().Group(g).SetDisplayState(s, ChartDisplay::Show);
         }
         Legend().SetChecked(c.row, c.checked);
-        ChannelOnOffCommand(0, c.row);
+        ChannelOnOffCommand(Window(0), c.row);
         for (int s = 1; s <= 3; ++s) {
             EXPECT_EQ(int(Chart().Group(1).DisplayState(s)), c.group1[std::size_t(s - 1)])
                 << c.what << ", group 1 series " << s;
@@ -81,7 +81,7 @@ TEST_F(ChannelLegendTest, CorvoRowsOneAndTwoShowOnlyTheY2Traces)
     }
     for (int row : {1, 2}) {
         Legend().SetChecked(row, true);
-        ChannelOnOffCommand(0, row);
+        ChannelOnOffCommand(Window(0), row);
     }
     EXPECT_EQ(Chart().Group(1).DisplayState(2), ChartDisplay::Exclude);
     EXPECT_EQ(Chart().Group(1).DisplayState(3), ChartDisplay::Exclude);
@@ -100,7 +100,7 @@ TEST_F(ChannelLegendTest, CorvoRowZeroHidesTheBbTraceByItsStyleAndBringsItBack)
     Chart().Group(2).SetLineWidth(1, 3);
 
     Legend().SetChecked(0, false);
-    ChannelOnOffCommand(0, 0);
+    ChannelOnOffCommand(Window(0), 0);
     EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 0);
     EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::None);
     const std::array<ChartDisplay, 4> unchanged{ChartDisplay::Show, ChartDisplay::Exclude,
@@ -111,7 +111,7 @@ TEST_F(ChannelLegendTest, CorvoRowZeroHidesTheBbTraceByItsStyleAndBringsItBack)
     EXPECT_EQ(states, unchanged);
 
     Legend().SetChecked(0, true);
-    ChannelOnOffCommand(0, 0);
+    ChannelOnOffCommand(Window(0), 0);
     EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 4);
     EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::Dotted);
     EXPECT_EQ(Chart().Group(1).Style(1).lineWidth, 3);
@@ -122,7 +122,7 @@ TEST_F(ChannelLegendTest, TheCommandKeepsTheBatchedFlagItFound)
     Layout(2, 0);
     for (bool batched : {false, true}) {
         Chart().SetIsBatched(batched);
-        ChannelOnOffCommand(0, 0);
+        ChannelOnOffCommand(Window(0), 0);
         EXPECT_EQ(Chart().IsBatched(), batched);
     }
 }

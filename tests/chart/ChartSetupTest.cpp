@@ -42,8 +42,8 @@ TEST_P(ChartLayoutTest, LaysTheChartOutForTheSensorModel)
         EXPECT_EQ(Group(2).NumPoints(1), 1000);
     }
     for (size_t i = 0; i < c.contents.size(); ++i)
-        EXPECT_EQ(ChartContents(Slot, 0, int(i + 1)), c.contents[i]) << "series " << i + 1;
-    EXPECT_EQ(ChartContents(Slot, 0, int(c.contents.size() + 1)), 0);
+        EXPECT_EQ(ChartContents(Window(Slot), 0, int(i + 1)), c.contents[i]) << "series " << i + 1;
+    EXPECT_EQ(ChartContents(Window(Slot), 0, int(c.contents.size() + 1)), 0);
     for (int series = 1; series <= c.group1Series; ++series) {
         const bool excluded = std::find(c.excluded1.begin(), c.excluded1.end(), series) != c.excluded1.end();
         EXPECT_EQ(Group(1).DisplayState(series), excluded ? ChartDisplay::Exclude : ChartDisplay::Show)
@@ -76,12 +76,12 @@ TEST_F(PlotFixture, ModelsWithoutALayoutKeepTheSeriesTheyHad)
         SCOPED_TRACE(DeviceTypeName(type).toStdString());
         SetUpFor(DeviceLumivane4);
         Window(Slot).Record.Instrument.DeviceType = type;
-        SetUpChartForInstrument(Slot);
+        SetUpChartForInstrument(Window(Slot));
         EXPECT_EQ(Group(1).NumSeries(), 7);
         EXPECT_EQ(controls.ShownRows(), 0);
         EXPECT_FALSE(controls.sigmaShown);
         EXPECT_FALSE(Axis(ChartAxisId::Y2).IsShowing());
-        EXPECT_EQ(FindSeriesByContent(Slot, PlotDepthM), 0) << "the contents are cleared";
+        EXPECT_EQ(FindSeriesByContent(Window(Slot), PlotDepthM), 0) << "the contents are cleared";
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(PlotFixture, SigmaChoiceGivesTheYType)
     Plot().NoSigma = false;
     SetUpFor(DeviceLumivane6);
     EXPECT_EQ(Plot().Y1DataType, PlotBbSigma);
-    EXPECT_EQ(ChartContents(Slot, 0, 1), PlotBbSigma);
+    EXPECT_EQ(ChartContents(Window(Slot), 0, 1), PlotBbSigma);
     EXPECT_EQ(Axis(ChartAxisId::Y).Title(), "Backscattering Coefficient (/m)");
     SetUpFor(DeviceNerio4);
     EXPECT_EQ(Plot().Y1DataType, PlotAttenuation);
@@ -100,14 +100,14 @@ TEST_F(PlotFixture, SigmaChoiceGivesTheYType)
 TEST_F(PlotFixture, FindsTheFirstSeriesOfAContent)
 {
     SetUpFor(DeviceLumivane6);
-    EXPECT_EQ(FindSeriesByContent(Slot, PlotDepthM), 9);
-    EXPECT_EQ(FindSeriesByContent(Slot, PlotFluorescence), 7);
-    EXPECT_EQ(FindSeriesByContent(Slot, PlotTemperature), 11);
+    EXPECT_EQ(FindSeriesByContent(Window(Slot), PlotDepthM), 9);
+    EXPECT_EQ(FindSeriesByContent(Window(Slot), PlotFluorescence), 7);
+    EXPECT_EQ(FindSeriesByContent(Window(Slot), PlotTemperature), 11);
     SetUpFor(DeviceACorvo);
     for (int code : {1, 2, 5, 7, 13, 19, 20})
-        EXPECT_EQ(FindSeriesByContent(Slot, code), 0) << code;
-    EXPECT_THROW(ChartContents(Slot, 2, 0), std::out_of_range);
-    EXPECT_THROW(ChartContents(Slot, 0, 16), std::out_of_range);
+        EXPECT_EQ(FindSeriesByContent(Window(Slot), code), 0) << code;
+    EXPECT_THROW(ChartContents(Window(Slot), 2, 0), std::out_of_range);
+    EXPECT_THROW(ChartContents(Window(Slot), 0, 16), std::out_of_range);
 }
 
 TEST_F(PlotFixture, NamesTheLegendRowsAndSeriesFromTheCalibration)
@@ -126,7 +126,7 @@ TEST_F(PlotFixture, ALegendRowSwitchedOffKeepsItsSeriesOutOfTheChart)
 {
     SetUpFor(DeviceLumivane6);
     controls.rows[2].ticked = false; // the user switched channel 2 off
-    SetUpChartForInstrument(Slot);
+    SetUpChartForInstrument(Window(Slot));
     EXPECT_EQ(Group(1).DisplayState(3), ChartDisplay::Exclude);
     EXPECT_EQ(Group(1).DisplayState(2), ChartDisplay::Show);
 
@@ -165,7 +165,7 @@ TEST(PlotDataTypesTest, AxisTitles)
 TEST_F(PlotFixture, ADepthAxisRunsDownwards)
 {
     SetUpFor(DeviceCCorvo);
-    SetPlotDataTypes(Slot, PlotNormalizedSignal, 0, PlotDepthFt);
+    SetPlotDataTypes(Window(Slot), PlotNormalizedSignal, 0, PlotDepthFt);
     EXPECT_TRUE(chart.IsTurned());
     EXPECT_TRUE(Axis(ChartAxisId::X).IsReversed());
     EXPECT_EQ(Axis(ChartAxisId::X).TitleRotation(), 2);
@@ -173,7 +173,7 @@ TEST_F(PlotFixture, ADepthAxisRunsDownwards)
     EXPECT_FALSE(Axis(ChartAxisId::Y2).IsShowing());
     EXPECT_EQ(Axis(ChartAxisId::X).Title(), "Depth (feet)");
 
-    SetPlotDataTypes(Slot, PlotNormalizedSignal, PlotAttenuation, PlotDistance);
+    SetPlotDataTypes(Window(Slot), PlotNormalizedSignal, PlotAttenuation, PlotDistance);
     EXPECT_FALSE(chart.IsTurned());
     EXPECT_FALSE(Axis(ChartAxisId::X).IsReversed());
     EXPECT_EQ(Axis(ChartAxisId::X).TitleRotation(), 1);
@@ -257,14 +257,14 @@ TEST_F(PlotFixture, SwapsTheTwoBbTraces)
     SetUpFor(DeviceCCorvo);
     Group(1).SetY(1, 5, 0.25);
     Group(1).SetY(2, 5, 0.5);
-    SwapSigmaSeries(Slot);
+    SwapSigmaSeries(Window(Slot));
     EXPECT_EQ(Group(1).Y(1, 5), 0.5);
     EXPECT_EQ(Group(1).Y(2, 5), 0.25);
     EXPECT_FALSE(chart.IsBatched());
 
     Group(1).SetNumSeries(1);
     chart.SetIsBatched(true);
-    SwapSigmaSeries(Slot);
+    SwapSigmaSeries(Window(Slot));
     EXPECT_EQ(Group(1).Y(1, 5), 0.5);
     EXPECT_FALSE(chart.IsBatched()) << "the swap ends the batch even with nothing to swap";
 }
@@ -276,13 +276,13 @@ TEST_F(PlotFixture, ConvertsPlottedDepthBetweenMetresAndFeet)
     // series 1).
     SetUpFor(DeviceLumivane4);
     Group(1).SetX(1, 3, 10);
-    ConvertDepthUnits(Slot, false);
+    ConvertDepthUnits(Window(Slot), false);
     EXPECT_NEAR(Group(1).X(1, 3), 32.808333, 1e-6);
     EXPECT_EQ(Axis(ChartAxisId::X).Title(), "Depth (ft)");
     EXPECT_FALSE(Plot().DepthInMeters);
-    ConvertDepthUnits(Slot, false);
+    ConvertDepthUnits(Window(Slot), false);
     EXPECT_NEAR(Group(1).X(1, 3), 32.808333, 1e-6) << "the unit in use changes nothing";
-    ConvertDepthUnits(Slot, true);
+    ConvertDepthUnits(Window(Slot), true);
     EXPECT_NEAR(Group(1).X(1, 3), 10, 1e-12);
     EXPECT_EQ(Axis(ChartAxisId::X).Title(), "Depth (m)");
     EXPECT_EQ(Plot().XDataType, PlotDepthM);
@@ -292,7 +292,7 @@ TEST_F(PlotFixture, ConvertsPlottedDepthBetweenMetresAndFeet)
     Plot().VsTime = true;
     Group(2).SetY(1, 3, 10);
     Group(1).SetX(1, 3, 7);
-    ConvertDepthUnits(Slot, false);
+    ConvertDepthUnits(Window(Slot), false);
     EXPECT_NEAR(Group(2).Y(1, 3), 32.808333, 1e-6);
     EXPECT_EQ(Group(1).X(1, 3), 7) << "time stays";
     EXPECT_EQ(Axis(ChartAxisId::X).Title(), "Elapsed Time (minutes)");
@@ -300,9 +300,9 @@ TEST_F(PlotFixture, ConvertsPlottedDepthBetweenMetresAndFeet)
 
 TEST_F(PlotFixture, EnablesTheGraphCommandsThroughTheWindow)
 {
-    EnableGraphCommands(Slot, true);
+    EnableGraphCommands(Window(Slot), true);
     EXPECT_TRUE(controls.graphCommands);
-    EnableGraphCommands(Slot, false);
+    EnableGraphCommands(Window(Slot), false);
     EXPECT_FALSE(controls.graphCommands);
 }
 

@@ -87,7 +87,7 @@ TEST_F(GraphDefaultsTest, WithoutStoredDefaultsTheChartTakesTheBuiltInLook)
 {
     Layout(11, 0);
     SetChannel(0, "470 nm", 0);
-    ApplyGraphDefaults(0);
+    ApplyGraphDefaults(Window(0));
 
     const ChartControl& chart = Chart();
     for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y}) {
@@ -225,7 +225,7 @@ TEST_F(GraphDefaultsTest, StoredAndHandEditedValuesGiveTheirLookOrTheDefault)
             Store(key, value);
         Layout(3, 3);
         SetChannel(0, "470 nm", 0);
-        ApplyGraphDefaults(0);
+        ApplyGraphDefaults(Window(0));
         EXPECT_TRUE(c.holds(Chart(), Window(0).Plot)) << c.what;
     }
 }
@@ -248,7 +248,7 @@ TEST_F(GraphDefaultsTest, TheXAxisTakesTheRangeOfThePlotMode)
     for (const Mode& m : modes) {
         Window(0).Plot.VsDepth = m.vsDepth;
         Window(0).Plot.VsTime = m.vsTime;
-        ApplyGraphDefaults(0);
+        ApplyGraphDefaults(Window(0));
         EXPECT_EQ(Chart().Axis(ChartAxisId::X).Min().Value(), m.min) << m.what;
         EXPECT_EQ(Chart().Axis(ChartAxisId::X).Max().Value(), m.max) << m.what;
         EXPECT_EQ(Window(0).Plot.LastDepthMin, 5) << m.what;
@@ -262,7 +262,7 @@ TEST_F(GraphDefaultsTest, StoredColoursColourTheButtonsOnly)
     SetChannel(0, "650 nm", 0);
     Chart().Group(1).SetNumSeries(3);
     const ChartStyle before = Chart().Group(1).Style(2);
-    LoadChannelColors(0);
+    LoadChannelColors(Window(0));
     EXPECT_EQ(Legend().ButtonColor(0), QColor(255, 0, 0)); // automatic: 650 nm
     EXPECT_EQ(Legend().ButtonColor(1), QColor(255, 0, 0)); // stored
     EXPECT_EQ(Chart().Group(1).Style(2), before);
@@ -273,11 +273,11 @@ TEST_F(GraphDefaultsTest, KeepsTheBatchedFlagAndRefusesASlotOutsideTheWindows)
 {
     for (bool batched : {false, true}) {
         Chart().SetIsBatched(batched);
-        ApplyGraphDefaults(0);
+        ApplyGraphDefaults(Window(0));
         EXPECT_EQ(Chart().IsBatched(), batched);
     }
-    EXPECT_THROW(ApplyGraphDefaults(6), std::out_of_range);
-    EXPECT_THROW(ApplyGraphDefaults(-1), std::out_of_range);
+    EXPECT_THROW(ApplyGraphDefaults(Window(6)), std::out_of_range);
+    EXPECT_THROW(ApplyGraphDefaults(Window(-1)), std::out_of_range);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
             Chart().Group(g).SetDisplayState(2, ChartDisplay::Exclude);
             Chart().Group(g).SetLastPoint(1, int(points.size()));
         }
-        ApplyGraphDefaults(0);
+        ApplyGraphDefaults(Window(0));
         for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2}) {
             Chart().Axis(id).Min().SetValue(0);
             Chart().Axis(id).Max().SetValue(1000);
@@ -71,7 +71,7 @@ TEST_F(GraphSettingsTest, AutoscaleComputesTheFlaggedBoundsAndFreezesThem)
 {
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(true);
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
 
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
     EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
@@ -90,7 +90,7 @@ TEST_F(GraphSettingsTest, AutoscaleWithoutFlagsOnlyFreezes)
     Plot({{3, .02, 1.5}, {47, .08, 2.5}});
     SetAllAutoFlags(false);
     Window(0).Plot.LastDataMax = 7;
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
     for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2})
         EXPECT_EQ(Shown(id), (ChartRange{0, 1000}));
     EXPECT_EQ(Window(0).Plot.LastDataMax, 7);
@@ -103,7 +103,7 @@ TEST_F(GraphSettingsTest, AutoscaleMovesOnlyTheFlaggedBoundOfEachAxis)
     SetAllAutoFlags(false);
     Window(0).Plot.AutoDepthMax = true;
     Window(0).Plot.AutoDataMin = true;
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50}));
     EXPECT_EQ(Shown(ChartAxisId::Y).min, 0);
     EXPECT_EQ(Shown(ChartAxisId::Y).max, 1000);
@@ -124,7 +124,7 @@ TEST_F(GraphSettingsTest, AutoscaleSkipsUndrawableValuesAndKeepsAxesWithoutPoint
     for (const Case& c : cases) {
         Plot(c.points);
         SetAllAutoFlags(true);
-        ApplyAutoScale(0);
+        ApplyAutoScale(Window(0));
         EXPECT_EQ(Shown(ChartAxisId::Y), c.y) << c.what;
         EXPECT_EQ(Shown(ChartAxisId::Y2), c.y2) << c.what;
         EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 50})) << c.what;
@@ -135,7 +135,7 @@ TEST_F(GraphSettingsTest, AutoscaleOfAnEmptyChartKeepsEveryBound)
 {
     Plot({});
     SetAllAutoFlags(true);
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
     for (ChartAxisId id : {ChartAxisId::X, ChartAxisId::Y, ChartAxisId::Y2}) {
         const ChartRange shown = Shown(id);
         EXPECT_EQ(shown, (ChartRange{0, 1000}));
@@ -150,7 +150,7 @@ TEST_F(GraphSettingsTest, AutoscaleOutsideDepthAndTimeLeavesX)
     SetAllAutoFlags(true);
     Window(0).Plot.VsDepth = false; // the visibility view
     Window(0).Plot.TimeMax = 9;
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 1000}));
     EXPECT_EQ(Shown(ChartAxisId::Y), (ChartRange{.02, .08}));
     EXPECT_EQ(Window(0).Plot.TimeMax, 1000); // the X range shown, as the mode's
@@ -166,7 +166,7 @@ TEST_F(GraphSettingsTest, AutoscaleInTheTimeViewUsesTheTimeFlags)
     plot.AutoDepthMax = false;
     plot.AutoTimeMax = false;
     plot.DepthMax = 77;
-    ApplyAutoScale(0);
+    ApplyAutoScale(Window(0));
     EXPECT_EQ(Shown(ChartAxisId::X), (ChartRange{0, 1000}));
     EXPECT_EQ(plot.TimeMax, 1000);
     EXPECT_EQ(plot.DepthMax, 77);
@@ -183,7 +183,7 @@ TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
     for (const CopyCase& c : cases) {
         // The source: a look of its own, bounds 10..60, ranges of both modes.
         Layout(3, 3);
-        ApplyGraphDefaults(0);
+        ApplyGraphDefaults(Window(0));
         PlotState& source = Window(0).Plot;
         source.VsDepth = !c.vsTime;
         source.VsTime = c.vsTime;
@@ -203,11 +203,11 @@ TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
         from.Axis(ChartAxisId::Y2).SetTitle("Attenuation (/m)");
         from.Axis(ChartAxisId::Y2).SetShowing(true);
         from.Group(2).SetSymbolShape(3, ChartSymbolShape::Triangle);
-        SetChannelColor(0, 1, 0x00FF00);
+        SetChannelColor(Window(0), 1, 0x00FF00);
         Legend(0).SetChannelText(0, "470 nm");
 
         Chart(1).SetIsBatched(true);
-        CopyGraphSettings(0, 1);
+        CopyGraphSettings(Window(0), Window(1));
 
         const ChartControl& to = Chart(1);
         const PlotState& target = Window(1).Plot;
@@ -266,7 +266,7 @@ TEST_F(GraphSettingsTest, ClearingEmptiesTheGroupsAndStartsThePlotAfresh)
         Chart().Axis(ChartAxisId::Y).Max().SetValue(3);
         Chart().SetIsBatched(false);
 
-        ClearChartData(0);
+        ClearChartData(Window(0));
 
         EXPECT_EQ(Chart().Group(1).NumPoints(1), 1000) << c.what;
         EXPECT_EQ(Chart().Group(1).LastPoint(1), 1) << c.what;
@@ -286,14 +286,14 @@ TEST_F(GraphSettingsTest, EachOperationKeepsTheBatchedFlag)
     for (bool batched : {false, true}) {
         Chart(0).SetIsBatched(batched);
         Chart(1).SetIsBatched(batched);
-        ApplyAutoScale(0);
-        ClearChartData(0);
-        CopyGraphSettings(0, 1);
+        ApplyAutoScale(Window(0));
+        ClearChartData(Window(0));
+        CopyGraphSettings(Window(0), Window(1));
         EXPECT_EQ(Chart(0).IsBatched(), batched);
         EXPECT_EQ(Chart(1).IsBatched(), batched);
     }
-    EXPECT_THROW(CopyGraphSettings(0, 6), std::out_of_range);
-    EXPECT_THROW(ClearChartData(7), std::out_of_range);
+    EXPECT_THROW(CopyGraphSettings(Window(0), Window(6)), std::out_of_range);
+    EXPECT_THROW(ClearChartData(Window(7)), std::out_of_range);
 }
 
 } // namespace

@@ -290,7 +290,7 @@ TEST_F(LiveLinesTest, ACorvosLivePointsFollowAChangeOfTheSigmaChoice)
         const std::vector<CalibratedSample> expected = Calibrated(lines);
         Queue(lines);
         Tick();
-        ASSERT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing);
+        ASSERT_EQ(ChangeSigmaChoice(Window(Slot), true), SigmaReplot::Nothing);
         for (int p = 1; p <= 3; ++p) {
             EXPECT_DOUBLE_EQ(Group(1).Y(1, p), expected[size_t(p - 1)].bb[0]) << "point " << p;
             EXPECT_DOUBLE_EQ(Group(1).Y(2, p), expected[size_t(p - 1)].bbSigma[0]) << "point " << p;
@@ -444,7 +444,7 @@ TEST_F(LiveLinesTest, TheXAxisWidensByTheModesFlags)
     // A distance axis grows past the mu-step distance whatever the flags,
     // and its minimum stays.
     Plot().AutoTimeMax = Plot().AutoTimeMin = Plot().AutoDepthMax = Plot().AutoDepthMin = false;
-    SetPlotDataTypes(Slot, PlotNormalizedSignal, 0, PlotDistance);
+    SetPlotDataTypes(Window(Slot), PlotNormalizedSignal, 0, PlotDistance);
     Plot().CalRange = 30;
     SetAxisRange(chart, QStringLiteral("X"), 10, 30);
     Queue(Lines(DeviceLumivane6, 1, 2));

@@ -54,7 +54,7 @@ TEST_F(PlotAxesTest, SwitchingToTimeAndBackRestoresEveryPoint)
         Plot().DepthMin = 0;
         Plot().DepthMax = 20;
 
-        VsTimeCommand(Slot);
+        VsTimeCommand(Window(Slot));
         EXPECT_TRUE(Plot().VsTime);
         EXPECT_FALSE(Plot().VsDepth);
         EXPECT_EQ(Plot().XDataType, PlotElapsedTime);
@@ -70,7 +70,7 @@ TEST_F(PlotAxesTest, SwitchingToTimeAndBackRestoresEveryPoint)
         EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(0.0, 50.0));
         EXPECT_FALSE(chart.IsBatched());
 
-        VsDepthCommand(Slot);
+        VsDepthCommand(Window(Slot));
         for (int p = 1; p <= 1000; ++p)
             ASSERT_EQ(Group(1).X(1, p), p) << "point " << p;
         EXPECT_TRUE(chart.IsTurned());
@@ -92,7 +92,7 @@ TEST_F(PlotAxesTest, ChoosingTheModeInForceChangesNothing)
     FillDepthAndTime(10);
     SetRanges(3, 9, 0, 1);
     const int shown = controls.plotModeShown;
-    VsDepthCommand(Slot);
+    VsDepthCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(3.0, 9.0));
     EXPECT_EQ(Group(1).X(1, 4), 4);
     EXPECT_EQ(controls.plotModeShown, shown);
@@ -102,16 +102,16 @@ TEST_F(PlotAxesTest, SigmaOptionsFollowTheSensorFamilyWhenTheModeChanges)
 {
     SetUpFor(DeviceNerio4);
     controls.sigmaShown = true;
-    VsTimeCommand(Slot);
+    VsTimeCommand(Window(Slot));
     EXPECT_FALSE(controls.sigmaShown);
     EXPECT_EQ(Axis(ChartAxisId::Y).Title(), "Attenuation Coefficient (/m)");
 
     SetUpFor(DeviceLumivane6); // no calibration loaded
     controls.sigmaShown = false;
-    VsDepthCommand(Slot);
+    VsDepthCommand(Window(Slot));
     EXPECT_FALSE(controls.sigmaShown) << "kept as it was";
     Window(Slot).Record.CalLoaded = true;
-    VsTimeCommand(Slot);
+    VsTimeCommand(Window(Slot));
     EXPECT_TRUE(controls.sigmaShown);
 }
 
@@ -127,9 +127,9 @@ TEST_F(PlotAxesTest, TheY2AxisKeepsItsPlaceWhenTheModeChanges)
         SCOPED_TRACE(DeviceTypeName(type).toStdString());
         SetUpFor(type);
         ASSERT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
-        VsTimeCommand(Slot);
+        VsTimeCommand(Window(Slot));
         EXPECT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
-        VsDepthCommand(Slot);
+        VsDepthCommand(Window(Slot));
         EXPECT_EQ(Axis(ChartAxisId::Y2).IsShowing(), shown);
     }
 }
@@ -139,29 +139,29 @@ TEST_F(PlotAxesTest, ZoomKeepsTheCentreAndPreviousZoomGoesBack)
     SetUpFor(DeviceLumivane6); // no series in group 2: Y2 is left alone
     SetRanges(0, 100, -1, 1);
     SetAxisRange(chart, QStringLiteral("Y2"), 5, 6);
-    ZoomInCommand(Slot);
+    ZoomInCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(25.0, 75.0));
     EXPECT_EQ(Range(ChartAxisId::Y), std::make_pair(-0.5, 0.5));
     EXPECT_EQ(Range(ChartAxisId::Y2), std::make_pair(5.0, 6.0));
     EXPECT_EQ(Plot().DepthMin, 25);
     EXPECT_EQ(Plot().DepthMax, 75);
     EXPECT_FALSE(chart.IsBatched());
-    ZoomOutCommand(Slot);
+    ZoomOutCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(0.0, 100.0));
-    ZoomOutCommand(Slot);
+    ZoomOutCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(-50.0, 150.0));
-    PreviousZoomCommand(Slot);
+    PreviousZoomCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(0.0, 100.0));
     EXPECT_EQ(Range(ChartAxisId::Y), std::make_pair(-1.0, 1.0));
-    PreviousZoomCommand(Slot);
+    PreviousZoomCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(0.0, 100.0)) << "the limits stay remembered";
     EXPECT_EQ(Plot().DepthMax, 150) << "Previous Zoom leaves the mode's range";
 
     SetUpFor(DeviceCCorvo);
     SetAxisRange(chart, QStringLiteral("Y2"), 0, 4);
-    ZoomInCommand(Slot);
+    ZoomInCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::Y2), std::make_pair(1.0, 3.0));
-    PreviousZoomCommand(Slot);
+    PreviousZoomCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::Y2), std::make_pair(0.0, 4.0));
 }
 
@@ -170,7 +170,7 @@ TEST_F(PlotAxesTest, AutoscaleFitsTheDataThenFixesEveryBound)
     SetUpFor(DeviceLumivane6);
     FillDepthAndTime(40);
     SetRanges(100, 200, 5, 6);
-    AutoScaleCommand(Slot);
+    AutoScaleCommand(Window(Slot));
     const auto [xMin, xMax] = Range(ChartAxisId::X);
     EXPECT_LE(xMin, 1);
     EXPECT_GE(xMax, 40);
@@ -185,7 +185,7 @@ TEST_F(PlotAxesTest, AutoscaleFitsTheDataThenFixesEveryBound)
         EXPECT_EQ(axis.DataMin().Value(), -1E+300);
         EXPECT_EQ(axis.DataMax().Value(), 1E+300);
     }
-    PreviousZoomCommand(Slot);
+    PreviousZoomCommand(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(100.0, 200.0));
     EXPECT_EQ(Range(ChartAxisId::Y), std::make_pair(5.0, 6.0));
 }
@@ -194,15 +194,15 @@ TEST_F(PlotAxesTest, OnlyALeftPressRemembersTheLimits)
 {
     SetUpFor(DeviceLumivane6);
     SetRanges(0, 10, 0, 1);
-    RememberLimits(Slot);
+    RememberLimits(Window(Slot));
     SetRanges(2, 4, 0, 1);
-    ChartMouseDown(Slot, 2, 30.4, 40.6); // right button
+    ChartMouseDown(Window(Slot), 2, 30.4, 40.6); // right button
     EXPECT_EQ(Plot().MouseDownX, 0);
     EXPECT_EQ(Plot().LastDepthMin, 0);
-    ChartMouseUp(Slot, 2, 30.4, 40.6);
+    ChartMouseUp(Window(Slot), 2, 30.4, 40.6);
     EXPECT_EQ(Plot().MouseUpX, 30);
     EXPECT_EQ(Plot().MouseUpY, 41);
-    ChartMouseDown(Slot, 1, 12.5, 1e9);
+    ChartMouseDown(Window(Slot), 1, 12.5, 1e9);
     EXPECT_EQ(Plot().MouseDownX, 12);
     EXPECT_EQ(Plot().MouseDownY, 32767);
     EXPECT_EQ(Plot().LastDepthMin, 2);
@@ -212,17 +212,18 @@ TEST_F(PlotAxesTest, OnlyALeftPressRemembersTheLimits)
 TEST_F(PlotAxesTest, ReadsTheCoordinatesUnderThePointer)
 {
     SetUpFor(DeviceCCorvo);
-    VsTimeCommand(Slot);
+    VsTimeCommand(Window(Slot));
     chart.SetPlotArea(QRectF(0, 0, 200, 100));
     SetRanges(0, 200, 0, 1);
     SetAxisRange(chart, QStringLiteral("Y2"), 0, 10);
     Axis(ChartAxisId::Y).SetTitle(QStringLiteral("Backscattering Coefficient (/m)"));
     // Upright: X along the width, the value axes up the height.
-    EXPECT_EQ(CoordinateReadout(Slot, QPointF(123.4, 75)), QStringLiteral("123 minutes, 0.25 /m, 2.5 /m"));
-    EXPECT_TRUE(CoordinateReadout(Slot, QPointF(200, 0)).has_value()) << "on the bounds";
-    EXPECT_FALSE(CoordinateReadout(Slot, QPointF(201, 50)).has_value());
+    EXPECT_EQ(CoordinateReadout(Window(Slot), QPointF(123.4, 75)),
+              QStringLiteral("123 minutes, 0.25 /m, 2.5 /m"));
+    EXPECT_TRUE(CoordinateReadout(Window(Slot), QPointF(200, 0)).has_value()) << "on the bounds";
+    EXPECT_FALSE(CoordinateReadout(Window(Slot), QPointF(201, 50)).has_value());
     Axis(ChartAxisId::Y2).SetShowing(false);
-    EXPECT_EQ(CoordinateReadout(Slot, QPointF(123.4, 75)), QStringLiteral("123 minutes, 0.25 /m"));
+    EXPECT_EQ(CoordinateReadout(Window(Slot), QPointF(123.4, 75)), QStringLiteral("123 minutes, 0.25 /m"));
 }
 
 TEST_F(PlotAxesTest, InitializingThePlotRestartsTheLivePoints)
@@ -233,7 +234,7 @@ TEST_F(PlotAxesTest, InitializingThePlotRestartsTheLivePoints)
     Plot().DepthMax = 50;
     Plot().PointIndex = 77;
     Plot().PlotStartTime = 44000;
-    InitializePlotInfo(Slot);
+    InitializePlotInfo(Window(Slot));
     EXPECT_EQ(Range(ChartAxisId::X), std::make_pair(5.0, 50.0));
     EXPECT_EQ(Plot().LastDataMin, -3);
     EXPECT_EQ(Plot().LastDataMax, 3);
@@ -248,20 +249,20 @@ TEST_F(PlotAxesTest, TheVisibilityViewIsOfferedForAnACorvoOnlyWhenEnabled)
     EXPECT_TRUE(Plot().TuroViewAvailable);
     Plot().TuroView = true;
     Plot().VsDepth = false;
-    SetUpChartForInstrument(Slot);
+    SetUpChartForInstrument(Window(Slot));
     EXPECT_TRUE(controls.turoButtonShown);
     EXPECT_FALSE(controls.sigmaShown);
     EXPECT_TRUE(controls.rows[0].name.startsWith(QStringLiteral("Turo") + QString(30, u' ')));
     EXPECT_EQ(Plot().XDataType, PlotDepthM) << "the view plots against depth";
 
-    VsTimeCommand(Slot);
+    VsTimeCommand(Window(Slot));
     EXPECT_FALSE(Plot().TuroView);
     EXPECT_EQ(controls.rows[0].name, EnsureCalibration(Window(Slot).Record).name(0).trimmed());
 
     Plot().TuroView = true;
     Plot().VsTime = false;
     Window(Slot).Record.Instrument.DeviceType = DeviceCCorvo;
-    SetUpChartForInstrument(Slot);
+    SetUpChartForInstrument(Window(Slot));
     EXPECT_FALSE(Plot().TuroViewAvailable);
     EXPECT_FALSE(Plot().TuroView);
     EXPECT_TRUE(Plot().VsDepth) << "the depth mode comes back with the view";

@@ -103,7 +103,7 @@ protected:
             ASSERT_EQ(calibration.SourceFile(), CalPath(calFile));
             record.CalLoaded = true;
         }
-        SetUpChartForInstrument(Slot);
+        SetUpChartForInstrument(Window(Slot));
     }
 
     PlotState& Plot() { return Window(Slot).Plot; }

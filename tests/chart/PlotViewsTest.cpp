@@ -92,11 +92,11 @@ TEST_F(PlotViewsTest, EnteringTheViewPlotsTheVisibilityAgainstDepth)
         SCOPED_TRACE(fromTime ? "from the time mode" : "from the depth mode");
         ACorvoData();
         if (fromTime)
-            VsTimeCommand(Slot);
+            VsTimeCommand(Window(Slot));
         const QString label = FirstLabel();
         controls.plotModeShown = 0;
 
-        EXPECT_EQ(TuroCommand(Slot), QString());
+        EXPECT_EQ(TuroCommand(Window(Slot)), QString());
 
         ExpectPoints(Depth, Visibility, OtherBb, ShownBb);
         EXPECT_EQ(Group(2).X(1, 9), Depth(9));
@@ -131,7 +131,7 @@ TEST_F(PlotViewsTest, EnteringTheViewPlotsTheVisibilityAgainstDepth)
         EXPECT_EQ(Plot().TimeMax, 700);
         EXPECT_FALSE(chart.IsBatched());
 
-        VsDepthCommand(Slot); // back for the next round
+        VsDepthCommand(Window(Slot)); // back for the next round
         ExpectPoints(Depth, ShownBb, OtherBb, Visibility);
     }
 }
@@ -139,9 +139,9 @@ TEST_F(PlotViewsTest, EnteringTheViewPlotsTheVisibilityAgainstDepth)
 TEST_F(PlotViewsTest, EnteringTheViewAgainChangesNothing)
 {
     ACorvoData();
-    ASSERT_EQ(TuroCommand(Slot), QString());
+    ASSERT_EQ(TuroCommand(Window(Slot)), QString());
     SetAxisRange(chart, QStringLiteral("X"), 5, 6);
-    EXPECT_EQ(TuroCommand(Slot), QString());
+    EXPECT_EQ(TuroCommand(Window(Slot)), QString());
     ExpectPoints(Depth, Visibility, OtherBb, ShownBb);
     EXPECT_EQ(FirstLabel().count(QStringLiteral("Turo")), 1);
     EXPECT_EQ(Axis(ChartAxisId::X).Max().Value(), 6) << "no second autoscale";
@@ -151,7 +151,7 @@ TEST_F(PlotViewsTest, EitherPlotModeLeavesTheViewAsItWas)
 {
     struct Case {
         const char* name;
-        void (*command)(int);
+        void (*command)(WindowContext&);
         double (*x)(int);
         const char* xTitle;
     };
@@ -160,8 +160,8 @@ TEST_F(PlotViewsTest, EitherPlotModeLeavesTheViewAsItWas)
         SCOPED_TRACE(c.name);
         ACorvoData();
         controls.rows[0].name = QStringLiteral(" bb 650 ");
-        ASSERT_EQ(TuroCommand(Slot), QString());
-        c.command(Slot);
+        ASSERT_EQ(TuroCommand(Window(Slot)), QString());
+        c.command(Window(Slot));
         ExpectPoints(c.x, ShownBb, OtherBb, Visibility);
         EXPECT_FALSE(Plot().TuroView);
         EXPECT_EQ(FirstLabel(), "bb 650") << "the prefix goes and the label is trimmed";
@@ -169,7 +169,7 @@ TEST_F(PlotViewsTest, EitherPlotModeLeavesTheViewAsItWas)
         EXPECT_TRUE(controls.sigmaShown);
         EXPECT_EQ(Axis(ChartAxisId::X).Title(), c.xTitle);
         EXPECT_EQ(Axis(ChartAxisId::Y).Title(), "Backscattering Coefficient (/m)");
-        VsDepthCommand(Slot);
+        VsDepthCommand(Window(Slot));
     }
 }
 
@@ -177,9 +177,9 @@ TEST_F(PlotViewsTest, TheViewStaysOffWhileTheVisibilityOptionsAreOff)
 {
     ACorvoData();
     TuroEnabled = false;
-    SetUpChartForInstrument(Slot);
+    SetUpChartForInstrument(Window(Slot));
     ASSERT_FALSE(Plot().TuroViewAvailable);
-    EXPECT_EQ(TuroCommand(Slot), QString());
+    EXPECT_EQ(TuroCommand(Window(Slot)), QString());
     EXPECT_FALSE(Plot().TuroView);
     EXPECT_TRUE(Plot().VsDepth);
     ExpectPoints(Depth, ShownBb, OtherBb, Visibility);
@@ -199,7 +199,8 @@ TEST_F(PlotViewsTest, OnlyAnACorvoWindowEntersTheView)
         controls.sigmaShown = true;
         const double xMax = Axis(ChartAxisId::X).Max().Value();
 
-        EXPECT_EQ(TuroCommand(Slot), "Turo option is only available with data from a-Corvo instruments.");
+        EXPECT_EQ(TuroCommand(Window(Slot)),
+                  "Turo option is only available with data from a-Corvo instruments.");
 
         EXPECT_FALSE(Plot().TuroView);
         EXPECT_TRUE(Plot().VsDepth);
@@ -214,28 +215,28 @@ TEST_F(PlotViewsTest, OnlyAnACorvoWindowEntersTheView)
 TEST_F(PlotViewsTest, ZoomAutoscaleAndPreviousUseTheDepthRangeInTheView)
 {
     ACorvoData();
-    ASSERT_EQ(TuroCommand(Slot), QString());
+    ASSERT_EQ(TuroCommand(Window(Slot)), QString());
     SetAxisRange(chart, QStringLiteral("X"), 100, 200);
-    ZoomInCommand(Slot);
+    ZoomInCommand(Window(Slot));
     EXPECT_EQ(Plot().LastDepthMin, 100) << "remembered as depth";
     EXPECT_EQ(Plot().LastDepthMax, 200);
     EXPECT_EQ(Plot().DepthMin, 125);
     EXPECT_EQ(Plot().DepthMax, 175);
     EXPECT_EQ(Plot().TimeMax, 700) << "the time range is left alone";
-    PreviousZoomCommand(Slot);
+    PreviousZoomCommand(Window(Slot));
     EXPECT_EQ(Axis(ChartAxisId::X).Min().Value(), 100);
     EXPECT_EQ(Axis(ChartAxisId::X).Max().Value(), 200);
 
     Plot().DepthMin = 20;
     Plot().DepthMax = 40;
-    InitializePlotInfo(Slot);
+    InitializePlotInfo(Window(Slot));
     EXPECT_EQ(Axis(ChartAxisId::X).Min().Value(), 20);
     EXPECT_EQ(Axis(ChartAxisId::X).Max().Value(), 40);
 
     // Autoscale by the window's flags takes the depth bounds from the data.
     Plot().AutoDepthMax = true;
     Plot().LastTimeMax = 9;
-    ApplyAutoScale(Slot);
+    ApplyAutoScale(Window(Slot));
     EXPECT_EQ(Plot().LastDepthMax, 40) << "the bound it replaced, kept as depth";
     EXPECT_EQ(Plot().LastTimeMax, 9);
     EXPECT_GE(Plot().DepthMax, Points);
@@ -245,11 +246,11 @@ TEST_F(PlotViewsTest, ZoomAutoscaleAndPreviousUseTheDepthRangeInTheView)
 TEST_F(PlotViewsTest, ANewWindowCopiedFromTheViewPlotsAgainstDepth)
 {
     ACorvoData();
-    ASSERT_EQ(TuroCommand(Slot), QString());
+    ASSERT_EQ(TuroCommand(Window(Slot)), QString());
     ChartControl other;
     PlotState& target = Window(1).Plot;
     target.Chart = &other;
-    CopyGraphSettings(Slot, 1);
+    CopyGraphSettings(Window(Slot), Window(1));
     EXPECT_TRUE(target.VsDepth);
     EXPECT_FALSE(target.VsTime);
     EXPECT_FALSE(target.TuroView);
@@ -263,22 +264,22 @@ TEST_F(PlotViewsTest, ASigmaChangeExchangesTheCorvoTracesWithoutAReload)
     Window(Slot).Record.Files.LoadedRawFile = QStringLiteral("/data/cast.raw");
     ASSERT_FALSE(Plot().NoSigma);
 
-    EXPECT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing);
+    EXPECT_EQ(ChangeSigmaChoice(Window(Slot), true), SigmaReplot::Nothing);
     EXPECT_TRUE(Plot().NoSigma);
     ExpectPoints(Depth, OtherBb, ShownBb, Visibility);
-    EXPECT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing) << "no change";
+    EXPECT_EQ(ChangeSigmaChoice(Window(Slot), true), SigmaReplot::Nothing) << "no change";
     ExpectPoints(Depth, OtherBb, ShownBb, Visibility);
 
     // In the view the bb traces are series 3 and 2; the visibility stays.
-    ASSERT_EQ(TuroCommand(Slot), QString());
-    EXPECT_EQ(ChangeSigmaChoice(Slot, false), SigmaReplot::Nothing);
+    ASSERT_EQ(TuroCommand(Window(Slot)), QString());
+    EXPECT_EQ(ChangeSigmaChoice(Window(Slot), false), SigmaReplot::Nothing);
     ExpectPoints(Depth, Visibility, OtherBb, ShownBb);
-    VsDepthCommand(Slot);
+    VsDepthCommand(Window(Slot));
     ExpectPoints(Depth, ShownBb, OtherBb, Visibility);
 
     // Normalized signals (a mu-step file) have a single trace: nothing to exchange.
     Plot().Y1DataType = PlotNormalizedSignal;
-    EXPECT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing);
+    EXPECT_EQ(ChangeSigmaChoice(Window(Slot), true), SigmaReplot::Nothing);
     ExpectPoints(Depth, ShownBb, OtherBb, Visibility);
 }
 
@@ -304,10 +305,10 @@ TEST_F(PlotViewsTest, ASigmaChangeReloadsTheShownFileOfOtherWindows)
         Window(Slot).Record.Files.LoadedDatFile = QString::fromLatin1(c.dat);
         Group(1).SetY(1, 1, 0.25);
         Group(1).SetY(2, 1, 0.5);
-        EXPECT_EQ(ChangeSigmaChoice(Slot, true), c.replot);
+        EXPECT_EQ(ChangeSigmaChoice(Window(Slot), true), c.replot);
         EXPECT_TRUE(Plot().NoSigma);
         EXPECT_EQ(Group(1).Y(1, 1), 0.25) << "nothing exchanged";
-        EXPECT_EQ(ChangeSigmaChoice(Slot, true), SigmaReplot::Nothing) << "the choice in force";
+        EXPECT_EQ(ChangeSigmaChoice(Window(Slot), true), SigmaReplot::Nothing) << "the choice in force";
     }
 }
 

@@ -91,9 +91,9 @@ protected:
         LayOut(4, 1);
         Record().Instrument.DeviceType = type;
         Plot().NoSigma = view.view.noSigma;
-        SetUpChartForInstrument(Slot);
+        SetUpChartForInstrument(Window(Slot));
         if (view.view.normalized)
-            SetPlotDataTypes(Slot, PlotNormalizedSignal, PlotNone, PlotDistance);
+            SetPlotDataTypes(Window(Slot), PlotNormalizedSignal, PlotNone, PlotDistance);
         Plot().TuroView = Plot().TuroViewAvailable = view.view.visibility;
         Plot().PointIndex = 1;
         for (int number : {1, 2}) {
@@ -181,7 +181,7 @@ TEST_P(PlotLayoutConsumersTest, EveryWriterPutsEachValueWhereTheLayoutSays)
                       series.shown ? ChartDisplay::Show : ChartDisplay::Exclude)
                 << "group " << series.group << " series " << series.series;
             if (series.group == 1) {
-                EXPECT_EQ(ChartContents(Slot, 0, series.series), SeriesContent(series, y));
+                EXPECT_EQ(ChartContents(Window(Slot), 0, series.series), SeriesContent(series, y));
             }
         }
         EXPECT_EQ(std::count(rows.shown.begin(), rows.shown.end(), true), ShownLegendRows(layout));

@@ -24,7 +24,7 @@ protected:
         record.CalLoaded = true;
         SetUpFor(DeviceLumivane6);
         for (int row = 0; row < LegendChannelCount; ++row)
-            SetChannelColor(Slot, row, AutoColorMarker);
+            SetChannelColor(Window(Slot), row, AutoColorMarker);
         FillCast(200);
         chart->SetLegendShown(false);
         m_savePath = SavePath;

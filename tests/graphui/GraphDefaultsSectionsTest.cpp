@@ -162,7 +162,7 @@ TEST_F(GraphDefaultsSectionsTest, ApplyGraphDefaultsAppliesWhatWasSaved)
     EXPECT_EQ(Stored("DataMax2"), "1.5");
     EXPECT_EQ(Stored("AutoDataMin2"), "0");
 
-    ApplyGraphDefaults(Slot);
+    ApplyGraphDefaults(Window(Slot));
     EXPECT_EQ(chart->Axis(ChartAxisId::X).GridPattern(), ChartLinePattern::Dashed);
     EXPECT_EQ(chart->Axis(ChartAxisId::Y).GridColor(), QColor(Qt::red));
     EXPECT_EQ(chart->Group(1).Style(2).symbolSize, 4);
@@ -190,7 +190,7 @@ TEST_F(GraphDefaultsSectionsTest, TheSecondAxisStoredUnderItsOldNamesIsReadOnceA
     Store("Data2Min", ".3");
     Store("Data2Max", "2.5");
     Store("DataMax2", "4"); // saved since: the new name wins
-    ApplyGraphDefaults(Slot);
+    ApplyGraphDefaults(Window(Slot));
     EXPECT_FALSE(Plot().AutoDataMin2);
     EXPECT_FALSE(Plot().AutoDataMax2);
     EXPECT_DOUBLE_EQ(chart->Axis(ChartAxisId::Y2).Min().Value(), .3);

@@ -138,7 +138,7 @@ TEST_F(GraphPropertiesTest, ACorvosHiddenBbKeepsItsHidingStyleUntilShownAgain)
 {
     SetUpFor(DeviceACorvo);
     legend->SetChecked(0, false);
-    ChannelOnOffCommand(Slot, 0);
+    ChannelOnOffCommand(Window(Slot), 0);
     ASSERT_EQ(chart->Group(1).Style(1).symbolSize, 0);
 
     const GraphTarget target{*chart, &MainWindow()};
@@ -167,7 +167,7 @@ TEST_F(GraphPropertiesTest, ACorvosHiddenBbDoesNotSetEveryMarkerSizeToNothing)
         for (int style = 1; style <= 3; ++style)
             chart->Group(group).SetSymbolSize(style, 3);
     legend->SetChecked(0, false);
-    ChannelOnOffCommand(Slot, 0);
+    ChannelOnOffCommand(Window(Slot), 0);
 
     const GraphTarget target{*chart, &MainWindow()};
     GraphPropertyValues values = LoadedValues(target);
@@ -221,8 +221,8 @@ TEST_F(GraphPropertiesTest, AnAutomaticChannelStaysAutomatic)
 {
     SetUpFor(DeviceLumivane6);
     legend->SetChannelText(2, "532 nm");
-    SetChannelColor(Slot, 2, AutoColorMarker);
-    SetChannelColor(Slot, 3, 0x00FF00);
+    SetChannelColor(Window(Slot), 2, AutoColorMarker);
+    SetChannelColor(Window(Slot), 3, 0x00FF00);
     const GraphTarget target{*chart, &MainWindow()};
     GraphPropertyValues values = LoadedValues(target);
     EXPECT_EQ(values.channels[2].color, AutoColorMarker);
@@ -231,8 +231,8 @@ TEST_F(GraphPropertiesTest, AnAutomaticChannelStaysAutomatic)
     ApplyGraphProperties(target, GraphSection::Markers, values);
     EXPECT_TRUE(Plot().AutoColor[2]);
     EXPECT_FALSE(Plot().AutoColor[3]);
-    EXPECT_EQ(ColorValue(legend->ButtonColor(2)), AutoChannelColor(Slot, 2));
-    EXPECT_EQ(ColorValue(chart->Group(2).Style(3).lineColor), AutoChannelColor(Slot, 2));
+    EXPECT_EQ(ColorValue(legend->ButtonColor(2)), AutoChannelColor(Window(Slot), 2));
+    EXPECT_EQ(ColorValue(chart->Group(2).Style(3).lineColor), AutoChannelColor(Window(Slot), 2));
     EXPECT_EQ(values.channels[2].color, AutoColorMarker); // the dialog's button still says "Auto"
 }
 

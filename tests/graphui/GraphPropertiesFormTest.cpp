@@ -88,8 +88,8 @@ TEST_F(GraphPropertiesFormTest, ApplyOkAndCloseReachTheChartOnlyWhenAsked)
 TEST_F(GraphPropertiesFormTest, AnAutomaticChannelShowsAutoAndTheChooserOffersTheAppliedColour)
 {
     legend->SetChannelText(0, "470 nm");
-    SetChannelColor(Slot, 0, AutoColorMarker);
-    SetChannelColor(Slot, 1, 0x0000FF);
+    SetChannelColor(Window(Slot), 0, AutoColorMarker);
+    SetChannelColor(Window(Slot), 1, 0x0000FF);
     auto form = Open();
     EXPECT_EQ(Child<QPushButton>(form.get(), "ChannelColor_Button_0")->text(), "Auto");
     EXPECT_EQ(Child<QPushButton>(form.get(), "ChannelColor_Button_1")->text(), "");

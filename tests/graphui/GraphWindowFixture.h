@@ -59,7 +59,7 @@ protected:
     void SetUpFor(DeviceType type)
     {
         Window(Slot).Record.Instrument.DeviceType = type;
-        SetUpChartForInstrument(Slot);
+        SetUpChartForInstrument(Window(Slot));
     }
 
     WindowContext& MainWindow() { return Window(Slot); }

@@ -100,7 +100,7 @@ TEST_F(PrintPageTest, TheLegendListsTheShownChannelsThatAreSwitchedOn)
     SetUpFor(DeviceLumivane6);
     for (int row = 0; row < 3; ++row)
         legend->SetChannelText(row, QStringLiteral("%1 nm").arg(412 + 58 * row));
-    SetChannelColor(Slot, 1, 0x0000FF);
+    SetChannelColor(Window(Slot), 1, 0x0000FF);
     legend->SetChecked(2, false);
     const std::vector<PrintLegendRow> rows = PrintLegendRows(MainWindow());
     ASSERT_GE(rows.size(), 2u);

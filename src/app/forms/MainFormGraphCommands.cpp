@@ -110,30 +110,30 @@ void MainForm::WireGraphCommands()
     const int slot = m_slot;
     // The menu items are checkable: after a command (also one that changes
     // nothing) they show the plot mode again.
-    const auto plotCommand = [this](void (*command)(int)) {
+    const auto plotCommand = [this](void (*command)(WindowContext&)) {
         return [this, command] {
-            command(m_slot);
+            command(Window(m_slot));
             PlotControls(Window(m_slot)).ShowPlotMode();
         };
     };
     WireCommand(QStringLiteral("Vs_Depth_menu"), plotCommand(VsDepthCommand));
     WireCommand(QStringLiteral("Vs_Time_menu"), plotCommand(VsTimeCommand));
     for (const char* name : {"Full_Button", "View_All_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { AutoScaleCommand(slot); });
+        WireCommand(QString::fromLatin1(name), [slot] { AutoScaleCommand(Window(slot)); });
     for (const char* name : {"Z_In_Button", "Zoom_In_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { ZoomInCommand(slot); });
+        WireCommand(QString::fromLatin1(name), [slot] { ZoomInCommand(Window(slot)); });
     for (const char* name : {"Z_Out_Button", "Zoom_Out_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { ZoomOutCommand(slot); });
+        WireCommand(QString::fromLatin1(name), [slot] { ZoomOutCommand(Window(slot)); });
     for (const char* name : {"Previous_Button", "Previous_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { PreviousZoomCommand(slot); });
+        WireCommand(QString::fromLatin1(name), [slot] { PreviousZoomCommand(Window(slot)); });
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
 
     ChartControl* chart = Window(slot).Plot.Chart;
     connect(chart, &ChartControl::MouseDown, this,
-            [slot](int button, int, double x, double y) { ChartMouseDown(slot, button, x, y); });
+            [slot](int button, int, double x, double y) { ChartMouseDown(Window(slot), button, x, y); });
     connect(chart, &ChartControl::MouseUp, this,
-            [slot](int button, int, double x, double y) { ChartMouseUp(slot, button, x, y); });
+            [slot](int button, int, double x, double y) { ChartMouseUp(Window(slot), button, x, y); });
     connect(chart, &ChartControl::MouseMove, this,
             [this](int, int, double x, double y) { ShowCoordinates(x, y); });
 
@@ -150,7 +150,7 @@ void MainForm::ShowCoordinates(double x, double y)
 {
     auto* box = findChild<QLabel*>(QStringLiteral("CoordText"));
     const QWidget* view = Control(QStringLiteral("Chart2D1"));
-    const std::optional<QString> text = CoordinateReadout(m_slot, QPointF(x, y));
+    const std::optional<QString> text = CoordinateReadout(Window(m_slot), QPointF(x, y));
     if (!text) {
         box->hide();
         box->resize(0, box->height());

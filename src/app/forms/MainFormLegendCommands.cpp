@@ -39,7 +39,7 @@ void MainForm::WireLegendCommands()
         auto* box = qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)));
         connect(box, &QAbstractButton::clicked, this, [this, row](bool checked) {
             Window(m_slot).Plot.Legend->SetChecked(row, checked);
-            ChannelOnOffCommand(m_slot, row);
+            ChannelOnOffCommand(Window(m_slot), row);
         });
         WireCommand(Element("Color_sel", row), [this, row] { ChooseChannelColor(row); });
         ShowLegendRow(row);
@@ -52,7 +52,7 @@ void MainForm::WireLegendCommands()
         SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("1"));
         OpenChannelView();
     });
-    WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(m_slot); });
+    WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(Window(m_slot)); });
 }
 
 void MainForm::ShowLegendRow(int row)
@@ -96,7 +96,7 @@ void MainForm::ChooseChannelColor(int row)
         return;
     ChartControl* chart = Window(m_slot).Plot.Chart;
     chart->SetIsBatched(true);
-    SetChannelColor(m_slot, row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
+    SetChannelColor(Window(m_slot), row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
     chart->SetIsBatched(false);
 }
 

@@ -68,14 +68,14 @@ void MainForm::Load()
     EnableGraphCommands(false);
     PrepareChart();
     RecallLastCalibration(m_slot);
-    ApplyGraphDefaults(m_slot);
+    ApplyGraphDefaults(Window(m_slot));
     if (StoredIsOne(QStringLiteral("ChannelViewOpen")))
         OpenChannelView();
     else
         CloseChannelView();
     ApplyStoredPlotChoices();
     Window(m_slot).Plot.Chart->SetIsBatched(false);
-    LoadChannelColors(m_slot);
+    LoadChannelColors(Window(m_slot));
     m_timer->start();
     UpdateWindowTitles(m_slot);
 }
@@ -104,7 +104,7 @@ void MainForm::ApplyStoredPlotChoices()
         MenuItem(QStringLiteral("SigmaOnItem"))->setChecked(false);
     }
     if (StoredFlag(section, QStringLiteral("VsTime"), false)) {
-        VsTimeCommand(m_slot);
+        VsTimeCommand(Window(m_slot));
         MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
         MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
     }

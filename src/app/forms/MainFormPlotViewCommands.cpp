@@ -25,7 +25,7 @@ void MainForm::WirePlotViewCommands()
     // The item is checkable: after the command (also one that changes
     // nothing) it shows the plot mode again.
     WireCommand(QStringLiteral("Turo_menu"), [this] {
-        const QString refusal = TuroCommand(m_slot);
+        const QString refusal = TuroCommand(Window(m_slot));
         PlotControls(Window(m_slot)).ShowPlotMode();
         if (!refusal.isEmpty())
             ShowErrorMessage(refusal);
@@ -70,7 +70,7 @@ void MainForm::SigmaChoiceChanged(bool noSigma)
     // Copies: the loaders record the file they load in the same place.
     const QString rawFile = Window(m_slot).Record.Files.LoadedRawFile;
     const QString datFile = Window(m_slot).Record.Files.LoadedDatFile;
-    switch (ChangeSigmaChoice(m_slot, noSigma)) {
+    switch (ChangeSigmaChoice(Window(m_slot), noSigma)) {
     case SigmaReplot::RawFile:
         LoadRawFileToGraph(rawFile, true, m_slot);
         break;

@@ -86,8 +86,9 @@ int MainFormView::SelectCalibration()
 void MainFormView::SetUpChart()
 {
     // A window made but not loaded yet has no chart to lay out.
-    if (Window(m_form.FormIndex()).Plot.Chart)
-        SetUpChartForInstrument(m_form.FormIndex());
+    WindowContext& window = Window(m_form.FormIndex());
+    if (window.Plot.Chart)
+        SetUpChartForInstrument(window);
 }
 
 void MainFormView::ShowCalSource()

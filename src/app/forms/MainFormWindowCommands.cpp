@@ -29,10 +29,10 @@ void MainForm::NewWindowCommand()
         return;
     }
     ShowMainWindow(slot);
-    ClearChartData(slot);
+    ClearChartData(Window(slot));
     // The new window starts with this one's chart look and plot mode, which
     // its Graph menu shows.
-    CopyGraphSettings(m_slot, slot);
+    CopyGraphSettings(Window(m_slot), Window(slot));
     PlotControls(Window(slot)).ShowPlotMode();
 }
 

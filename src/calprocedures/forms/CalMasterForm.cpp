@@ -90,7 +90,7 @@ void CalMasterForm::LoadDialog()
 {
     WindowContext& window = ParentWindow();
     m_model.Thresholds = RecallCalSettings();
-    VsTimeCommand(window.Slot());
+    VsTimeCommand(window);
     m_connectedAtLoad = window.Record.Connected;
     window.Companions.CalDialog = this;
     // While it is the window's calibration dialog, the dialog takes every line
