@@ -1,67 +1,26 @@
 #include "app/WindowTick.h"
 
-#include "calibration/CalibrationDataClass.h"
 #include "chart/LiveLines.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/InstrumentStatus.h"
-#include "instrument/commands/ReplyDispatcher.h"
 #include "instrument/connection/LostConnection.h"
+#include "instrument/link/LinkTick.h"
 #include "instrument/link/LiveSamples.h"
-#include "instrument/link/RawLog.h"
-#include "instrument/link/SerialInput.h"
-#include "processing/SampleCalibration.h"
-#include "util/DateUtils.h"
 #include "util/Guarded.h"
-#include "util/InstUtils.h"
-#include "util/SteadyClock.h"
 #include "util/UserServices.h"
 
-#include <QDateTime>
-
 namespace {
-
-// A condition whose test fails counts as met.
-template <typename Test> bool GuardedTest(const char* name, Test&& test)
-{
-    bool met = true;
-    RunGuarded(name, [&] { met = test(); });
-    return met;
-}
-
-void SerialSteps(WindowContext& window)
-{
-    RunGuarded("reading the sensor's input", [&] { ShowResultMessageLater(ProcessSerialInput(window)); });
-    RunGuarded("handling the sensor's reply", [&] { ProcessCommandReply(window); });
-    RunGuarded("refreshing the terminal", [&] { window.View().RefreshTerminal(); });
-    RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
-}
-
-bool ShowsFile(const WindowContext& window)
-{
-    const LogFileSet& files = window.Record.Files;
-    return !files.LoadedDatFile.isEmpty() || !files.LoadedRawFile.isEmpty();
-}
 
 void TickSteps(WindowContext& window)
 {
     const int slot = window.Slot();
     RunGuarded("a lost connection", [&] { ShowResultMessageLater(TakeLostConnection(window)); });
-    if (GuardedTest("the tick's port test", [&] { return window.Link().PortOpen(); }))
-        SerialSteps(window);
-    RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
-    RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });
-    if (GuardedTest("the tick's file test", [&] { return ShowsFile(window); }))
-        return;
-    if (GuardedTest("the tick's download test", [&] { return window.Record.Downloading; })) {
-        RunGuarded("logging downloaded lines", [&] { LogDownloadedLines(window); });
-        return;
-    }
-    // Lines stay queued while no calibration is loaded; the queue keeps the
-    // newest and drops the oldest.
-    if (!GuardedTest("the tick's live-line test",
-                     [&] { return window.Record.CalLoaded && window.Queue.size() > 0; }))
-        return;
-    RunGuarded("plotting live lines", [&] { RunLiveLines(window); });
+    const bool liveLines = RunLinkTick(window, ShowResultMessageLater, [&] {
+        RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
+        RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });
+    });
+    if (liveLines)
+        RunGuarded("plotting live lines", [&] { RunLiveLines(window); });
 }
 
 } // namespace
@@ -83,47 +42,6 @@ void RunWindowTick(int slot)
 bool IsWindowTickRunning(int slot)
 {
     return Window(slot).TickRunning;
-}
-
-void SendOutgoingText(WindowContext& window)
-{
-    QString& text = window.OutgoingText;
-    if (text.isEmpty())
-        return;
-    qsizetype count = OutputCharsPerTick(window.Record.Instrument);
-    if (count > text.size())
-        count = text.size();
-    if (window.Record.State == StateSleeping)
-        count = 1;
-    if (count < 1)
-        return; // no count this tick: nothing is sent
-    window.Link().Output(text.left(count));
-    // Only what the link took leaves the text.
-    text.remove(0, count);
-    if (text.isEmpty()) {
-        window.Record.LastCommandTime = DateTimeToDayNumber(QDateTime::currentDateTime());
-        window.Record.LastCommandClockMs = SteadyClockMs();
-    }
-}
-
-void LogDownloadedLines(WindowContext& window)
-{
-    InstrumentRecord& record = window.Record;
-    const int count = window.Queue.size(); // lines arriving later wait for the next tick
-    if (record.Files.DatFileNum == 0) {
-        window.Queue.Clear();
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const QString line = window.Queue.GetNext();
-        RunGuarded("logging a downloaded line", [&] {
-            const CalibrationDataClass& calibration = EnsureCalibration(record);
-            // A line that cannot be decoded or calibrated is dropped.
-            if (DecodeAndCalibrateLine(line, calibration, EnsureSampleConstants(record),
-                                       record.LastCalibrated, record.Instrument.DeviceType))
-                ShowResultMessageLater(WriteToCalibratedLog(window, record.LastCalibrated));
-        });
-    }
 }
 
 AcquisitionTimer::AcquisitionTimer(int slot, QObject* parent) : QTimer(parent)

@@ -1,9 +1,11 @@
 #pragma once
 // The acquisition tick of a main window, every 50 ms, connected or not,
-// showing live data or a file. While the port is open it reads the sensor's
-// input, parses the replies to the pending command, refreshes the terminal
-// and sends the next few characters of the text waiting for the sensor; then
-// it refreshes the state display. A window that shows a file stops there; in
+// showing live data or a file. It takes a lost connection first; then the
+// link's part of the tick runs (instrument/link/LinkTick.h): while the port
+// is open it reads the sensor's input, parses the replies to the pending
+// command, refreshes the terminal and sends the next few characters of the
+// text waiting for the sensor; then the tick starts its extremes afresh and
+// refreshes the state display. A window that shows a file stops there; in
 // download mode the queued lines are calibrated into the calibrated log;
 // otherwise, with a calibration loaded, the live-line stage takes the queued
 // lines and plots them.
@@ -29,17 +31,6 @@ constexpr int TickIntervalMs = 50;
 // window is running.
 void RunWindowTick(int slot);
 bool IsWindowTickRunning(int slot);
-
-// Sends the head of the window's waiting text: as many characters as the
-// sensor takes per tick (one while it sleeps), and stamps LastCommandTime
-// when the text runs out. What the link refuses stays waiting.
-void SendOutgoingText(WindowContext& window);
-
-// Download mode: every line queued when it starts is decoded and calibrated
-// with the window's calibration (an empty one when it has none) and appended
-// to the calibrated log; without an open calibrated log the queue is emptied.
-// A line that cannot be decoded or calibrated is dropped.
-void LogDownloadedLines(WindowContext& window);
 
 // The live lines of a tick: the window's line path takes as many queued lines
 // as its chart takes (decoded, calibrated, logged), the chart plots them, and

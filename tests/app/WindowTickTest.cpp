@@ -217,17 +217,6 @@ TEST_F(WindowTickTest, NothingWaitingSendsNothingAndKeepsTheTime)
     EXPECT_EQ(Window(0).Record.LastCommandTime, 42.5);
 }
 
-TEST_F(WindowTickTest, TextTheLinkRefusesStaysWaiting)
-{
-    WindowContext& window = Window(0);
-    window.Record.Instrument.DeviceType = DeviceLumivane6;
-    window.OutgoingText = "START\r";
-    window.Record.LastCommandTime = 3;
-    EXPECT_THROW(SendOutgoingText(window), SerialPortError); // the port is closed
-    EXPECT_EQ(window.OutgoingText, "START\r");
-    EXPECT_EQ(window.Record.LastCommandTime, 3);
-}
-
 class DownloadTickTest : public TickFixture {
 protected:
     void SetUp() override

@@ -148,7 +148,8 @@ TEST_F(CalSendPlurexTest, AFileThatDoesNotBelongToTheSensorIsRefused)
         const CalSendResult sent = Send(path);
         EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
         EXPECT_EQ(sent.messages, QStringList{"The calibration file " + path + " was not sent: " + c.why});
-        PollUntil([&] { return sim().Received().size() > before; }, std::chrono::seconds(2));
+        // "STOP" leaves at the sensor's pace, over several ticks.
+        PollUntil([&] { return sim().Received().size() >= before + 5; }, std::chrono::seconds(2));
         EXPECT_EQ(sim().Received().mid(before), "STOP\r");
         EXPECT_EQ(SensorFile("cal.cal"), original);
     }

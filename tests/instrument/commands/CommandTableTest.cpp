@@ -77,7 +77,7 @@ protected:
             EXPECT_EQ(InstInfo(window).PendingCommand, "") << what;
             return;
         }
-        TestTick(window); // sends the outgoing text
+        ASSERT_TRUE(TickUntilSent(window)) << what;
         ASSERT_TRUE(windows.WaitForReceived(window, expected->size())) << what;
         EXPECT_EQ(windows.TakeReceived(window), *expected) << what;
     }
@@ -101,7 +101,7 @@ TEST_F(CommandTableTest, ASleepingSensorIsWokenByTwoCarriageReturns)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     InstInfo(2).State = StateSleeping;
     ASSERT_TRUE(SendInstrumentCommand("SETSLEEP", 2));
-    TestTick(2);
+    ASSERT_TRUE(TickUntilSent(2)); // one character a tick while it sleeps
     ASSERT_TRUE(windows.WaitForReceived(2, 2));
     EXPECT_EQ(windows.TakeReceived(2), QByteArray("\r\r"));
 }

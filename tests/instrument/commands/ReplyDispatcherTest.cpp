@@ -86,7 +86,7 @@ TEST_F(ReplyDispatcherTest, TheBaudRateSwitchesOnlyOnceTheCommandIsOut)
     EXPECT_EQ(link.Settings(), "19200,N,8,1");
     EXPECT_EQ(record().PendingCommand, "BAUD");
 
-    TestTick(Slot); // sends it
+    ASSERT_TRUE(TickUntilSent(Slot)); // sends it
     EXPECT_EQ(sensor.TakeWritten(), "BAUD,38400\r");
     sensor.Receive("more junk");
     ProcessCommandReply(window); // the next tick

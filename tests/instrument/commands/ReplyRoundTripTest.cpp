@@ -309,7 +309,7 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
     EXPECT_FALSE(record(1).XModemActive);
     EXPECT_EQ(record(1).XModem.State, XmIdle);
     ASSERT_TRUE(SendInstrumentCommand("GETTIME", 1));
-    TestTick(1);
+    ASSERT_TRUE(TickUntilSent(1));
     EXPECT_TRUE(PollUntil([&] { return windows.Sim(1).Received().endsWith("TIME\r"); }, 2s));
 }
 

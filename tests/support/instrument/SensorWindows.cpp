@@ -1,9 +1,8 @@
 #include "support/instrument/SensorWindows.h"
 
 #include "instrument/WindowContext.h"
-#include "instrument/commands/ReplyDispatcher.h"
-#include "instrument/link/SerialInput.h"
-#include "util/DateUtils.h"
+#include "instrument/link/LinkTick.h"
+#include "util/UserServices.h"
 
 #include <thread>
 
@@ -38,17 +37,18 @@ void StoreReply(int window, const QStringList& lines)
 
 void TestTick(int window)
 {
-    WindowContext& context = Window(window);
-    SerialLink& link = context.Link();
-    if (!link.PortOpen())
-        return;
-    ProcessSerialInput(context);
-    ProcessCommandReply(context);
-    if (!context.OutgoingText.isEmpty() && link.PortOpen()) {
-        link.Output(context.OutgoingText);
-        context.OutgoingText.clear();
-        context.Record.LastCommandTime = NowDayNumber();
+    RunLinkTick(Window(window), ShowResultMessageLater, {});
+}
+
+bool TickUntilSent(int window)
+{
+    const QString& text = Window(window).OutgoingText;
+    for (qsizetype tick = 0; !text.isEmpty(); ++tick) {
+        if (tick > MaxTicksToSend)
+            return false;
+        TestTick(window);
     }
+    return true;
 }
 
 bool TickUntil(std::initializer_list<int> windows, const std::function<bool()>& done,

@@ -1,8 +1,9 @@
 #pragma once
 // Main-window slots talking to simulated sensors over pseudo-terminals, for
-// the tests of commands and replies. Until the window's tick exists, TestTick
-// stands in for it: the serial input, the reply dispatcher, and the outgoing
-// text sent whole.
+// the tests of commands and replies. TestTick runs the link's part of the
+// window's tick as the program does (instrument/link/LinkTick.h): the serial
+// input, the reply dispatcher, and the outgoing text sent at the sensor's
+// pace, a few characters a tick.
 
 #include "support/SimulatedSensor.h"
 
@@ -29,6 +30,11 @@ void StoreReply(int window, const QStringList& lines);
 
 // One tick of the window (see above).
 void TestTick(int window);
+
+// Ticks the window until its outgoing text has all been sent; false when it
+// was not sent within MaxTicksToSend ticks.
+constexpr qsizetype MaxTicksToSend = 1000;
+bool TickUntilSent(int window);
 
 // Ticks the windows until `done` holds or the time is up.
 bool TickUntil(std::initializer_list<int> windows, const std::function<bool()>& done,

@@ -1,0 +1,106 @@
+// The link's part of the tick as the tests' tick runs it: a command leaves at
+// its sensor's pace, a few characters a tick, and text the link refuses
+// stays waiting.
+
+#include "instrument/link/LinkTick.h"
+
+#include "instrument/WindowContext.h"
+#include "instrument/commands/CommandSenders.h"
+#include "support/FakeSerialLink.h"
+#include "support/instrument/SensorWindows.h"
+#include "util/SerialLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Slot = 3;
+
+class LinkTickTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetWindow(Slot); }
+    void TearDown() override { ResetWindow(Slot); }
+
+    // The window with its port open, connected to a sensor of the type.
+    FakeSerialLink& Connect(DeviceType type, const char* firmware, InstState state)
+    {
+        WindowContext& window = Window(Slot);
+        window.Link().SetCommPort(1);
+        window.Link().SetPortOpen(true);
+        MarkConnected(Slot, type);
+        window.Record.Instrument.Firmware = QString::fromLatin1(firmware);
+        window.Record.State = state;
+        return AsFake(window.Link());
+    }
+
+    ScopedFakeSerialLinks links;
+};
+
+// What the sensor receives in each tick after a command of the command table.
+TEST_F(LinkTickTest, ACommandReachesTheSensorAFewCharactersATick)
+{
+    struct Case {
+        const char* what;
+        DeviceType type;
+        const char* firmware;
+        InstState state;
+        const char* command;
+        const char* arguments;
+        QList<QByteArray> perTick;
+    };
+    const Case cases[] = {
+        {"Lumivane, ten a tick",
+         DeviceLumivane6,
+         "",
+         StateStopped,
+         "SETDATE",
+         "06/15/05 10:20:30\r",
+         {"TIME,06/15", "/05 10:20:", "30\r\r"}},
+        {"Nerio above 1.01, twenty a tick",
+         DeviceNerio4,
+         "1.02",
+         StateStopped,
+         "SETDATE",
+         "06/15/05 10:20:30\r",
+         {"TIME,06/15/05 10:20:", "30\r\r"}},
+        {"c-Corvo, one a tick", DeviceCCorvo, "", StateStopped, "VER", "", {"V", "E", "R", "\r"}},
+        {"a sleeping Nerio is woken one character a tick",
+         DeviceNerio4,
+         "1.02",
+         StateSleeping,
+         "SETSLEEP",
+         "",
+         {"\r", "\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        FakeSerialLink& sensor = Connect(c.type, c.firmware, c.state);
+        InstrumentRecord& record = Window(Slot).Record;
+        ASSERT_TRUE(
+            SendInstrumentCommand(QString::fromLatin1(c.command), Slot, QString::fromLatin1(c.arguments)));
+        record.LastCommandTime = 1.0; // the command was begun; its text has not left yet
+        for (int tick = 0; tick < c.perTick.size(); ++tick) {
+            EXPECT_EQ(record.LastCommandTime, 1.0) << "stamped before the last character, tick " << tick;
+            TestTick(Slot);
+            EXPECT_EQ(sensor.TakeWritten(), c.perTick[tick]) << "tick " << tick;
+        }
+        EXPECT_TRUE(Window(Slot).OutgoingText.isEmpty());
+        EXPECT_GT(record.LastCommandTime, 1.0);
+        TestTick(Slot);
+        EXPECT_EQ(sensor.TakeWritten(), QByteArray()) << "nothing more after the command";
+    }
+}
+
+TEST_F(LinkTickTest, TextTheLinkRefusesStaysWaiting)
+{
+    WindowContext& window = Window(Slot);
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.OutgoingText = "START\r";
+    window.Record.LastCommandTime = 3;
+    EXPECT_THROW(SendOutgoingText(window), SerialPortError); // the port is closed
+    EXPECT_EQ(window.OutgoingText, "START\r");
+    EXPECT_EQ(window.Record.LastCommandTime, 3);
+}
+
+} // namespace
