@@ -13,7 +13,7 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/UserServices.h"

@@ -2,7 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/DateUtils.h"

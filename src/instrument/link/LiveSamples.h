@@ -11,7 +11,7 @@
 //   would repeat the previous sample's values.
 // - A sample without a time of its own takes the time of day.
 // - A calibrated log that cannot be written fails the result, with its
-//   message (RawLog.h) for the window's tick to show; the lines go on.
+//   message (WindowLogs.h) for the window's tick to show; the lines go on.
 
 #include "processing/CalibratedSample.h"
 #include "processing/RawSample.h"
