@@ -10,7 +10,6 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "processing/LineDecoder.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
@@ -197,8 +196,8 @@ void GainProcedure::ShowReading(std::array<GainCode, RawChannelCount>& codes)
 }
 
 // The operator moves the target as told until seven steady "stop" readings
-// and OK; codes keeps the last reading's codes. A reading that does not
-// decode is skipped. False when the sensor stopped answering or the run was stopped.
+// and OK; codes keeps the last reading's codes. False when the sensor
+// stopped answering or the run was stopped.
 bool GainProcedure::PositionTarget(TargetStart start, std::array<GainCode, RawChannelCount>& codes)
 {
     CalSession& s = m_session;
@@ -365,10 +364,8 @@ bool GainProcedure::CollectGainStats(SampleStats& table, int channelCount, float
             !s.StopRequested())) {
         if (!RequestCollectionSample(s, 0.2))
             return false;
-        // A line that does not decode is not counted; the next request
-        // replaces it.
-        if (DecodeDataLine(s.Queue.GetNext(), s.InstrumentModel, s.CurrentSample))
-            AccumulateSampleStats(s.CurrentSample, table);
+        s.CurrentSample = s.Queue.GetNext();
+        AccumulateSampleStats(s.CurrentSample, table);
         if (s.RawLogFailed()) {
             s.RequestStop();
             return false;

@@ -12,7 +12,6 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "processing/LineDecoder.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
@@ -279,8 +278,8 @@ bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSecon
         }
         if (!RequestCollectionSample(s, 0))
             return false;
-        if (DecodeDataLine(s.Queue.GetNext(), s.InstrumentModel, s.CurrentSample))
-            AccumulateSampleStats(s.CurrentSample, stats);
+        s.CurrentSample = s.Queue.GetNext();
+        AccumulateSampleStats(s.CurrentSample, stats);
         if (s.RawLogFailed()) {
             s.RequestStop();
             return false;

@@ -96,8 +96,14 @@ DeviceType ModelFromReference(QStringView line)
 
 bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample)
 {
+    LineType type = LineNotData;
+    return DecodeDataLine(line, deviceType, sample, type);
+}
+
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, LineType& type)
+{
     sample.DeviceType = deviceType;
-    const LineType type = GetLineType(line);
+    type = GetLineType(line);
     switch (InfoOf(type).decoding) {
     case LineDecoding::Lumivane:
         return DecodeLumivaneLineOfType(type, line, sample);
