@@ -10,6 +10,7 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
+#include "instrument/commands/WireTexts.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
@@ -94,7 +95,7 @@ void GainProcedure::Start()
     if (s.CheckProcedureIdle(false) != 1 || !s.Host().ConfirmOverwriteRevisedParts(CalPartGain))
         return;
     if (s.InstrumentModel == DeviceLumivane6)
-        QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
+        QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
     const int answer = AskYesNoCancel(
         QStringLiteral("You can start this procedure with the target near to, or far from, the face of the "
                        "instrument. Starting with it near requires less target motion and is usually "
@@ -142,9 +143,9 @@ void GainProcedure::RunSteps(TargetStart start)
     ClearStatsTable(stats);
     SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("5"));
     if (IsLumivane(s.InstrumentModel)) {
-        QueueToInstrument(s.Window, QStringLiteral("am,0\rmode,0,1\r"));
+        QueueToInstrument(s.Window, AmModeText(false));
         s.IdleSeconds(1.0);
-        QueueToInstrument(s.Window, QStringLiteral("am,1\r"));
+        QueueToInstrument(s.Window, AmOnText());
     }
     // Two requests whose answers are not read: the sensor settles on its gain.
     SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);

@@ -12,6 +12,7 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
+#include "instrument/commands/WireTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
@@ -111,7 +112,7 @@ void OffsetProcedure::Start()
     }
     PrepareGrid();
     if (IsLumivane(s.InstrumentModel))
-        QueueToInstrument(s.Window, QStringLiteral("again,0,0\r"));
+        QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
     SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("1"));
     SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);
     s.IdleSeconds(0.5);
@@ -181,7 +182,7 @@ void OffsetProcedure::RunGains()
         s.ClearStop();
         s.ClearUndo();
         if (fluorescence)
-            QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
         SetMessage(QStringLiteral("Setting Gain to ") + DoubleToText(g) + QStringLiteral("..."));
         ClearStatsTable(s.Measured.DarkStats[g]);
         if (!SettleGain(g, false)) {
@@ -193,7 +194,7 @@ void OffsetProcedure::RunGains()
             s.RequestStop();
         if (!s.StopRequested() && fluorescence) {
             SetMessage(QStringLiteral("Turning on fluorescence channels."));
-            QueueToInstrument(s.Window, QStringLiteral("fl,1\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, true));
             ClearStatsTable(s.Measured.FlDarkStats[g]);
             SettleGain(g, true);
             SetMessage(CollectingMessage());
