@@ -2,7 +2,6 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
-#include "processing/LineDecoder.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
@@ -13,8 +12,8 @@
 
 namespace {
 
-// The dialog's queue holds at most nine lines.
-constexpr int CalQueueSize = 10;
+// The dialog's queue holds at most nine samples.
+constexpr std::size_t CalQueueSize = 9;
 
 int64_t DeadlineAfter(double seconds)
 {
@@ -35,10 +34,23 @@ bool WaitOnSteadyClock(const std::function<bool()>& condition, int64_t deadline,
 
 } // namespace
 
-CalProcedureRun::CalProcedureRun(WindowContext& window) : m_window(window)
+void SampleQueue::Add(const RawSample& sample)
 {
-    Queue.SetMaxSize(CalQueueSize);
+    if (m_samples.size() == CalQueueSize)
+        m_samples.pop_front();
+    m_samples.push_back(sample);
 }
+
+RawSample SampleQueue::GetNext()
+{
+    if (m_samples.empty())
+        return RawSample{};
+    RawSample next = m_samples.front();
+    m_samples.pop_front();
+    return next;
+}
+
+CalProcedureRun::CalProcedureRun(WindowContext& window) : m_window(window) {}
 
 void CalProcedureRun::RequestUndo()
 {
@@ -90,9 +102,8 @@ RawSampleOutcome CalProcedureRun::RequestSample(double seconds, int retries)
         if (CancelRequested())
             return RawSampleOutcome::NoSample;
         if (WaitForCommandResponse(seconds)) {
-            const QString line = Queue.GetNext();
-            return DecodeDataLine(line, InstrumentModel, CurrentSample) ? RawSampleOutcome::Decoded
-                                                                        : RawSampleOutcome::Garbled;
+            CurrentSample = Queue.GetNext();
+            return RawSampleOutcome::Decoded;
         }
         if (CancelRequested())
             return RawSampleOutcome::NoSample;

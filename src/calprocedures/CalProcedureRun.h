@@ -1,7 +1,8 @@
 #pragma once
 // What every calibration procedure stands on while it talks to the sensor:
-// the stop request the dialog's buttons and its closing set, the lines the
-// window's tick hands over, and the waits and sample requests built on them.
+// the stop request the dialog's buttons and its closing set, the samples of
+// the lines the window's tick decoded, and the waits and sample requests
+// built on them.
 // The waits run the windows' event loop, so the ticks keep sending and
 // reading meanwhile; none of them spins.
 //
@@ -12,17 +13,30 @@
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
 #include "util/InstUtils.h"
-#include "util/StringQueue.h"
 
 #include <QString>
+#include <deque>
 
 class WindowContext;
 
 // What became of one sample request.
 enum class RawSampleOutcome {
     Decoded,  // CurrentSample holds it
-    Garbled,  // a line arrived that does not decode
     NoSample, // no line (the user gave up), not sent, or stopped
+};
+
+// The samples the window's line path decoded, oldest first. Holds at most
+// nine: the oldest goes when the sensor is faster than the procedure.
+class SampleQueue {
+public:
+    void Add(const RawSample& sample);
+    int size() const { return int(m_samples.size()); }
+    // Removes and returns the oldest sample; a clean one when none is queued.
+    RawSample GetNext();
+    void Clear() { m_samples.clear(); }
+
+private:
+    std::deque<RawSample> m_samples;
 };
 
 class CalProcedureRun {
@@ -49,11 +63,9 @@ public:
     // that wait take it too).
     const CancellationToken& StopToken() const { return m_cancel; }
 
-    // ---- Lines from the window's tick ----
-    // Holds at most 9 lines; the oldest goes when the sensor is faster than
-    // the procedure.
-    StringQueue Queue;
-    void AddLine(const QString& line) { Queue.Add(line); }
+    // ---- Samples from the window's tick ----
+    SampleQueue Queue;
+    void AddSample(const RawSample& sample) { Queue.Add(sample); }
 
     // ---- Waits ----
     // Pauses and time-outs are counted on the steady clock (SteadyClock.h),
@@ -64,20 +76,20 @@ public:
     // (false); one that was already set when the wait began does not, so a
     // procedure on its way out still keeps its pauses.
     bool IdleSeconds(double seconds) const;
-    // True as soon as the queue holds a line; false when the time passes or
+    // True as soon as the queue holds a sample; false when the time passes or
     // a stop is requested (at once when one is already set).
     bool WaitForCommandResponse(double seconds) const;
 
     // ---- Samples ----
-    // The sample last decoded by RequestRawSample or a collection loop.
+    // The sample last taken by RequestRawSample or a collection loop.
     RawSample CurrentSample{};
-    // Asks the sensor for one sample and decodes the first line that comes
-    // into CurrentSample: 1 when it decoded, -1 otherwise. An unanswered
+    // Asks the sensor for one sample and takes the first that comes into
+    // CurrentSample: 1 when one came, -1 otherwise. An unanswered
     // request is repeated; after retries + 2 unanswered ones the user decides
     // whether to keep trying. A request that cannot be sent (the window
     // stays unconnected) stops the procedure.
     int RequestRawSample(double seconds, int retries);
-    // The same, telling a line that does not decode from no line at all.
+    // The same as an outcome.
     RawSampleOutcome RequestSample(double seconds, int retries);
 
 private:

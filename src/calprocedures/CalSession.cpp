@@ -26,10 +26,10 @@ CalSession::CalSession(CalDialogModel& model)
 {
 }
 
-void CalSession::OfferDataLine(const QString& line)
+void CalSession::OfferSample(const RawSample& sample)
 {
     if (!m_closed)
-        Run().AddLine(line);
+        Run().AddSample(sample);
 }
 
 void CalSession::ClearStop()

@@ -3,12 +3,12 @@
 // main window: the window and its sensor model, its calibration and the
 // new-data calibration the procedures fill, what they have measured, the
 // procedure in progress with its stop and undo requests, and the dialog's
-// queue of data lines. The dialog owns one; its tabs' runs take it.
+// queue of decoded samples. The dialog owns one; its tabs' runs take it.
 //
 // A procedure runs inside the click of its Start button and waits in the
 // waits below, which keep the program running: the main window's tick sends
-// what is queued for the sensor, reads its replies and hands every data line
-// it decodes to Queue (OfferDataLine), and the dialog's Quit and Undo
+// what is queued for the sensor, reads its replies and hands the sample of
+// every data line it decodes to Queue (OfferSample), and the dialog's Quit and Undo
 // buttons set the requests the waits watch. Pauses and time-outs are counted
 // on the steady clock, so a test steps them with its manual clock.
 
@@ -19,7 +19,6 @@
 #include "calprocedures/CalThresholds.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
-#include "util/StringQueue.h"
 
 #include <QString>
 #include <cstdint>
@@ -63,7 +62,7 @@ public:
 class CalSession {
 public:
     // Works on the dialog's model: its window, calibrations, measurements,
-    // thresholds, procedure state, and its run's line queue, requests and
+    // thresholds, procedure state, and its run's sample queue, requests and
     // waits.
     explicit CalSession(CalDialogModel& model);
     CalSession(const CalSession&) = delete;
@@ -80,7 +79,7 @@ public:
     CalibrationDataClass& NewCal;
     CalThresholds& Thresholds;
     CalMeasurements& Measured;
-    StringQueue& Queue;
+    SampleQueue& Queue;
     RawSample& CurrentSample;
     RawSample PeakSample{};
 
@@ -90,8 +89,8 @@ public:
     void SetHost(CalSessionHost* host) { m_host = host ? host : &m_noHost; }
     CalSessionHost& Host() const { return *m_host; }
 
-    // The window's tick hands every data line it decodes.
-    void OfferDataLine(const QString& line);
+    // The window's tick hands the sample of every data line it decodes.
+    void OfferSample(const RawSample& sample);
 
     // The stop request (Quit, Undo, an abandoned procedure, the dialog
     // closing, a request that could not be sent). Clearing it starts a new
@@ -136,5 +135,5 @@ private:
 
 // The wait of a sample request of the averaging loops: up to four requests of
 // 2 s each (after a pause of pauseSeconds), then the question whether to go
-// on. True with a line in Queue; false when stopped or the operator gave up.
+// on. True with a sample in Queue; false when stopped or the operator gave up.
 bool RequestCollectionSample(CalSession& session, double pauseSeconds);

@@ -10,7 +10,7 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "processing/LineDecoder.h"
+#include "instrument/commands/WireTexts.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
@@ -95,7 +95,7 @@ void GainProcedure::Start()
     if (s.CheckProcedureIdle(false) != 1 || !s.Host().ConfirmOverwriteRevisedParts(CalPartGain))
         return;
     if (s.InstrumentModel == DeviceLumivane6)
-        QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
+        QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
     const int answer = AskYesNoCancel(
         QStringLiteral("You can start this procedure with the target near to, or far from, the face of the "
                        "instrument. Starting with it near requires less target motion and is usually "
@@ -143,9 +143,9 @@ void GainProcedure::RunSteps(TargetStart start)
     ClearStatsTable(stats);
     SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("5"));
     if (IsLumivane(s.InstrumentModel)) {
-        QueueToInstrument(s.Window, QStringLiteral("am,0\rmode,0,1\r"));
+        QueueToInstrument(s.Window, AmModeText(false));
         s.IdleSeconds(1.0);
-        QueueToInstrument(s.Window, QStringLiteral("am,1\r"));
+        QueueToInstrument(s.Window, AmOnText());
     }
     // Two requests whose answers are not read: the sensor settles on its gain.
     SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);
@@ -197,8 +197,8 @@ void GainProcedure::ShowReading(std::array<GainCode, RawChannelCount>& codes)
 }
 
 // The operator moves the target as told until seven steady "stop" readings
-// and OK; codes keeps the last reading's codes. A reading that does not
-// decode is skipped. False when the sensor stopped answering or the run was stopped.
+// and OK; codes keeps the last reading's codes. False when the sensor
+// stopped answering or the run was stopped.
 bool GainProcedure::PositionTarget(TargetStart start, std::array<GainCode, RawChannelCount>& codes)
 {
     CalSession& s = m_session;
@@ -365,10 +365,8 @@ bool GainProcedure::CollectGainStats(SampleStats& table, int channelCount, float
             !s.StopRequested())) {
         if (!RequestCollectionSample(s, 0.2))
             return false;
-        // A line that does not decode is not counted; the next request
-        // replaces it.
-        if (DecodeDataLine(s.Queue.GetNext(), s.InstrumentModel, s.CurrentSample))
-            AccumulateSampleStats(s.CurrentSample, table);
+        s.CurrentSample = s.Queue.GetNext();
+        AccumulateSampleStats(s.CurrentSample, table);
         if (s.RawLogFailed()) {
             s.RequestStop();
             return false;

@@ -50,7 +50,8 @@ public:
     // The averaging loop at fixed gains: at least 16 samples and 5 s (on the
     // steady clock), then until the largest relative uncertainty of the
     // normalized ratio of the channels being collected is at most the limit.
-    // Lines that do not decode are not counted. Writes the mean signal and
+    // Lines that do not decode never come (the window's line path drops
+    // them). Writes the mean signal and
     // the uncertainty in percent into columns column and column + 1. False
     // when stopped or the sensor stopped answering.
     bool CollectGainStats(SampleStats& table, int channelCount, float limit, int column);

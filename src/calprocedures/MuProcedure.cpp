@@ -14,7 +14,8 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/commands/WireTexts.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/UserServices.h"
@@ -214,8 +215,8 @@ void MuProcedure::FindGains()
     }
     if (IsLumivane(s.InstrumentModel)) {
         if (s.InstrumentModel == DeviceLumivane6)
-            QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
-        QueueToInstrument(s.Window, QStringLiteral("again,0,0\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
+        QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
         s.IdleSeconds(0.5);
     }
     if (!SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("2"))) {
@@ -287,11 +288,11 @@ void MuProcedure::SendChosenGains(bool withEchoOff)
     }
     if (withEchoOff) {
         if (s.InstrumentModel == DeviceLumivane6)
-            QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
-        QueueToInstrument(s.Window, QStringLiteral("echooff\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
+        QueueToInstrument(s.Window, EchoOffText(s.InstrumentModel));
     }
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
-        QueueToInstrument(s.Window, QStringLiteral("gain,%1,%2\r").arg(c + 1).arg(m_chosenGain[size_t(c)]));
+        QueueToInstrument(s.Window, ChannelGainText(s.InstrumentModel, c, m_chosenGain[size_t(c)]));
     }
 }
 

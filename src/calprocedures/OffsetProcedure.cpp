@@ -12,7 +12,7 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/ProcedureCommands.h"
-#include "processing/LineDecoder.h"
+#include "instrument/commands/WireTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
@@ -115,7 +115,7 @@ void OffsetProcedure::Start()
     }
     PrepareGrid();
     if (IsLumivane(s.InstrumentModel))
-        QueueToInstrument(s.Window, QStringLiteral("again,0,0\r"));
+        QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
     SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("1"));
     SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);
     s.IdleSeconds(0.5);
@@ -188,7 +188,7 @@ void OffsetProcedure::RunGains()
         s.ClearStop();
         s.ClearUndo();
         if (fluorescence)
-            QueueToInstrument(s.Window, QStringLiteral("fl,0\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
         SetMessage(QStringLiteral("Setting Gain to ") + DoubleToText(g) + QStringLiteral("..."));
         ClearStatsTable(s.Measured.DarkStats[g]);
         if (!SettleGain(g, false)) {
@@ -200,7 +200,7 @@ void OffsetProcedure::RunGains()
             s.RequestStop();
         if (!s.StopRequested() && fluorescence) {
             SetMessage(QStringLiteral("Turning on fluorescence channels."));
-            QueueToInstrument(s.Window, QStringLiteral("fl,1\r"));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, true));
             ClearStatsTable(s.Measured.FlDarkStats[g]);
             SettleGain(g, true);
             SetMessage(CollectingMessage());
@@ -290,8 +290,8 @@ bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSecon
         }
         if (!RequestCollectionSample(s, 0))
             return false;
-        if (DecodeDataLine(s.Queue.GetNext(), s.InstrumentModel, s.CurrentSample))
-            AccumulateSampleStats(s.CurrentSample, stats);
+        s.CurrentSample = s.Queue.GetNext();
+        AccumulateSampleStats(s.CurrentSample, stats);
         if (s.RawLogFailed()) {
             s.RequestStop();
             return false;

@@ -42,7 +42,8 @@ public:
     // One gain with the fluorescence off: at least 16 samples and 5 s (on the
     // steady clock), then until the largest uncertainty is at most the limit;
     // after 120 s the operator may go on, start the gain over or accept.
-    // Only lines that decode are counted. False when stopped.
+    // Lines that do not decode never come (the window's line path drops
+    // them). False when stopped.
     bool CollectOffsetStats(SampleStats& stats, float limit, int gain);
     // The same with the fluorescence on (Lumivane-6): the virtual channels'
     // rows, and each excitation channel's signal with the fluorescence offset

@@ -8,89 +8,43 @@
 #include "processing/LumivaneDecoders.h"
 #include "processing/SampleCalibration.h"
 
-#include <array>
 #include <exception>
 
 namespace {
 
-// How a terminal line is decoded and what the data box shows of it.
-enum class Decode { None, Lumivane, LumivaneVoltage, CorvoHex, CorvoAux, CorvoDecimal };
-enum class Show { Nothing, Line, LumivaneRow, CorvoRow };
-
-struct LineRule {
-    Decode decode;
-    Show asHex;     // "Raw Hex"
-    Show asDecimal; // "Raw Decimal"
-};
-
-constexpr LineRule Ignored{Decode::None, Show::Nothing, Show::Nothing};
-constexpr LineRule LumivaneData{Decode::Lumivane, Show::Line, Show::LumivaneRow};
-constexpr LineRule CorvoHexData{Decode::CorvoHex, Show::Line, Show::CorvoRow};
-constexpr LineRule CorvoDecimalData{Decode::CorvoDecimal, Show::Line, Show::Line};
-constexpr LineRule NerioData{Decode::None, Show::Line, Show::Line};
-constexpr LineRule HousekeepingData{Decode::LumivaneVoltage, Show::Line, Show::Nothing};
-constexpr LineRule CorvoAuxData{Decode::CorvoAux, Show::Line, Show::Nothing};
-
-constexpr std::array<LineRule, 21> RulesByType{
-    Ignored,          // 0 not data (replies reach the response box)
-    LumivaneData,     // 1 *D
-    LumivaneData,     // 2 *T
-    HousekeepingData, // 3 *H
-    Ignored,          // 4 *V
-    CorvoHexData,     // 5 *A
-    CorvoHexData,     // 6 *C
-    CorvoAuxData,     // 7 *I
-    CorvoDecimalData, // 8
-    CorvoDecimalData, // 9
-    Ignored,          // 10 with a distance
-    LumivaneData,     // 11 Lumivane decimal
-    Ignored,          // 12 with a distance
-    NerioData,        // 13 Nerio long, 2 channels
-    NerioData,        // 14
-    NerioData,        // 15
-    NerioData,        // 16
-    NerioData,        // 17 Nerio short, 2 channels
-    NerioData,        // 18
-    NerioData,        // 19
-    NerioData,        // 20
-};
-
-const LineRule& RuleOf(LineType type)
-{
-    const auto index = static_cast<size_t>(type);
-    return index < RulesByType.size() ? RulesByType[index] : Ignored;
-}
-
 // Decodes into scratch copies and keeps them only when the line decoded and
 // calibrated, so a bad line leaves the window's last samples as they were.
-bool DecodeTerminalLine(InstrumentRecord& record, Decode decode, LineType type, const QString& line)
+bool DecodeTerminalLine(InstrumentRecord& record, LineDecoding decoding, LineType type, const QString& line)
 {
     RawSample raw = record.LastRaw;
     CalibratedSample calibrated = record.LastCalibrated;
     bool calibrate = false;
-    switch (decode) {
-    case Decode::None:
+    switch (decoding) {
+    case LineDecoding::None:
+    case LineDecoding::LumivaneDistance:
+    case LineDecoding::CorvoDistance:
+    case LineDecoding::Nerio:
         return true;
-    case Decode::Lumivane:
+    case LineDecoding::Lumivane:
         if (!DecodeLumivaneLineOfType(type, line, raw))
             return false;
         calibrate = true;
         break;
-    case Decode::LumivaneVoltage:
+    case LineDecoding::LumivaneHousekeeping:
         if (!DecodeLumivaneVoltage(line, calibrated))
             return false;
         break;
-    case Decode::CorvoHex:
+    case LineDecoding::CorvoHex:
         if (!DecodeCorvoHexLine(line, raw))
             return false;
         calibrate = true;
         break;
-    case Decode::CorvoAux:
+    case LineDecoding::CorvoAux:
         if (!DecodeCorvoAuxLine(line, raw))
             return false;
         calibrated.Voltage = raw.Voltage;
         break;
-    case Decode::CorvoDecimal:
+    case LineDecoding::CorvoDecimal:
         DecodeCorvoDecimalLine(line, raw);
         calibrate = true;
         break;
@@ -98,7 +52,7 @@ bool DecodeTerminalLine(InstrumentRecord& record, Decode decode, LineType type, 
     if (calibrate && record.CalLoaded) {
         const CalibrationDataClass& calibration = EnsureCalibration(record);
         const CalibrationConstants& constants = EnsureSampleConstants(record);
-        if (decode == Decode::Lumivane)
+        if (decoding == LineDecoding::Lumivane)
             CalibrateLVSample(raw, calibration, constants, calibrated);
         else
             CalibrateCorvoSample(raw, calibration, constants, calibrated);
@@ -108,18 +62,18 @@ bool DecodeTerminalLine(InstrumentRecord& record, Decode decode, LineType type, 
     return true;
 }
 
-void ShowLine(TerminalBoxLines& shown, Show show, const QString& line, const RawSample& raw)
+void ShowLine(TerminalBoxLines& shown, TerminalShow show, const QString& line, const RawSample& raw)
 {
     switch (show) {
-    case Show::Nothing:
+    case TerminalShow::Nothing:
         return;
-    case Show::Line:
+    case TerminalShow::Line:
         shown.AddLine(line);
         return;
-    case Show::LumivaneRow:
+    case TerminalShow::LumivaneRow:
         shown.AddRow(DecimalRow::Lumivane, raw);
         return;
-    case Show::CorvoRow:
+    case TerminalShow::CorvoRow:
         shown.AddRow(DecimalRow::Corvo, raw);
         return;
     }
@@ -128,17 +82,18 @@ void ShowLine(TerminalBoxLines& shown, Show show, const QString& line, const Raw
 void HandleLine(WindowContext& window, bool rawDecimal, TerminalBoxLines& shown, const QString& line)
 {
     const LineType type = GetLineType(line);
-    const LineRule& rule = RuleOf(type);
-    const Show show = rawDecimal ? rule.asDecimal : rule.asHex;
+    const LineTypeInfo& info = InfoOf(type);
+    const TerminalShow show = rawDecimal ? info.asDecimal : info.asHex;
+    const LineDecoding decoding = info.terminalDecodes ? info.decoding : LineDecoding::None;
     bool decoded = false;
     try {
-        decoded = DecodeTerminalLine(window.Record, rule.decode, type, line);
+        decoded = DecodeTerminalLine(window.Record, decoding, type, line);
     } catch (const std::exception&) {
         decoded = false; // a value the calibration could not take: as an undecodable line
     }
     // The received line is shown as it came; a decimal row only from a line
     // that decoded.
-    if (decoded || show == Show::Line)
+    if (decoded || show == TerminalShow::Line)
         ShowLine(shown, show, line, window.Record.LastRaw);
 }
 

@@ -18,6 +18,8 @@
 #include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
+#include "processing/LineTypes.h"
+#include "processing/RawSample.h"
 #include "util/CancellationToken.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
@@ -171,8 +173,9 @@ signals:
     // user-interface thread, from inside the window's tick or command.
     //
     // A data line of the window's sensor was decoded in the window's line
-    // path (before it is calibrated, logged and plotted).
-    void LineDecoded(const QString& line);
+    // path (before it is calibrated, logged and plotted): the sample and the
+    // line's type, so nobody decodes the line again.
+    void LineDecoded(LineType type, const RawSample& sample);
     // Live points reached the window's chart (its last shown point moved).
     void PointsAdded();
     // The window's instrument state display changed (StatusControls was

@@ -96,49 +96,45 @@ DeviceType ModelFromReference(QStringView line)
 
 bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample)
 {
+    LineType type = LineNotData;
+    return DecodeDataLine(line, deviceType, sample, type);
+}
+
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, LineType& type)
+{
     sample.DeviceType = deviceType;
-    const LineType type = GetLineType(line);
-    switch (type) {
-    case LineStarD:
-    case LineStarT:
-    case LineStarV:
-    case LineLumivaneDec:
+    type = GetLineType(line);
+    switch (InfoOf(type).decoding) {
+    case LineDecoding::Lumivane:
         return DecodeLumivaneLineOfType(type, line, sample);
-    case LineLumivaneDecDistance:
+    case LineDecoding::LumivaneDistance:
         DecodeLumivaneDistanceLine(line, sample);
         return true;
-    case LineNerioLong2:
-    case LineNerioLong4:
-    case LineNerioLong6:
-    case LineNerioLong8:
-    case LineNerioShort2:
-    case LineNerioShort4:
-    case LineNerioShort6:
-    case LineNerioShort8:
+    case LineDecoding::Nerio:
         DecodeNerioDecimalLine(line, sample, deviceType);
         return true;
-    case LineStarA:
-    case LineStarC:
+    case LineDecoding::CorvoHex:
         return DecodeCorvoHexLine(line, sample);
-    case LineStarI:
+    case LineDecoding::CorvoAux:
         DecodeCorvoAuxLine(line, sample);
         return false;
-    case LineCorvoDecDistance:
+    case LineDecoding::CorvoDistance:
         DecodeCorvoDistanceLine(line, sample);
         return true;
-    case LineCorvoDecShort:
-    case LineCorvoDecLong:
+    case LineDecoding::CorvoDecimal:
         DecodeCorvoDecimalLine(line, sample);
         return true;
-    default:
-        // A Corvo window takes any numeric line for its own decimal record
-        // and reads as many fields as the line has.
-        if (IsCorvo(deviceType) && StartsWithNumber(line)) {
-            DecodeCorvoDecimalLine(line, sample);
-            return true;
-        }
-        return false;
+    case LineDecoding::LumivaneHousekeeping: // carries no sample
+    case LineDecoding::None:
+        break;
     }
+    // A Corvo window takes any numeric line for its own decimal record and
+    // reads as many fields as the line has.
+    if (IsCorvo(deviceType) && StartsWithNumber(line)) {
+        DecodeCorvoDecimalLine(line, sample);
+        return true;
+    }
+    return false;
 }
 
 DeviceType IdentifyInstrumentFromLine(QStringView line)
@@ -158,27 +154,7 @@ DeviceType IdentifyInstrumentFromLine(QStringView line)
         return ModelFromReference(line);
     case LineLumivaneDecDistance:
         return ModelFromReference(RecordAfterDistance(line));
-    case LineStarA:
-        return DeviceACorvo;
-    case LineStarC:
-        return DeviceCCorvo;
-    case LineStarI:
-    case LineCorvoDecShort:
-    case LineCorvoDecLong:
-        return DeviceXCorvo;
-    case LineNerioLong2:
-    case LineNerioShort2:
-        return DeviceFathra2;
-    case LineNerioLong4:
-    case LineNerioShort4:
-        return DeviceNerio4;
-    case LineNerioLong6:
-    case LineNerioShort6:
-        return DeviceNerio6;
-    case LineNerioLong8:
-    case LineNerioShort8:
-        return DeviceNerio8;
     default:
-        return DeviceUnknown;
+        return InfoOf(type).model;
     }
 }

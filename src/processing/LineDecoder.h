@@ -3,6 +3,7 @@
 // loaders and converters, calibration procedures): classify a line and decode
 // the sample it carries, and guess the sensor model from a single line.
 
+#include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 
 #include <QStringView>
@@ -15,6 +16,8 @@
 // the device is a Corvo) and for "*I" lines, whose values are still written
 // into the sample to accompany the next one.
 bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample);
+// The same, also telling the line's type.
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, LineType& type);
 
 // The device type that one line suggests; DeviceUnknown when it tells nothing.
 DeviceType IdentifyInstrumentFromLine(QStringView line);

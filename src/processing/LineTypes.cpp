@@ -4,8 +4,51 @@
 #include "util/ConversionUtils.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+using D = LineDecoding;
+using S = TerminalShow;
+constexpr bool Y = true;
+constexpr bool N = false;
+
+// clang-format off
+constexpr std::array<LineTypeInfo, 21> Infos{{
+//   type                     decoding                 model           queued time  download response  terminal: decodes hex      decimal
+    {LineNotData,             D::None,                 DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineStarD,               D::Lumivane,             DeviceUnknown,  Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineStarT,               D::Lumivane,             DeviceUnknown,  Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineStarH,               D::LumivaneHousekeeping, DeviceUnknown,  N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
+    {LineStarV,               D::Lumivane,             DeviceUnknown,  Y,     Y,    N,       Y,                   N,      S::Nothing, S::Nothing},
+    {LineStarA,               D::CorvoHex,             DeviceACorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
+    {LineStarC,               D::CorvoHex,             DeviceCCorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
+    {LineStarI,               D::CorvoAux,             DeviceXCorvo,   N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
+    {LineCorvoDecShort,       D::CorvoDecimal,         DeviceXCorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::Line},
+    {LineCorvoDecLong,        D::CorvoDecimal,         DeviceXCorvo,   Y,     Y,    Y,       Y,                   Y,      S::Line,    S::Line},
+    {LineCorvoDecDistance,    D::CorvoDistance,        DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineLumivaneDec,         D::Lumivane,             DeviceUnknown,  Y,     Y,    N,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineLumivaneDecDistance, D::LumivaneDistance,     DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineNerioLong2,          D::Nerio,                DeviceFathra2,  Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong4,          D::Nerio,                DeviceNerio4,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong6,          D::Nerio,                DeviceNerio6,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong8,          D::Nerio,                DeviceNerio8,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort2,         D::Nerio,                DeviceFathra2,  Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort4,         D::Nerio,                DeviceNerio4,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort6,         D::Nerio,                DeviceNerio6,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort8,         D::Nerio,                DeviceNerio8,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+}};
+// clang-format on
+
+constexpr bool RowsInTypeOrder()
+{
+    for (std::size_t i = 0; i < Infos.size(); ++i) {
+        if (static_cast<std::size_t>(Infos[i].type) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInTypeOrder(), "the line type table is indexed by the type");
 
 // A decimal record is told by this count on every line. It is summed in
 // 16-bit counts over pieces of the line, which the compiler takes eight
@@ -117,4 +160,10 @@ LineType GetLineType(QStringView line)
     if (!StartsWithNumber(line))
         return LineNotData;
     return DecimalRecordType(line, commas);
+}
+
+const LineTypeInfo& InfoOf(LineType type)
+{
+    const auto index = static_cast<std::size_t>(type);
+    return index < Infos.size() ? Infos[index] : Infos[LineNotData];
 }

@@ -5,6 +5,12 @@
 // records, told apart only by their number of commas (and once by their
 // number of "."); and mu-curve lines, a distance in metres, a comma and a
 // decimal record.
+//
+// What each type is and what the program does with a line of it is one table
+// (LineTypeInfo below), read by the decoder, the window's line dispatch and
+// the terminal.
+
+#include "util/InstUtils.h"
 
 #include <QStringView>
 #include <cstdint>
@@ -42,3 +48,48 @@ bool VerifyLineChecksum(QStringView line);
 // The type of any line; LineNotData for anything that is no known record,
 // including a "*" record with a wrong checksum.
 LineType GetLineType(QStringView line);
+
+// How a line of a type is read.
+enum class LineDecoding {
+    None,                 // carries nothing to decode
+    Lumivane,             // "*D", "*T", "*V" and decimal records, with ratios
+    LumivaneDistance,     // a mu-curve line of a Lumivane
+    LumivaneHousekeeping, // "*H": the supply voltage (the terminal only)
+    CorvoHex,             // "*A", "*C"
+    CorvoAux,             // "*I": values that accompany the next data line
+    CorvoDecimal,         // short and long decimal records
+    CorvoDistance,        // a mu-curve line of a Corvo
+    Nerio,                // Fathra/Nerio decimal records
+};
+
+// What the terminal's data box shows of a line.
+enum class TerminalShow {
+    Nothing,
+    Line,        // the line as received
+    LumivaneRow, // the decoded sample as a row of decimal numbers
+    CorvoRow,
+};
+
+struct LineTypeInfo {
+    LineType type;
+    LineDecoding decoding;
+    // The model a line of this type tells by its type alone; DeviceUnknown
+    // when it tells none or its values must be read (Lumivane lines).
+    DeviceType model;
+    // Where the line goes besides the terminal (the window's line dispatch).
+    // Mu-curve lines exist only in files; housekeeping ("*H") and Corvo
+    // auxiliary ("*I") lines only mark the time of the last data.
+    bool queued;         // reaches the window's queue of data lines
+    bool marksDataTime;  // the time of the last data is now (the line carries a supply voltage)
+    bool countsDownload; // counts as a downloaded line while a cast downloads
+    bool clearsResponse; // the terminal's response text starts anew
+    // What the terminal does with it: whether it decodes the line (as
+    // `decoding` says) into the window's last samples, and what its data box
+    // shows with "Raw Hex" and with "Raw Decimal".
+    bool terminalDecodes;
+    TerminalShow asHex;
+    TerminalShow asDecimal;
+};
+
+// The row of a type; the not-data row for a value outside the enum.
+const LineTypeInfo& InfoOf(LineType type);

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,14 +34,14 @@ protected:
     void SetUp() override
     {
         QObject::connect(&Window(0), &WindowContext::LineDecoded, &m_receiver,
-                         [this](const QString& line) { lines << line; });
+                         [this](LineType, const RawSample& sample) { samples.push_back(sample); });
         ResetWindow(0);
         Window(0).Plot.Chart = &chart;
     }
     void TearDown() override { ResetWindow(0); }
 
     ChartControl chart;
-    QStringList lines;
+    std::vector<RawSample> samples;
 
 private:
     QObject m_receiver;
@@ -80,14 +81,15 @@ TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)
 
     const int points = plot.PointIndex - 1;
     ASSERT_GE(points, 40);
-    ASSERT_EQ(lines.size(), points) << "every decoded line was plotted";
+    ASSERT_EQ(int(samples.size()), points) << "every decoded line was plotted";
     EXPECT_EQ(chart.Group(1).LastPoint(1), points);
     ChartGroup& group1 = chart.Group(1);
     ChartGroup& group2 = chart.Group(2);
     for (int p = 1; p <= points; ++p) {
         SCOPED_TRACE(p);
         CalibratedSample s;
-        ASSERT_TRUE(DecodeAndCalibrateLine(lines[p - 1], calibration, s, type));
+        RawSample raw = samples[size_t(p - 1)];
+        ASSERT_TRUE(CalibrateSample(raw, calibration, s));
         EXPECT_DOUBLE_EQ(group1.X(1, p), double(s.Depth));
         if (IsLumivane(type)) {
             for (int c = 0; c < NumChannels(type); ++c)

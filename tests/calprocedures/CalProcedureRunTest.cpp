@@ -40,10 +40,10 @@ TEST_F(CalProcedureRunTest, AStopDuringTheIdleEndsItButOneAlreadySetDoesNot)
     EXPECT_TRUE(run->IdleSeconds(0.01)) << "a cleared stop leaves a fresh token";
 }
 
-TEST_F(CalProcedureRunTest, TheResponseIsTheFirstLineInTheQueue)
+TEST_F(CalProcedureRunTest, TheResponseIsTheFirstSampleInTheQueue)
 {
     EXPECT_FALSE(run->WaitForCommandResponse(0.01));
-    QTimer::singleShot(10, [this] { run->AddLine(QStringLiteral("x")); });
+    QTimer::singleShot(10, [this] { run->AddSample(RawSample{}); });
     EXPECT_TRUE(run->WaitForCommandResponse(30));
     run->RequestCancel();
     EXPECT_FALSE(run->WaitForCommandResponse(30)) << "a stop ends the wait at once";
@@ -71,11 +71,31 @@ TEST_F(CalProcedureRunTest, UnansweredRequestsAreRetriedThenTheUserDecides)
     }
 }
 
-TEST_F(CalProcedureRunTest, ALineThatDoesNotDecodeFailsWithoutAsking)
+// The window's line path hands decoded samples: the first that comes is the
+// request's, taken as it is, and nothing is asked.
+TEST_F(CalProcedureRunTest, TheFirstSampleHandedOverAnswersTheRequest)
 {
-    QTimer::singleShot(10, [this] { run->AddLine(QStringLiteral("not a sample")); });
-    EXPECT_EQ(run->RequestRawSample(30, 0), -1);
-    EXPECT_TRUE(user.questions().empty()) << "a line that does not decode asks nothing";
+    RawSample sample{};
+    sample.Time = 1234;
+    sample.Signal[2] = 567;
+    QTimer::singleShot(10, [&] { run->AddSample(sample); });
+    EXPECT_EQ(run->RequestRawSample(30, 0), 1);
+    EXPECT_EQ(run->CurrentSample, sample);
+    EXPECT_TRUE(user.questions().empty());
+}
+
+// A procedure slower than the sensor finds the nine newest samples.
+TEST_F(CalProcedureRunTest, TheQueueKeepsTheNineNewestSamples)
+{
+    for (int i = 1; i <= 12; ++i) {
+        RawSample sample{};
+        sample.Time = i;
+        run->AddSample(sample);
+    }
+    EXPECT_EQ(run->Queue.size(), 9);
+    EXPECT_EQ(run->Queue.GetNext().Time, 4);
+    run->Queue.Clear();
+    EXPECT_EQ(run->Queue.size(), 0);
 }
 
 TEST_F(CalProcedureRunTest, ARequestThatCannotBeSentStopsTheProcedure)

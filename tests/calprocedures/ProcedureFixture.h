@@ -2,8 +2,9 @@
 // A main window connected through the in-memory link to a simulated sensor
 // that answers in the same thread, with the steady clock stepped by hand: a
 // timer stands in for the window's tick (input, replies, the text waiting
-// for the sensor), hands the decoded data lines to the calibration session
-// as the tick does, and moves the clock on by TickStepMs each time, so a
+// for the sensor), hands the samples of the decoded data lines to the
+// calibration session as the tick does, and moves the clock on by
+// TickStepMs each time, so a
 // procedure's pauses of seconds take milliseconds.
 
 #include "calibration/CalibrationDataClass.h"
@@ -109,15 +110,12 @@ private:
     // line at the window's CalRange, every channel's normalized ratio as its
     // series (channel c is series c + 1), a new plot when the window turned
     // to the distance.
-    void PlotAtDistance(WindowContext& window, const QString& line)
+    void PlotAtDistance(WindowContext& window, const RawSample& sample)
     {
         if (window.Plot.XDataType != PlotDistance) {
             m_plotting = false;
             return;
         }
-        RawSample sample{};
-        if (!DecodeDataLine(line, window.Record.Instrument.DeviceType, sample))
-            return;
         ChartGroup& group = chart.Group(1);
         if (!m_plotting)
             group.SetLastPoint(1, 0);
@@ -160,13 +158,18 @@ private:
         TestTick(Slot);
         WindowContext& window = Window(Slot);
         while (window.Queue.size() > 0) {
-            const QString line = window.Queue.GetNext();
+            // As the window's line path: a line is decoded once, and one
+            // that does not decode reaches nobody.
+            RawSample sample{};
+            LineType type{};
+            if (!DecodeDataLine(window.Queue.GetNext(), window.Record.Instrument.DeviceType, sample, type))
+                continue;
             if (plotLive)
-                PlotAtDistance(window, line);
+                PlotAtDistance(window, sample);
             if (session)
-                session->OfferDataLine(line);
+                session->OfferSample(sample);
             else
-                emit window.LineDecoded(line);
+                emit window.LineDecoded(type, sample);
         }
         clock.Advance(TickStepMs);
         if (afterTick) {

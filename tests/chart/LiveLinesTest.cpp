@@ -214,10 +214,10 @@ TEST_F(LiveLinesTest, AnUndecodableLineEndsTheTickWithItsPointsShown)
 TEST_F(LiveLinesTest, ALineThatCannotBeCalibratedLeavesNoPoint)
 {
     SetUpFor(DeviceLumivane6, "lumivane6.cal");
-    std::vector<QString> handed;
+    std::vector<RawSample> handed;
     QObject receiver;
     QObject::connect(&Window(Slot), &WindowContext::LineDecoded, &receiver,
-                     [&](const QString& line) { handed.push_back(line); });
+                     [&](LineType, const RawSample& sample) { handed.push_back(sample); });
     Queue(Lines(DeviceLumivane6, 2));
     Tick();
     const double before = Group(1).Y(1, 2);

@@ -4,7 +4,7 @@
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/SaveAsCommand.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "windowregistry/WindowTitles.h"

@@ -93,11 +93,11 @@ void CalMasterForm::LoadDialog()
     VsTimeCommand(window);
     m_connectedAtLoad = window.Record.Connected;
     window.Companions.CalDialog = this;
-    // While it is the window's calibration dialog, the dialog takes every line
-    // the window's line path decodes.
-    connect(&window, &WindowContext::LineDecoded, this, [this](const QString& line) {
+    // While it is the window's calibration dialog, the dialog takes the
+    // sample of every line the window's line path decodes.
+    connect(&window, &WindowContext::LineDecoded, this, [this](LineType, const RawSample& sample) {
         if (ParentWindow().Companions.CalDialog == this)
-            AddLine(line);
+            AddSample(sample);
     });
     setWindowTitle(DeviceTypeName(m_model.InstCal->DeviceType) + QStringLiteral(" Calibration"));
     RebuildWindowMenus();

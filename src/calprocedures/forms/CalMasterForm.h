@@ -60,8 +60,8 @@ public:
     CalOffsetTab* OffsetTab() const { return m_offsetTab; }
     CalGainTab* GainTab() const { return m_gainTab; }
 
-    // A data line the window decoded.
-    void AddLine(const QString& line) { Run().AddLine(line); }
+    // The sample of a data line the window decoded.
+    void AddSample(const RawSample& sample) { Run().AddSample(sample); }
     bool IdleSeconds(double seconds) { return Run().IdleSeconds(seconds); }
 
     // 1 when the dialog may close (a running procedure is then told to stop);

@@ -3,7 +3,7 @@
 // data lines also to the window's own queue, which its tick decodes and plots.
 // A line of the sensor's output also marks when data last arrived, counts
 // towards a cast being downloaded and clears the terminal's response text, as
-// its line type says.
+// its line type says (processing/LineTypes.h).
 
 #include <QString>
 

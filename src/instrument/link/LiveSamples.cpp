@@ -2,7 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/DateUtils.h"
@@ -20,11 +20,12 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
         bool decoded = true;
         RunGuarded("taking a live line", [&] {
             const QString line = window.Queue.GetNext();
-            if (!DecodeDataLine(line, record.Instrument.DeviceType, raw)) {
+            LineType type = LineNotData;
+            if (!DecodeDataLine(line, record.Instrument.DeviceType, raw, type)) {
                 decoded = false;
                 return;
             }
-            emit window.LineDecoded(line);
+            emit window.LineDecoded(type, raw);
             const CalibrationDataClass& calibration = EnsureCalibration(record);
             if (!CalibrateSample(raw, calibration, EnsureSampleConstants(record), record.LastCalibrated))
                 return;

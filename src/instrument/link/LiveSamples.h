@@ -1,7 +1,7 @@
 #pragma once
 // The live data of a window's line path: each tick takes a bounded number of
 // the sensor's queued data lines and, for each, decodes it (the window emits
-// LineDecoded, so a calibration dialog working with it takes the line),
+// LineDecoded, so a calibration dialog working with it takes the sample),
 // calibrates it and appends it to the calibrated log, as the raw log got the
 // received text. The samples then go to the window's chart, which only plots
 // them (chart/LiveLines.h).
@@ -11,7 +11,7 @@
 //   would repeat the previous sample's values.
 // - A sample without a time of its own takes the time of day.
 // - A calibrated log that cannot be written fails the result, with its
-//   message (RawLog.h) for the window's tick to show; the lines go on.
+//   message (WindowLogs.h) for the window's tick to show; the lines go on.
 
 #include "processing/CalibratedSample.h"
 #include "processing/RawSample.h"

@@ -4,7 +4,7 @@
 #include "instrument/link/InstrumentMessages.h"
 #include "instrument/link/InstrumentStatusMessages.h"
 #include "instrument/link/LineDispatch.h"
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 #include "instrument/link/WindowXModem.h"
 #include "util/DateUtils.h"
 #include "util/SteadyClock.h"

@@ -12,7 +12,7 @@
 //     queues (LineDispatch.h);
 //   - keeps the lines of the reply to the pending command for the reply
 //     parsers.
-// The result is the raw log's write (RawLog.h): its message is for the
+// The result is the raw log's write (WindowLogs.h): its message is for the
 // window's tick to show.
 // A line split over several ticks waits in InputBuffer until its CR arrives.
 // Received text that never ends a line is kept only up to ReceivedTextCap

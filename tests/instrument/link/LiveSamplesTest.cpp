@@ -6,6 +6,7 @@
 #include "datafiles/LogFile.h"
 #include "datafiles/LogFileSet.h"
 #include "instrument/WindowContext.h"
+#include "processing/LineDecoder.h"
 #include "support/FakeSerialLink.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
@@ -14,6 +15,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,7 +28,9 @@ protected:
         window.Record.Instrument.DeviceType = DeviceCCorvo;
         EnsureCalibration(window.Record).SetSourceFile(TestDataPath("conversion/ccorvo.cal"));
         QObject::connect(&window, &WindowContext::LineDecoded, &receiver,
-                         [this](const QString& line) { decoded << line; });
+                         [this](LineType type, const RawSample& sample) {
+                             decoded.push_back({type, sample});
+                         });
     }
     void TearDown() override
     {
@@ -51,8 +56,17 @@ protected:
     WindowContext& window = Window(4);
     QTemporaryDir folder;
     QObject receiver;
-    QStringList decoded;
+    std::vector<std::pair<LineType, RawSample>> decoded;
 };
+
+// The line as a fresh record decodes it, with its type.
+std::pair<LineType, RawSample> Decoded(const QString& line)
+{
+    RawSample sample{};
+    LineType type = LineNotData;
+    EXPECT_TRUE(DecodeDataLine(line, DeviceCCorvo, sample, type));
+    return {type, sample};
+}
 
 TEST_F(LiveSamplesTest, EachLineIsAnnouncedCalibratedAndLoggedUntilOneCannotBeDecoded)
 {
@@ -63,7 +77,10 @@ TEST_F(LiveSamplesTest, EachLineIsAnnouncedCalibratedAndLoggedUntilOneCannotBeDe
     ASSERT_EQ(taken.samples.size(), 2u);
     EXPECT_TRUE(taken.endedOnUndecodable);
     EXPECT_TRUE(taken.logged.message.isEmpty());
-    EXPECT_EQ(decoded, (QStringList{Line(1), Line(2)}));
+    ASSERT_EQ(decoded.size(), 2u) << "each decoded line announced once, with its sample and type";
+    EXPECT_EQ(decoded[0], Decoded(Line(1)));
+    EXPECT_EQ(decoded[1], Decoded(Line(2)));
+    EXPECT_EQ(taken.samples[1].raw, decoded[1].second);
     EXPECT_EQ(window.Queue.size(), 1) << "the line after the undecodable one waits";
     EXPECT_EQ(Logged().count("\r\n"), 2) << Logged().toStdString();
     EXPECT_NE(taken.samples[0].calibrated.Time, taken.samples[1].calibrated.Time);

@@ -1,5 +1,8 @@
 #pragma once
-// The window's raw log takes every received byte as it arrived while it is
+// The window's two logs: the raw log of what the sensor sent and the
+// calibrated log of the samples made of it.
+//
+// The raw log takes every received byte as it arrived while it is
 // open. A write that fails (a full disk, a removed drive) fails with a
 // message for the user, with the file's name and the reason, once for that
 // log: later writes fail without one. The sensor's text is still read,

@@ -1,4 +1,4 @@
-#include "instrument/link/RawLog.h"
+#include "instrument/link/WindowLogs.h"
 
 #include "datafiles/DatFileWriter.h"
 #include "datafiles/LogFile.h"
