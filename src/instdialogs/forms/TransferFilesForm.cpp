@@ -238,10 +238,13 @@ void TransferCommand(WindowContext& window, QWidget* owner)
 {
     auto* form = qobject_cast<TransferFilesForm*>(window.Companions.Download.data());
     if (!form) {
+        // DIR empties the listing queue first: what an earlier DIR left there
+        // (typed in the terminal, or asked by a dialog closed at once) would
+        // otherwise be read as well and list every cast twice.
+        SendInstrumentCommand(QStringLiteral("DIR"), window);
         form = new TransferFilesForm(window);
         if (owner)
             form->move(owner->geometry().center() - form->rect().center());
-        SendInstrumentCommand(QStringLiteral("DIR"), window);
     }
     form->show();
     form->raise();
