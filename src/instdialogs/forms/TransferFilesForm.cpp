@@ -38,7 +38,7 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
     if (m_mainForm) {
         connect(&m_mainFormWatch, &QTimer::timeout, this, [this] {
             if (!m_mainForm)
-                reject();
+                EndForClosedWindow();
         });
         m_mainFormWatch.start(DirectoryReadMs);
     }
@@ -213,15 +213,39 @@ void TransferFilesForm::DeleteSelectedCasts()
 
 void TransferFilesForm::reject()
 {
+    // Close is disabled while a download runs (Stop ends it); Escape or the
+    // window's close button does nothing more.
+    if (m_downloading)
+        return;
     m_timer.stop();
     m_stop.Cancel();
-    if (Busy()) {
-        // The running deletion or download ends on the token, then closes
-        // the dialog.
+    if (m_deleting) {
+        // The running deletion ends on the token, then closes the dialog.
         m_closeRequested = true;
         return;
     }
     QDialog::reject();
+}
+
+void TransferFilesForm::EndForClosedWindow()
+{
+    m_timer.stop();
+    m_stop.Cancel();
+    if (!Busy()) {
+        QDialog::reject();
+        return;
+    }
+    m_closeRequested = true;
+    m_windowClosed = true;
+}
+
+bool TransferFilesForm::EndDownloadThenClose(QWidget* mainForm)
+{
+    if (!m_downloading)
+        return false;
+    m_closeAfterDownload = mainForm;
+    EndForClosedWindow();
+    return true;
 }
 
 void TransferFilesForm::closeEvent(QCloseEvent* event)
