@@ -1,6 +1,8 @@
 #include "datafiles/LogFile.h"
 
 #include <QByteArray>
+#include <cerrno>
+#include <cstring>
 
 LogFile::LogFile(const QString& path) : m_file(path) {}
 
@@ -29,13 +31,17 @@ bool LogFile::Write(QStringView text)
     if (text.isEmpty())
         return true;
     const QByteArray bytes = text.toLatin1();
+    const qint64 sizeBefore = m_file.size();
+    errno = 0;
     const qint64 written = m_file.write(bytes);
+    const int systemError = errno;
     if (written == bytes.size())
         return true;
-    // A write cut short comes without an error of its own.
-    if (written >= 0 && m_file.error() == QFileDevice::NoError)
-        return Fail(QStringLiteral("The text could not be written in full"));
-    return Fail(m_file.errorString());
+    // Readers take the last line of a log as a whole row: what reached the
+    // disk of this text goes again.
+    if (written > 0)
+        m_file.resize(sizeBefore);
+    return Fail(WriteFailureReason(m_file, systemError));
 }
 
 bool LogFile::WriteLine(QStringView text)
@@ -48,6 +54,17 @@ bool LogFile::Fail(const QString& reason)
     m_failed = true;
     m_errorText = reason;
     return false;
+}
+
+QString WriteFailureReason(const QFileDevice& file, int systemError)
+{
+    if (systemError == ENOSPC)
+        return QStringLiteral("no space left on the device");
+    if (systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QStringLiteral("the file could not be written completely");
 }
 
 int16_t NextLogFileNumber()

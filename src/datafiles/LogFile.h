@@ -6,8 +6,9 @@
 // meets it.
 //
 // The first failed write is remembered and ends the writing: the file then
-// holds every byte written before the failure and nothing after a gap, and
-// its owner reports the failure once (FailureReported).
+// holds every write that completed before the failure and nothing of the
+// failed one (a row cut by a full disk is taken back out), and its owner
+// reports the failure once (FailureReported).
 
 #include <QFile>
 #include <QString>
@@ -46,6 +47,11 @@ private:
     bool m_failed = false;
     QString m_errorText;
 };
+
+// Why a write to the file failed, for a message: the system's error taken
+// right after the write (Qt reports a write cut short by a full disk without
+// an error of its own), else the file's error.
+QString WriteFailureReason(const QFileDevice& file, int systemError);
 
 // A file number for a newly opened log, never 0 (which means "no file").
 int16_t NextLogFileNumber();

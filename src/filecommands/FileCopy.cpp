@@ -1,30 +1,16 @@
 #include "filecommands/FileCopy.h"
 
+#include "datafiles/LogFile.h"
 #include "datafiles/RawConverter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
 constexpr qint64 CopyBlockSize = 1 << 20;
-
-// Why a write or its completion failed. Qt reports a short write on a full
-// disk without an error of its own ("Unknown error"), so the system's error
-// right after the call names the cause.
-QString WriteFailureText(const QSaveFile& out, int systemError)
-{
-    if (systemError == ENOSPC)
-        return QStringLiteral("no space left on the device");
-    if (systemError != 0)
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    if (out.error() != QFileDevice::NoError)
-        return out.errorString();
-    return QStringLiteral("the file could not be written completely");
-}
 
 QString ResolvedPath(const QString& path)
 {
@@ -66,13 +52,13 @@ std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& 
         }
         errno = 0;
         if (out.write(block) != block.size()) {
-            const QString reason = WriteFailureText(out, errno);
+            const QString reason = WriteFailureReason(out, errno);
             out.cancelWriting();
             return CopyFailure{ErrorDeviceIO, reason};
         }
     }
     errno = 0;
     if (!out.commit())
-        return CopyFailure{ErrorDeviceIO, WriteFailureText(out, errno)};
+        return CopyFailure{ErrorDeviceIO, WriteFailureReason(out, errno)};
     return std::nullopt;
 }

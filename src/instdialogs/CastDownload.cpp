@@ -89,6 +89,16 @@ bool WriteFailed(const CastFiles& files)
     return (files.raw && files.raw->Failed()) || (files.dat && files.dat->Failed());
 }
 
+QStringList NamesOf(const CastFiles& files)
+{
+    QStringList names;
+    for (const std::shared_ptr<LogFile>& file : {files.raw, files.dat}) {
+        if (file)
+            names << file->FileName();
+    }
+    return names;
+}
+
 // The count shown moves after more than ShownLineStep new lines; the time
 // left shows from 10 s after the first line on, at most once a second.
 void ShowProgress(InstrumentRecord& record, const CastToDownload& cast, int32_t& shownCount,
@@ -168,10 +178,10 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
                kept;
     case CastEnd::WriteFailed: {
         const LogFile& failed = files.raw && files.raw->Failed() ? *files.raw : *files.dat;
-        return QStringLiteral("Cast %1 could not be written whole to %2: %3. The file keeps what was written "
-                              "before.")
-            .arg(cast.number)
-            .arg(failed.FileName(), failed.ErrorText());
+        return QStringLiteral("Cast %1 could not be written whole to %2: %3.\n\n")
+                   .arg(cast.number)
+                   .arg(failed.FileName(), failed.ErrorText()) +
+               KeptFilesText({}, NamesOf(files));
     }
     case CastEnd::NotOpened:
         return error;
@@ -185,7 +195,7 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
 
 CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, const CastToDownload& cast,
                         bool datFile, DownloadProgress& progress, const CancellationToken& stop,
-                        const DownloadSteps& steps, QString& failure)
+                        const DownloadSteps& steps, QString& failure, QStringList& written)
 {
     InstrumentRecord& record = window.Record;
     steps.status(QStringLiteral("Transferring Cast %1").arg(cast.number));
@@ -215,6 +225,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
     CloseDatLog(record.Files);
     record.UnsavedData = false;
     failure = CastFailureText(cast, end, files, error);
+    written = NamesOf(files);
     return end;
 }
 
@@ -242,16 +253,21 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
     // Without a calibration the tick would log zeros.
     const bool datFiles = request.datFiles && record.CalLoaded;
 
+    DownloadOutcome outcome;
     QString failure;
     bool whole = true;
     for (const CastToDownload& cast : request.casts) {
         if (stop.IsCancelled())
             break;
-        const CastEnd end = DownloadOneCast(window, request, cast, datFiles, progress, stop, steps, failure);
+        QStringList written;
+        const CastEnd end =
+            DownloadOneCast(window, request, cast, datFiles, progress, stop, steps, failure, written);
         if (end != CastEnd::Ended) {
+            outcome.cutFiles = written;
             whole = false;
             break;
         }
+        outcome.wholeFiles << written;
         steps.downloaded(cast.item);
     }
 
@@ -266,7 +282,6 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
     if (!lost)
         record.State = StateStopped;
 
-    DownloadOutcome outcome;
     outcome.complete = whole && !stop.IsCancelled();
     outcome.status = outcome.complete    ? QStringLiteral("Transfer Complete")
                      : failure.isEmpty() ? QStringLiteral("Transfer Cancelled")

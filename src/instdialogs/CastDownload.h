@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -57,6 +58,9 @@ struct DownloadOutcome {
     // What went wrong (or why only raw files were written), for a message.
     OperationResult result;
     bool complete = false;
+    // The files of the casts downloaded whole, and of the cast cut short.
+    QStringList wholeFiles;
+    QStringList cutFiles;
 };
 
 DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& request,

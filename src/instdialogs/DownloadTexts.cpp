@@ -72,3 +72,22 @@ QString RemainingTimeText(double remainingMs)
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
+
+QString KeptFilesText(const QStringList& wholeFiles, const QStringList& cutFiles)
+{
+    QStringList parts;
+    if (!wholeFiles.isEmpty())
+        parts << QStringLiteral("Downloaded whole: ") + wholeFiles.join(QStringLiteral(", ")) + u'.';
+    if (!cutFiles.isEmpty())
+        parts << QStringLiteral("Incomplete, holding what arrived: ") + cutFiles.join(QStringLiteral(", ")) +
+                     u'.';
+    if (parts.isEmpty())
+        return QStringLiteral("No file was written.");
+    return parts.join(u'\n');
+}
+
+QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles)
+{
+    return QStringLiteral("Transfer Cancelled: the main window closed during the download.\n\n") +
+           KeptFilesText(wholeFiles, cutFiles);
+}

@@ -6,6 +6,7 @@
 #include "util/OperationResult.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct InstrumentRecord;
@@ -33,3 +34,10 @@ QString OverwriteQuestion(const ExistingCastFiles& existing);
 QString CastProgressText(int castNumber, int32_t lines, int32_t expected);
 // "H:mm:ss remaining"; more lines than expected show no time left.
 QString RemainingTimeText(double remainingMs);
+
+// What a download that ended early left on the disk: the files of the casts
+// downloaded whole and those holding only part of a cast.
+QString KeptFilesText(const QStringList& wholeFiles, const QStringList& cutFiles);
+// The message when the main window closed while a download ran: what Stop
+// says, and what was kept.
+QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles);

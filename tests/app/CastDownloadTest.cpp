@@ -238,6 +238,24 @@ TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)
     ExpectOutOfDownloadMode();
 }
 
+TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
+{
+    // Cast 2's calibrated file lies on a device that is full.
+    ASSERT_TRUE(QFile::link("/dev/full", Base() + "2.dat"));
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    user.QueueAnswers({AnswerYes}); // overwrite Run2.dat
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.messages().front(), "Cast 2 could not be written whole to " + Base() +
+                                           "2.dat: no space left on the device.\n\n"
+                                           "Incomplete, holding what arrived: " +
+                                           Base() + "2.raw, " + Base() + "2.dat.");
+    ExpectWholeCast(1, 30);
+    ExpectOutOfDownloadMode();
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
                          [](const auto& info) {
                              return info.param == DeviceLumivane6 ? "Lumivane6" : "Nerio4";

@@ -1,17 +1,22 @@
 // A main window's terminal as the program makes it: hidden with the window,
 // shown by the terminal button, listed in the Window menus while shown,
 // writing the depth, voltage and temperature panels of the main window from
-// every tick, and gone with the window.
+// every tick, its menu items opening the window's dialogs, and gone with the
+// window.
 
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
+#include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
+#include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/link/LineDispatch.h"
 #include "processing/LineTestLines.h"
+#include "support/ModalDriver.h"
 #include "windowregistry/WindowTitles.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 
@@ -59,6 +64,64 @@ TEST_F(MainWindowTerminalTest, TheTerminalComesHiddenWithTheWindowAndFeedsItsPan
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(terminal);
+}
+
+TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
+{
+    OpenWindow();
+    const int slot = OpenWindow();
+    ASSERT_EQ(slot, 1);
+    WindowContext& window = Window(slot);
+    TermulatorForm* terminal = TerminalOf(window);
+    ASSERT_TRUE(terminal);
+    terminal->ShowTerminal();
+    window.Link().SetPortOpen(true);
+    window.Record.Connected = true; // no connect dialog before the commands
+    // The state display enables these once a sensor answers.
+    for (const char* item : {"Date_Time_menu", "Transfer_menu", "Inst_Status_menu"})
+        Form(slot).SetCommandEnabled(QString::fromLatin1(item), true);
+    for (const char* item : {"Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "Baud_menu"})
+        terminal->SetCommandEnabled(QString::fromLatin1(item), true);
+
+    const struct {
+        const char* item;
+        QString dialog;
+    } modals[] = {
+        {"Set_date_time_menu", "SetTimeDateForm"},
+        {"Connect_menu", "ConnectForm"},
+        {"Baud_menu", "BaudRateForm"},
+        {"Reset_menu", "ResetForm"},
+    };
+    for (const auto& c : modals) {
+        SCOPED_TRACE(c.item);
+        QString shown;
+        QWidget* owner = nullptr;
+        OnNextModal([&](QDialog* dialog) {
+            shown = dialog->objectName();
+            owner = dialog->parentWidget();
+            dialog->reject();
+        });
+        CurrentWindowIndex = 0; // the terminal's item acts on its own window all the same
+        terminal->MenuItem(QString::fromLatin1(c.item))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_TRUE(owner == terminal || owner == &Form(slot));
+        user.ClearRecords();
+    }
+
+    terminal->MenuItem(QStringLiteral("transfer_files_menu"))->trigger();
+    auto* download = qobject_cast<TransferFilesForm*>(window.Companions.Download.data());
+    ASSERT_TRUE(download);
+    EXPECT_TRUE(download->isVisible());
+    EXPECT_EQ(&download->Window(), &window);
+    delete download;
+
+    terminal->MenuItem(QStringLiteral("Inst_Status_menu"))->trigger();
+    InstStatusForm* status = InstrumentStatusDialogIfMade();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(CurrentWindowIndex, slot);
+    status->hide();
 }
 
 } // namespace

@@ -60,6 +60,10 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The window's reminder recording ends, for a test that closes the
+    // window itself.
+    void ForgetWindow() { m_reminders.reset(); }
+
     void Release()
     {
         if (m_slot >= 0 && Window(m_slot).Record.Connected)

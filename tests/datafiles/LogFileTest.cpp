@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray AllBytes()
@@ -61,7 +66,7 @@ TEST(LogFileTest, TheFirstFailureIsKeptAndEndsTheWriting)
     ASSERT_TRUE(full.Open(QIODevice::Append));
     EXPECT_FALSE(full.Write(u"*D1234"));
     EXPECT_TRUE(full.Failed());
-    EXPECT_TRUE(full.ErrorText().contains("space", Qt::CaseInsensitive)) << full.ErrorText().toStdString();
+    EXPECT_EQ(full.ErrorText(), "no space left on the device");
 
     // A file that goes away under the writer: what came before stays, and
     // nothing after the failure is written, so the file holds no gap.
@@ -76,6 +81,32 @@ TEST(LogFileTest, TheFirstFailureIsKeptAndEndsTheWriting)
     EXPECT_FALSE(log.Write(u"later"));
     EXPECT_EQ(log.ErrorText(), reason) << "the first reason is kept";
     EXPECT_EQ(Contents(path), "first");
+}
+
+TEST(LogFileTest, AWriteCutShortIsTakenBackOutSoTheFileEndsWithAWholeRow)
+{
+    // The disk fills part-way through a row: a file size limit makes the
+    // system take some of the row's bytes and then refuse the rest, as a
+    // full disk does.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cast.dat");
+    LogFile log(path);
+    ASSERT_TRUE(log.Open(QIODevice::Truncate));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 12;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool firstRow = log.WriteLine(u"  1.5");
+    const bool secondRow = log.WriteLine(u"  2.5");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(firstRow);
+    EXPECT_FALSE(secondRow);
+    EXPECT_EQ(Contents(path), "  1.5\r\n");
+    EXPECT_EQ(log.ErrorText(), QString::fromLocal8Bit(std::strerror(EFBIG)));
 }
 
 TEST(LogFileTest, AnAttachedLogHasANumberAndClosingClearsIt)

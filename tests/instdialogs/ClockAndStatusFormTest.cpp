@@ -11,6 +11,7 @@
 #include "support/instrument/TransferTicks.h"
 #include "windowregistry/MainWindowSlots.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,28 +81,58 @@ TEST(SetTimeDateFormTest, ShowsLoadingThenTheSensorsClockAndSetsItToTheComputerW
     }
 }
 
-TEST(SetTimeDateFormTest, ATouchedPickerSendsThePickedTime)
+TEST(SetTimeDateFormTest, AClickInAPickersTextFieldChoosesSetManuallyAndTypedDigitsAreSent)
 {
     SensorWindows sensors({DeviceLumivane6});
     ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
     WindowContext& window = Window(0);
     SetTimeDateForm form(window, Tick);
     form.show();
+    QApplication::setActiveWindow(&form);
     auto* manual = form.findChild<QRadioButton*>(QStringLiteral("ManualOption"));
     form.RefreshDisplay(); // following the computer changes no choice
     EXPECT_FALSE(manual->isChecked());
     auto* date = form.findChild<QDateTimeEdit*>(QStringLiteral("DTPicker1"));
     auto* time = form.findChild<QDateTimeEdit*>(QStringLiteral("DTPicker2"));
-    QTest::mouseClick(time, Qt::LeftButton);
+
+    // A click lands on the picker's text field; here on its hours.
+    QLineEdit* field = time->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    const QPoint hours(3, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, {}, hours);
     EXPECT_TRUE(manual->isChecked());
+
+    // An hour other than the computer's, typed over the hours with a
+    // refresh between its two digits.
+    const QString hour = QStringLiteral("%1").arg((QTime::currentTime().hour() + 5) % 24, 2, 10, QChar(u'0'));
+    QTest::mouseDClick(field, Qt::LeftButton, {}, hours);
+    QTest::keyClick(time, hour.at(0).toLatin1());
+    form.RefreshDisplay();
+    QTest::keyClick(time, hour.at(1).toLatin1());
+    form.RefreshDisplay();
+    EXPECT_EQ(time->time().hour(), hour.toInt()) << field->text().toStdString();
     date->setDate(QDate(2024, 3, 15));
-    time->setTime(QTime(14, 5, 9));
-    form.RefreshDisplay(); // the pickers no longer follow the computer
-    EXPECT_EQ(time->time(), QTime(14, 5, 9));
     form.SetTimeClicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.OutgoingText.startsWith(QStringLiteral("TIME,")); }, 3000));
-    EXPECT_EQ(window.OutgoingText, QStringLiteral("TIME,03/15/24 14:05:09\r\r"));
+    EXPECT_EQ(window.OutgoingText.left(17), QStringLiteral("TIME,03/15/24 ") + hour + u':');
+}
+
+TEST(SetTimeDateFormTest, TypingIntoTheDatePickerChoosesSetManuallyButMovingOnDoesNot)
+{
+    WindowContext& window = Window(4);
+    ResetWindow(window.Slot());
+    SetTimeDateForm form(window, Tick);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* manual = form.findChild<QRadioButton*>(QStringLiteral("ManualOption"));
+    auto* date = form.findChild<QDateTimeEdit*>(QStringLiteral("DTPicker1"));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_FALSE(manual->isChecked());
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_1);
+    EXPECT_TRUE(manual->isChecked());
 }
 
 TEST(SetTimeDateFormTest, ASilentSensorKeepsLoadingAndCloseWorksWhileOtherWindowsKeepSending)

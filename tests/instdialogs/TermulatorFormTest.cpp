@@ -140,6 +140,39 @@ TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAnd
     ResetWindow(window.Slot());
 }
 
+TEST(TermulatorFormTest, CloseTerminalOnlyHidesItKeepingTheQueueTheBoxesAndTheDisplayChoice)
+{
+    ScopedFakeSerialLinks links;
+    WindowContext& window = Window(1);
+    ResetWindow(window.Slot());
+    window.Link().SetPortOpen(true);
+    window.Record.Instrument.DeviceType = DeviceNerio4;
+    TermulatorForm form(window);
+    form.show();
+    form.findChild<QRadioButton*>(QStringLiteral("Numerical"))->setChecked(true);
+    window.TerminalQueue.Add(testlines::Nerio4Long);
+    window.Record.ResponseText = QStringLiteral("OK");
+    form.Refresh();
+    CommandBox(form)->setText(QStringLiteral("DI"));
+    window.TerminalQueue.Add(testlines::Nerio4Short); // not yet shown
+
+    QAction* item = form.MenuItem(QStringLiteral("Close_Termulator_Menu"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(window.TerminalQueue.size(), 1);
+    EXPECT_EQ(BoxText(form, "Data_Box"), testlines::Nerio4Long + "\n");
+    EXPECT_EQ(BoxText(form, "Response_Box"), QStringLiteral("OK"));
+    EXPECT_EQ(CommandBox(form)->text(), QStringLiteral("DI"));
+    EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("Numerical"))->isChecked());
+
+    form.show();
+    form.Refresh();
+    EXPECT_EQ(BoxText(form, "Data_Box"), testlines::Nerio4Long + "\n" + testlines::Nerio4Short + "\n");
+    ResetWindow(window.Slot());
+}
+
 TEST(TermulatorFormTest, WindowMenuListsTheWindowsWithTheirCompanionsAndChecksThisTerminal)
 {
     FakeMainWindows windows;

@@ -1,21 +1,25 @@
 // The download dialog's directory and deletion through its controls on a
-// simulated sensor: the listing fills the cast list; a cast counts as
-// deleted only after the sensor said so, and a failure or Stop ends the
-// deletion without clearing the memory; deleting every cast clears the
-// memory with the family's answer; a sensor that cannot delete single casts
-// has its whole memory erased.
+// simulated sensor: the listing fills the cast list, each cast once even
+// when an earlier listing waits; a cast counts as deleted only after the
+// sensor said so, and a failure, Stop or Close ends the deletion without
+// clearing the memory; deleting every cast clears the memory with the
+// family's answer; a sensor that cannot delete single casts has its whole
+// memory erased.
 
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
+#include "instrument/commands/CommandSenders.h"
 #include "support/FakeUserServices.h"
 #include "support/ManualSteadyClock.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -126,6 +130,83 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     ASSERT_TRUE(WaitLoaded(form));
     EXPECT_EQ(Items(form).size(), 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the pointer is back after deleting
+}
+
+TEST_F(TransferFilesDeletionTest, EachCastIsListedOnceWhenAnEarlierListingWaits)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SetCasts(sensors.Sim(0), {{1, 5}, {2, 3}});
+    TransferTicks ticks({0});
+    WindowContext& window = Window(0);
+    const auto listingWaits = [&] {
+        return PollUntil(
+            [&] {
+                clock.Advance(100);
+                return window.Record.DirQueue && window.Record.DirQueue->size() >= 4;
+            },
+            5s);
+    };
+
+    // DIR typed in the terminal: its listing waits when the dialog opens.
+    window.Link().Output(QStringLiteral("DIR"));
+    SendTerminalLine(window, QStringLiteral("DIR"));
+    ASSERT_TRUE(listingWaits());
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Items(form).size(), 2) << Items(form).join('|').toStdString();
+    EXPECT_TRUE(Items(form).at(0).startsWith("1 "));
+    EXPECT_TRUE(Items(form).at(1).startsWith("2 "));
+
+    // Opened and closed at once: its listing waits when it opens again.
+    Button(form, "CancelCmnd")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.Companions.Download);
+    TransferCommand(window, nullptr);
+    Button(qobject_cast<QWidget*>(window.Companions.Download.data()), "CancelCmnd")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.Companions.Download);
+    ASSERT_TRUE(listingWaits());
+    form = OpenLoaded();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Items(form).size(), 2) << Items(form).join('|').toStdString();
+}
+
+TEST_F(TransferFilesDeletionTest, ClosePressedDuringADeletionEndsItAndClosesTheDialog)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    SetCasts(sim, {{1, 5}, {2, 3}, {3, 4}});
+    TransferTicks ticks({0});
+    QPointer<TransferFilesForm> form = OpenLoaded();
+    ASSERT_TRUE(form);
+
+    // The sensor falls silent after cast 1, and Close is pressed while the
+    // dialog waits for cast 2.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CastsIn(sim).size() == 2)
+            sim.SetSilent(true);
+        if (Text(form, "Status") == "Deleting cast 2") {
+            Button(form, "CancelCmnd")->click();
+            sim.SetSilent(false);
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    List(form)->selectAll();
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    watch.stop();
+
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
+    EXPECT_FALSE(sim.Commands().contains("CLEARLOG"));
+    EXPECT_FALSE(CastsIn(sim).contains(SimulatedCast{1, 5}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(Window(0).Companions.Download);
 }
 
 TEST_F(TransferFilesDeletionTest, NoCastOrSilenceIsReportedAndEndsTheDeletionWithoutClearing)

@@ -12,6 +12,7 @@
 #include "chart/GraphDefaults.h"
 #include "chart/PlotAxes.h"
 #include "chartcontrol/ChartControl.h"
+#include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "util/ConversionUtils.h"
@@ -119,6 +120,11 @@ void MainForm::Activated()
 
 int MainForm::PrepToCloseForm()
 {
+    // A download ends first, as its Stop ends it, so its cast files close
+    // whole; its dialog then closes this window again.
+    if (auto* download = qobject_cast<TransferFilesForm*>(Window(m_slot).Companions.Download.data());
+        download && download->EndDownloadThenClose(this))
+        return AnswerCancel;
     m_closing = true;
     const int answer = ::PrepToCloseForm(m_slot);
     m_closing = false;

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,7 +98,10 @@ SetTimeDateForm::SetTimeDateForm(WindowContext& window, int tickIntervalMs, QWid
         reject();
     });
     for (QDateTimeEdit* picker : {m_date, m_time}) {
+        // A click lands on the picker's text field, keys reach the picker.
         picker->installEventFilter(this);
+        for (QLineEdit* field : picker->findChildren<QLineEdit*>())
+            field->installEventFilter(this);
         connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
             if (!m_settingPickers)
                 ChooseManually();
@@ -112,6 +116,28 @@ SetTimeDateForm::SetTimeDateForm(WindowContext& window, int tickIntervalMs, QWid
     m_window.Record.ClockReceived = false;
     SendInstrumentCommand(QStringLiteral("GETTIME"), m_window);
 }
+
+namespace {
+
+// A click, or a key that changes the text (Tab and the like only move on).
+bool IsEditingEvent(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            return true;
+        return !key->text().isEmpty() && key->text().front().isPrint();
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 int SetTimeDateForm::ClockWindowIndex() const
 {
@@ -170,8 +196,15 @@ QDateTime SetTimeDateForm::TimeToSet() const
 
 bool SetTimeDateForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on a picker is the user's choice of a time of their own.
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_date || watched == m_time))
-        ChooseManually();
+    // A click on a picker, or a key typed into it, is the user's choice of a
+    // time of their own: from then on the refresh no longer rewrites the
+    // pickers, so digits typed but not yet a whole value stay.
+    if (IsEditingEvent(event)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        for (QDateTimeEdit* picker : {m_date, m_time}) {
+            if (widget && (widget == picker || picker->isAncestorOf(widget)))
+                ChooseManually();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }

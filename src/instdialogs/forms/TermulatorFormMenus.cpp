@@ -120,7 +120,9 @@ void TermulatorForm::WireOwnCommands()
     WireCommand(QStringLiteral("AutoDetect_Button"), [this] { ConnectClicked(); });
     WireCommand(QStringLiteral("Start_Button"), [&window] { StartCommand(window); });
     WireCommand(QStringLiteral("Stop_Button"), [&window] { StopCommand(window); });
-    WireCommand(QStringLiteral("Close_Termulator_Menu"), [this] { close(); });
+    // Only hides: the queue, both boxes and the display choice stay (the
+    // title bar's close starts the terminal afresh).
+    WireCommand(QStringLiteral("Close_Termulator_Menu"), [this] { hide(); });
     WireCommand(QStringLiteral("Connect_menu"), [this, slot] { ShowConnectDialog(slot, this); });
     WireCommand(QStringLiteral("Baud_menu"), [this, slot] {
         BaudRateForm form(slot, this);

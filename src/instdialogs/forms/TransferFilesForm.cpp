@@ -38,7 +38,7 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
     if (m_mainForm) {
         connect(&m_mainFormWatch, &QTimer::timeout, this, [this] {
             if (!m_mainForm)
-                reject();
+                EndForClosedWindow();
         });
         m_mainFormWatch.start(DirectoryReadMs);
     }
@@ -219,16 +219,40 @@ void TransferFilesForm::DeleteSelectedCasts()
 
 void TransferFilesForm::reject()
 {
+    // Close is disabled while a download runs (Stop ends it); Escape or the
+    // window's close button does nothing more.
+    if (m_downloading)
+        return;
     m_timer.stop();
     m_loadPointer.reset();
     m_stop.Cancel();
-    if (Busy()) {
-        // The running deletion or download ends on the token, then closes
-        // the dialog.
+    if (m_deleting) {
+        // The running deletion ends on the token, then closes the dialog.
         m_closeRequested = true;
         return;
     }
     QDialog::reject();
+}
+
+void TransferFilesForm::EndForClosedWindow()
+{
+    m_timer.stop();
+    m_stop.Cancel();
+    if (!Busy()) {
+        QDialog::reject();
+        return;
+    }
+    m_closeRequested = true;
+    m_windowClosed = true;
+}
+
+bool TransferFilesForm::EndDownloadThenClose(QWidget* mainForm)
+{
+    if (!m_downloading)
+        return false;
+    m_closeAfterDownload = mainForm;
+    EndForClosedWindow();
+    return true;
 }
 
 void TransferFilesForm::closeEvent(QCloseEvent* event)
@@ -245,10 +269,13 @@ void TransferCommand(WindowContext& window, QWidget* owner)
 {
     auto* form = qobject_cast<TransferFilesForm*>(window.Companions.Download.data());
     if (!form) {
+        // DIR empties the listing queue first: what an earlier DIR left there
+        // (typed in the terminal, or asked by a dialog closed at once) would
+        // otherwise be read as well and list every cast twice.
+        SendInstrumentCommand(QStringLiteral("DIR"), window);
         form = new TransferFilesForm(window);
         if (owner)
             form->move(owner->geometry().center() - form->rect().center());
-        SendInstrumentCommand(QStringLiteral("DIR"), window);
     }
     form->show();
     form->raise();

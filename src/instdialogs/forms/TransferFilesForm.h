@@ -8,7 +8,8 @@
 // The dialog only queues commands and watches the window's record: the
 // window's tick sends the text, parses the replies and, while downloading,
 // writes what arrives. Its own Stop, its Close and its main window closing
-// stop a running deletion or download; nothing else does.
+// stop a running deletion; Stop and the main window closing stop a download
+// (Close is disabled meanwhile). Nothing else does.
 
 #include "chart/ChartBatch.h"
 #include "instdialogs/DirectoryLoad.h"
@@ -44,6 +45,10 @@ public:
     void Download();
     void Browse();
     void reject() override;
+    // The main window is about to close: a running download ends as Stop
+    // ends it, says what it kept, and then closes mainForm again. False
+    // (nothing done) when no download runs.
+    bool EndDownloadThenClose(QWidget* mainForm);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +61,9 @@ private:
     void EraseMemory();
     void SetStatus(const QString& text, bool bold = false);
     bool Busy() const { return m_deleting || m_downloading; }
+    // The main window closed or is closing: what runs stops, and the dialog
+    // closes once it has.
+    void EndForClosedWindow();
 
     WindowContext& m_window;
     // The main window served: once it is gone, the dialog stops what runs
@@ -70,6 +78,8 @@ private:
     bool m_deleting = false;
     bool m_downloading = false;
     bool m_closeRequested = false;
+    bool m_windowClosed = false;
+    QPointer<QWidget> m_closeAfterDownload;
     QString m_downloadButtonCaption;
     QString m_deleteButtonCaption;
 

@@ -20,9 +20,10 @@
 
 void TransferFilesForm::EnableTransferControls(bool enabled)
 {
-    for (QWidget* control : {static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_clear),
-                             static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_datCheck),
-                             static_cast<QWidget*>(m_fileName), static_cast<QWidget*>(m_browse)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_clear),
+          static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_datCheck),
+          static_cast<QWidget*>(m_fileName), static_cast<QWidget*>(m_browse), static_cast<QWidget*>(m_close)})
         control->setEnabled(enabled);
     if (!enabled) {
         m_downloadButtonCaption = m_transfer->text();
@@ -108,9 +109,15 @@ void TransferFilesForm::Download()
     m_downloading = false;
     EnableTransferControls(true);
     SetStatus(outcome.status);
-    if (m_closeRequested) {
-        QDialog::reject();
+    if (!m_closeRequested) {
+        ShowResultMessage(outcome.result);
         return;
     }
-    ShowResultMessage(outcome.result);
+    // The main window went while the download ran: the dialog goes with it,
+    // so the message says what its status line would have.
+    if (m_windowClosed)
+        ShowErrorMessage(WindowClosedDownloadText(outcome.wholeFiles, outcome.cutFiles));
+    QDialog::reject();
+    if (m_closeAfterDownload)
+        QMetaObject::invokeMethod(m_closeAfterDownload.data(), &QWidget::close, Qt::QueuedConnection);
 }

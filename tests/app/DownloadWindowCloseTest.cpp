@@ -1,0 +1,100 @@
+// A download from a main window connected to a simulated sensor, and the
+// main window closed while it runs: Close of the dialog stays disabled (Stop
+// is the way out), the download ends as Stop ends it and says what it kept,
+// and the main window closes after it with no question about the cast's
+// files.
+
+#include "MainWindowFixture.h"
+#include "SensorWindowConnection.h"
+#include "instdialogs/forms/TransferFilesForm.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using DownloadWindowCloseTest = MainWindowFixture;
+
+QString Label(QWidget* form, const char* name)
+{
+    return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+QPushButton* Button(QWidget* form, const char* name)
+{
+    return form->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(DownloadWindowCloseTest, TheMainWindowClosedDuringADownloadEndsItWithWhatWasKept)
+{
+    const int slot = OpenWindow();
+    SensorWindowConnection connection;
+    SimulatedSensor& sensor = connection.Make(DeviceNerio4);
+    sensor.SetCastPace(5ms);
+    sensor.WithConversation([](SensorConversation& conversation) {
+        conversation.SetCasts({{1, 30}, {2, 400}});
+    });
+    ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
+    ASSERT_TRUE(Window(slot).Record.CalLoaded);
+
+    Choose(slot, "Transfer_menu");
+    QPointer<TransferFilesForm> form =
+        qobject_cast<TransferFilesForm*>(Window(slot).Companions.Download.data());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+    const QString base = temp.filePath("Run");
+    form->findChild<QTreeWidget*>("DirList")->selectAll();
+    form->findChild<QLineEdit*>("FileName_text")->setText(base);
+
+    bool closeEnabledMeanwhile = true;
+    bool escapeClosed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!Label(form, "Status").startsWith("Cast 2:"))
+            return;
+        watch.stop();
+        closeEnabledMeanwhile = Button(form, "CancelCmnd")->isEnabled();
+        form->reject(); // Escape
+        escapeClosed = !form->isVisible();
+        user.QueueAnswers({AnswerNo}); // no sleep before disconnecting
+        Form(slot).close();
+    });
+    watch.start(5);
+    Button(form, "transfer_button")->click();
+    connection.ForgetWindow(); // the window closes next
+
+    EXPECT_FALSE(closeEnabledMeanwhile);
+    EXPECT_FALSE(escapeClosed);
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join('|').toStdString();
+    EXPECT_EQ(user.messages().front(), "Transfer Cancelled: the main window closed during the download.\n\n"
+                                       "Downloaded whole: " +
+                                           base + "1.raw, " + base +
+                                           "1.dat.\n"
+                                           "Incomplete, holding what arrived: " +
+                                           base + "2.raw, " + base + "2.dat.");
+    EXPECT_TRUE(FileBytes(base + "1.raw").contains("End of cast"));
+    EXPECT_FALSE(FileBytes(base + "2.raw").contains("End of cast"));
+    EXPECT_GT(FileBytes(base + "2.raw").size(), 0);
+
+    // The main window closes after the download, asking nothing about files.
+    EXPECT_TRUE(PollUntil([&] { return !WindowInUse(slot); }, 5s));
+    for (const QString& question : user.questionTexts())
+        EXPECT_FALSE(question.contains("unsaved data")) << question.toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+}
+
+} // namespace
