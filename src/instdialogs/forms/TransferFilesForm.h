@@ -10,7 +10,7 @@
 // writes what arrives. Its own Stop, its Close and its main window closing
 // stop a running deletion or download; nothing else does.
 
-#include "instdialogs/DirectoryLoad.h"
+#include "instrument/commands/DirectoryLoad.h"
 #include "util/CancellationToken.h"
 
 #include <QDialog>
