@@ -1,5 +1,6 @@
-// A raw, mu-step or calibrated data file opened into a window, as the Open
-// command opens it: the chart laid out for the sensor and emptied, the
+#pragma once
+// The loaders harnesses: a raw, mu-step or calibrated data file opened into a
+// window, as the Open command opens it: the chart laid out for the sensor and emptied, the
 // loader run, then the shown group read again as a change of calibration
 // reads it. The input:
 //   byte 0  the window's calibration (a fixture of each model, as a number
@@ -13,7 +14,11 @@
 //   byte 2  the answers to the group questions in order, bit i set for
 //           "Next" (after the eighth the default, "Stop");
 //   byte 3  the progress step whose Stop is pressed (0 none);
-//   byte 4  how often the file's last line is repeated, in tens;
+//   byte 4  how often the file's last line is repeated, each harness its
+//           own way (every line costs a decoding, and most twice): the
+//           loaders harness a few times, so that it runs fast; the groups
+//           harness at least 1000 times, so that every input reaches the
+//           group questions and most the progress steps;
 //   rest    the file.
 // Besides the sanitizers, the harness checks that the chart's capacity stays
 // within the group size, that the questions are bounded by the file's lines,
@@ -180,7 +185,8 @@ QByteArray FileBytes(const uint8_t* data, size_t size, int repeats, const char* 
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// One input; `repeats` gives the repetitions of the last line for byte 4.
+inline int RunLoadersInput(const uint8_t* data, size_t size, int (*repeats)(uint8_t))
 {
     static QuietMessageSink sink;
     static ScriptedUserServices user;
@@ -200,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FileKind kind = (flags & 3) == 0   ? FileKind::Dat
                           : (flags & 3) == 2 ? FileKind::MuStep
                                              : FileKind::Raw;
-    const QByteArray bytes = FileBytes(data + 5, size - 5, data[4] * 10, flags & 0x80 ? "\r\n" : "\r");
+    const QByteArray bytes = FileBytes(data + 5, size - 5, repeats(data[4]), flags & 0x80 ? "\r\n" : "\r");
     const QString path =
         WriteFuzzFile(QStringLiteral("fuzz.data"), reinterpret_cast<const uint8_t*>(bytes.constData()),
                       size_t(bytes.size()));
