@@ -13,16 +13,14 @@
 #include "chart/GraphSettings.h"
 #include "chart/PlotAxes.h"
 #include "chartcontrol/ChartControl.h"
+#include "datafiles/MuRawFile.h"
 #include "filecommands/DataFileChoice.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/OpenCommands.h"
 #include "instrument/WindowContext.h"
-#include "processing/LineDecoder.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-
-#include <QFile>
 
 namespace {
 
@@ -151,28 +149,16 @@ void MuProcedure::LoadFromFile()
 bool MuProcedure::ReadRmuFile(const QString& file)
 {
     CalSession& s = m_session;
-    QFile in(file);
-    int samples = 0;
-    double temperatureSum = 0;
-    if (in.open(QIODevice::ReadOnly)) {
-        RawSample sample{};
-        while (!in.atEnd()) {
-            const QString line = QString::fromLatin1(in.readLine()).trimmed();
-            if (!DecodeDataLine(line, s.InstrumentModel, sample))
-                continue;
-            ++samples;
-            temperatureSum += sample.Temp;
-            for (int c = 0; c < s.PrimaryChannelCount; ++c) {
-                m_chosenGain[size_t(c)] = sample.Gain[size_t(c)] % 8;
-                SetCell(c + 1, GainColumn, DoubleToText(m_chosenGain[size_t(c)]));
-            }
-        }
-    }
-    if (samples == 0) {
+    const MuRawFileSamples read = ReadMuRawFile(file, s.InstrumentModel);
+    if (read.samples == 0) {
         ShowErrorMessage(QStringLiteral("The file '") + GetFileName(file) +
                          QStringLiteral("' holds no samples of this instrument; nothing was evaluated."));
         return false;
     }
-    View().SetBoxText(MuBox::Temperature, DoubleToText(RoundHalfEven(temperatureSum / samples, 2)));
+    for (int c = 0; c < s.PrimaryChannelCount; ++c) {
+        m_chosenGain[size_t(c)] = read.gains[size_t(c)];
+        SetCell(c + 1, GainColumn, DoubleToText(m_chosenGain[size_t(c)]));
+    }
+    View().SetBoxText(MuBox::Temperature, DoubleToText(RoundHalfEven(read.temperatureSum / read.samples, 2)));
     return true;
 }

@@ -96,6 +96,27 @@ void ReadNerioColumns(ColumnCursor& columns, CalibratedSample& sample, DeviceTyp
     sample.Temp = columns.NextSingle();
 }
 
+qsizetype SkipBlanks(QStringView line, qsizetype at)
+{
+    while (at < line.size() && line[at].isSpace())
+        ++at;
+    return at;
+}
+
+// The quote that ends a name opened by the quote at `open`: the first one
+// that only blanks separate from the next comma or the line's end, so that a
+// name may hold commas and quotes of its own. -1 when there is none: then
+// the field is plain text.
+qsizetype ClosingQuote(QStringView line, qsizetype open)
+{
+    for (qsizetype at = line.indexOf(u'"', open + 1); at >= 0; at = line.indexOf(u'"', at + 1)) {
+        const qsizetype next = SkipBlanks(line, at + 1);
+        if (next == line.size() || line[next] == u',')
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool ReadDatLineValues(QStringView line, DatLineValues& values)
@@ -117,23 +138,29 @@ bool ReadDatLineValues(QStringView line, DatLineValues& values)
 QStringList SplitQuotedFields(QStringView line)
 {
     QStringList fields;
-    QString field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (const QChar c : line) {
-        if (c == u'"') {
-            quoted = !quoted;
-            wasQuoted = true;
-        } else if (c == u',' && !quoted) {
-            fields << (wasQuoted ? field : field.trimmed());
-            field.clear();
-            wasQuoted = false;
-        } else {
-            field += c;
+    // Once no quote closes a name, none later on the line can either.
+    bool unclosed = false;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype first = SkipBlanks(line, start);
+        if (!unclosed && first < line.size() && line[first] == u'"') {
+            const qsizetype close = ClosingQuote(line, first);
+            unclosed = close < 0;
+            if (!unclosed) {
+                fields << line.mid(first + 1, close - first - 1).toString();
+                const qsizetype comma = line.indexOf(u',', close);
+                if (comma < 0)
+                    return fields;
+                start = comma + 1;
+                continue;
+            }
         }
+        const qsizetype comma = line.indexOf(u',', start);
+        fields << line.mid(start, (comma < 0 ? line.size() : comma) - start).trimmed().toString();
+        if (comma < 0)
+            return fields;
+        start = comma + 1;
     }
-    fields << (wasQuoted ? field : field.trimmed());
-    return fields;
 }
 
 CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType)

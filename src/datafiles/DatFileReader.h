@@ -37,6 +37,7 @@ bool ReadDatLineValues(QStringView line, DatLineValues& values);
 // valid: the file keeps the values as they were.
 CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType);
 
-// The fields of a header line separated by commas; a field written between
-// double quotes loses them and may hold commas.
+// The fields of a header line separated by commas. A field written between
+// double quotes loses them, keeps its blanks and may hold commas and quotes;
+// any other field is trimmed, and a quote in it is part of its text.
 QStringList SplitQuotedFields(QStringView line);

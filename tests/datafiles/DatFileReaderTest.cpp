@@ -82,4 +82,28 @@ TEST(DatFileReaderTest, ALineGivesItsColumnsInOrderAndMarksTheEmptyOnesMissing)
     EXPECT_FALSE(ReadDatLineValues(u"Time,Depth", values)) << "a title line";
 }
 
+// Only the quotes around a whole field come off; a quote anywhere else is
+// text, so "[D\"ata]" never reads as "[Data]".
+TEST(DatFileReaderTest, OnlyTheQuotesAroundAFieldComeOff)
+{
+    const struct {
+        const char16_t* line;
+        QStringList fields;
+    } cases[] = {
+        {u"a, b ,c", {"a", "b", "c"}},
+        {u"\"a,1\",b", {"a,1", "b"}},
+        {u" \" x \" ,y", {" x ", "y"}},
+        {u"\"bb \"650\"\"", {"bb \"650\""}},
+        {u"[D\"ata]", {"[D\"ata]"}},
+        {u"\"[Data]", {"\"[Data]"}},
+        {u"a\"b\",c", {"a\"b\"", "c"}},
+        {u"\"open,b", {"\"open", "b"}},
+        {u"\"x\"y,z", {"\"x\"y", "z"}},
+        {u"\"\",", {"", ""}},
+        {u"", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitQuotedFields(c.line), c.fields) << QString::fromUtf16(c.line).toStdString();
+}
+
 } // namespace

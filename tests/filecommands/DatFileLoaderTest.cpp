@@ -265,6 +265,17 @@ TEST_F(DatFileLoaderTest, AFileWithoutDataIsAllHeader)
     EXPECT_FALSE(chart.IsBatched());
 }
 
+// A quote inside a channel entry is part of it: "[D"ata]" ends the names but
+// is no data line, so the file has none.
+TEST_F(DatFileLoaderTest, AQuotedDataLineIsNoDataLine)
+{
+    LayOut(2, 2);
+    const QString path = WriteFile(QStringLiteral("quoted.dat"), "[Channels]\r\n[D\"ata]\r\n1,2\r\n");
+    LoadDatFileToGraph(path, false, Slot);
+    EXPECT_EQ(Files().LoadedHeader, QStringLiteral("[Channels]\r\n[D\"ata]\r\n1,2\r\n"));
+    EXPECT_EQ(Shown(), 1);
+}
+
 TEST_F(DatFileLoaderTest, AnEmptyDataSectionShowsNothing)
 {
     LayOut(2, 2);

@@ -1,7 +1,7 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 
 #include "instdialogs/CastDeletion.h"
-#include "instdialogs/DirectoryListing.h"
+#include "instrument/commands/DirectoryListing.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
 #include "util/PathUtils.h"

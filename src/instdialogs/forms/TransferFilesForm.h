@@ -12,7 +12,7 @@
 // (Close is disabled meanwhile). Nothing else does.
 
 #include "chart/ChartBatch.h"
-#include "instdialogs/DirectoryLoad.h"
+#include "instrument/commands/DirectoryLoad.h"
 #include "util/CancellationToken.h"
 
 #include <QDialog>

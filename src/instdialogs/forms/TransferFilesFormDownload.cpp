@@ -5,7 +5,7 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 
 #include "instdialogs/CastDownload.h"
-#include "instdialogs/DirectoryListing.h"
+#include "instrument/commands/DirectoryListing.h"
 #include "instdialogs/DownloadTexts.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"

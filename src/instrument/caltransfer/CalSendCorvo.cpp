@@ -6,6 +6,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
+#include "instrument/caltransfer/CorvoLoadAnswers.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "processing/XModemSender.h"
@@ -21,7 +22,6 @@ constexpr int AnswerWaitMs = 3000;
 constexpr int PauseBetweenAttemptsMs = 2000;
 constexpr int Attempts = 4;
 constexpr int SavedWaitMs = 12000;
-constexpr char XmCan = 24;
 
 const QString Interrupted =
     QStringLiteral("The transfer was interrupted. The instrument's calibration has not been changed.");
@@ -63,17 +63,6 @@ std::optional<QByteArray> ImageOf(CalibrationDataClass& cal, QStringList& messag
         return std::nullopt;
     }
     return image;
-}
-
-// The receiver's request: "C" after whatever line the sensor sent before it
-// (its echo of the command holds a "C" of its own, and may come in pieces).
-bool CrcRequested(const QString& received)
-{
-    const qsizetype lineEnd = std::max(received.lastIndexOf(u'\r'), received.lastIndexOf(u'\n'));
-    QStringView rest = QStringView(received).mid(lineEnd + 1);
-    if (rest.startsWith(QLatin1String("LOADCFG"), Qt::CaseInsensitive))
-        rest = rest.mid(7);
-    return !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u'C'; });
 }
 
 class CorvoSend {
@@ -136,12 +125,11 @@ private:
             !WriteToInstrument(m_window, QString::fromLatin1(block.crc)))
             return std::nullopt;
         const auto answered = [](const QString& received) {
-            return received.contains(QChar(XmAck)) || received.contains(QChar(XmNak)) ||
-                   received.contains(QChar(XmCan));
+            return AnswerToBlock(received) != BlockAnswer::None;
         };
         if (WaitForInput(answered, AnswerWaitMs) == WaitResult::Aborted)
             return std::nullopt;
-        return Received().contains(QChar(XmAck));
+        return AnswerToBlock(Received()) == BlockAnswer::Accepted;
     }
 
     CalSendResult ConfirmSaved()
@@ -149,11 +137,10 @@ private:
         if (!WriteToInstrument(m_window, QString(QChar(XmEot))))
             return Abandon(Interrupted);
         const auto answered = [](const QString& received) {
-            return received.contains(QLatin1String("Data saved")) ||
-                   received.contains(QLatin1String("not saved"));
+            return AnswerToSave(received) != SaveAnswer::None;
         };
         WaitForInput(answered, SavedWaitMs);
-        const bool saved = Received().contains(QLatin1String("Data saved"));
+        const bool saved = AnswerToSave(Received()) == SaveAnswer::Saved;
         m_record.PendingCommand.clear();
         if (!saved) {
             return CalSendResult::Of(

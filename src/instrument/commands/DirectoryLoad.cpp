@@ -1,7 +1,7 @@
-#include "instdialogs/DirectoryLoad.h"
+#include "instrument/commands/DirectoryLoad.h"
 
-#include "instdialogs/DirectoryListing.h"
 #include "instrument/InstrumentRecord.h"
+#include "instrument/commands/DirectoryListing.h"
 #include "util/ConversionUtils.h"
 #include "util/StringQueue.h"
 

@@ -1,4 +1,4 @@
-#include "instdialogs/DirectoryListing.h"
+#include "instrument/commands/DirectoryListing.h"
 
 #include "util/ConversionUtils.h"
 

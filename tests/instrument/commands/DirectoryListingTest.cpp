@@ -3,8 +3,8 @@
 // cast's line (outside input, so anything odd reads as 0), and the reader's
 // steps over a load: the status line, the one-second minimum, the time-out.
 
-#include "instdialogs/DirectoryListing.h"
-#include "instdialogs/DirectoryLoad.h"
+#include "instrument/commands/DirectoryListing.h"
+#include "instrument/commands/DirectoryLoad.h"
 #include "instrument/InstrumentRecord.h"
 #include "util/StringQueue.h"
 
