@@ -82,43 +82,85 @@ void ChartReduction::TakeChunk(const ChartGroup& group, int from, int to)
         // column each.
         m_column[k] = along < 0 ? -1 : along > length ? columns : std::min(int(along), columns - 1);
     }
+    // Most columns hold many points in a row: each series then goes through
+    // a stretch with no more than a comparison per point.
+    m_stretches.clear();
+    for (int k = 0; k < to - from; ++k) {
+        const int column = m_column[std::size_t(k)];
+        if (column == NoColumn) {
+            if (!m_stretches.empty())
+                m_stretches.back().whole = false;
+            continue;
+        }
+        if (!m_stretches.empty() && m_stretches.back().column == column)
+            continue;
+        if (!m_stretches.empty())
+            m_stretches.back().end = k;
+        m_stretches.push_back({column, k, to - from, true});
+    }
     for (int s = 1; s <= group.NumSeries(); ++s) {
         SeriesCurve& curve = m_curves[std::size_t(s - 1)];
         if (!curve.shown)
             continue;
         const ChartSeriesValues& values = group.YValues(s);
         if (values.Floats())
-            TakeSeries(curve, values.Floats(), from, to);
+            TakeSeries(curve, values.Floats(), from);
         else
-            TakeSeries(curve, values.Doubles(), from, to);
+            TakeSeries(curve, values.Doubles(), from);
     }
 }
 
-template <typename T> void ChartReduction::TakeSeries(SeriesCurve& curve, const T* values, int from, int to)
+template <typename T> void ChartReduction::TakeSeries(SeriesCurve& curve, const T* values, int from)
 {
-    const double acrossLength = m_mapping.AcrossLength();
-    for (int i = from; i < to; ++i) {
-        const std::size_t k = std::size_t(i - from);
-        const int column = m_column[k];
-        const double value = double(values[i]);
-        if (column == NoColumn || !IsDrawableValue(value))
+    const double scale = m_acrossScale;
+    const double offset = m_acrossOffset;
+    const double farEnd = m_mapping.AcrossLength() + FarPixels;
+    const auto across = [=](double value) {
+        return std::min(std::max(scale * value + offset, -FarPixels), farEnd);
+    };
+    const T* chunk = values + from;
+    const int* columns = m_column.data();
+    const auto skipped = [=](int k) { return columns[k] == NoColumn || !IsDrawableValue(double(chunk[k])); };
+    for (const Stretch& stretch : m_stretches) {
+        int k = stretch.begin;
+        const int end = stretch.end;
+        while (k < end && skipped(k))
+            ++k;
+        if (k == end)
             continue;
-        const Kept kept{
-            m_along[k],
-            std::clamp(m_acrossScale * value + m_acrossOffset, -FarPixels, acrossLength + FarPixels), i};
         Run& run = curve.run;
-        if (curve.open && run.column == column) {
-            if (kept.across < run.low.across)
-                run.low = kept;
-            if (kept.across > run.high.across)
-                run.high = kept;
-            run.last = kept;
-            continue;
+        if (!curve.open || run.column != stretch.column) {
+            if (curve.open)
+                Close(curve);
+            curve.open = true;
+            const Kept kept{m_along[std::size_t(k)], across(double(chunk[k])), from + k};
+            run = Run{stretch.column, kept, kept, kept, kept};
+            ++k;
         }
-        if (curve.open)
-            Close(curve);
-        curve.open = true;
-        run = Run{column, kept, kept, kept, kept};
+        // The lowest and highest so far by their distance across only; the
+        // points themselves are made once the stretch is done.
+        double low = run.low.across;
+        double high = run.high.across;
+        int lowAt = -1;
+        int highAt = -1;
+        int lastAt = -1;
+        for (; k < end; ++k) {
+            const double value = double(chunk[k]);
+            if ((!stretch.whole && columns[k] == NoColumn) || !IsDrawableValue(value))
+                continue;
+            const double distance = across(value);
+            lowAt = distance < low ? k : lowAt;
+            low = std::min(distance, low);
+            highAt = distance > high ? k : highAt;
+            high = std::max(distance, high);
+            lastAt = k;
+        }
+        if (lowAt >= 0)
+            run.low = Kept{m_along[std::size_t(lowAt)], low, from + lowAt};
+        if (highAt >= 0)
+            run.high = Kept{m_along[std::size_t(highAt)], high, from + highAt};
+        if (lastAt >= 0)
+            run.last = Kept{m_along[std::size_t(lastAt)], across(double(chunk[lastAt])), from + lastAt};
     }
 }
 

@@ -55,7 +55,7 @@ private:
 
     void Restart(const ChartGroup& group, const ChartMapping& mapping);
     void TakeChunk(const ChartGroup& group, int from, int to);
-    template <typename T> void TakeSeries(SeriesCurve& curve, const T* values, int from, int to);
+    template <typename T> void TakeSeries(SeriesCurve& curve, const T* values, int from);
     void Append(SeriesCurve& curve, const Kept& kept) const;
     void Close(SeriesCurve& curve) const;
     void AppendOpenRun(SeriesCurve& curve) const;
@@ -67,6 +67,15 @@ private:
     // Per chunk of points: along the X axis, and the column (or NoColumn).
     std::vector<double> m_along;
     std::vector<int> m_column;
+    // Points from `begin` to `end` (in the chunk) that fall in one column,
+    // apart from any with no column among them.
+    struct Stretch {
+        int column;
+        int begin;
+        int end;
+        bool whole; // no point without a column among them
+    };
+    std::vector<Stretch> m_stretches;
     double m_acrossScale = 0;
     double m_acrossOffset = 0;
 };

@@ -137,8 +137,3 @@ ChartRange DrawingRange(double min, double max)
     }
     return {min, max};
 }
-
-bool IsDrawableValue(double value)
-{
-    return std::abs(value) <= ChartValueLimit; // false for NaN too
-}

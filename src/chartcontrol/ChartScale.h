@@ -21,6 +21,8 @@
 // Multiples of the spacing are the nearest doubles to the decimal numbers
 // (0.3, not 0.30000000000000004).
 
+#include <cmath>
+
 struct ChartStep {
     int mantissa = 1; // 1, 2 or 5
     int exponent = 0; // power of ten
@@ -56,4 +58,7 @@ ChartRange DrawingRange(double min, double max);
 // and NaN are not drawn and do not count for automatic bounds. Bound values are
 // kept within it.
 constexpr double ChartValueLimit = 1e300;
-bool IsDrawableValue(double value);
+inline bool IsDrawableValue(double value)
+{
+    return std::abs(value) <= ChartValueLimit; // false for NaN too
+}

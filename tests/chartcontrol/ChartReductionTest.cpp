@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -150,6 +152,101 @@ TEST(ChartReductionTest, ValuesThatCannotBeDrawnAreSkipped)
     reduction.Update(group, Mapping(0, 500, 0, 3), false);
     EXPECT_EQ(reduction.Curve(1).size(), 2u); // points 1 and 3
     EXPECT_EQ(reduction.Curve(2).size(), 2u); // points 1 and 2
+}
+
+// What a reduction must keep, worked out point by point: for every stretch of
+// a series' drawable points in one pixel column, the first, the lowest and the
+// highest (the earliest of equals) and the last, in the order they came.
+std::vector<QPointF> KeptPoints(const ChartGroup& group, int series, const ChartMapping& mapping)
+{
+    const double far = 1e6;
+    const double length = mapping.AlongLength();
+    const int columns = int(std::floor(length));
+    struct Point {
+        double along, across;
+        int index;
+    };
+    std::vector<QPointF> kept;
+    std::vector<Point> run;
+    const auto close = [&] {
+        if (run.empty())
+            return;
+        auto low = run.begin(), high = run.begin();
+        for (auto p = run.begin(); p != run.end(); ++p) {
+            if (p->across < low->across)
+                low = p;
+            if (p->across > high->across)
+                high = p;
+        }
+        std::vector<int> indices{run.front().index, std::min(low->index, high->index),
+                                 std::max(low->index, high->index), run.back().index};
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        for (int index : indices)
+            for (const Point& p : run)
+                if (p.index == index)
+                    kept.push_back(mapping.AlongAcrossToPixel(p.along, p.across));
+        run.clear();
+    };
+    int runColumn = 0;
+    for (int i = 0; i < group.Last(); ++i) {
+        const double x = group.XValues()[std::size_t(i)];
+        const double y = group.YValues(series).At(i);
+        if (!IsDrawableValue(x) || !IsDrawableValue(y))
+            continue;
+        const double along = std::clamp(mapping.AlongScale() * x + mapping.AlongOffset(), -far, length + far);
+        const int column = along < 0 ? -1 : along > length ? columns : std::min(int(along), columns - 1);
+        const double across = std::clamp(mapping.AcrossScale() * y + mapping.AcrossOffset(), -far,
+                                         mapping.AcrossLength() + far);
+        if (!run.empty() && column != runColumn)
+            close();
+        runColumn = column;
+        run.push_back({along, across, i});
+    }
+    close();
+    return kept;
+}
+
+// Points out of order, in the same column again after a gap, beyond the plot
+// on either side, not drawable in X or in one series only, flat stretches and
+// a series held in doubles; taken whole and a few points at a time.
+TEST(ChartReductionTest, KeepsWhatEachColumnStretchNeedsForAnyPoints)
+{
+    std::mt19937 random(62);
+    std::uniform_real_distribution<double> unit(0, 1);
+    ChartControl chart;
+    ChartGroup& group = chart.Group(1);
+    const int n = 20000;
+    group.SetNumSeries(3);
+    group.SetNumPoints(1, n);
+    double x = -50;
+    for (int p = 1; p <= n; ++p) {
+        const double r = unit(random);
+        x += r < 0.01 ? -30 * unit(random) : r < 0.02 ? 400 : r < 0.3 ? 0 : unit(random);
+        group.SetX(1, p, r > 0.995 ? NAN : x);
+        group.SetY(1, p, unit(random) < 0.01 ? INFINITY : std::sin(p * 0.01) + 0.3 * unit(random));
+        group.SetY(2, p, std::floor(unit(random) * 3)); // many equal values
+        group.SetY(3, p, unit(random) < 0.005 ? 1e200 : 1e-3 * unit(random));
+    }
+    group.SetLastPoint(1, n);
+    ASSERT_TRUE(group.YValues(3).IsDouble());
+    for (const ChartMapping& mapping :
+         {Mapping(0, 20000, -1.5, 1.5), Mapping(500, 900, 0, 2), Mapping(-100, 40000, 0, 0.001)}) {
+        ChartReduction whole;
+        whole.Update(group, mapping, false);
+        for (int s = 1; s <= 3; ++s)
+            EXPECT_EQ(whole.Curve(s), KeptPoints(group, s, mapping)) << "series " << s;
+
+        ChartReduction live;
+        for (int last = 1; last <= n; last += 1 + int(unit(random) * 5000)) {
+            group.SetLastPoint(1, last);
+            live.Update(group, mapping, false);
+        }
+        group.SetLastPoint(1, n);
+        live.Update(group, mapping, false);
+        EXPECT_FALSE(live.LastUpdateRestarted());
+        for (int s = 1; s <= 3; ++s)
+            EXPECT_EQ(live.Curve(s), whole.Curve(s)) << "series " << s;
+    }
 }
 
 } // namespace

@@ -518,4 +518,33 @@ TEST_F(ChartViewTest, RedrawsOncePerBatchAndOnlyWhenSomethingChanged)
     EXPECT_EQ(m_view.SyncCount(), before + 2);
 }
 
+// Paint events reaching a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(ChartViewTest, MovingAnAxisPaintsTheChartOnceAfterTheSync)
+{
+    FillTimeChart(m_model, 1000);
+    Show();
+    QCoreApplication::processEvents();
+    PaintCounter paints(m_view.viewport());
+
+    m_model.Axis(ChartAxisId::X).Max().SetValue(400); // new axis numbers: a new layout
+    m_view.SyncNow();
+    EXPECT_EQ(paints.count, 0); // not with the curves of before the move
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 1);
+}
+
 } // namespace

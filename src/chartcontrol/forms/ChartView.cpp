@@ -214,11 +214,19 @@ void ChartView::Relayout(const ChartChanges& changes, bool layoutChanged)
     // a picture taken right after a change must not show them half-way. New
     // points alone change no layout, and the passes cost more than the
     // points do.
+    // The scene's own pass over changed items paints the window at once;
+    // with updates off it leaves that to the event loop, which paints the
+    // chart once, with the new curves, rather than twice.
+    const bool updatesWereEnabled = viewport()->updatesEnabled();
+    if (layoutChanged)
+        viewport()->setUpdatesEnabled(false);
     for (int pass = 0; layoutChanged && pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents(scene());
         QCoreApplication::sendPostedEvents(m_chart, QEvent::LayoutRequest);
         m_chart->layout()->activate();
     }
+    if (layoutChanged && updatesWereEnabled)
+        viewport()->setUpdatesEnabled(true);
     const QRectF area = m_chart->plotArea();
     m_model.SetPlotArea(area);
     m_plotItem->SetPlotArea(area);
