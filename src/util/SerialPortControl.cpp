@@ -13,11 +13,13 @@ namespace {
 // Devices open through any control of this program. The system's own locks do
 // not stop a second open by the same process (nor by root), so the program
 // keeps its own list to report "Port already open" the way the sensor search
-// expects.
+// expects. The list is never destroyed: when the display goes away, Qt ends
+// the program with exit(), and the windows' links, held by the window
+// registry, close their ports after other function statics are gone.
 QSet<QString>& OpenDevices()
 {
-    static QSet<QString> devices;
-    return devices;
+    static auto* devices = new QSet<QString>;
+    return *devices;
 }
 
 QString DeviceKey(const QString& path)
