@@ -42,6 +42,10 @@ public:
     void ShowInstrumentMessage(const QString&) override {}
 };
 
+// Makes every window's link a FuzzSerialLink and sends the sensors' messages
+// to a QuietMessageSink; the first call does it, later calls do nothing.
+void InstallFuzzWindowLinks();
+
 // The calibration fixture of each of the 11 models, in the order Lumivane-6,
 // -4, -2, a-, c-, x-Corvo, Fathra-2, Nerio-2, -4, -6, -8. Aborts the run when
 // one cannot be loaded.

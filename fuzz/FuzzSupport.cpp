@@ -100,6 +100,17 @@ QString FuzzFixturePath(const QString& relative)
     return QStringLiteral(KELDAVINE_TEST_DATA "/") + relative;
 }
 
+void InstallFuzzWindowLinks()
+{
+    static QuietMessageSink sink;
+    static const bool installed = [] {
+        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
+        InstallInstrumentMessageSink(&sink);
+        return true;
+    }();
+    (void)installed;
+}
+
 std::vector<std::unique_ptr<CalibrationDataClass>> LoadFixtureCalibrations()
 {
     std::vector<std::unique_ptr<CalibrationDataClass>> calibrations;

@@ -188,11 +188,9 @@ QByteArray FileBytes(const uint8_t* data, size_t size, int repeats, const char* 
 // One input; `repeats` gives the repetitions of the last line for byte 4.
 inline int RunLoadersInput(const uint8_t* data, size_t size, int (*repeats)(uint8_t))
 {
-    static QuietMessageSink sink;
     static ScriptedUserServices user;
     static const auto calibrations = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
+        InstallFuzzWindowLinks();
         InstallUserServices(&user);
         TuroEnabled = true;
         return LoadFixtureCalibrations();

@@ -27,13 +27,7 @@ enum class Stage { Request, Block, Saved, Done };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietMessageSink sink;
-    static const bool installed = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
-        return true;
-    }();
-    (void)installed;
+    InstallFuzzWindowLinks();
     if (size < 1)
         return 0;
     const qsizetype pieceSize = 1 + data[0] % 64;

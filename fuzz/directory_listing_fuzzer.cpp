@@ -46,13 +46,7 @@ struct LoadCheck {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietMessageSink sink;
-    static const bool installed = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
-        return true;
-    }();
-    (void)installed;
+    InstallFuzzWindowLinks();
     if (size < 2)
         return 0;
     const qsizetype pieceSize = 1 + data[0] % 64;

@@ -44,12 +44,8 @@ bool ReadsIdentity(const QString& command)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietMessageSink sink;
-    static const auto calibrations = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
-        return LoadFixtureCalibrations();
-    }();
+    InstallFuzzWindowLinks();
+    static const auto calibrations = LoadFixtureCalibrations();
     if (size < 3)
         return 0;
     const QString command = QLatin1String(Commands[data[0] % Commands.size()]);

@@ -35,13 +35,7 @@ QStringList SplitWhole(QString text, QString& rest)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietMessageSink sink;
-    static const bool prepared = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
-        return true;
-    }();
-    Q_UNUSED(prepared);
+    InstallFuzzWindowLinks();
     if (size < 2)
         return 0;
     const qsizetype pieceSize = 1 + data[0] % 64;

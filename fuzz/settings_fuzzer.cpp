@@ -49,13 +49,7 @@ void WriteSettingsFile(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietMessageSink sink;
-    static const bool installed = [] {
-        InstallSerialLinkFactory([] { return std::make_unique<FuzzSerialLink>(); });
-        InstallInstrumentMessageSink(&sink);
-        return true;
-    }();
-    (void)installed;
+    InstallFuzzWindowLinks();
     WriteSettingsFile(data, size);
 
     LoadRememberedFolders();
