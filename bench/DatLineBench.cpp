@@ -53,12 +53,16 @@ std::vector<CalibratedSample> Lumivane6Samples(int count)
 
 void BM_WriteSingle(benchmark::State& state)
 {
-    const std::vector<double> values = SpreadValues(4096);
+    // A power of two, so that stepping through the values is a mask: a
+    // remainder by the vector's size is a division on the loop's own chain,
+    // which on some processors costs as much as the number.
+    constexpr size_t Count = 4096;
+    const std::vector<double> values = SpreadValues(int(Count));
     char text[DataNumberRoom];
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(WriteSingle(text, values[next]));
-        next = (next + 1) % values.size();
+        next = (next + 1) & (Count - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
