@@ -14,7 +14,11 @@ namespace {
 void TickSteps(WindowContext& window)
 {
     const int slot = window.Slot();
-    RunGuarded("a lost connection", [&] { ShowResultMessageLater(TakeLostConnection(window)); });
+    RunGuarded("a lost connection", [&] {
+        const LostConnectionResult taken = TakeLostConnection(window);
+        ShowResultMessage(taken.portClosed);
+        ShowResultMessageLater(taken.loss);
+    });
     const bool liveLines = RunLinkTick(window, ShowResultMessageLater, [&] {
         RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
         RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });

@@ -59,7 +59,7 @@ bool FitsConnectedSensor(WindowContext& window, DeviceType type, const QString& 
                 QStringLiteral("  Do you wish to disconnect from the ") + connected + u'?',
             QStringLiteral("Disconnect"), QStringLiteral("Cancel"), AnswerYes, owner) != AnswerYes)
         return false;
-    ClosePort(window);
+    ShowResultMessage(ClosePort(window));
     return true;
 }
 

@@ -57,6 +57,6 @@ int DisconnectCommand(WindowContext& window, QObject* owner)
         offer == DisconnectOffer::None ? int(AnswerYes) : ReadyToDisconnect(window, offer, owner);
     if (answer == AnswerCancel)
         return AnswerCancel;
-    ClosePort(window);
+    ShowResultMessage(ClosePort(window));
     return answer;
 }

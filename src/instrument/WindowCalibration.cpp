@@ -106,17 +106,3 @@ int PromptSaveCalChanges(int slot)
     // Only a calibration that reached its file may be dropped by the caller.
     return SaveWindowCalibration(slot) == AnswerYes ? AnswerYes : AnswerCancel;
 }
-
-int SelectCalCommand(int slot, bool setType)
-{
-    if (PromptSaveCalChanges(slot) == AnswerCancel)
-        return AnswerCancel;
-    const QString path =
-        ChooseFileToOpen(QStringLiteral("Select Calibration File"), GetFolder(CalFile), QString(),
-                         {QStringLiteral("Calibration File (*.cal)")}, Window(slot).View().DialogOwner());
-    if (path.isEmpty())
-        return AnswerCancel;
-    const OperationResult loaded = LoadCalFileForWindow(path, slot, setType);
-    ShowResultMessage(loaded);
-    return loaded ? AnswerYes : AnswerCancel;
-}

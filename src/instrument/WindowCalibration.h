@@ -44,13 +44,6 @@ int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner);
 // Returns 1 when it was saved, -1 otherwise.
 int SaveWindowCalibration(int slot);
 
-// The window's select-calibration command: offers to save a changed
-// calibration first, lets the user choose a calibration file and loads it
-// into the window (with setType: its device type becomes the window's).
-// Returns 1 when a file was loaded, AnswerCancel when the user cancelled a
-// question or the choice, or the file was refused.
-int SelectCalCommand(int slot, bool setType = true);
-
 // Before the window's calibration is replaced or the window closes: 0 when
 // the calibration has no changes (nothing is asked); else the user's answer
 // to "Save As...", "Don't Save" and "Cancel": 1 when the calibration was

@@ -400,6 +400,28 @@ TEST_F(WindowCalCommandsTest, AMissingOrUnreadableFileIsNamedAndChangesNothing)
     EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, DeviceLumivane4);
 }
 
+// Dropping a changed calibration lets the chosen file replace it; a
+// cancelled file choice leaves the window's calibration as it was.
+TEST_F(WindowCalCommandsTest, OnlyAChosenFileReplacesTheCalibration)
+{
+    const int slot = WindowWithCalibration("lumivane4.cal");
+    EnsureCalibration(InstInfo(slot)).Changed = CalPartGain;
+    user.QueueAnswers({AnswerNo});
+    user.QueueFilesToOpen({QString()});
+    EXPECT_EQ(SelectCalCommand(Window(slot), &Form(slot)), AnswerCancel);
+    EXPECT_EQ(user.fileRequests().size(), 1u);
+    EXPECT_EQ(EnsureCalibration(InstInfo(slot)).SourceFile(), CalPath("lumivane4.cal"));
+
+    user.ClearRecords();
+    const QString chosen = CopyOf("cal/lumivane6.cal");
+    user.QueueAnswers({AnswerNo});
+    user.QueueFilesToOpen({chosen});
+    EXPECT_EQ(SelectCalCommand(Window(slot), &Form(slot)), AnswerYes);
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_EQ(EnsureCalibration(InstInfo(slot)).SourceFile(), chosen);
+    EXPECT_EQ(EnsureCalibration(InstInfo(slot)).SerialNum, "LV120345");
+}
+
 TEST_F(WindowCalCommandsTest, AMovedNerioFileCannotBeShown)
 {
     const QString moved = temp.filePath("nerio4.cal");

@@ -40,36 +40,43 @@ QString PortNotOpenedText(int16_t port, const QString& errorText)
            errorText;
 }
 
+// A port that would not close is told before what the attempt says.
+QStringList MessagesAfterClosing(const OperationResult& closed, QStringList messages)
+{
+    if (!closed.message.isEmpty())
+        messages.prepend(closed.message);
+    return messages;
+}
+
 ConnectResult EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcome outcome,
-                         const QString& message = QString())
+                         const QString& message = QString(), const OperationResult& closed = {})
 {
     window.Record.ConnectState = ConnectIdle;
     view.UpdateStatus();
     if (view.IsShown())
         view.FocusConnect();
-    return {outcome, message.isEmpty() ? QStringList() : QStringList{message}};
+    return {outcome, MessagesAfterClosing(closed, message.isEmpty() ? QStringList() : QStringList{message})};
 }
 
 ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool search, int16_t port,
                             const QString& errorText)
 {
-    if (ConnectStopped(window)) {
-        ClosePort(window);
-        return {ConnectOutcome::Stopped, {}};
-    }
+    if (ConnectStopped(window))
+        return {ConnectOutcome::Stopped, MessagesAfterClosing(ClosePort(window), {})};
     if (search) {
         // The last port tried stays open: the dialog says so.
         return EndAttempt(window, view, ConnectOutcome::NotFound,
                           QStringLiteral("No instrument was detected."));
     }
     if (window.Link().PortOpen()) {
-        ClosePort(window);
+        const OperationResult closed = ClosePort(window);
         if (!view.IsShown())
-            return EndAttempt(window, view, ConnectOutcome::NotFound);
+            return EndAttempt(window, view, ConnectOutcome::NotFound, QString(), closed);
         return EndAttempt(window, view, ConnectOutcome::NotFound,
                           QStringLiteral("No instrument was detected.  If an instrument is connected but "
                                          "asleep, it may connect on a second attempt.  If not, check your "
-                                         "connections and be sure the port and baud rate are correct."));
+                                         "connections and be sure the port and baud rate are correct."),
+                          closed);
     }
     return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
 }
@@ -116,12 +123,12 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
             CompleteConnection(window, view, view.LoadCalibrationChecked(), messages);
         if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
             ConnectStopped(window)) {
-            ClosePort(window);
+            const OperationResult closed = ClosePort(window);
             record.ConnectState = ConnectIdle;
             view.UpdateStatus();
             return {completion == CompletionResult::Refused ? ConnectOutcome::Refused
                                                             : ConnectOutcome::Stopped,
-                    messages};
+                    MessagesAfterClosing(closed, messages)};
         }
         if (completion == CompletionResult::Completed) {
             record.ConnectState = ConnectIdle;
@@ -132,10 +139,10 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
         }
         // The read-out failed: the window keeps the calibration it had.
         if (!view.TryReadOutAgain()) {
-            ClosePort(window);
+            const OperationResult closed = ClosePort(window);
             record.ConnectState = ConnectIdle;
             view.UpdateStatus();
-            return {ConnectOutcome::CalibrationNotRead, messages};
+            return {ConnectOutcome::CalibrationNotRead, MessagesAfterClosing(closed, messages)};
         }
     }
 }

@@ -43,7 +43,7 @@ QString LossMessage(const WindowContext& window, const QString& port)
 
 } // namespace
 
-OperationResult TakeLostConnection(WindowContext& window)
+LostConnectionResult TakeLostConnection(WindowContext& window)
 {
     SerialLink& link = window.Link();
     if (!link.DeviceLost())
@@ -55,9 +55,9 @@ OperationResult TakeLostConnection(WindowContext& window)
     // Nothing waiting for the sensor is sent to the next one.
     window.OutgoingText.clear();
     link.SetPortOpen(false); // the loss is taken: told once
-    ClosePort(window);
+    const OperationResult closed = ClosePort(window);
     window.Record.State = StateConnectionLost;
     if (!result.message.isEmpty())
-        return OperationResult::Failed(message + QStringLiteral("\n\n") + result.message);
-    return OperationResult::Failed(message);
+        return {closed, OperationResult::Failed(message + QStringLiteral("\n\n") + result.message)};
+    return {closed, OperationResult::Failed(message)};
 }

@@ -9,7 +9,15 @@
 
 class WindowContext;
 
-// Nothing (an empty success) unless the window's link lost its device since
-// the last call; then the window is disconnected and the result fails with a
+// What taking a lost connection has to tell: a port that would not close
+// (shown at once) and the loss itself (shown once the tick is over), each a
+// message of its own.
+struct LostConnectionResult {
+    OperationResult portClosed;
+    OperationResult loss;
+};
+
+// Nothing (empty successes) unless the window's link lost its device since
+// the last call; then the window is disconnected and the loss fails with a
 // message naming the window, the port and what was kept.
-OperationResult TakeLostConnection(WindowContext& window);
+LostConnectionResult TakeLostConnection(WindowContext& window);

@@ -5,7 +5,6 @@
 #include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
 #include "util/SerialPortTable.h"
-#include "util/UserServices.h"
 
 QString PortSettingsText(int32_t baud)
 {
@@ -29,25 +28,27 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
     return 0;
 }
 
-void ClosePort(WindowContext& window)
+OperationResult ClosePort(WindowContext& window)
 {
+    OperationResult closed;
     try {
         SerialLink& link = window.Link();
         if (link.PortOpen())
             link.SetPortOpen(false);
     } catch (const SerialPortError& error) {
-        ShowErrorMessage(QStringLiteral("Error while closing port: ") + error.description());
+        closed = OperationResult::Failed(QStringLiteral("Error while closing port: ") + error.description());
     }
     InstrumentRecord& record = window.Record;
     record.CommPort = 0;
     record.Connected = false;
     record.State = StateNoConnection;
     UpdateConnectionMenus(window);
+    return closed;
 }
 
-void ClosePort(int slot)
+OperationResult ClosePort(int slot)
 {
-    ClosePort(Window(slot));
+    return ClosePort(Window(slot));
 }
 
 bool IsPortAvailable(int16_t port)

@@ -1,6 +1,8 @@
 #pragma once
 // The serial ports of the windows, as the connection code sees them.
 
+#include "util/OperationResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,9 +20,10 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
 
 // Closes the window's port and leaves the window unconnected: no port number,
 // not connected, state "No Connection"; then its connection menus follow. A
-// port that refuses to close is reported ("Error while closing port: ...").
-void ClosePort(WindowContext& window);
-void ClosePort(int slot);
+// port that refuses to close fails with "Error while closing port: ..." for
+// the caller to show; the window is left unconnected all the same.
+OperationResult ClosePort(WindowContext& window);
+OperationResult ClosePort(int slot);
 
 // Whether a sensor could be reached on the port: a short-lived link of its
 // own opens it and closes it again. A port that is open already, in a window

@@ -30,6 +30,20 @@
 
 namespace {
 
+// The window's select-calibration command as the user runs it: the file the
+// user picks (none: the choice was cancelled) is loaded into the window.
+struct SelectingView : WindowView {
+    explicit SelectingView(int slot) : slot(slot) {}
+    int SelectCalibration() override
+    {
+        if (chosen.isEmpty())
+            return AnswerCancel;
+        return LoadCalFileForWindow(chosen, slot, true) ? AnswerYes : AnswerCancel;
+    }
+    int slot;
+    QString chosen;
+};
+
 class ConnectionTest : public ConnectionFixture {
 protected:
     // An attempt shows nothing itself: what it has to say comes back with it.
@@ -166,10 +180,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
     };
     SimulatedSensor& sim = Sensor(DeviceLumivane6);
     sim.SetSerial("LV120345");
-    // The window's select-calibration command is the program's.
-    struct SelectingView : WindowView {
-        int SelectCalibration() override { return SelectCalCommand(Slot); }
-    } selecting;
+    SelectingView selecting(Slot);
     Window(Slot).SetView(&selecting);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +192,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         view.mismatches.clear();
         view.mismatchChoices = {c.choice};
         if (c.choice == SerialMismatchChoice::SelectCalibration)
-            user.QueueFilesToOpen({c.chooses ? dir.filePath("lumivane6.cal") : QString()});
+            selecting.chosen = c.chooses ? dir.filePath("lumivane6.cal") : QString();
         view.closed = false;
         const ConnectResult result = DoConnect(Window(Slot), view, false);
         EXPECT_EQ(result.outcome, c.outcome);
@@ -344,9 +355,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
     };
     Sensor(DeviceCCorvo).SetSerial("CV150");
     QFile::copy(TestDataPath("cal/ccorvo.cal"), dir.filePath("ccorvo.cal"));
-    struct SelectingView : WindowView {
-        int SelectCalibration() override { return SelectCalCommand(Slot); }
-    } selecting;
+    SelectingView selecting(Slot);
     Window(Slot).SetView(&selecting);
 
     for (const bool choose : {false, true}) {
@@ -359,8 +368,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
         asking.loadCalibration = true;
         asking.choose = choose;
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
-        if (choose)
-            user.QueueFilesToOpen({dir.filePath("ccorvo.cal")});
+        selecting.chosen = choose ? dir.filePath("ccorvo.cal") : QString();
         const ConnectResult result = DoConnect(Window(Slot), asking, false);
         EXPECT_FALSE(asking.loadCalibration) << "the read-out is not offered again";
         ASSERT_EQ(asking.reasons.size(), 1);
