@@ -178,6 +178,9 @@ signals:
     void LineDecoded(LineType type, const RawSample& sample);
     // Live points reached the window's chart (its last shown point moved).
     void PointsAdded();
+    // The tick read the sensor's input and handled its reply, before it sends
+    // the text waiting for the sensor: the lines for the terminal are queued.
+    void InputHandled();
     // The window's instrument state display changed (StatusControls was
     // redrawn: a new state, the starting countdown or a forced refresh).
     void InstrumentStateChanged();

@@ -88,9 +88,6 @@ public:
     virtual std::optional<bool> ReconnectForReadBack() { return std::nullopt; }
     // Shows the window's terminal, without waiting.
     virtual void ShowTerminal() {}
-    // The tick read the sensor's input and handled its reply: the window's
-    // terminal shows the lines it queued and follows the window's state.
-    virtual void RefreshTerminal() {}
     // Whether the window's terminal is detecting a sensor by itself.
     virtual bool TerminalDetecting() { return false; }
     // The calibration reminder (connection/CalReminder.h) for the sensor just

@@ -1,9 +1,9 @@
 #pragma once
 // A window's tick driven by hand: fake links, a fresh context in every slot,
-// and what the tick's steps do to a window noted in steps: the terminal's
-// refresh and the state display as the window's view sees them ("terminal
-// 2", "status 2"), and the live-line stage by the lines it decodes ("live
-// 2").
+// and what the tick's steps do to a window noted in steps: its handled input
+// as the terminal follows it ("terminal 2"), the state display as the
+// window's view sees it ("status 2"), and the live-line stage by the lines
+// it decodes ("live 2").
 
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
@@ -20,7 +20,8 @@
 class TickFixture : public ::testing::Test {
 protected:
     // A window's view that notes the steps reaching the window; a step's
-    // function, when a test sets one, runs as the step reaches the view.
+    // function, when a test sets one, runs as the step reaches the window
+    // (onTerminal as the window tells its handled input).
     class StepView : public WindowView {
     public:
         StepView(TickFixture& fixture, int slot) : m_fixture(fixture), m_slot(slot)
@@ -31,12 +32,6 @@ protected:
         StepView(const StepView&) = delete;
         StepView& operator=(const StepView&) = delete;
 
-        void RefreshTerminal() override
-        {
-            m_fixture.Note("terminal", m_slot);
-            if (onTerminal)
-                onTerminal();
-        }
         void ShowInstrumentStatus(const InstrumentStatusControls&, bool) override
         {
             m_fixture.Note("status", m_slot);
@@ -57,6 +52,11 @@ protected:
         ResetWindows();
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
             views[size_t(slot)] = std::make_unique<StepView>(*this, slot);
+            QObject::connect(&Window(slot), &WindowContext::InputHandled, &m_receiver, [this, slot] {
+                Note("terminal", slot);
+                if (views[size_t(slot)]->onTerminal)
+                    views[size_t(slot)]->onTerminal();
+            });
             QObject::connect(&Window(slot), &WindowContext::LineDecoded, &m_receiver,
                              [this, slot] { Note("live", slot); });
         }

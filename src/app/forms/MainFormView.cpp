@@ -137,12 +137,6 @@ void MainFormView::ShowTerminal()
         terminal->ShowTerminal();
 }
 
-void MainFormView::RefreshTerminal()
-{
-    if (TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex())))
-        terminal->Refresh();
-}
-
 bool MainFormView::TerminalDetecting()
 {
     const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));

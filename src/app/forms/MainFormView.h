@@ -32,7 +32,6 @@ public:
     void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
-    void RefreshTerminal() override;
     bool TerminalDetecting() override;
     void ShowCalReminder(const QString& serial, const QString& message, double now) override;
     int16_t OpenLogs(const QString& rawFileType, bool withCalibratedLog) override;

@@ -4,6 +4,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/commands/CommandSenders.h"
+#include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
 #include "util/forms/BringForward.h"
@@ -77,6 +78,8 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     BuildMenus();
     WireOwnCommands();
     m_window.Companions.Terminal = this;
+    connect(&m_window, &WindowContext::InputHandled, this,
+            Guarded("refreshing the terminal", [this] { Refresh(); }));
     qApp->installEventFilter(this);
     resize(CharWidths(this, 110), TextLines(this, 30));
 }

@@ -10,8 +10,9 @@
 //
 // The main window makes it hidden when it loads and deletes it when it goes;
 // the terminal sets itself as the window's companion meanwhile. Its refresh
-// (Refresh, from the window's tick) runs whether it is shown or not; while
-// hidden it touches no control, and it shows what it kept when it is shown.
+// (Refresh, as the window's tick has handled its input) runs whether it is
+// shown or not; while hidden it touches no control, and it shows what it
+// kept when it is shown.
 // Closing it hides it and starts it afresh: empty boxes and queue, "Raw Hex".
 
 #include "instdialogs/TerminalRefresh.h"
@@ -45,7 +46,8 @@ public:
     void SetCommandEnabled(const QString& name, bool enabled);
     QAction* MenuItem(const QString& name) const;
 
-    // The tick's refresh (TerminalRefresh.h); the panels' texts go to the
+    // The refresh that follows the tick's handled input (TerminalRefresh.h),
+    // as the window emits InputHandled; the panels' texts go to the
     // main window (SensorPanelsChanged) whether the terminal is shown or not.
     void Refresh();
     const TerminalDisplay& Display() const { return m_display; }

@@ -27,7 +27,7 @@ void InputSteps(WindowContext& window, const TickResultSink& tell)
 {
     RunGuarded("reading the sensor's input", [&] { tell(ProcessSerialInput(window)); });
     RunGuarded("handling the sensor's reply", [&] { ProcessCommandReply(window); });
-    RunGuarded("refreshing the terminal", [&] { window.View().RefreshTerminal(); });
+    RunGuarded("refreshing the terminal", [&] { emit window.InputHandled(); });
     RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
 }
 
