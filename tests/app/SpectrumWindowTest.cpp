@@ -529,12 +529,15 @@ TEST_F(SpectrumWindowTest, TheWindowAndTheLegendDialogLayOutCleanly)
         EXPECT_EQ(LayoutFaults(&spectrum).join(u'\n').toStdString(), "");
         EXPECT_FALSE(SaveFormPicture(&spectrum, "SpectrumGraphForm" + suffix).isEmpty());
 
-        LegendTextForm legend("12.50 to 17.25 m", &spectrum);
-        legend.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&legend));
-        EXPECT_EQ(LayoutFaults(&legend).join(u'\n').toStdString(), "");
-        EXPECT_FALSE(SaveFormPicture(&legend, "LegendTextForm" + suffix).isEmpty());
-        legend.close();
+        {
+            // Gone before its parent closes with the main window.
+            LegendTextForm legend("12.50 to 17.25 m", &spectrum);
+            legend.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&legend));
+            EXPECT_EQ(LayoutFaults(&legend).join(u'\n').toStdString(), "");
+            EXPECT_FALSE(SaveFormPicture(&legend, "LegendTextForm" + suffix).isEmpty());
+            legend.close();
+        }
         DiscardMainWindows();
         QApplication::processEvents();
     }

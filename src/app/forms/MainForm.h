@@ -162,7 +162,6 @@ private:
     void WireFileDialogCommands();
     void WireTerminalCommands();
     void MakeTerminal();
-    void DiscardTerminal();
     void Load();
     void PrepareChart();
     void ApplyStoredPlotChoices();

@@ -145,17 +145,13 @@ void MainForm::StorePosition() const
 void MainForm::Unload()
 {
     m_timer->stop();
-    // The spectrum window goes first, while the window still counts as loaded.
-    if (auto* spectrum = qobject_cast<QWidget*>(Window(m_slot).Companions.Spectrum.data()))
-        spectrum->close();
-    if (!m_loaded) {
-        MarkWindowUnloaded(m_slot); // made but never shown
-        return;
-    }
-    // The window's link and terminal go with it; its port closes.
-    DiscardTerminal();
-    Window(m_slot).ReleaseLink();
+    // The companions (the spectrum window, the terminal) close themselves as the
+    // window unloads, while it still counts as loaded.
     MarkWindowUnloaded(m_slot);
+    if (!m_loaded)
+        return; // made but never shown
+    // The window's link goes with it; its port closes.
+    Window(m_slot).ReleaseLink();
     StorePosition();
     if (CountOpenWindows() > 0) {
         RebuildWindowMenus();

@@ -70,11 +70,3 @@ void MainForm::MakeTerminal()
             });
     terminal->ShowTitle();
 }
-
-void MainForm::DiscardTerminal()
-{
-    if (TermulatorForm* terminal = TerminalOf(Window(m_slot))) {
-        terminal->hide();
-        terminal->deleteLater();
-    }
-}

@@ -53,6 +53,9 @@ SpectrumGraphForm::SpectrumGraphForm(WindowContext& parent)
     m_parent.Companions.Spectrum = this;
     // With live update ticked the window follows the newest point.
     connect(&m_parent, &WindowContext::PointsAdded, this, &SpectrumGraphForm::FollowLiveData);
+    // It closes with its main window.
+    connect(&m_parent, &WindowContext::Closing, this,
+            Guarded("closing the spectrum window", [this] { close(); }));
 
     // Zooming and resetting work as on the main chart.
     m_chart->ClearActions();

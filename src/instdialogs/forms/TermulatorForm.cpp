@@ -80,6 +80,11 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     m_window.Companions.Terminal = this;
     connect(&m_window, &WindowContext::InputHandled, this,
             Guarded("refreshing the terminal", [this] { Refresh(); }));
+    // The terminal goes with its main window.
+    connect(&m_window, &WindowContext::Closing, this, Guarded("closing the terminal", [this] {
+        hide();
+        deleteLater();
+    }));
     qApp->installEventFilter(this);
     resize(CharWidths(this, 110), TextLines(this, 30));
 }

@@ -8,11 +8,11 @@
 // commands, which the main window hands it (WireCommand), and has its own
 // Window menu.
 //
-// The main window makes it hidden when it loads and deletes it when it goes;
-// the terminal sets itself as the window's companion meanwhile. Its refresh
-// (Refresh, as the window's tick has handled its input) runs whether it is
-// shown or not; while hidden it touches no control, and it shows what it
-// kept when it is shown.
+// The main window makes it hidden when it loads; it goes as the window
+// closes (Closing). The terminal sets itself as the window's companion
+// meanwhile. Its refresh (Refresh, as the window's tick has handled its
+// input) runs whether it is shown or not; while hidden it touches no
+// control, and it shows what it kept when it is shown.
 // Closing it hides it and starts it afresh: empty boxes and queue, "Raw Hex".
 
 #include "instdialogs/TerminalRefresh.h"
