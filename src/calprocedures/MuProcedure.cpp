@@ -379,7 +379,7 @@ bool MuProcedure::StartStepping()
     m_steps = 0;
     m_temperatureSum = 0;
     m_prefixWritten = false;
-    SetPlotDataTypes(Window(slot), NormalizedSignal, 0, DistanceCm);
+    SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
     if (ChartControl* chart = s.Window.Plot.Chart) {
         SetAxisRange(*chart, QStringLiteral("X"), 0, 30);
         SetAxisRange(*chart, QStringLiteral("Y"), 0, 0.2);

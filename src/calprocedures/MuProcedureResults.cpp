@@ -106,9 +106,9 @@ void MuProcedure::LoadFromFile()
     QString calFile = s.InstCal.SourceFile();
     if (!SelectDataFileAndCal(slot, file, calFile, true))
         return;
-    SetUpChartForInstrument(Window(slot));
-    ClearChartData(Window(slot));
-    SetPlotDataTypes(Window(slot), NormalizedSignal, 0, DistanceCm);
+    SetUpChartForInstrument(s.Window);
+    ClearChartData(s.Window);
+    SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
     OpenFile(slot, file, calFile, QStringLiteral("rmu"));
 
     ChartControl* chart = s.Window.Plot.Chart;
@@ -140,7 +140,7 @@ void MuProcedure::LoadFromFile()
     View().EnableControl(MuControl::Step, false);
     SetMessage(QStringLiteral(" Mu curves loaded from '") + GetFileName(file) + u'\'');
     Calculate();
-    AutoScaleCommand(Window(slot));
+    AutoScaleCommand(s.Window);
     s.Host().BringToFront();
 }
 

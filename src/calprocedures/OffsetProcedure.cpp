@@ -127,7 +127,7 @@ void OffsetProcedure::Start()
         // A log that could not be made would lose the run's raw data.
         if (s.Window.Record.Files.RawFileNum == 0)
             s.RequestStop();
-        SetPlotDataTypes(Window(slot), NormalizedSignal, 0, ElapsedMinutes);
+        SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
         s.Host().TurnOnGraphChannels(CalPartOffset);
         s.Measured.OffsetsDone = false;
         s.Host().UpdateNewDataChecks();
