@@ -20,7 +20,7 @@ void TickSteps(WindowContext& window)
         ShowResultMessageLater(taken.loss);
     });
     const bool liveLines = RunLinkTick(window, ShowResultMessageLater, [&] {
-        RunGuarded("the tick's extremes", [&] { Window(slot).Plot.StartTickExtremes(); });
+        RunGuarded("the tick's extremes", [&] { window.Plot.StartTickExtremes(); });
         RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });
     });
     if (liveLines)
@@ -31,7 +31,11 @@ void TickSteps(WindowContext& window)
 
 void RunWindowTick(int slot)
 {
-    WindowContext& window = Window(slot);
+    RunWindowTick(Window(slot));
+}
+
+void RunWindowTick(WindowContext& window)
+{
     bool& busy = window.TickRunning;
     if (busy)
         return;
@@ -48,11 +52,11 @@ bool IsWindowTickRunning(int slot)
     return Window(slot).TickRunning;
 }
 
-AcquisitionTimer::AcquisitionTimer(int slot, QObject* parent) : QTimer(parent)
+AcquisitionTimer::AcquisitionTimer(WindowContext& window, QObject* parent) : QTimer(parent)
 {
     setObjectName(QStringLiteral("ProcessSerialInputTimer"));
     setInterval(TickIntervalMs);
-    connect(this, &QTimer::timeout, this, [slot] { RunWindowTick(slot); });
+    connect(this, &QTimer::timeout, this, [&window] { RunWindowTick(window); });
 }
 
 void RunLiveLines(WindowContext& window)

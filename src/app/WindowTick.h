@@ -27,8 +27,9 @@ class WindowContext;
 
 constexpr int TickIntervalMs = 50;
 
-// One tick of the window in a slot; returns at once while a tick of that
-// window is running.
+// One tick of a window (by its object, or by slot for the tests); returns
+// at once while a tick of that window is running.
+void RunWindowTick(WindowContext& window);
 void RunWindowTick(int slot);
 bool IsWindowTickRunning(int slot);
 
@@ -42,5 +43,5 @@ void RunLiveLines(WindowContext& window);
 class AcquisitionTimer : public QTimer {
     Q_OBJECT
 public:
-    AcquisitionTimer(int slot, QObject* parent);
+    AcquisitionTimer(WindowContext& window, QObject* parent);
 };

@@ -36,8 +36,8 @@ protected:
             }
             --depth;
         };
-        AcquisitionTimer own(0, nullptr);
-        AcquisitionTimer other(1, nullptr);
+        AcquisitionTimer own(Window(0), nullptr);
+        AcquisitionTimer other(Window(1), nullptr);
         own.start();
         other.start();
         EXPECT_TRUE(PollUntil([&] { return ownTicks >= 3; }, std::chrono::seconds(10)));

@@ -11,7 +11,12 @@
 #include <QEvent>
 #include <QLayout>
 
-MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot)
+int MainForm::FormIndex() const
+{
+    return m_window.Slot();
+}
+
+MainForm::MainForm(WindowContext& window, QWidget* parent) : QMainWindow(parent), m_window(window)
 {
     setObjectName(QStringLiteral("MainForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,7 +40,7 @@ MainForm::MainForm(int slot, QWidget* parent) : QMainWindow(parent), m_slot(slot
     WireBatchCommands();
     WireFileDialogCommands();
     WireTerminalCommands();
-    m_timer = new AcquisitionTimer(slot, this);
+    m_timer = new AcquisitionTimer(m_window, this);
     m_view = std::make_unique<MainFormView>(*this);
 }
 

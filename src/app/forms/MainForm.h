@@ -41,6 +41,7 @@ struct InstrumentStatusControls;
 class QAction;
 class QFrame;
 class QMenu;
+class WindowContext;
 
 // The property that holds whether an item is enabled when the window is made
 // (once it has its command).
@@ -51,10 +52,11 @@ class MainForm : public QMainWindow {
 public:
     // A window for a slot, made by AllocateWindow; it loads before it first
     // shows.
-    explicit MainForm(int slot, QWidget* parent = nullptr);
+    explicit MainForm(WindowContext& window, QWidget* parent = nullptr);
     ~MainForm() override;
 
-    int FormIndex() const { return m_slot; }
+    int FormIndex() const;
+    WindowContext& WindowObject() const { return m_window; }
     bool IsLoaded() const { return m_loaded; }
     void LoadIfNeeded();
 
@@ -169,7 +171,9 @@ private:
     void Activated();
     void NewWindowCommand();
 
-    const int m_slot;
+    // The window object this form shows; its slot number only for the edges
+    // (settings keys, the Window menu).
+    WindowContext& m_window;
     bool m_loaded = false;
     bool m_closing = false;
     AcquisitionTimer* m_timer = nullptr;

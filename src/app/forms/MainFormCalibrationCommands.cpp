@@ -54,23 +54,23 @@ private:
 
 void MainForm::WireCalibrationCommands()
 {
-    WireCommand(QStringLiteral("SelectCalItem"), [this] { SelectCalCommand(Window(m_slot), this); });
-    WireCommand(QStringLiteral("ViewCalItem"), [this] { ViewCalItem_Click(Window(m_slot), this); });
-    WireCommand(QStringLiteral("CompareCalItem"), [this] { CompareCalCommand(Window(m_slot), this); });
+    WireCommand(QStringLiteral("SelectCalItem"), [this] { SelectCalCommand(m_window, this); });
+    WireCommand(QStringLiteral("ViewCalItem"), [this] { ViewCalItem_Click(m_window, this); });
+    WireCommand(QStringLiteral("CompareCalItem"), [this] { CompareCalCommand(m_window, this); });
     // The calibration stored in a shown calibrated file has no file to open.
     if (QWidget* box = Control(QStringLiteral("CalSourceBox"))) {
         box->installEventFilter(new ClickFilter(box, [this] {
-            if (CalibrationSourceKind(m_slot) != CalSourceDatFile)
-                ViewCalItem_Click(Window(m_slot), this);
+            if (CalibrationSourceKind(m_window.Slot()) != CalSourceDatFile)
+                ViewCalItem_Click(m_window, this);
         }));
     }
-    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_slot); });
+    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_window.Slot()); });
     WireCommand(QStringLiteral("DoCalMenu"), [this] { CalibrateCommand(); });
 }
 
 void MainForm::CalibrateCommand()
 {
-    WindowContext& window = Window(m_slot);
+    WindowContext& window = m_window;
     InstrumentRecord& record = window.Record;
     if (IsFathraOrNerio(record.Instrument.DeviceType)) {
         const QString question =
@@ -81,7 +81,7 @@ void MainForm::CalibrateCommand()
                            true, this) == AnswerYes) {
             CalSendOptions options;
             options.owner = this;
-            SendToPlurex(EnsureCalibration(record), m_slot, options);
+            SendToPlurex(EnsureCalibration(record), m_window.Slot(), options);
         }
         return;
     }
@@ -110,7 +110,7 @@ void MainForm::CalibrateCommand()
         if (answer == AnswerCancel)
             return;
         if (answer == AnswerYes) {
-            ConnectForm connect(m_slot, this);
+            ConnectForm connect(m_window.Slot(), this);
             connect.SetLoadCalibration(true);
             connect.exec();
             if (connect.Answer() == AnswerCancel)
@@ -121,7 +121,7 @@ void MainForm::CalibrateCommand()
             QStringLiteral("The instrument is asleep.  Wake it before starting the calibration."));
         return;
     }
-    if (!window.HasCalWindow() && CloseDataFiles(m_slot, false) == AnswerCancel)
+    if (!window.HasCalWindow() && CloseDataFiles(m_window.Slot(), false) == AnswerCancel)
         return;
     ShowCalibrationDialog(window, this);
 }
@@ -141,16 +141,16 @@ void MainForm::UpdateCalSourceBox()
     if (!box)
         return;
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Window(m_slot).Plot.Chart->BackgroundColor());
+    palette.setColor(QPalette::Base, m_window.Plot.Chart->BackgroundColor());
     box->setPalette(palette);
     QFont font = box->font();
-    if (CalibrationSourceKind(m_slot) == CalSourceDatFile) {
+    if (CalibrationSourceKind(m_window.Slot()) == CalSourceDatFile) {
         box->setText(QStringLiteral("Cal as stored in data file  "));
         font.setUnderline(false);
         box->setEnabled(false);
         box->unsetCursor();
     } else {
-        box->setText(QStringLiteral("Cal: ") + GetFileName(CalibrationSourceText(m_slot)));
+        box->setText(QStringLiteral("Cal: ") + GetFileName(CalibrationSourceText(m_window.Slot())));
         font.setUnderline(true);
         box->setEnabled(true);
         box->setCursor(Qt::PointingHandCursor);
@@ -163,6 +163,6 @@ void MainForm::UpdateCalSourceBox()
     box->setFixedWidth(metrics.horizontalAdvance(box->text() + QStringLiteral("  ")) + margins.left() +
                        margins.right() + lineEditInset);
     box->setCursorPosition(0);
-    const auto& calibration = InstInfo(m_slot).Calibration;
+    const auto& calibration = InstInfo(m_window.Slot()).Calibration;
     box->setToolTip(calibration ? calibration->SourceFile() : QString());
 }

@@ -24,7 +24,7 @@ void MainForm::WireConnectionCommands()
 
 void MainForm::ConnectCommand()
 {
-    if (Window(m_slot).Record.ConnectState == ConnectBusy) {
+    if (m_window.Record.ConnectState == ConnectBusy) {
         // An attempt runs (the start-up search): its dialog is the one to use.
         if (auto* running = findChild<ConnectForm*>()) {
             running->raise();
@@ -32,7 +32,7 @@ void MainForm::ConnectCommand()
         }
         return;
     }
-    if (Window(m_slot).Link().PortOpen()) {
+    if (m_window.Link().PortOpen()) {
         const int answer = AskYesNoCancel(
             QStringLiteral(
                 "There is already an active connection in this window.  Do you wish to replace the "
@@ -48,15 +48,15 @@ void MainForm::ConnectCommand()
             return;
         }
     }
-    ShowConnectDialog(m_slot, this);
+    ShowConnectDialog(m_window.Slot(), this);
 }
 
 void MainForm::ApplyConnectionMenus()
 {
-    const ConnectionMenuState state = ConnectionMenusFor(InstInfo(m_slot));
+    const ConnectionMenuState state = ConnectionMenusFor(InstInfo(m_window.Slot()));
     if (auto* menu = findChild<QMenu*>(QStringLiteral("Inst_menu")))
         menu->setTitle(state.InstrumentMenuCaption);
-    TermulatorForm* terminal = TerminalOf(Window(m_slot));
+    TermulatorForm* terminal = TerminalOf(m_window);
     if (terminal)
         terminal->SetInstrumentMenuCaption(state.InstrumentMenuCaption);
     SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
@@ -73,8 +73,8 @@ void MainForm::ShowConnectStatus(const QString& text)
         box->setText(text);
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(text);
-    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+    if (TermulatorForm* terminal = TerminalOf(m_window))
         terminal->ShowStatusText(text);
     if (InstStatusForm* status = InstrumentStatusDialogIfMade())
-        status->StatusChanged(m_slot, text);
+        status->StatusChanged(m_window.Slot(), text);
 }

@@ -168,8 +168,8 @@ QFrame* MainForm::BuildGraphFrame()
     // The chart takes the rest of the frame; its model is the window's
     // (WindowChart), where the plot code reaches it.
     auto* model = new ChartControl(this);
-    Window(m_slot).Plot.Chart = model;
-    Window(m_slot).Plot.Legend = new ChannelLegend(model, this);
+    m_window.Plot.Chart = model;
+    m_window.Plot.Legend = new ChannelLegend(model, this);
     auto* chart = Named(new ChartView(*model, frame), QStringLiteral("Chart2D1"));
     layout->addWidget(chart, 1);
     // Keeps the header at the top while the chart is hidden; it takes no room

@@ -3,15 +3,17 @@
 
 #include "app/forms/MainForm.h"
 
+#include "instrument/WindowContext.h"
+
 #include "filecommands/LogFiles.h"
 
 #include <QRadioButton>
 
 void MainForm::WireFileCommands()
 {
-    WireCommand(QStringLiteral("CloseFile_menu"), [this] { CloseFileCommand(m_slot); });
-    WireCommand(QStringLiteral("CloseFileButton"), [this] { CloseFileCommand(m_slot); });
-    WireCommand(QStringLiteral("SaveFileItem"), [this] { SaveFileMenuCommand(m_slot); });
+    WireCommand(QStringLiteral("CloseFile_menu"), [this] { CloseFileCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("CloseFileButton"), [this] { CloseFileCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("SaveFileItem"), [this] { SaveFileMenuCommand(m_window.Slot()); });
 }
 
 void MainForm::ShowFileControls(bool logsOpen, bool sigmaLocked)

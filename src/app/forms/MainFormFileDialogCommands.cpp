@@ -4,6 +4,8 @@
 
 #include "app/forms/MainForm.h"
 
+#include "instrument/WindowContext.h"
+
 #include "filecommands/OpenCommands.h"
 #include "filecommands/SaveAsCommand.h"
 
@@ -11,10 +13,10 @@
 
 void MainForm::WireFileDialogCommands()
 {
-    WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_slot); });
-    WireCommand(QStringLiteral("Load_Button"), [this] { OpenFileCommand(m_slot); });
-    WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_slot); });
-    WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_slot); });
+    WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("Load_Button"), [this] { OpenFileCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_window.Slot()); });
 }
 
 void MainForm::ShowLoadedFileControls()

@@ -29,16 +29,17 @@ QString Element(const char* name, int index)
 // registered for its slot while it lives.
 class MainFormPlotControls : public QObject, public PlotWindowControls {
 public:
-    explicit MainFormPlotControls(MainForm& form) : QObject(&form), m_form(form), m_slot(form.FormIndex())
+    explicit MainFormPlotControls(MainForm& form) : QObject(&form), m_form(form), m_window(form.WindowObject())
     {
-        Window(m_slot).SetPlotControls(this);
+        m_window.SetPlotControls(this);
     }
-    // Runs while the window goes (its own part already gone): only the slot
-    // is used. A window that closed may go after the next one took the slot.
+    // Runs while the window goes (its own part already gone): only the window
+    // object, which outlives every form, is used. A window that closed may go
+    // after the next one took the object.
     ~MainFormPlotControls() override
     {
-        if (&PlotControls(Window(m_slot)) == this)
-            Window(m_slot).SetPlotControls(nullptr);
+        if (&PlotControls(m_window) == this)
+            m_window.SetPlotControls(nullptr);
     }
 
     // The legend rows go through the window's legend model, which the
@@ -67,7 +68,7 @@ public:
     }
     void ShowPlotMode() override
     {
-        const PlotState& plot = Window(m_slot).Plot;
+        const PlotState& plot = m_window.Plot;
         m_form.MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
         m_form.MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
         QAction* turo = m_form.MenuItem(QStringLiteral("Turo_menu"));
@@ -81,7 +82,7 @@ public:
     void SetElapsedTime(const QString& text) override
     {
         Panel(2)->setText(text);
-        if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+        if (TermulatorForm* terminal = TerminalOf(m_window))
             terminal->SetElapsedTime(text);
     }
     void SetStartTime(const QString& text) override
@@ -95,11 +96,11 @@ public:
     void ShowChartExteriorColor(const QColor&) override { m_form.UpdateCalSourceBox(); }
 
 private:
-    ChannelLegend& Legend() const { return *Window(m_slot).Plot.Legend; }
+    ChannelLegend& Legend() const { return *m_window.Plot.Legend; }
     QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(Element("StatusPanel", index)); }
 
     MainForm& m_form;
-    const int m_slot;
+    WindowContext& m_window;
 };
 
 } // namespace
@@ -107,13 +108,13 @@ private:
 void MainForm::WireGraphCommands()
 {
     new MainFormPlotControls(*this);
-    const int slot = m_slot;
+    const int slot = m_window.Slot();
     // The menu items are checkable: after a command (also one that changes
     // nothing) they show the plot mode again.
     const auto plotCommand = [this](void (*command)(WindowContext&)) {
         return [this, command] {
-            command(Window(m_slot));
-            PlotControls(Window(m_slot)).ShowPlotMode();
+            command(m_window);
+            PlotControls(m_window).ShowPlotMode();
         };
     };
     WireCommand(QStringLiteral("Vs_Depth_menu"), plotCommand(VsDepthCommand));
@@ -150,7 +151,7 @@ void MainForm::ShowCoordinates(double x, double y)
 {
     auto* box = findChild<QLabel*>(QStringLiteral("CoordText"));
     const QWidget* view = Control(QStringLiteral("Chart2D1"));
-    const std::optional<QString> text = CoordinateReadout(Window(m_slot), QPointF(x, y));
+    const std::optional<QString> text = CoordinateReadout(m_window, QPointF(x, y));
     if (!text) {
         box->hide();
         box->resize(0, box->height());

@@ -15,19 +15,19 @@
 void MainForm::WireGraphDialogCommands()
 {
     WireCommand(QStringLiteral("Graph_Prefs_menu"), [this] { ShowGraphPropertiesCommand(); });
-    connect(Window(m_slot).Plot.Chart, &ChartControl::DblClick, this,
+    connect(m_window.Plot.Chart, &ChartControl::DblClick, this,
             [this] { ShowGraphPropertiesCommand(); });
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     for (const char* name : {"Print_menu", "Print_Button"})
         WireCommand(QString::fromLatin1(name), [this, view] {
-            CurrentWindowIndex = m_slot;
-            PrintGraph(*view, Window(m_slot), false, this);
+            CurrentWindowIndex = m_window.Slot();
+            PrintGraph(*view, m_window, false, this);
         });
-    WireCommand(QStringLiteral("ExportGraph_menu"), [this, view] { ExportGraph(true, m_slot, *view, this); });
+    WireCommand(QStringLiteral("ExportGraph_menu"), [this, view] { ExportGraph(true, m_window.Slot(), *view, this); });
 }
 
 void MainForm::ShowGraphPropertiesCommand()
 {
-    CurrentWindowIndex = m_slot;
-    ShowGraphProperties(m_slot, *Window(m_slot).Plot.Chart, ChartShown(), this);
+    CurrentWindowIndex = m_window.Slot();
+    ShowGraphProperties(m_window.Slot(), *m_window.Plot.Chart, ChartShown(), this);
 }

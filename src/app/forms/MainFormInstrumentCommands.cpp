@@ -25,30 +25,30 @@
 
 void MainForm::WireInstrumentCommands()
 {
-    WireCommand(QStringLiteral("Start_Button"), [this] { StartCommand(Window(m_slot)); });
-    WireCommand(QStringLiteral("Stop_Button"), [this] { StopCommand(Window(m_slot)); });
-    WireCommand(QStringLiteral("Start_Stop_menu"), [this] { StartStopCommand(Window(m_slot)); });
-    WireCommand(QStringLiteral("Sleep_menu"), [this] { SleepCommand(Window(m_slot)); });
-    WireCommand(QStringLiteral("Disconnect_menu"), [this] { DisconnectCommand(Window(m_slot), this); });
+    WireCommand(QStringLiteral("Start_Button"), [this] { StartCommand(m_window); });
+    WireCommand(QStringLiteral("Stop_Button"), [this] { StopCommand(m_window); });
+    WireCommand(QStringLiteral("Start_Stop_menu"), [this] { StartStopCommand(m_window); });
+    WireCommand(QStringLiteral("Sleep_menu"), [this] { SleepCommand(m_window); });
+    WireCommand(QStringLiteral("Disconnect_menu"), [this] { DisconnectCommand(m_window, this); });
     WireCommand(QStringLiteral("Baud_menu"), [this] {
-        BaudRateForm form(m_slot, this);
+        BaudRateForm form(m_window.Slot(), this);
         form.exec();
     });
     WireCommand(QStringLiteral("Reset_menu"), [this] { ResetCommand(); });
     WireCommand(QStringLiteral("Date_Time_menu"), [this] {
-        CurrentWindowIndex = m_slot;
-        SetTimeDateForm form(Window(m_slot), TickIntervalMs, this);
+        CurrentWindowIndex = m_window.Slot();
+        SetTimeDateForm form(m_window, TickIntervalMs, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Inst_Status_menu"), [this] {
-        CurrentWindowIndex = m_slot;
-        InstrumentStatusDialog().ShowFor(m_slot);
+        CurrentWindowIndex = m_window.Slot();
+        InstrumentStatusDialog().ShowFor(m_window.Slot());
     });
     WireCommand(QStringLiteral("SamplingOptionsMenu"), [this] {
-        SampleOptionsForm form(Window(m_slot), this);
+        SampleOptionsForm form(m_window, this);
         form.exec();
     });
-    WireCommand(QStringLiteral("Transfer_menu"), [this] { TransferCommand(Window(m_slot), this); });
+    WireCommand(QStringLiteral("Transfer_menu"), [this] { TransferCommand(m_window, this); });
 }
 
 bool MainForm::ChartShown() const
@@ -59,7 +59,7 @@ bool MainForm::ChartShown() const
 
 void MainForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
 {
-    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+    if (TermulatorForm* terminal = TerminalOf(m_window))
         terminal->ShowInstrumentStatus(shown, redrawn);
     SetCommandEnabled(QStringLiteral("SaveFileItem"), shown.saveEnabled);
     if (auto* dropped = findChild<QLabel*>(QStringLiteral("DroppedLinesPanel"))) {
@@ -75,7 +75,7 @@ void MainForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool 
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(shown.statusText);
     if (InstStatusForm* status = InstrumentStatusDialogIfMade())
-        status->StatusChanged(m_slot, shown.statusText);
+        status->StatusChanged(m_window.Slot(), shown.statusText);
 
     Control(QStringLiteral("Start_Button"))->setVisible(shown.startVisible);
     SetCommandEnabled(QStringLiteral("Start_Button"), shown.startEnabled);

@@ -33,13 +33,13 @@ constexpr int ChooserOffsetTwips = 4000;
 
 void MainForm::WireLegendCommands()
 {
-    ChannelLegend* legend = Window(m_slot).Plot.Legend;
+    ChannelLegend* legend = m_window.Plot.Legend;
     connect(legend, &ChannelLegend::RowChanged, this, &MainForm::ShowLegendRow);
     for (int row = 0; row < LegendRowCount; ++row) {
         auto* box = qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)));
         connect(box, &QAbstractButton::clicked, this, [this, row](bool checked) {
-            Window(m_slot).Plot.Legend->SetChecked(row, checked);
-            ChannelOnOffCommand(Window(m_slot), row);
+            m_window.Plot.Legend->SetChecked(row, checked);
+            ChannelOnOffCommand(m_window, row);
         });
         WireCommand(Element("Color_sel", row), [this, row] { ChooseChannelColor(row); });
         ShowLegendRow(row);
@@ -52,12 +52,12 @@ void MainForm::WireLegendCommands()
         SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("1"));
         OpenChannelView();
     });
-    WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(Window(m_slot)); });
+    WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(m_window); });
 }
 
 void MainForm::ShowLegendRow(int row)
 {
-    const ChannelLegend* legend = Window(m_slot).Plot.Legend;
+    const ChannelLegend* legend = m_window.Plot.Legend;
     const bool enabled = legend->IsRowEnabled(row);
     for (const char* name : {"ChannelOnOff_Check", "Color_sel", "Channel_Text", "DataBox"})
         Control(Element(name, row))->setVisible(enabled);
@@ -85,8 +85,8 @@ void MainForm::ShowLegendRow(int row)
 void MainForm::ChooseChannelColor(int row)
 {
     ColorRequest request;
-    request.current = Window(m_slot).Plot.Legend->ButtonColor(row);
-    request.automatic = Window(m_slot).Plot.AutoColor[std::size_t(row)];
+    request.current = m_window.Plot.Legend->ButtonColor(row);
+    request.automatic = m_window.Plot.AutoColor[std::size_t(row)];
     request.showCurrentButton = true;
     request.showAutoButton = true;
     const int offset = ChooserOffsetTwips * logicalDpiX() / 1440;
@@ -94,9 +94,9 @@ void MainForm::ChooseChannelColor(int row)
     QColor chosen;
     if (!SelectColor(request, chosen))
         return;
-    ChartControl* chart = Window(m_slot).Plot.Chart;
+    ChartControl* chart = m_window.Plot.Chart;
     chart->SetIsBatched(true);
-    SetChannelColor(Window(m_slot), row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
+    SetChannelColor(m_window, row, chosen.isValid() ? ColorValue(chosen) : AutoColorMarker);
     chart->SetIsBatched(false);
 }
 

@@ -60,32 +60,32 @@ void MainForm::Load()
 {
     const QWidget* base = MainFormOf(ActiveMainFormIndex());
     // A clean record and plot for the slot, and the window's terminal, hidden.
-    ResetWindowForLoad(m_slot);
-    MarkWindowLoaded(m_slot);
+    ResetWindowForLoad(m_window.Slot());
+    MarkWindowLoaded(m_window.Slot());
     MakeTerminal();
-    SetActiveMainForm(m_slot);
-    RestoreMainWindowGeometry(this, m_slot, base != this && base && base->isVisible() ? base : nullptr);
+    SetActiveMainForm(m_window.Slot());
+    RestoreMainWindowGeometry(this, m_window.Slot(), base != this && base && base->isVisible() ? base : nullptr);
     MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
     EnableGraphCommands(false);
     PrepareChart();
-    RecallLastCalibration(m_slot);
-    ApplyGraphDefaults(Window(m_slot));
+    RecallLastCalibration(m_window.Slot());
+    ApplyGraphDefaults(m_window);
     if (StoredIsOne(QStringLiteral("ChannelViewOpen")))
         OpenChannelView();
     else
         CloseChannelView();
     ApplyStoredPlotChoices();
-    Window(m_slot).Plot.Chart->SetIsBatched(false);
-    LoadChannelColors(Window(m_slot));
+    m_window.Plot.Chart->SetIsBatched(false);
+    LoadChannelColors(m_window);
     m_timer->start();
-    UpdateWindowTitles(m_slot);
+    UpdateWindowTitles(m_window.Slot());
 }
 
 // The chart zooms with the mouse as the program's charts do, and the legend
 // panel stands in for its own legend.
 void MainForm::PrepareChart()
 {
-    ChartControl* chart = Window(m_slot).Plot.Chart;
+    ChartControl* chart = m_window.Plot.Chart;
     chart->ClearActions();
     for (const ChartActionEntry& entry : ChartControl::StandardZoomActions())
         chart->AddAction(entry.message, entry.modifier, entry.key, entry.action);
@@ -97,7 +97,7 @@ void MainForm::PrepareChart()
 void MainForm::ApplyStoredPlotChoices()
 {
     const QString section = QStringLiteral("GraphDefaults");
-    PlotState& plot = Window(m_slot).Plot;
+    PlotState& plot = m_window.Plot;
     if (StoredFlag(section, QStringLiteral("Sigma"), true)) {
         findChild<QRadioButton*>(QStringLiteral("SigmaOption_0"))->setChecked(true);
         plot.NoSigma = true;
@@ -105,7 +105,7 @@ void MainForm::ApplyStoredPlotChoices()
         MenuItem(QStringLiteral("SigmaOnItem"))->setChecked(false);
     }
     if (StoredFlag(section, QStringLiteral("VsTime"), false)) {
-        VsTimeCommand(Window(m_slot));
+        VsTimeCommand(m_window);
         MenuItem(QStringLiteral("Vs_Depth_menu"))->setChecked(plot.VsDepth);
         MenuItem(QStringLiteral("Vs_Time_menu"))->setChecked(plot.VsTime);
     }
@@ -113,20 +113,20 @@ void MainForm::ApplyStoredPlotChoices()
 
 void MainForm::Activated()
 {
-    SetActiveMainForm(m_slot);
-    CurrentWindowIndex = m_slot;
-    UpdateConnectionMenus(Window(m_slot));
+    SetActiveMainForm(m_window.Slot());
+    CurrentWindowIndex = m_window.Slot();
+    UpdateConnectionMenus(m_window);
 }
 
 int MainForm::PrepToCloseForm()
 {
     // A download ends first, as its Stop ends it, so its cast files close
     // whole; its dialog then closes this window again.
-    if (auto* download = qobject_cast<TransferFilesForm*>(Window(m_slot).Companions.Download.data());
+    if (auto* download = qobject_cast<TransferFilesForm*>(m_window.Companions.Download.data());
         download && download->EndDownloadThenClose(this))
         return AnswerCancel;
     m_closing = true;
-    const int answer = ::PrepToCloseForm(m_slot);
+    const int answer = ::PrepToCloseForm(m_window.Slot());
     m_closing = false;
     return answer;
 }
@@ -139,7 +139,7 @@ void MainForm::EnableTick()
 
 void MainForm::StorePosition() const
 {
-    StoreMainWindowGeometry(this, m_slot);
+    StoreMainWindowGeometry(this, m_window.Slot());
 }
 
 void MainForm::Unload()
@@ -147,11 +147,11 @@ void MainForm::Unload()
     m_timer->stop();
     // The companions (the spectrum window, the terminal) close themselves as the
     // window unloads, while it still counts as loaded.
-    MarkWindowUnloaded(m_slot);
+    MarkWindowUnloaded(m_window.Slot());
     if (!m_loaded)
         return; // made but never shown
     // The window's link goes with it; its port closes.
-    Window(m_slot).ReleaseLink();
+    m_window.ReleaseLink();
     StorePosition();
     if (CountOpenWindows() > 0) {
         RebuildWindowMenus();

@@ -25,8 +25,8 @@ void MainForm::WirePlotViewCommands()
     // The item is checkable: after the command (also one that changes
     // nothing) it shows the plot mode again.
     WireCommand(QStringLiteral("Turo_menu"), [this] {
-        const QString refusal = TuroCommand(Window(m_slot));
-        PlotControls(Window(m_slot)).ShowPlotMode();
+        const QString refusal = TuroCommand(m_window);
+        PlotControls(m_window).ShowPlotMode();
         if (!refusal.isEmpty())
             ShowErrorMessage(refusal);
     });
@@ -55,10 +55,10 @@ void MainForm::ShowSigmaChoice()
 
 void MainForm::SigmaChoiceChanged(bool noSigma)
 {
-    if (IsLoadingFile(Window(m_slot))) {
+    if (IsLoadingFile(m_window)) {
         // The file being loaded keeps the choice it started with: the
         // options go back to it.
-        const bool inForce = Window(m_slot).Plot.NoSigma;
+        const bool inForce = m_window.Plot.NoSigma;
         for (int index : {0, 1}) {
             auto* option = findChild<QRadioButton*>(QStringLiteral("SigmaOption_%1").arg(index));
             const QSignalBlocker blocker(option);
@@ -68,14 +68,14 @@ void MainForm::SigmaChoiceChanged(bool noSigma)
         return;
     }
     // Copies: the loaders record the file they load in the same place.
-    const QString rawFile = Window(m_slot).Record.Files.LoadedRawFile;
-    const QString datFile = Window(m_slot).Record.Files.LoadedDatFile;
-    switch (ChangeSigmaChoice(Window(m_slot), noSigma)) {
+    const QString rawFile = m_window.Record.Files.LoadedRawFile;
+    const QString datFile = m_window.Record.Files.LoadedDatFile;
+    switch (ChangeSigmaChoice(m_window, noSigma)) {
     case SigmaReplot::RawFile:
-        LoadRawFileToGraph(rawFile, true, m_slot);
+        LoadRawFileToGraph(rawFile, true, m_window.Slot());
         break;
     case SigmaReplot::DatFile:
-        LoadDatFileToGraph(datFile, true, m_slot);
+        LoadDatFileToGraph(datFile, true, m_window.Slot());
         break;
     case SigmaReplot::Nothing:
         break;
@@ -85,9 +85,9 @@ void MainForm::SigmaChoiceChanged(bool noSigma)
 
 void MainForm::SpectrumCommand()
 {
-    if (!IsLumivane(Window(m_slot).Record.Instrument.DeviceType)) {
+    if (!IsLumivane(m_window.Record.Instrument.DeviceType)) {
         ShowErrorMessage(QStringLiteral("No spectral data available to display."));
         return;
     }
-    ShowSpectrumWindow(Window(m_slot), !Window(m_slot).HasSpectrumWindow());
+    ShowSpectrumWindow(m_window, !m_window.HasSpectrumWindow());
 }

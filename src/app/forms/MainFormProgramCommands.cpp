@@ -32,16 +32,16 @@ void MainForm::WireProgramCommands()
 
 void MainForm::newFile()
 {
-    WindowContext& window = Window(m_slot);
+    WindowContext& window = m_window;
     if (!window.Record.Connected)
-        ShowConnectDialog(m_slot, this);
+        ShowConnectDialog(m_window.Slot(), this);
     if (window.Record.Connected)
         OpenDataFilesFor(window, QStringLiteral("raw"), true);
 }
 
 void MainForm::ResetCommand()
 {
-    const int slot = m_slot;
+    const int slot = m_window.Slot();
     ResetForm dialog(
         slot, [slot, this] { ShowConnectDialog(slot, this); }, this);
     dialog.exec();

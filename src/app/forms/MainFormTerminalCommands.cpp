@@ -35,7 +35,7 @@ void MainForm::WireTerminalCommands()
 {
     for (const char* name : {"Terminal_menu", "Termulator_Button"}) {
         WireCommand(QString::fromLatin1(name), [this] {
-            if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+            if (TermulatorForm* terminal = TerminalOf(m_window))
                 terminal->ShowTerminal();
         });
     }
@@ -43,7 +43,7 @@ void MainForm::WireTerminalCommands()
 
 void MainForm::MakeTerminal()
 {
-    WindowContext& window = Window(m_slot);
+    WindowContext& window = m_window;
     if (TerminalOf(window))
         return;
     auto* terminal = new TermulatorForm(window, this);

@@ -32,7 +32,7 @@ void MainForm::NewWindowCommand()
     ClearChartData(Window(slot));
     // The new window starts with this one's chart look and plot mode, which
     // its Graph menu shows.
-    CopyGraphSettings(Window(m_slot), Window(slot));
+    CopyGraphSettings(m_window, Window(slot));
     PlotControls(Window(slot)).ShowPlotMode();
 }
 
@@ -41,7 +41,7 @@ void MainForm::ExitCommand()
     if (PrepToCloseForm() == AnswerCancel)
         return;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        if (slot == m_slot || !WindowInUse(slot))
+        if (slot == m_window.Slot() || !WindowInUse(slot))
             continue;
         ShowMainWindow(slot);
         MainForm* other = MainFormOf(slot);

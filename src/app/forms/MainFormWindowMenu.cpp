@@ -15,8 +15,8 @@
 
 void MainForm::ShowTitles()
 {
-    setWindowTitle(Window(m_slot).SlotInfo.Caption);
-    if (TermulatorForm* terminal = TerminalOf(Window(m_slot)))
+    setWindowTitle(m_window.SlotInfo.Caption);
+    if (TermulatorForm* terminal = TerminalOf(m_window))
         terminal->ShowTitle();
 }
 
@@ -26,7 +26,7 @@ void MainForm::BuildWindowMenu()
     for (int mode = 0; mode < 4; ++mode)
         SetCommandEnabled(QStringLiteral("Arrange_menu_%1").arg(mode), anyWindow);
 
-    const std::vector<WindowMenuEntry> entries = WindowMenuEntries(m_slot);
+    const std::vector<WindowMenuEntry> entries = WindowMenuEntries(m_window.Slot());
     QList<QAction*> existing;
     for (int i = 0;; ++i) {
         QAction* action = MenuItem(QStringLiteral("AddWindows_menu_%1").arg(i));
@@ -66,6 +66,6 @@ void MainForm::SelectWindowFromWindowsMenu(int index)
         return;
     const WindowMenuChoice choice = WindowMenuChoiceForKey(action->data().toString());
     // The check mark stays on this window's own entry.
-    action->setChecked(choice.Slot == m_slot && choice.Target == WindowMenuTarget::MainWindow);
+    action->setChecked(choice.Slot == m_window.Slot() && choice.Target == WindowMenuTarget::MainWindow);
     ShowWindowMenuChoice(choice);
 }

@@ -4,6 +4,7 @@
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
+#include "instrument/WindowRegistry.h"
 #include "util/forms/BringForward.h"
 #include "windowregistry/MainWindowSlots.h"
 #include "windowregistry/WindowArrangement.h"
@@ -26,7 +27,7 @@ int MainWindowRegistry::AllocateWindow()
     const int slot = FirstFreeWindowSlot();
     if (slot == NoWindowSlot)
         return NoWindowSlot;
-    RegisterMainWindow(slot, new MainForm(slot));
+    RegisterMainWindow(slot, new MainForm(Window(slot)));
     return slot;
 }
 
