@@ -2,10 +2,10 @@
 // A rho edit re-evaluates on every keystroke, and a loaded raw mu file can be long.
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/MuChartCurves.h"
-#include "calprocedures/MuCompletion.h"
-#include "calprocedures/MuCurveMath.h"
-#include "calprocedures/MuEvaluation.h"
+#include "calprocedures/mu/MuChartCurves.h"
+#include "calprocedures/mu/MuCompletion.h"
+#include "calprocedures/mu/MuCurveMath.h"
+#include "calprocedures/mu/MuEvaluation.h"
 #include "chartcontrol/ChartControl.h"
 #include "util/SettingsStore.h"
 

@@ -4,7 +4,7 @@
 // statistics per gain (which also correct the gain ratios), and which
 // measurements are complete.
 
-#include "calprocedures/GainPairs.h"
+#include "calprocedures/gain/GainPairs.h"
 #include "calprocedures/StatsUtils.h"
 
 struct CalMeasurements {

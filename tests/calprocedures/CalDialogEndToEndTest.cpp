@@ -6,7 +6,7 @@
 
 #include "ProcedureFixture.h"
 
-#include "calprocedures/GainRatios.h"
+#include "calprocedures/gain/GainRatios.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/forms/CalGainTab.h"
 #include "calprocedures/forms/CalMasterForm.h"

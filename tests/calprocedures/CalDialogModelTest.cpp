@@ -4,8 +4,8 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/CalDialogModel.h"
-#include "calprocedures/CalSetViewers.h"
+#include "calprocedures/dialog/CalDialogModel.h"
+#include "calprocedures/dialog/CalSetViewers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Gain codes: which channels can be used at a gain step and what the target
 // should do.
 
-#include "calprocedures/CalGainCode.h"
+#include "calprocedures/gain/CalGainCode.h"
 #include "support/DeviceTypePrinting.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/CalInstrumentSetup.h"
+#include "calprocedures/dialog/CalInstrumentSetup.h"
 
 namespace {
 

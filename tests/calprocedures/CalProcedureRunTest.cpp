@@ -2,7 +2,7 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/CalProcedureRun.h"
+#include "calprocedures/dialog/CalProcedureRun.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/CalSettings.h"
+#include "calprocedures/dialog/CalSettings.h"
 #include "calprocedures/forms/CalSettingsForm.h"
 #include "support/FormCheck.h"
 #include "util/SettingsStore.h"

@@ -2,7 +2,7 @@
 
 #include "CalDialogTestWindow.h"
 
-#include "calprocedures/CalSettings.h"
+#include "calprocedures/dialog/CalSettings.h"
 #include "util/SettingsStore.h"
 
 namespace {

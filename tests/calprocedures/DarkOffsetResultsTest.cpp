@@ -1,6 +1,6 @@
 // The new calibration's offsets from the dark statistics.
 
-#include "calprocedures/DarkOffsetResults.h"
+#include "calprocedures/offset/DarkOffsetResults.h"
 
 #include "calibration/CalibrationDataClass.h"
 

@@ -1,6 +1,6 @@
 // Steering the operator while the target is positioned, reading by reading.
 
-#include "calprocedures/GainPositioning.h"
+#include "calprocedures/gain/GainPositioning.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "ProcedureFixture.h"
 
-#include "calprocedures/GainProcedure.h"
+#include "calprocedures/gain/GainProcedure.h"
 #include "calprocedures/GridNumbers.h"
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"

@@ -1,6 +1,6 @@
 // Gain ratios of the measured pairs and the gain table chained from them.
 
-#include "calprocedures/GainRatios.h"
+#include "calprocedures/gain/GainRatios.h"
 
 #include "calibration/CalibrationDataClass.h"
 

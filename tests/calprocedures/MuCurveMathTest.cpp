@@ -1,6 +1,6 @@
 // The mathematics of the mu curves.
 
-#include "calprocedures/MuCurveMath.h"
+#include "calprocedures/mu/MuCurveMath.h"
 
 #include <climits>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The mu evaluation of every channel, stored in the new calibration.
 
-#include "calprocedures/MuEvaluation.h"
-#include "calprocedures/MuChartCurves.h"
-#include "calprocedures/MuCompletion.h"
-#include "calprocedures/MuResultTexts.h"
+#include "calprocedures/mu/MuEvaluation.h"
+#include "calprocedures/mu/MuChartCurves.h"
+#include "calprocedures/mu/MuCompletion.h"
+#include "calprocedures/mu/MuResultTexts.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "chartcontrol/ChartControl.h"

@@ -3,7 +3,7 @@
 
 #include "ProcedureFixture.h"
 
-#include "calprocedures/MuProcedure.h"
+#include "calprocedures/mu/MuProcedure.h"
 
 #include <QFile>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "ProcedureFixture.h"
 
-#include "calprocedures/OffsetProcedure.h"
+#include "calprocedures/offset/OffsetProcedure.h"
 
 #include <map>
 

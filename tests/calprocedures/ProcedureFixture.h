@@ -8,8 +8,8 @@
 // procedure's pauses of seconds take milliseconds.
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/CalDialogModel.h"
-#include "calprocedures/CalSession.h"
+#include "calprocedures/dialog/CalDialogModel.h"
+#include "calprocedures/dialog/CalSession.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"

@@ -1,8 +1,8 @@
 #include "calprocedures/forms/CalMasterForm.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/CalInstrumentSetup.h"
-#include "calprocedures/CalSettings.h"
+#include "calprocedures/dialog/CalInstrumentSetup.h"
+#include "calprocedures/dialog/CalSettings.h"
 #include "calprocedures/forms/CalGainTab.h"
 #include "calprocedures/forms/CalLoadStoreTab.h"
 #include "calprocedures/forms/CalMuTab.h"

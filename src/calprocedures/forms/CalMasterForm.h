@@ -11,9 +11,9 @@
 // way out when the dialog closes ends at its next wait; the dialog is
 // destroyed only once it has returned (ProcedureScope).
 
-#include "calprocedures/CalDialogModel.h"
-#include "calprocedures/CalSession.h"
-#include "calprocedures/CalSetViewers.h"
+#include "calprocedures/dialog/CalDialogModel.h"
+#include "calprocedures/dialog/CalSession.h"
+#include "calprocedures/dialog/CalSetViewers.h"
 
 #include <QDialog>
 #include <QPointer>

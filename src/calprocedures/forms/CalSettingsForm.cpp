@@ -1,6 +1,6 @@
 #include "calprocedures/forms/CalSettingsForm.h"
 
-#include "calprocedures/CalSettings.h"
+#include "calprocedures/dialog/CalSettings.h"
 #include "calprocedures/CalThresholds.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"

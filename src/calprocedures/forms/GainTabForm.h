@@ -3,7 +3,7 @@
 // backscattering channels (signal, uncertainty, and the four ratios) and the
 // buttons Start, OK, Undo and Quit. The run itself is GainProcedure.
 
-#include "calprocedures/GainProcedure.h"
+#include "calprocedures/gain/GainProcedure.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #include "calprocedures/forms/MuTabForm.h"
 
-#include "calprocedures/CalSession.h"
+#include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
 #include "util/ConversionUtils.h"
 

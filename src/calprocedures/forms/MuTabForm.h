@@ -3,7 +3,7 @@
 // (gain and rho edited in place), the distance and temperature boxes and the
 // buttons of the three stages. The run itself is MuProcedure.
 
-#include "calprocedures/MuProcedure.h"
+#include "calprocedures/mu/MuProcedure.h"
 
 #include <QWidget>
 #include <map>

@@ -1,7 +1,7 @@
 #include "calprocedures/forms/OffsetTabForm.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/CalSession.h"
+#include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
 #include "util/ConversionUtils.h"
 

@@ -3,7 +3,7 @@
 // channel at gains 1 to 5 and the buttons Start, Undo and Quit. The run
 // itself is OffsetProcedure.
 
-#include "calprocedures/OffsetProcedure.h"
+#include "calprocedures/offset/OffsetProcedure.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "calprocedures/forms/ProcedureWidgets.h"
 
-#include "calprocedures/CalGainCode.h"
+#include "calprocedures/gain/CalGainCode.h"
 
 #include <QHeaderView>
 #include <QLabel>

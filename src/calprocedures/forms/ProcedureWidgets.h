@@ -3,7 +3,7 @@
 // tones the procedures give them, and its bordered message label in larger
 // type.
 
-#include "calprocedures/CalGridLayouts.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
 #include "calprocedures/ProcedureView.h"
 
 #include <QStringList>

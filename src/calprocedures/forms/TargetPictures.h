@@ -3,7 +3,7 @@
 // arrow that moves the target toward or away from the sensor's face (drawn
 // as a bar on the left).
 
-#include "calprocedures/GainPositioning.h"
+#include "calprocedures/gain/GainPositioning.h"
 
 #include <QPixmap>
 

@@ -1,0 +1,11 @@
+#pragma once
+// The mu curves where the chart holds them: series c + 1 of chart group 1 is
+// channel c, drawn against the distances in X up to the last shown point.
+
+#include "calprocedures/mu/MuCurve.h"
+
+class ChartGroup;
+
+// A view of the shown points of one series (from 1); an empty curve for a
+// series the group does not have. Valid until the chart's points change.
+MuCurve MuCurveOfSeries(const ChartGroup& group, int series);

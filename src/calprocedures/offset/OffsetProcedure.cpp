@@ -1,0 +1,366 @@
+#include "calprocedures/offset/OffsetProcedure.h"
+
+#include "calprocedures/dialog/CalSession.h"
+#include "calprocedures/offset/DarkOffsetResults.h"
+#include "calprocedures/gain/GainRatios.h"
+#include "calprocedures/GridNumbers.h"
+#include "calprocedures/StatsUtils.h"
+#include "chart/ChartSetup.h"
+#include "filecommands/LogFiles.h"
+#include "filecommands/SaveAsCommand.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/CommandDelivery.h"
+#include "instrument/commands/CommandSenders.h"
+#include "instrument/commands/ProcedureCommands.h"
+#include "instrument/commands/WireTexts.h"
+#include "util/ConversionUtils.h"
+#include "util/Guarded.h"
+#include "util/SteadyClock.h"
+#include "util/UserServices.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Gains = 5;
+constexpr int MinimumSamples = 16;
+constexpr int64_t MinimumCollectionMs = 5000;
+constexpr int64_t QuestionAfterMs = 120000;
+constexpr int NormalizedSignal = 6;
+constexpr int ElapsedMinutes = 19;
+constexpr int FlDarkColumn = OffsetProcedure::FirstColumn + 5;
+constexpr int LongestProgressMessage = 60;
+
+int RowOf(int channel, int gain)
+{
+    return gain + 5 * channel;
+}
+
+QString CollectingMessage()
+{
+    return QStringLiteral("Collecting offset data...");
+}
+
+enum class UncertainStepChoice { Continue, StartOver, Accept };
+
+// Closing the box (or Esc) answers as the third button does: it must go on
+// sampling, never accept a step that is still too uncertain, so "Continue"
+// is the third button (and the default).
+UncertainStepChoice AskAboutUncertainStep(double largestUncertainty, int samples)
+{
+    Beep();
+    const int answer = AskYesNoCancel(
+        QStringLiteral("Maximum uncertainty is still ") + GridFixed(largestUncertainty, 1) +
+            QStringLiteral(" after ") + DoubleToText(samples) +
+            QStringLiteral(
+                " samples. Would you like to continue sampling, reset the current statistics and start "
+                "this step again,  or accept the current measurements?"),
+        QStringLiteral("Accept"), QStringLiteral("Start Over"), QStringLiteral("Continue"), AnswerCancel);
+    if (answer == AnswerNo)
+        return UncertainStepChoice::StartOver;
+    return answer == AnswerYes ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
+}
+
+} // namespace
+
+OffsetProcedure::OffsetProcedure(CalSession& session, OffsetProcedureView& view)
+    : m_session(session), m_view(view)
+{
+}
+
+OffsetProcedureView& OffsetProcedure::View()
+{
+    // Once the dialog has gone, a run on its way out shows nothing more.
+    static OffsetProcedureView nowhere;
+    return m_session.Closed() ? nowhere : m_view;
+}
+
+void OffsetProcedure::SetMessage(const QString& text)
+{
+    m_message = text;
+    View().SetMessage(text);
+}
+
+void OffsetProcedure::AddProgressDot()
+{
+    SetMessage(m_message.size() <= LongestProgressMessage ? m_message + u'.'
+                                                          : QStringLiteral("Collecting Offsets..."));
+}
+
+void OffsetProcedure::Quit()
+{
+    m_session.RequestStop();
+}
+
+void OffsetProcedure::Undo()
+{
+    m_session.RequestUndo();
+}
+
+void OffsetProcedure::Start()
+{
+    CalSession& s = m_session;
+    if (s.CheckProcedureIdle(false) != 1 ||
+        !s.Host().ConfirmOverwriteRevisedParts(CalPartOffset | CalPartGain))
+        return;
+    s.SetProcState(ProcedureState::Offsets);
+    s.ClearStop();
+    s.ClearUndo();
+    View().SetRunning(true);
+    View().SetBusy(true);
+    // Statistics of an earlier run must not reach this run's offsets.
+    for (int g = 1; g <= Gains; ++g) {
+        ClearStatsTable(s.Measured.DarkStats[g]);
+        ClearStatsTable(s.Measured.FlDarkStats[g]);
+    }
+    PrepareGrid();
+    if (IsLumivane(s.InstrumentModel))
+        QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
+    SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("1"));
+    SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);
+    s.IdleSeconds(0.5);
+    s.Queue.Clear();
+
+    const int slot = s.Window.Slot();
+    bool completed = false;
+    if (OpenDataFiles(slot, QStringLiteral("raw"), false) != -1) {
+        // A log that could not be made would lose the run's raw data.
+        if (s.Window.Record.Files.RawFileNum == 0)
+            s.RequestStop();
+        SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
+        s.Host().TurnOnGraphChannels(CalPartOffset);
+        s.Measured.OffsetsDone = false;
+        s.Host().UpdateNewDataChecks();
+        if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
+            s.RequestStop(); // an error in a step ends the run as interrupted
+        completed = Finish();
+    }
+    // A completed run has brought the boxes in line as it handed its parts over.
+    if (!completed)
+        s.Host().UpdateNewDataChecks();
+    View().SetBusy(false);
+    View().SetRunning(false);
+    s.SetProcState(ProcedureState::None);
+}
+
+void OffsetProcedure::PrepareGrid()
+{
+    CalSession& s = m_session;
+    const int lastColumn = s.InstrumentModel == DeviceLumivane6 ? FlDarkColumn
+                           : IsLumivane(s.InstrumentModel)      ? FlDarkColumn - 1
+                                                                : FlDarkColumn - 2;
+    for (int c = 0; c < s.ChannelCount; ++c) {
+        for (int g = 1; g <= Gains; ++g) {
+            for (int column = FirstColumn; column <= lastColumn; ++column)
+                ClearCell(View(), RowOf(c, g), column);
+            // No fluorescence offset is measured for a channel that shares no receiver.
+            if (s.InstrumentModel == DeviceLumivane6 && !s.InstCal.IsSharedReceiver(c))
+                View().SetCellTone(RowOf(c, g), FlDarkColumn, CellTone::Face);
+        }
+    }
+}
+
+// Sets the gain (and the fluorescence) and lets the sensor settle; false
+// when Undo was pressed meanwhile.
+bool OffsetProcedure::SettleGain(int gain, bool fluorescence)
+{
+    CalSession& s = m_session;
+    const auto idle = [&s](double seconds) { return s.IdleSeconds(seconds); };
+    if (!fluorescence) {
+        SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, DoubleToInvariantText(gain));
+        SendAmModeCycles(s.Window.Slot(), false, 3, idle);
+    } else {
+        SendAmModeCycles(s.Window.Slot(), true, 2, idle);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SendInstrumentCommand(QStringLiteral("CLEARSAMPLE"), s.Window);
+        s.IdleSeconds(0.5);
+    }
+    return !s.UndoRequested();
+}
+
+void OffsetProcedure::RunGains()
+{
+    CalSession& s = m_session;
+    const bool fluorescence = s.InstrumentModel == DeviceLumivane6;
+    int g = 1;
+    while (g <= Gains) {
+        s.ClearStop();
+        s.ClearUndo();
+        if (fluorescence)
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, false));
+        SetMessage(QStringLiteral("Setting Gain to ") + DoubleToText(g) + QStringLiteral("..."));
+        ClearStatsTable(s.Measured.DarkStats[g]);
+        if (!SettleGain(g, false)) {
+            g = std::max(1, g - 1);
+            continue;
+        }
+        SetMessage(CollectingMessage());
+        if (!CollectOffsetStats(s.Measured.DarkStats[g], s.Thresholds.OffsetMaxUncertainty, g))
+            s.RequestStop();
+        if (!s.StopRequested() && fluorescence) {
+            SetMessage(QStringLiteral("Turning on fluorescence channels."));
+            QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, true));
+            ClearStatsTable(s.Measured.FlDarkStats[g]);
+            SettleGain(g, true);
+            SetMessage(CollectingMessage());
+            if (!CollectFlOffsetStats(s.Measured.FlDarkStats[g], s.Measured.DarkStats[g],
+                                      s.Thresholds.OffsetMaxUncertainty, g))
+                s.RequestStop();
+        }
+        if (!s.StopRequested())
+            ++g;
+        else if (!s.UndoRequested() || s.Closed())
+            return;
+    }
+}
+
+bool OffsetProcedure::Finish()
+{
+    CalSession& s = m_session;
+    if (!s.StopRequested()) {
+        // The offsets are checked before anything is stored: one that does not
+        // fit ends the run with the new calibration as it was.
+        const OperationResult written =
+            WriteDarkOffsets(s.Measured, s.InstrumentModel, s.ChannelCount, s.InstCal, s.NewCal);
+        if (!written) {
+            ShowResultMessage(written);
+            s.RequestStop();
+        }
+    }
+    if (s.StopRequested()) {
+        SetMessage(QStringLiteral("Measurements interrupted."));
+        return false;
+    }
+    Beep();
+    SetMessage(QStringLiteral("Offset measurements complete."));
+    AskAboutRawLog();
+    s.Measured.OffsetsDone = true;
+    // The measured gains are corrected by the new offsets.
+    const bool hadGains = s.Measured.GainsDone;
+    const OperationResult gains = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
+    ShowResultMessage(gains);
+    if (hadGains && gains)
+        s.Host().ShowGainRatios();
+    s.Host().TakeNewParts(CalPartOffset | (s.Measured.GainsDone ? CalPartGain : 0));
+    return true;
+}
+
+void OffsetProcedure::AskAboutRawLog()
+{
+    CalSession& s = m_session;
+    const int slot = s.Window.Slot();
+    if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
+        return;
+    const int answer = AskYesNoCancel(
+        QStringLiteral("Offset measurements completed.  Store the raw data in a file? (The raw data are for "
+                       "reference only, and are not needed in order to complete the calibration)."),
+        QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
+    if (answer == AnswerYes) {
+        if (SaveAsMenuCommand(slot) != -1)
+            CloseDataFiles(slot, false);
+    } else if (answer == AnswerNo) {
+        CloseDataFiles(slot, true);
+    }
+    s.Host().BringToFront();
+}
+
+bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSeconds,
+                              const std::function<double()>& showRows)
+{
+    CalSession& s = m_session;
+    ClearStatsTable(stats);
+    double largestUncertainty = 100000;
+    int64_t start = SteadyClockMs();
+    for (;;) {
+        const int samples = stats(0, StatSignal).N;
+        const int64_t elapsed = SteadyClockMs() - start;
+        if (samples >= MinimumSamples &&
+            !((elapsed < MinimumCollectionMs || largestUncertainty > limit) && !s.StopRequested()))
+            return !s.StopRequested();
+        if (elapsed > QuestionAfterMs) {
+            const UncertainStepChoice choice = AskAboutUncertainStep(largestUncertainty, samples);
+            if (choice == UncertainStepChoice::Accept)
+                return !s.StopRequested();
+            if (choice == UncertainStepChoice::StartOver) {
+                ClearStatsTable(stats);
+                largestUncertainty = 100000;
+            }
+            start = SteadyClockMs();
+        }
+        if (!RequestCollectionSample(s, 0))
+            return false;
+        s.CurrentSample = s.Queue.GetNext();
+        AccumulateSampleStats(s.CurrentSample, stats);
+        if (s.RawLogFailed()) {
+            s.RequestStop();
+            return false;
+        }
+        largestUncertainty = showRows();
+        AddProgressDot();
+        if (pauseSeconds > 0)
+            s.IdleSeconds(pauseSeconds);
+    }
+}
+
+// Fills a channel's row of the gain and returns its uncertainty: the larger
+// of its signal's and its background's (signalOnly: the signal's).
+double OffsetProcedure::ShowDarkRow(const SampleStats& stats, int channel, int gain, float limit,
+                                    bool signalOnly)
+{
+    CalSession& s = m_session;
+    const int row = RowOf(channel, gain);
+    const StatRec& signal = stats(channel, StatSignal);
+    const StatRec& background = stats(channel, StatSignalDark);
+    const double u = signalOnly ? StatsUncertainty(signal)
+                                : std::max(StatsUncertainty(signal), StatsUncertainty(background));
+    View().SetCell(row, FirstColumn, QString::number(s.CurrentSample.Signal[static_cast<size_t>(channel)]));
+    View().SetCell(row, FirstColumn + 1, DoubleToText(signal.N));
+    View().SetCell(row, FirstColumn + 2, GridFixed(u, 1));
+    View().SetCellTone(row, FirstColumn + 2, u > limit ? CellTone::Highlight : CellTone::Plain);
+    if (!signalOnly) {
+        View().SetCell(row, FirstColumn + 3, GridWhole(StatsMean(signal) - StatsMean(background)));
+        if (IsLumivane(s.InstrumentModel))
+            View().SetCell(row, FirstColumn + 4, GridWhole(StatsMean(background)));
+    }
+    return u;
+}
+
+bool OffsetProcedure::CollectOffsetStats(SampleStats& stats, float limit, int gain)
+{
+    CalSession& s = m_session;
+    // Only the run with the fluorescence on measures a Lumivane-6's virtual
+    // channels; another model's are measured like any other.
+    const bool skipVirtual = s.InstrumentModel == DeviceLumivane6;
+    return Collect(stats, limit, 0.1, [&] {
+        double largest = 0;
+        for (int c = 0; c < s.ChannelCount; ++c) {
+            if (!(skipVirtual && s.InstCal.IsVirtualChannel(c)))
+                largest = std::max(largest, ShowDarkRow(stats, c, gain, limit, false));
+        }
+        return largest;
+    });
+}
+
+bool OffsetProcedure::CollectFlOffsetStats(SampleStats& flStats, const SampleStats& darkStats, float limit,
+                                           int gain)
+{
+    CalSession& s = m_session;
+    return Collect(flStats, limit, 0, [&] {
+        double largest = 0;
+        for (int c = 0; c < s.ChannelCount; ++c) {
+            if (s.InstCal.IsVirtualChannel(c)) {
+                largest = std::max(largest, ShowDarkRow(flStats, c, gain, limit, false));
+                continue;
+            }
+            const int excited = s.InstCal.IsExcitationForChannel(c);
+            if (excited < 1)
+                continue;
+            largest = std::max(largest, ShowDarkRow(flStats, c, gain, limit, true));
+            const double flDark = StatsMean(flStats(c, StatSignal)) - StatsMean(darkStats(c, StatSignal)) +
+                                  s.InstCal.FlOffset(excited - 1, gain);
+            View().SetCell(RowOf(excited - 1, gain), FlDarkColumn, GridWhole(flDark));
+        }
+        return largest;
+    });
+}
