@@ -25,7 +25,7 @@ QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidg
 } // namespace
 
 GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_procedure(session, *this)
+    : ProcedureTab(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("GainTab"));
     m_message = MakeProcedureMessage(QStringLiteral("GainMessage"), this);
@@ -87,34 +87,6 @@ GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
     layout->addLayout(buttons);
     layout->addStretch();
     ShowProcedureMessage(m_message, QString(), MessageTone::Normal);
-}
-
-void GainTabForm::SetMessage(const QString& text, MessageTone tone)
-{
-    ShowProcedureMessage(m_message, text, tone);
-}
-
-QString GainTabForm::Message() const
-{
-    return m_message->text();
-}
-
-void GainTabForm::SetCell(int row, int column, const QString& text)
-{
-    SetGridText(m_grid, row, column, text);
-}
-
-void GainTabForm::SetCellTone(int row, int column, CellTone tone)
-{
-    SetGridTone(m_grid, row, column, tone);
-}
-
-void GainTabForm::SetBusy(bool busy)
-{
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void GainTabForm::ShowTargetPicture(TargetPicture picture)

@@ -4,6 +4,7 @@
 // buttons Start, OK, Undo and Quit. The run itself is GainProcedure.
 
 #include "calprocedures/gain/GainProcedure.h"
+#include "calprocedures/forms/ProcedureTab.h"
 
 #include <QWidget>
 #include <array>
@@ -13,18 +14,13 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class GainTabForm : public QWidget, public GainProcedureView {
+class GainTabForm : public ProcedureTab<GainProcedureView> {
     Q_OBJECT
 public:
     GainTabForm(CalSession& session, QWidget* parent = nullptr);
 
     QTableWidget* GainGrid() const { return m_grid; }
 
-    void SetMessage(const QString& text, MessageTone tone) override;
-    QString Message() const override;
-    void SetCell(int row, int column, const QString& text) override;
-    void SetCellTone(int row, int column, CellTone tone) override;
-    void SetBusy(bool busy) override;
     void ShowTargetPicture(TargetPicture picture) override;
     void SetRunning(bool running) override;
     void SetUndoEnabled(bool enabled) override;
@@ -33,9 +29,7 @@ public:
 private:
     CalSession& m_session;
     GainProcedure m_procedure;
-    QLabel* m_message = nullptr;
     std::array<QLabel*, 3> m_pictures{};
-    QTableWidget* m_grid = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_undo = nullptr;

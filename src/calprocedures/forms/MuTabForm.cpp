@@ -56,7 +56,7 @@ QWidget* WithUnit(QLineEdit* box, const QString& unit, QWidget* parent)
 } // namespace
 
 MuTabForm::MuTabForm(CalSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_procedure(session, *this)
+    : ProcedureTab(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("MuTab"));
     m_message = MakeProcedureMessage(QStringLiteral("MuMessage"), this);
@@ -159,34 +159,6 @@ QLineEdit* MuTabForm::AddBox(MuBox box, const QString& objectName)
     edit->setMaximumWidth(8 * fontMetrics().horizontalAdvance(u'0'));
     m_boxes[box] = edit;
     return edit;
-}
-
-void MuTabForm::SetMessage(const QString& text, MessageTone tone)
-{
-    ShowProcedureMessage(m_message, text, tone);
-}
-
-QString MuTabForm::Message() const
-{
-    return m_message->text();
-}
-
-void MuTabForm::SetCell(int row, int column, const QString& text)
-{
-    SetGridText(m_grid, row, column, text);
-}
-
-void MuTabForm::SetCellTone(int row, int column, CellTone tone)
-{
-    SetGridTone(m_grid, row, column, tone);
-}
-
-void MuTabForm::SetBusy(bool busy)
-{
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void MuTabForm::SetHeading(int column, const QString& text)

@@ -4,6 +4,7 @@
 // buttons of the three stages. The run itself is MuProcedure.
 
 #include "calprocedures/mu/MuProcedure.h"
+#include "calprocedures/forms/ProcedureTab.h"
 
 #include <QWidget>
 #include <map>
@@ -14,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class MuTabForm : public QWidget, public MuProcedureView {
+class MuTabForm : public ProcedureTab<MuProcedureView> {
     Q_OBJECT
 public:
     MuTabForm(CalSession& session, QWidget* parent = nullptr);
@@ -22,11 +23,6 @@ public:
     QTableWidget* MuGrid() const { return m_grid; }
     MuProcedure& Procedure() { return m_procedure; }
 
-    void SetMessage(const QString& text, MessageTone tone) override;
-    QString Message() const override;
-    void SetCell(int row, int column, const QString& text) override;
-    void SetCellTone(int row, int column, CellTone tone) override;
-    void SetBusy(bool busy) override;
     void SetHeading(int column, const QString& text) override;
     void ShowControl(MuControl control, bool visible) override;
     void EnableControl(MuControl control, bool enabled) override;
@@ -41,8 +37,6 @@ private:
 
     CalSession& m_session;
     MuProcedure m_procedure;
-    QLabel* m_message = nullptr;
-    QTableWidget* m_grid = nullptr;
     std::map<MuControl, QPushButton*> m_buttons;
     std::map<MuBox, QLineEdit*> m_boxes;
 };

@@ -25,7 +25,7 @@ QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidg
 } // namespace
 
 OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_procedure(session, *this)
+    : ProcedureTab(parent), m_session(session), m_procedure(session, *this)
 {
     setObjectName(QStringLiteral("OffsetTab"));
     m_message = MakeProcedureMessage(QStringLiteral("OffsetMessage"), this);
@@ -69,34 +69,6 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     layout->addWidget(m_grid, 1, Qt::AlignHCenter);
     layout->addLayout(buttons);
     ShowProcedureMessage(m_message, QString(), MessageTone::Normal);
-}
-
-void OffsetTabForm::SetMessage(const QString& text, MessageTone tone)
-{
-    ShowProcedureMessage(m_message, text, tone);
-}
-
-QString OffsetTabForm::Message() const
-{
-    return m_message->text();
-}
-
-void OffsetTabForm::SetCell(int row, int column, const QString& text)
-{
-    SetGridText(m_grid, row, column, text);
-}
-
-void OffsetTabForm::SetCellTone(int row, int column, CellTone tone)
-{
-    SetGridTone(m_grid, row, column, tone);
-}
-
-void OffsetTabForm::SetBusy(bool busy)
-{
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void OffsetTabForm::SetRunning(bool running)

@@ -4,6 +4,7 @@
 // itself is OffsetProcedure.
 
 #include "calprocedures/offset/OffsetProcedure.h"
+#include "calprocedures/forms/ProcedureTab.h"
 
 #include <QWidget>
 
@@ -12,25 +13,18 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class OffsetTabForm : public QWidget, public OffsetProcedureView {
+class OffsetTabForm : public ProcedureTab<OffsetProcedureView> {
     Q_OBJECT
 public:
     OffsetTabForm(CalSession& session, QWidget* parent = nullptr);
 
     QTableWidget* OffsetGrid() const { return m_grid; }
 
-    void SetMessage(const QString& text, MessageTone tone) override;
-    QString Message() const override;
-    void SetCell(int row, int column, const QString& text) override;
-    void SetCellTone(int row, int column, CellTone tone) override;
-    void SetBusy(bool busy) override;
     void SetRunning(bool running) override;
 
 private:
     CalSession& m_session;
     OffsetProcedure m_procedure;
-    QLabel* m_message = nullptr;
-    QTableWidget* m_grid = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_undo = nullptr;
     QPushButton* m_quit = nullptr;
