@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
-#include "app/forms/MainWindowRegistry.h"
+#include "app/forms/MainFormServices.h"
 #include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
@@ -50,7 +50,7 @@ int RunWindows()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramIcon();
-    MainWindowRegistry windows;
+    MainFormServices windows;
     InstrumentMessageWindow instrumentMessages;
     // A message to a window whose terminal the user works in only beeps.
     instrumentMessages.SetTerminalInFrontTest([](int slot) {

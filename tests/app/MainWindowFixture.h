@@ -1,12 +1,12 @@
 #pragma once
-// Main windows as the program makes them, offscreen: the window registry,
+// Main windows as the program makes them, offscreen: the main forms' services,
 // a scripted user, fake serial links, settings of their own (not a first
 // run), and the program's end recorded instead of ending the test.
 
 #include "app/AppGlobals.h"
 #include "app/ProgramEnd.h"
 #include "app/forms/MainForm.h"
-#include "app/forms/MainWindowRegistry.h"
+#include "app/forms/MainFormServices.h"
 #include "calibration/CalFile.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeSerialLink.h"
@@ -33,12 +33,12 @@ protected:
         SaveSetting("App", "Path", QCoreApplication::applicationDirPath() + "/");
         SaveSetting("App", "TempPath", temp.path() + "/");
         m_previousEnd = InstallProgramEnd([this] { ++programEnds; });
-        registry = std::make_unique<MainWindowRegistry>();
+        services = std::make_unique<MainFormServices>();
     }
     void TearDown() override
     {
         DiscardMainWindows();
-        registry.reset();
+        services.reset();
         InstallProgramEnd(m_previousEnd);
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             ResetWindow(slot);
@@ -76,7 +76,7 @@ protected:
     QTemporaryDir temp;
     ScopedFakeSerialLinks links{{1, 2, 3, 4, 5, 6}};
     FakeUserServices user;
-    std::unique_ptr<MainWindowRegistry> registry;
+    std::unique_ptr<MainFormServices> services;
     int programEnds = 0;
 
 private:

@@ -6,12 +6,12 @@
 
 #include "windowregistry/MainWindowServices.h"
 
-class MainWindowRegistry final : public MainWindowServices {
+class MainFormServices final : public MainWindowServices {
 public:
-    MainWindowRegistry();
-    ~MainWindowRegistry() override;
-    MainWindowRegistry(const MainWindowRegistry&) = delete;
-    MainWindowRegistry& operator=(const MainWindowRegistry&) = delete;
+    MainFormServices();
+    ~MainFormServices() override;
+    MainFormServices(const MainFormServices&) = delete;
+    MainFormServices& operator=(const MainFormServices&) = delete;
 
     int AllocateWindow() override;
     void ShowMainWindow(int slot) override;

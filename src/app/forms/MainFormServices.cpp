@@ -1,4 +1,4 @@
-#include "app/forms/MainWindowRegistry.h"
+#include "app/forms/MainFormServices.h"
 
 #include "app/forms/MainForm.h"
 #include "graphui/forms/SpectrumGraphForm.h"
@@ -12,17 +12,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-MainWindowRegistry::MainWindowRegistry()
+MainFormServices::MainFormServices()
 {
     m_previous = InstallMainWindowServices(this);
 }
 
-MainWindowRegistry::~MainWindowRegistry()
+MainFormServices::~MainFormServices()
 {
     InstallMainWindowServices(m_previous);
 }
 
-int MainWindowRegistry::AllocateWindow()
+int MainFormServices::AllocateWindow()
 {
     const int slot = FirstFreeWindowSlot();
     if (slot == NoWindowSlot)
@@ -31,7 +31,7 @@ int MainWindowRegistry::AllocateWindow()
     return slot;
 }
 
-void MainWindowRegistry::ShowMainWindow(int slot)
+void MainFormServices::ShowMainWindow(int slot)
 {
     MainForm* form = MainFormOf(slot);
     if (!form)
@@ -40,13 +40,13 @@ void MainWindowRegistry::ShowMainWindow(int slot)
     BringForward(form);
 }
 
-void MainWindowRegistry::ShowWindowTitles(int slot)
+void MainFormServices::ShowWindowTitles(int slot)
 {
     if (MainForm* form = MainFormOf(slot))
         form->ShowTitles();
 }
 
-void MainWindowRegistry::RebuildWindowMenus()
+void MainFormServices::RebuildWindowMenus()
 {
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         if (MainForm* form = MainFormOf(slot); form && WindowInUse(slot)) {
@@ -57,7 +57,7 @@ void MainWindowRegistry::RebuildWindowMenus()
     }
 }
 
-bool MainWindowRegistry::IsTerminalVisible(int slot)
+bool MainFormServices::IsTerminalVisible(int slot)
 {
     const TermulatorForm* terminal = TerminalOf(Window(slot));
     return terminal && terminal->isVisible();
@@ -76,7 +76,7 @@ void PlaceWindow(QWidget* window, const QRect& place)
 
 } // namespace
 
-void MainWindowRegistry::ArrangeWindows(int mode)
+void MainFormServices::ArrangeWindows(int mode)
 {
     const std::vector<ArrangedWindow> order = ArrangementOrder();
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -93,7 +93,7 @@ void MainWindowRegistry::ArrangeWindows(int mode)
     }
 }
 
-void MainWindowRegistry::StoreWindowPosition(int slot)
+void MainFormServices::StoreWindowPosition(int slot)
 {
     if (MainForm* form = MainFormOf(slot))
         form->StorePosition();
@@ -108,20 +108,20 @@ void DiscardMainWindows()
     }
 }
 
-bool MainWindowRegistry::IsChannelViewShown(int slot)
+bool MainFormServices::IsChannelViewShown(int slot)
 {
     const MainForm* form = MainFormOf(slot);
     const QWidget* panel = form ? form->Control(QStringLiteral("Channel_Frame")) : nullptr;
     return panel && !panel->isHidden();
 }
 
-void MainWindowRegistry::OpenChannelView(int slot)
+void MainFormServices::OpenChannelView(int slot)
 {
     if (MainForm* form = MainFormOf(slot))
         form->OpenChannelView();
 }
 
-void MainWindowRegistry::CloseChannelView(int slot)
+void MainFormServices::CloseChannelView(int slot)
 {
     if (MainForm* form = MainFormOf(slot))
         form->CloseChannelView();
