@@ -7,6 +7,12 @@
 // columns. Beside the lines per second of wall time, the counters give the
 // process's CPU time: on a machine whose cores are busy with other work, the
 // lines per CPU-second times the cores tell what free cores would give.
+//
+// The files are written where QTemporaryDir puts them (TMPDIR). Each
+// converted file is synced before its rename, so on a disk the side-by-side
+// run waits on the disk, not on the cores: run with TMPDIR=/dev/shm to see
+// the conversion's own scaling, and on the disk to see what a user's batch
+// gets there.
 
 #include "BenchLines.h"
 #include "RawFileGenerator.h"
