@@ -18,7 +18,9 @@
 #include "windowregistry/MainWindowSlots.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,6 +40,15 @@ protected:
     void TearDown() override
     {
         DiscardMainWindows();
+        // A window the test closed deletes itself on the event loop's next
+        // turn: it goes now, so it never lives on into the next test, where
+        // a new window may already hold its window object.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* left : QApplication::topLevelWidgets()) {
+            if (left->inherits("MainForm") || left->inherits("SpectrumGraphForm") ||
+                left->inherits("TermulatorForm"))
+                ADD_FAILURE() << "a " << left->metaObject()->className() << " outlived the test";
+        }
         services.reset();
         InstallProgramEnd(m_previousEnd);
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
