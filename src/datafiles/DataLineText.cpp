@@ -373,10 +373,22 @@ void DataLineBuffer::LineEnd()
     m_end = end + 2;
 }
 
+void DataLineBuffer::Grow()
+{
+    // A line of a data file takes a few hundred characters: a block of this
+    // size takes most lines whole, so the target is resized twice a line.
+    constexpr qsizetype Block = 1024;
+    const qsizetype written = m_end ? m_end - m_target.constData() : m_target.size();
+    m_target.resize(written + Block);
+    char* const data = m_target.data();
+    m_end = data + written;
+    m_limit = data + m_target.size();
+}
+
 void DataLineBuffer::Flush()
 {
-    m_target.append(m_text, m_end - m_text);
-    m_end = m_text;
+    m_target.resize(m_end - m_target.constData());
+    m_limit = m_end;
 }
 
 void AppendDouble(QByteArray& line, double value)
