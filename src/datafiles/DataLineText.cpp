@@ -88,8 +88,9 @@ constexpr bool PowerOfTwoReaches(int e, int k)
 // exponent: m x 10^(6-exponent) x 2^(e-23) rounded to an integer, halves to
 // even, exactly. With 10^s = 5^s x 2^s that is the product m x 5^s (below
 // 2^62) shifted right by 23 - e - s; the product is doubled so that the shift
-// is at least 1 and the half a whole number.
-struct Scaling {
+// is at least 1 and the half a whole number. Aligned so that picking one
+// from the table is a shift.
+struct alignas(32) Scaling {
     uint64_t doubledPower = 0; // 2 x 5^s
     uint64_t halfLessOne = 0;  // 2^(shift - 1) - 1
     int shift = 1;
@@ -103,14 +104,11 @@ struct Scaling {
     }
 };
 
-// The singles of one binary exponent e: from floor(log10(2^e)) (below the
-// threshold) or the decade above it (from the threshold, the smallest
-// mantissa whose single reaches the next power of ten; 2^24 when none does),
-// decided with no rounding anywhere.
-struct Binade {
-    uint32_t threshold = 0;
-    Scaling scalings[2];
-};
+// The singles of one binary exponent e (a binade) take the scaling of
+// floor(log10(2^e)) below the binade's threshold and that of the decade above
+// from it. The threshold is the smallest mantissa whose single reaches the
+// next power of ten (2^24 when none does), decided with no rounding anywhere.
+constexpr int BinadeCount = HighestBinary - LowestBinary + 1;
 
 constexpr Scaling ScalingFor(int e, int exponent)
 {
@@ -130,8 +128,9 @@ constexpr Scaling ScalingFor(int e, int exponent)
 }
 
 struct BinadeTable {
-    Binade values[HighestBinary - LowestBinary + 1];
-    constexpr BinadeTable() : values()
+    uint32_t thresholds[BinadeCount];
+    Scaling scalings[2 * BinadeCount]; // below and from the threshold, by binade
+    constexpr BinadeTable() : thresholds(), scalings()
     {
         constexpr uint64_t None = uint64_t(1) << 24;
         for (int e = LowestBinary; e <= HighestBinary; ++e) {
@@ -146,10 +145,10 @@ struct BinadeTable {
                 threshold = TenTo(n) << shift;
             else if (n < 0)
                 threshold = ((uint64_t(1) << shift) + TenTo(-n) - 1) / TenTo(-n);
-            Binade& binade = values[e - LowestBinary];
-            binade.threshold = uint32_t(threshold < None ? threshold : None);
-            binade.scalings[0] = ScalingFor(e, k);
-            binade.scalings[1] = ScalingFor(e, k + 1);
+            const int binade = e - LowestBinary;
+            thresholds[binade] = uint32_t(threshold < None ? threshold : None);
+            scalings[2 * binade] = ScalingFor(e, k);
+            scalings[2 * binade + 1] = ScalingFor(e, k + 1);
         }
     }
 };
@@ -165,11 +164,6 @@ constexpr uint32_t FirstSingleFrom(double bound)
 }
 constexpr uint32_t LowestFastBits = FirstSingleFrom(1e-10);
 constexpr uint32_t EndFastBits = FirstSingleFrom(1e7);
-
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // The characters of every number of up to four digits, the first in the
 // lowest byte, zeros in front: "0000" to "9999" (40 KB, built at compile time).
@@ -211,6 +205,13 @@ void Store(char* out, uint64_t text)
     std::memcpy(out, &text, sizeof text);
 }
 
+// "e-XX" for a decimal exponent -1 to -99, in one store.
+void StoreNegativeExponent(char* out, int exponent)
+{
+    const uint32_t text = uint32_t('e') | uint32_t('-') << 8 | (FourDigits.values[-exponent] & 0xFFFF0000u);
+    std::memcpy(out, &text, sizeof text);
+}
+
 // The text of a single with 7 significant digits, exactly as the general
 // format of std::to_chars writes it, but several times faster: a calibrated
 // data file has dozens of such values on every line. The digits are worked out
@@ -223,8 +224,8 @@ char* WriteSevenDigits(char* out, float value)
     if (magnitude - LowestFastBits >= EndFastBits - LowestFastBits)
         return nullptr;
     const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
-    const Binade& binade = Binades.values[(magnitude >> 23) - (127 + LowestBinary)];
-    const Scaling& scaling = binade.scalings[mantissa >= binade.threshold ? 1 : 0];
+    const uint32_t binade = (magnitude >> 23) - (127 + LowestBinary);
+    const Scaling& scaling = Binades.scalings[2 * binade + (mantissa >= Binades.thresholds[binade] ? 1 : 0)];
     int exponent = scaling.exponent;
     uint32_t digits = scaling.Digits(mantissa);
     if (digits == 10000000) { // 9.9999999 rounds up to 10
@@ -252,9 +253,7 @@ char* WriteSevenDigits(char* out, float value)
     out[1] = '.';
     Store(out + 2, text >> 8);
     const int n = count > 1 ? count + 1 : 1;
-    out[n] = 'e';
-    out[n + 1] = '-';
-    std::memcpy(out + n + 2, DigitPairs + 2 * -exponent, 2);
+    StoreNegativeExponent(out + n, exponent);
     return out + n + 4;
 }
 
@@ -318,9 +317,7 @@ char* WriteFifteenDigits(char* out, double value)
         std::memcpy(out + 2, text + 1, 16);
         n = count + 1;
     }
-    out[n] = 'e';
-    out[n + 1] = '-';
-    std::memcpy(out + n + 2, DigitPairs + 2 * -exponent, 2);
+    StoreNegativeExponent(out + n, exponent);
     return out + n + 4;
 }
 
@@ -373,10 +370,22 @@ void DataLineBuffer::LineEnd()
     m_end = end + 2;
 }
 
+void DataLineBuffer::Grow()
+{
+    // A line of a data file takes a few hundred characters: a block of this
+    // size takes most lines whole, so the target is resized twice a line.
+    constexpr qsizetype Block = 1024;
+    const qsizetype written = m_end ? m_end - m_target.constData() : m_target.size();
+    m_target.resize(written + Block);
+    char* const data = m_target.data();
+    m_end = data + written;
+    m_limit = data + m_target.size();
+}
+
 void DataLineBuffer::Flush()
 {
-    m_target.append(m_text, m_end - m_text);
-    m_end = m_text;
+    m_target.resize(m_end - m_target.constData());
+    m_limit = m_end;
 }
 
 void AppendDouble(QByteArray& line, double value)

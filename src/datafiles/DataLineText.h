@@ -24,11 +24,12 @@ char* WriteDouble(char* out, double value);
 char* WriteSingle(char* out, double value);
 char* WriteInteger(char* out, int64_t value);
 
-// Collects the text of data lines in a fixed buffer and hands it to the target
-// in large pieces (when nearly full, on Flush and at its end).
+// Writes the text of data lines straight into the end of the target: it makes
+// room there in blocks and sets the target's size to the text written on Flush
+// and at its end. Until then the target holds unwritten bytes after its text.
 class DataLineBuffer {
 public:
-    explicit DataLineBuffer(QByteArray& target) : m_target(target) {}
+    explicit DataLineBuffer(QByteArray& target) : m_target(target) { Grow(); }
     ~DataLineBuffer() { Flush(); }
     DataLineBuffer(const DataLineBuffer&) = delete;
     DataLineBuffer& operator=(const DataLineBuffer&) = delete;
@@ -47,8 +48,8 @@ public:
 private:
     char* Room()
     {
-        if (m_end + DataNumberRoom + 2 > m_text + sizeof m_text)
-            Flush();
+        if (m_end + DataNumberRoom + 2 > m_limit)
+            Grow();
         return m_end;
     }
     void Comma(char* end)
@@ -56,10 +57,12 @@ private:
         *end = ',';
         m_end = end + 1;
     }
+    // Room for at least one more number after the text written.
+    void Grow();
 
     QByteArray& m_target;
-    char m_text[4096];
-    char* m_end = m_text;
+    char* m_end = nullptr;
+    char* m_limit = nullptr;
 };
 
 // One number appended to a text; the Field forms add a ",".

@@ -10,13 +10,29 @@
 #include <limits>
 #include <optional>
 
+// The value of each ASCII character as a hexadecimal digit, -1 for the
+// characters that are none. A record mixes digits and letters in no order, so
+// a table read costs less than deciding between them character by character.
+struct HexDigitTable {
+    int8_t values[128];
+    constexpr HexDigitTable() : values()
+    {
+        for (int c = 0; c < 128; ++c)
+            values[c] = -1;
+        for (int d = 0; d < 10; ++d)
+            values['0' + d] = int8_t(d);
+        for (int d = 0; d < 6; ++d) {
+            values['a' + d] = int8_t(10 + d);
+            values['A' + d] = int8_t(10 + d);
+        }
+    }
+};
+inline constexpr HexDigitTable HexDigits;
+
 // 0 to 15 for a hexadecimal digit of either case, -1 for anything else.
 inline int HexDigitValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    const unsigned letter = static_cast<unsigned>(c | 0x20) - u'a';
-    return letter < 6 ? static_cast<int>(letter) + 10 : -1;
+    return c < 128 ? HexDigits.values[c] : -1;
 }
 
 // The hexadecimal field of `digits` characters from 1-based `column`. It ends

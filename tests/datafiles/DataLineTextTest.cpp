@@ -192,4 +192,34 @@ TEST(DataLineText, DoublesMatchTheStandardGeneralFormat)
     EXPECT_EQ(mismatches, 0);
 }
 
+// The lines are written straight into the end of the output: text already
+// there stays, a copy of the output keeps its own text, and a line longer
+// than the room made at a time (or one continued after a Flush) comes out
+// whole, as the numbers written one by one.
+TEST(DataLineText, ALineIsAppendedWholeToTheOutputWhateverItsLength)
+{
+    for (const int count : {0, 1, 30, 400}) {
+        QByteArray output("[Data]\r\n");
+        const QByteArray before = output; // shares the output's text
+        QByteArray expected = output;
+        {
+            DataLineBuffer text(output);
+            for (int i = 0; i < count; ++i) {
+                const double value = -1.2345678e-5 * std::pow(3.0, i % 20);
+                text.SingleField(value);
+                AppendSingleField(expected, value);
+                if (i == count / 2) {
+                    text.Flush();
+                    EXPECT_EQ(output, expected);
+                }
+            }
+            text.Text("end");
+            text.LineEnd();
+        }
+        expected += "end\r\n";
+        EXPECT_EQ(output, expected) << count;
+        EXPECT_EQ(before, "[Data]\r\n");
+    }
+}
+
 } // namespace

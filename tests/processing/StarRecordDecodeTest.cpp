@@ -1,6 +1,7 @@
 #include "LineTestLines.h"
 #include "processing/CorvoDecoders.h"
 #include "processing/LineDecoder.h"
+#include "processing/LineFields.h"
 #include "processing/LumivaneDecoders.h"
 #include "util/InstUtils.h"
 
@@ -223,4 +224,21 @@ TEST(StarRecordDecode, ARecordWithAWrongChecksumIsNeverDecoded)
         EXPECT_FALSE(DecodeDataLine(line, DeviceLumivane6, sample)) << line.toStdString();
         EXPECT_EQ(sample.Time, 0.0);
     }
+}
+
+// Every UTF-16 unit: the sixteen digits of either case read as their values,
+// everything else (the neighbours of the digits and letters, and the units
+// whose low byte is a digit) as none.
+TEST(StarRecordDecode, OnlyHexadecimalDigitsOfEitherCaseHaveAValue)
+{
+    const QString digits = QStringLiteral("0123456789abcdef");
+    int mismatches = 0;
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        const int expected = int(digits.indexOf(QChar(unit).toLower()));
+        const bool ascii = unit < 128;
+        const int want = ascii ? expected : -1;
+        if (HexDigitValue(char16_t(unit)) != want && ++mismatches < 10)
+            ADD_FAILURE() << "unit " << unit << ": " << HexDigitValue(char16_t(unit)) << " vs " << want;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
