@@ -16,7 +16,7 @@ int PrepToCloseForm(int slot)
     StopFileLoad(window);
     if (CloseDataFiles(slot, false) == AnswerCancel)
         return AnswerCancel;
-    if (PromptSaveCalChanges(slot) == AnswerCancel)
+    if (PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;
     return DisconnectCommand(window, window.View().DialogOwner());
 }

@@ -91,7 +91,7 @@ bool FitsShownData(WindowContext& window, DeviceType type, const QString& serial
 int SelectCalCommand(WindowContext& window, QObject* owner)
 {
     const int slot = window.Slot();
-    if (!ReadyToChange(window, owner) || PromptSaveCalChanges(slot) == AnswerCancel)
+    if (!ReadyToChange(window, owner) || PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;
     QString path;
     if (!SelectCalibrationFile(path, owner))
@@ -112,7 +112,7 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
         if (!fits)
             return AnswerCancel;
     }
-    const OperationResult loaded = LoadCalFileForWindow(path, slot, !calibratedFileShown);
+    const OperationResult loaded = LoadCalFileForWindow(path, window, !calibratedFileShown);
     if (!loaded) {
         ShowResultMessage(loaded);
         return AnswerCancel;

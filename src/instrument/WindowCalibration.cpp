@@ -35,12 +35,12 @@ QString ChooseCalibrationFileToSave(const QString& folder, const QString& name, 
 
 } // namespace
 
-OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType)
+OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType)
 {
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     if (!FileExists(path)) {
         record.Instrument.DeviceType = DeviceUnknown;
-        Window(slot).View().SetUpChart();
+        window.View().SetUpChart();
         return OperationResult::Failed(QString());
     }
     // Read into an object of its own first: a file that cannot be read or
@@ -55,19 +55,19 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
     if (setType) {
         record.Instrument.DeviceType = calibration.DeviceType;
         record.CalLoaded = true;
-        Window(slot).View().SetUpChart();
+        window.View().SetUpChart();
     }
-    Window(slot).View().EnableCalibrationItems(true);
-    Window(slot).View().ShowCalSource();
+    window.View().EnableCalibrationItems(true);
+    window.View().ShowCalSource();
     return {};
 }
 
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
+int SaveCalFileAs(WindowContext& window, CalibrationDataClass& calibration)
 {
-    return SaveCalFileAs(slot, calibration, Window(slot).View().DialogOwner());
+    return SaveCalFileAs(window, calibration, window.View().DialogOwner());
 }
 
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
+int SaveCalFileAs(WindowContext& window, CalibrationDataClass& calibration, QObject* owner)
 {
     QString folder, name;
     ProposedSaveName(calibration, folder, name);
@@ -78,31 +78,31 @@ int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
     ShowResultMessage(saved);
     if (!saved)
         return AnswerCancel;
-    Window(slot).View().ShowCalSource();
+    window.View().ShowCalSource();
     return AnswerYes;
 }
 
-int SaveWindowCalibration(int slot)
+int SaveWindowCalibration(WindowContext& window)
 {
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     if (!record.CalLoaded) {
         ShowErrorMessage(QStringLiteral("No Calibration Data Available"));
         return AnswerCancel;
     }
-    return SaveCalFileAs(slot, EnsureCalibration(record));
+    return SaveCalFileAs(window, EnsureCalibration(record));
 }
 
-int PromptSaveCalChanges(int slot)
+int PromptSaveCalChanges(WindowContext& window)
 {
-    if (EnsureCalibration(InstInfo(slot)).Changed == 0)
+    if (EnsureCalibration(window.Record).Changed == 0)
         return AnswerNo;
     const int answer =
         AskYesNoCancel(QStringLiteral("The current calibration data have changed. "
                                       "Save changes to the file before closing?"),
                        QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel"),
-                       AnswerYes, true, Window(slot).View().DialogOwner());
+                       AnswerYes, true, window.View().DialogOwner());
     if (answer != AnswerYes)
         return answer;
     // Only a calibration that reached its file may be dropped by the caller.
-    return SaveWindowCalibration(slot) == AnswerYes ? AnswerYes : AnswerCancel;
+    return SaveWindowCalibration(window) == AnswerYes ? AnswerYes : AnswerCancel;
 }

@@ -15,6 +15,7 @@
 
 class CalibrationDataClass;
 class QObject;
+class WindowContext;
 
 // Loads the calibration file at path into the window's calibration. With
 // setType, the calibration's device type becomes the window's, the window's
@@ -27,26 +28,26 @@ class QObject;
 // file that cannot be read, or holds no calibration, fails with the loader's
 // message for the caller to show, and leaves the window's calibration, its
 // flags and CalFile as they were.
-OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType);
+OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType);
 
 // Asks for a file name, proposing the calibration's own file (or, when that
 // is gone, its serial number in the same folder or in the save folder), and
 // writes the calibration there; the file becomes its source file and CalFile.
 // Returns 1 when the file was written, -1 when the user cancelled or the
 // writing failed (after telling the user why).
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration);
+int SaveCalFileAs(WindowContext& window, CalibrationDataClass& calibration);
 // The same with the save dialog and its messages on owner (a dialog that
 // works for the window) rather than on the main window.
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner);
+int SaveCalFileAs(WindowContext& window, CalibrationDataClass& calibration, QObject* owner);
 
 // The window's save-calibration command: saves the window's calibration with
 // SaveCalFileAs when it is loaded, else says "No Calibration Data Available".
 // Returns 1 when it was saved, -1 otherwise.
-int SaveWindowCalibration(int slot);
+int SaveWindowCalibration(WindowContext& window);
 
 // Before the window's calibration is replaced or the window closes: 0 when
 // the calibration has no changes (nothing is asked); else the user's answer
 // to "Save As...", "Don't Save" and "Cancel": 1 when the calibration was
 // saved, 0 when the changes are to be dropped, -1 when the caller must not go
 // on (cancelled, or the save was cancelled or failed).
-int PromptSaveCalChanges(int slot);
+int PromptSaveCalChanges(WindowContext& window);

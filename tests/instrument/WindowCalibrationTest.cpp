@@ -60,7 +60,7 @@ protected:
     // The window holds the Nerio-2 calibration, loaded and typed.
     void LoadNerio()
     {
-        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Slot, true));
+        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Window(Slot), true));
         hooks.calls.clear();
         user.ClearRecords();
     }
@@ -77,7 +77,7 @@ TEST_F(WindowCalibrationTest, LoadingWithTypeMakesTheCalibrationTheWindows)
 {
     Calibration().Changed = CalPartGain;
     const QString path = Copy("cal/lumivane6.cal", "unit.cal");
-    EXPECT_TRUE(LoadCalFileForWindow(path, Slot, true));
+    EXPECT_TRUE(LoadCalFileForWindow(path, Window(Slot), true));
     // The same object is filled: whoever else holds it sees the new calibration.
     EXPECT_EQ(InstInfo(Slot).Calibration, m_calibration);
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
@@ -94,7 +94,7 @@ TEST_F(WindowCalibrationTest, LoadingWithoutTypeLeavesTheWindowsTypeAndChart)
 {
     InstInfo(Slot).Instrument.DeviceType = DeviceACorvo;
     const QString path = Copy("cal/lumivane6.cal", "unit.cal");
-    EXPECT_TRUE(LoadCalFileForWindow(path, Slot, false));
+    EXPECT_TRUE(LoadCalFileForWindow(path, Window(Slot), false));
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
     EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceACorvo);
     EXPECT_FALSE(InstInfo(Slot).CalLoaded);
@@ -108,7 +108,7 @@ TEST_F(WindowCalibrationTest, AMissingFileOnlyMakesTheTypeUnknown)
     const QString loadedFrom = CalFile;
     for (const QString& path : {Path("gone.cal"), QString()}) {
         hooks.calls.clear();
-        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        const OperationResult loaded = LoadCalFileForWindow(path, Window(Slot), true);
         EXPECT_FALSE(loaded.ok);
         EXPECT_EQ(loaded.message, QString());
         EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceUnknown);
@@ -133,7 +133,7 @@ TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
         QFile(paths.last()).setPermissions(QFileDevice::Permissions());
     }
     for (const QString& path : paths) {
-        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        const OperationResult loaded = LoadCalFileForWindow(path, Window(Slot), true);
         EXPECT_FALSE(loaded.ok) << path.toStdString();
         EXPECT_FALSE(loaded.message.isEmpty()) << path.toStdString();
         EXPECT_TRUE(user.messages().isEmpty()) << path.toStdString();
@@ -180,7 +180,7 @@ TEST_F(WindowCalibrationTest, TheSaveDialogProposesTheFileOrTheSerialNumber)
         cal.SerialNum = QStringLiteral("LV0123");
         SavePath = c.savePath;
         user.ClearRecords();
-        EXPECT_EQ(SaveCalFileAs(Slot, cal), AnswerCancel) << c.what;
+        EXPECT_EQ(SaveCalFileAs(Window(Slot), cal), AnswerCancel) << c.what;
         ASSERT_EQ(user.saveRequests().size(), 1u) << c.what;
         const FakeUserServices::FileRequest& request = user.saveRequests().front();
         EXPECT_EQ(request.title, "Save As");
@@ -196,7 +196,7 @@ TEST_F(WindowCalibrationTest, SavingWritesTheFileAndMakesItTheSource)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("saved"));
     // A name typed without its extension gets it.
     user.QueueFilesToSave({Path("saved/river")});
-    EXPECT_EQ(SaveCalFileAs(Slot, Calibration()), AnswerYes);
+    EXPECT_EQ(SaveCalFileAs(Window(Slot), Calibration()), AnswerYes);
     const QString path = Path("saved/river.cal");
     EXPECT_EQ(ReadBytes(path), ReadBytes(Path("nerio2.cal")));
     EXPECT_EQ(Calibration().SourceFile(), path);
@@ -234,7 +234,7 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
         hooks.calls.clear();
-        EXPECT_EQ(SaveCalFileAs(Slot, Calibration()), AnswerCancel) << c.what;
+        EXPECT_EQ(SaveCalFileAs(Window(Slot), Calibration()), AnswerCancel) << c.what;
         EXPECT_EQ(user.messages().size(), c.messages) << c.what;
         EXPECT_FALSE(user.messages().contains(QString())) << c.what;
         EXPECT_EQ(Calibration().SourceFile(), source) << c.what;
@@ -250,12 +250,12 @@ TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
 TEST_F(WindowCalibrationTest, AnUnchangedCalibrationAsksNothing)
 {
     LoadNerio();
-    EXPECT_EQ(PromptSaveCalChanges(Slot), AnswerNo);
+    EXPECT_EQ(PromptSaveCalChanges(Window(Slot)), AnswerNo);
     EXPECT_TRUE(user.questions().empty());
     // A window that never had a calibration gets an empty one.
     Window(4).ResetForNewWindow();
     InstInfo(4).Calibration.reset();
-    EXPECT_EQ(PromptSaveCalChanges(4), AnswerNo);
+    EXPECT_EQ(PromptSaveCalChanges(Window(4)), AnswerNo);
     EXPECT_TRUE(InstInfo(4).Calibration);
 }
 
@@ -285,7 +285,7 @@ TEST_F(WindowCalibrationTest, TheSaveChangesAnswersDoWhatTheySay)
         Calibration().Changed = CalPartMu;
         user.QueueAnswers({c.answer});
         user.QueueFilesToSave({c.saveAs.isEmpty() ? QString() : Path(c.saveAs)});
-        EXPECT_EQ(PromptSaveCalChanges(Slot), c.result) << c.what;
+        EXPECT_EQ(PromptSaveCalChanges(Window(Slot)), c.result) << c.what;
         ASSERT_EQ(user.questions().size(), 1u) << c.what;
         const FakeUserServices::Question& question = user.questions().front();
         EXPECT_EQ(question.text, "The current calibration data have changed. Save changes to the file before "

@@ -64,7 +64,7 @@ void MainForm::WireCalibrationCommands()
                 ViewCalItem_Click(m_window, this);
         }));
     }
-    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_window.Slot()); });
+    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_window); });
     WireCommand(QStringLiteral("DoCalMenu"), [this] { CalibrateCommand(); });
 }
 

@@ -160,7 +160,7 @@ void CalMasterForm::FileToButton_Click()
     CalibrationDataClass& revised = *m_model.RevisedCal;
     if (CalibrationForm* view = RevisedView(); view && view->localChanged() != 0)
         view->SaveChangesToSourceCal();
-    if (SaveCalFileAs(ParentWindow().Slot(), revised, this) == AnswerYes && !m_unloaded) {
+    if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
         if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
             // Written over the baseline's own file: the baseline is that file now.
             CalibrationDataClass reloaded;

@@ -21,7 +21,7 @@ class WindowViewerCommands : public CalViewerCommands {
 public:
     WindowViewerCommands(WindowContext& window, QWidget* owner) : m_window(window), m_owner(owner) {}
     void SelectCalibration() override { SelectCalCommand(m_window, m_owner); }
-    void SaveCalibration() override { SaveWindowCalibration(m_window.Slot()); }
+    void SaveCalibration() override { SaveWindowCalibration(m_window); }
 
 private:
     WindowContext& m_window;

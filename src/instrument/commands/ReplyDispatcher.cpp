@@ -183,11 +183,6 @@ void ProcessCommandReply(WindowContext& window)
     }
 }
 
-void ProcessCommandReply(int window)
-{
-    ProcessCommandReply(Window(window));
-}
-
 void AbandonCalibrationDump(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
@@ -197,9 +192,4 @@ void AbandonCalibrationDump(WindowContext& window)
     record.PendingCommand.clear();
     record.ReplyCount = 0;
     window.ReadOut = {};
-}
-
-void AbandonCalibrationDump(int window)
-{
-    AbandonCalibrationDump(Window(window));
 }

@@ -18,7 +18,6 @@ class WindowContext;
 // Parses the reply to the window's pending command; nothing happens when no
 // command is pending or its reply needs no parsing.
 void ProcessCommandReply(WindowContext& window);
-void ProcessCommandReply(int window);
 
 // The reply to a read-out never came, or came incomplete: the waiting code
 // calls this when it gives up, so that the window can read a calibration
@@ -26,4 +25,3 @@ void ProcessCommandReply(int window);
 // (ReadOut: the image dump's phase and the channel counters), and clears the
 // pending command.
 void AbandonCalibrationDump(WindowContext& window);
-void AbandonCalibrationDump(int window);

@@ -86,14 +86,14 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
 TEST_F(InstrumentCommandsTest, StartStopFollowsTheButtonShownAndSleepWakesASleepingSensor)
 {
     Connect(DeviceNerio4, StateStopped);
-    UpdateInstrumentStatus(window.Slot(), true);
+    UpdateInstrumentStatus(window, true);
     StartStopCommand(window);
     EXPECT_EQ(window.Record.PendingCommand, "START");
     EXPECT_EQ(window.Record.State, StateStartSent);
 
     window.OutgoingText.clear();
     window.Record.State = StateSampling;
-    UpdateInstrumentStatus(window.Slot(), true);
+    UpdateInstrumentStatus(window, true);
     StartStopCommand(window);
     EXPECT_EQ(window.OutgoingText, "STOP\r");
 

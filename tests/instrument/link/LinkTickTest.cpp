@@ -78,7 +78,7 @@ TEST_F(LinkTickTest, ACommandReachesTheSensorAFewCharactersATick)
         FakeSerialLink& sensor = Connect(c.type, c.firmware, c.state);
         InstrumentRecord& record = Window(Slot).Record;
         ASSERT_TRUE(
-            SendInstrumentCommand(QString::fromLatin1(c.command), Slot, QString::fromLatin1(c.arguments)));
+            SendInstrumentCommand(QString::fromLatin1(c.command), Window(Slot), QString::fromLatin1(c.arguments)));
         record.LastCommandTime = 1.0; // the command was begun; its text has not left yet
         for (int tick = 0; tick < c.perTick.size(); ++tick) {
             EXPECT_EQ(record.LastCommandTime, 1.0) << "stamped before the last character, tick " << tick;
