@@ -1,9 +1,9 @@
 #include "app/WindowClosing.h"
 
+#include "filecommands/CalFileSave.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/LogFiles.h"
 #include "instdialogs/DisconnectCommand.h"
-#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 

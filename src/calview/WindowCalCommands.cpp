@@ -3,6 +3,7 @@
 #include "calibration/CalFileReader.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/DataFileProbes.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowCalibration.h"

@@ -7,6 +7,7 @@
 #include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
 #include "datafiles/DataFileProbes.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/DataFileChoice.h"
 #include "filecommands/FileLoaders.h"
 #include "instrument/WindowCalibration.h"

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -168,12 +169,12 @@ ReplyHandler FindReplyHandler(const QString& upperName)
 
 } // namespace
 
-void ProcessCommandReply(WindowContext& window)
+OperationResult ProcessCommandReply(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
     const ReplyHandler handle = FindReplyHandler(record.PendingCommand.toUpper());
     if (!handle)
-        return;
+        return {};
     try {
         handle(window, record);
     } catch (const std::exception&) {
@@ -181,6 +182,7 @@ void ProcessCommandReply(WindowContext& window)
         // large for its field: the parse stops there, the reply stays
         // incomplete, and the waiting code gives up after its own time.
     }
+    return std::exchange(window.ReadOut.ImageLoad, {});
 }
 
 void AbandonCalibrationDump(WindowContext& window)

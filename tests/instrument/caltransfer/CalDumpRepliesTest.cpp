@@ -7,6 +7,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
+#include "support/FakeUserServices.h"
 #include "support/SimulatedSensorCalibration.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/instrument/SensorWindows.h"
@@ -144,6 +145,30 @@ TEST_F(CalDumpRepliesTest, TheImageDumpRunsThroughItsPhases)
     ProcessCommandReply(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(record.PendingCommand, "");
+}
+
+// The dispatcher shows nothing: the loader's reason goes to its caller once,
+// in the tick the block arrived, while the read-out goes on waiting.
+TEST_F(CalDumpRepliesTest, AnImageThatCannotBeLoadedIsHandedOnOnce)
+{
+    FakeUserServices user;
+    MarkConnected(0, DeviceCCorvo);
+    InstrumentRecord& record = InstInfo(0);
+    Dispatch(0, "DUMPCFG", {"dumpcfg"});
+    ASSERT_EQ(Window(0).ReadOut.DumpPhase, 1);
+    record.XModem.State = XmIdle;
+    record.XModem.Block = QString(100, QChar(0x41));
+    record.XModem.BlockReady = true;
+    const OperationResult loaded = ProcessCommandReply(Window(0));
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.contains("holds 100 bytes instead of 128")) << loaded.message.toStdString();
+    EXPECT_FALSE(record.CalDumpDone);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 2);
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    const OperationResult next = ProcessCommandReply(Window(0));
+    EXPECT_TRUE(next.ok);
+    EXPECT_EQ(next.message, "");
 }
 
 TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWindow)

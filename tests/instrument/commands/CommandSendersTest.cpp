@@ -185,7 +185,8 @@ TEST_F(CommandSendersTest, StartIsRefusedWhileDownloadingOrWhenLoggingIsDeclined
     record().State = StateDownloading;
     record().Downloading = true;
     EXPECT_FALSE(SendInstrumentCommand("START", Window(Slot)));
-    EXPECT_EQ(user.messages(), QStringList{"Can Not Start While Downloading"});
+    // The start command tells the user why (StartSensor).
+    EXPECT_TRUE(user.messages().isEmpty());
     EXPECT_EQ(record().State, StateDownloading);
     EXPECT_EQ(record().PendingCommand, "");
     EXPECT_EQ(OutgoingText(Slot), "");

@@ -1,6 +1,6 @@
 // Whether a port can be opened: the connect dialog lists the ports that pass.
 
-#include "RecordingWindowView.h"
+#include "support/instrument/RecordingWindowView.h"
 
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialPorts.h"
