@@ -1,9 +1,9 @@
 #include "app/WindowClosing.h"
 
+#include "filecommands/CalFileSave.h"
 #include "filecommands/FileLoadGuard.h"
 #include "filecommands/LogFiles.h"
 #include "instdialogs/DisconnectCommand.h"
-#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 
@@ -16,7 +16,7 @@ int PrepToCloseForm(int slot)
     StopFileLoad(window);
     if (CloseDataFiles(slot, false) == AnswerCancel)
         return AnswerCancel;
-    if (PromptSaveCalChanges(slot) == AnswerCancel)
+    if (PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;
     return DisconnectCommand(window, window.View().DialogOwner());
 }

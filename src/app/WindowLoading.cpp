@@ -21,7 +21,7 @@ void RecallLastCalibration(int slot)
     window.CurrentCalFile = CalFile;
     const bool recall = PreferenceFlag(QStringLiteral("RecallLastCal"), true);
     if (recall && FileExists(window.CurrentCalFile)) {
-        ShowResultMessage(LoadCalFileForWindow(window.CurrentCalFile, slot, true));
+        ShowResultMessage(LoadCalFileForWindow(window.CurrentCalFile, window, true));
         return;
     }
     EnsureCalibration(window.Record).Clear();

@@ -13,7 +13,6 @@ namespace {
 
 void TickSteps(WindowContext& window)
 {
-    const int slot = window.Slot();
     RunGuarded("a lost connection", [&] {
         const LostConnectionResult taken = TakeLostConnection(window);
         ShowResultMessage(taken.portClosed);
@@ -21,7 +20,7 @@ void TickSteps(WindowContext& window)
     });
     const bool liveLines = RunLinkTick(window, ShowResultMessageLater, [&] {
         RunGuarded("the tick's extremes", [&] { window.Plot.StartTickExtremes(); });
-        RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(slot, false); });
+        RunGuarded("the instrument status display", [&] { UpdateInstrumentStatus(window, false); });
     });
     if (liveLines)
         RunGuarded("plotting live lines", [&] { RunLiveLines(window); });

@@ -3,6 +3,7 @@
 #include "calibration/CalFileReader.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/DataFileProbes.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/FileLoaders.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowCalibration.h"
@@ -91,7 +92,7 @@ bool FitsShownData(WindowContext& window, DeviceType type, const QString& serial
 int SelectCalCommand(WindowContext& window, QObject* owner)
 {
     const int slot = window.Slot();
-    if (!ReadyToChange(window, owner) || PromptSaveCalChanges(slot) == AnswerCancel)
+    if (!ReadyToChange(window, owner) || PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;
     QString path;
     if (!SelectCalibrationFile(path, owner))
@@ -112,7 +113,7 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
         if (!fits)
             return AnswerCancel;
     }
-    const OperationResult loaded = LoadCalFileForWindow(path, slot, !calibratedFileShown);
+    const OperationResult loaded = LoadCalFileForWindow(path, window, !calibratedFileShown);
     if (!loaded) {
         ShowResultMessage(loaded);
         return AnswerCancel;

@@ -7,6 +7,7 @@
 #include "chart/GraphSettings.h"
 #include "chart/PlotDataTypes.h"
 #include "datafiles/DataFileProbes.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/DataFileChoice.h"
 #include "filecommands/FileLoaders.h"
 #include "instrument/WindowCalibration.h"
@@ -90,7 +91,7 @@ std::optional<QString> OfferToSaveForNewWindow(int slot, const QString& calFile)
     if (answer == AnswerCancel)
         return std::nullopt;
     if (answer == AnswerYes) {
-        if (SaveWindowCalibration(slot) != AnswerYes)
+        if (SaveWindowCalibration(Window(slot)) != AnswerYes)
             return std::nullopt;
         return calibration.SourceFile();
     }
@@ -113,7 +114,7 @@ bool OpenInNewWindow(int slot, const QString& fileToLoad, const QString& calFile
         return false;
     }
     ShowMainWindow(newSlot);
-    const OperationResult loaded = LoadCalFileForWindow(*calibration, newSlot, true);
+    const OperationResult loaded = LoadCalFileForWindow(*calibration, Window(newSlot), true);
     ShowResultMessage(loaded);
     if (!loaded && needsCalibration)
         return false;
@@ -139,10 +140,10 @@ bool OpenFile(int slot, const QString& fileToLoad, const QString& calFile, const
         return OpenInNewWindow(slot, fileToLoad, calFile, forceType, needsCalibration);
 
     if (EnsureCalibration(InstInfo(slot)).SourceFile() != calFile) {
-        if (PromptSaveCalChanges(slot) == AnswerCancel)
+        if (PromptSaveCalChanges(Window(slot)) == AnswerCancel)
             return false;
         // A raw file is never shown with a calibration other than the one chosen for it.
-        const OperationResult loaded = LoadCalFileForWindow(calFile, slot, true);
+        const OperationResult loaded = LoadCalFileForWindow(calFile, Window(slot), true);
         ShowResultMessage(loaded);
         if (!loaded && needsCalibration)
             return false;

@@ -1,6 +1,7 @@
 #include "instdialogs/CalSendToInstrument.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowRegistry.h"
 #include "util/FileDialogs.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
@@ -42,24 +43,24 @@ void ShowCalSendResult(const CalSendResult& result, QObject* owner)
 
 CalSendOutcome SendToPlurex(CalibrationDataClass&, int SerChan, const CalSendOptions& options)
 {
-    PrepareSendToPlurex(SerChan);
+    PrepareSendToPlurex(Window(SerChan));
     CalSendOptions withFile = options;
     if (!SelectCalibrationFile(withFile.calibrationFile, options.owner))
         return CalSendOutcome::Failed;
-    return Shown(SendCalFileToPlurex(SerChan, withFile), options.owner);
+    return Shown(SendCalFileToPlurex(Window(SerChan), withFile), options.owner);
 }
 
 CalSendOutcome SendToLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options)
 {
     CalSendOptions asking = options;
     asking.tryReadBackAgain = UserTriesReadBackAgain;
-    const CalSendOutcome loaded = Shown(LoadCalIntoLV(cal, SerChan, asking), options.owner);
+    const CalSendOutcome loaded = Shown(LoadCalIntoLV(cal, Window(SerChan), asking), options.owner);
     if (loaded != CalSendOutcome::LoadedNotStored || !UserWantsItStored(cal.DeviceType, options.owner))
         return loaded;
-    return Shown(StoreCalInLV(SerChan, options), options.owner);
+    return Shown(StoreCalInLV(Window(SerChan), options), options.owner);
 }
 
 CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
 {
-    return Shown(SendImageToXCorvo(cal, window, options), options.owner);
+    return Shown(SendImageToXCorvo(cal, Window(window), options), options.owner);
 }

@@ -27,7 +27,7 @@ SampleLoadOutcome ReadSampleParams(WindowContext& window, const CancellationToke
     if (outcome.received && record.Sampling.Period == 0)
         record.Sampling.Period = 1;
     if (record.Instrument.DeviceType == DeviceLumivane6) {
-        outcome.fluorescenceRead = QueryFluorescenceStatus(window.Slot(), stop);
+        outcome.fluorescenceRead = QueryFluorescenceStatus(window, stop);
         outcome.stopped = stop.IsCancelled();
     }
     return outcome;

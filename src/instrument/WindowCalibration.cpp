@@ -3,44 +3,14 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
-#include "util/FileDialogs.h"
 #include "util/PathUtils.h"
-#include "util/RememberedFolders.h"
-#include "util/UserServices.h"
 
-namespace {
-
-// The folder and file name the save dialog proposes for a calibration.
-void ProposedSaveName(const CalibrationDataClass& calibration, QString& folder, QString& name)
+OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType)
 {
-    const QString source = calibration.SourceFile();
-    folder = GetFolder(source);
-    if (folder.isEmpty())
-        folder = DirExists(SavePath) ? SavePath : QString();
-    name = FileExists(source) ? GetFileName(source) : calibration.SerialNum + QStringLiteral(".cal");
-}
-
-// The path the user chose, always with the extension "cal"; "" when the user
-// cancelled. Replacing an existing file is asked first.
-QString ChooseCalibrationFileToSave(const QString& folder, const QString& name, QObject* owner)
-{
-    QString chosen;
-    bool raw = false;
-    bool dat = false;
-    int filterIndex = 1;
-    if (!SaveFileDialog(owner, folder + name, chosen, DialogCalibration, raw, dat, filterIndex))
-        return QString();
-    return chosen;
-}
-
-} // namespace
-
-OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType)
-{
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     if (!FileExists(path)) {
         record.Instrument.DeviceType = DeviceUnknown;
-        Window(slot).View().SetUpChart();
+        window.View().SetUpChart();
         return OperationResult::Failed(QString());
     }
     // Read into an object of its own first: a file that cannot be read or
@@ -55,54 +25,18 @@ OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType
     if (setType) {
         record.Instrument.DeviceType = calibration.DeviceType;
         record.CalLoaded = true;
-        Window(slot).View().SetUpChart();
+        window.View().SetUpChart();
     }
-    Window(slot).View().EnableCalibrationItems(true);
-    Window(slot).View().ShowCalSource();
+    window.View().EnableCalibrationItems(true);
+    window.View().ShowCalSource();
     return {};
 }
 
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration)
+OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass& calibration,
+                                    const QString& path)
 {
-    return SaveCalFileAs(slot, calibration, Window(slot).View().DialogOwner());
-}
-
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner)
-{
-    QString folder, name;
-    ProposedSaveName(calibration, folder, name);
-    const QString path = ChooseCalibrationFileToSave(folder, name, owner);
-    if (path.isEmpty())
-        return AnswerCancel;
-    const OperationResult saved = calibration.SaveAsFile(path);
-    ShowResultMessage(saved);
-    if (!saved)
-        return AnswerCancel;
-    Window(slot).View().ShowCalSource();
-    return AnswerYes;
-}
-
-int SaveWindowCalibration(int slot)
-{
-    InstrumentRecord& record = InstInfo(slot);
-    if (!record.CalLoaded) {
-        ShowErrorMessage(QStringLiteral("No Calibration Data Available"));
-        return AnswerCancel;
-    }
-    return SaveCalFileAs(slot, EnsureCalibration(record));
-}
-
-int PromptSaveCalChanges(int slot)
-{
-    if (EnsureCalibration(InstInfo(slot)).Changed == 0)
-        return AnswerNo;
-    const int answer =
-        AskYesNoCancel(QStringLiteral("The current calibration data have changed. "
-                                      "Save changes to the file before closing?"),
-                       QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel"),
-                       AnswerYes, true, Window(slot).View().DialogOwner());
-    if (answer != AnswerYes)
-        return answer;
-    // Only a calibration that reached its file may be dropped by the caller.
-    return SaveWindowCalibration(slot) == AnswerYes ? AnswerYes : AnswerCancel;
+    OperationResult saved = calibration.SaveAsFile(path);
+    if (saved)
+        window.View().ShowCalSource();
+    return saved;
 }

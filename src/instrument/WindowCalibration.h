@@ -1,9 +1,8 @@
 #pragma once
 // A window's calibration and calibration files: loading a file into the
-// window, saving a calibration under a name the user chooses, and the
-// question whether to save a changed calibration before it is replaced or the
-// window closes. Every load and save moves the program's last calibration
-// file (CalFile) with it.
+// window and writing a calibration to a file. Every load and save moves the
+// program's last calibration file (CalFile) with it. Choosing the file and
+// asking about unsaved changes are the callers' (filecommands/CalFileSave.h).
 //
 // The window's calibration object is shared with whatever else holds it (the
 // calibration viewer): it is never replaced, only filled, and only once the
@@ -14,7 +13,7 @@
 #include <QString>
 
 class CalibrationDataClass;
-class QObject;
+class WindowContext;
 
 // Loads the calibration file at path into the window's calibration. With
 // setType, the calibration's device type becomes the window's, the window's
@@ -27,26 +26,11 @@ class QObject;
 // file that cannot be read, or holds no calibration, fails with the loader's
 // message for the caller to show, and leaves the window's calibration, its
 // flags and CalFile as they were.
-OperationResult LoadCalFileForWindow(const QString& path, int slot, bool setType);
+OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType);
 
-// Asks for a file name, proposing the calibration's own file (or, when that
-// is gone, its serial number in the same folder or in the save folder), and
-// writes the calibration there; the file becomes its source file and CalFile.
-// Returns 1 when the file was written, -1 when the user cancelled or the
-// writing failed (after telling the user why).
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration);
-// The same with the save dialog and its messages on owner (a dialog that
-// works for the window) rather than on the main window.
-int SaveCalFileAs(int slot, CalibrationDataClass& calibration, QObject* owner);
-
-// The window's save-calibration command: saves the window's calibration with
-// SaveCalFileAs when it is loaded, else says "No Calibration Data Available".
-// Returns 1 when it was saved, -1 otherwise.
-int SaveWindowCalibration(int slot);
-
-// Before the window's calibration is replaced or the window closes: 0 when
-// the calibration has no changes (nothing is asked); else the user's answer
-// to "Save As...", "Don't Save" and "Cancel": 1 when the calibration was
-// saved, 0 when the changes are to be dropped, -1 when the caller must not go
-// on (cancelled, or the save was cancelled or failed).
-int PromptSaveCalChanges(int slot);
+// Writes the calibration to path; the file becomes its source file and
+// CalFile, and the window's calibration-source box shows it. A file that
+// cannot be written fails with the writer's message for the caller to show,
+// and changes nothing.
+OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass& calibration,
+                                    const QString& path);

@@ -21,6 +21,7 @@
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
+#include "util/OperationResult.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
 
@@ -56,6 +57,9 @@ struct CalReadOutState {
     int16_t DumpPhase = 0;
     int16_t CclChannel = 0;
     int16_t CcfChannel = 0;
+    // Why the image the sensor sent could not be loaded, until the reply
+    // dispatcher hands it on (ProcessCommandReply).
+    OperationResult ImageLoad;
 };
 
 // The progress bar of a calibration read back after it was sent

@@ -23,6 +23,12 @@ WindowArray& Windows()
 
 } // namespace
 
+void ForEachWindow(const std::function<void(WindowContext&)>& visit)
+{
+    for (auto& window : Windows())
+        visit(*window);
+}
+
 void ReleaseWindowLinks()
 {
     for (auto& window : Windows())

@@ -386,7 +386,7 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
     Click("GetInstCalButton");
     EXPECT_EQ(Model().BaselineCal->SerialNum, "OLD");
     EXPECT_FALSE(user.messages().isEmpty()) << "the failed connection said why";
-    ClosePort(slot);
+    ClosePort(Window(slot));
 }
 
 // The buttons that talk to the sensor refuse, saying why, when the window
@@ -470,7 +470,7 @@ TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
     EXPECT_EQ(Label("DestFileLabel"), "a-Corvo") << user.messages().join('\n').toStdString();
     EXPECT_TRUE(Model().RevisedSaved);
     EXPECT_EQ(sensor.SavedImages(), 1);
-    ClosePort(slot);
+    ClosePort(Window(slot));
 }
 
 // Into a Lumivane-6: a revision that does not match the sensor is sent only
@@ -562,7 +562,7 @@ TEST_F(CalLoadStoreTest, ToInstrumentOnALumivaneSaysWhereTheCalibrationWent)
     EXPECT_EQ(Label("DestFileLabel"), "Lumivane-6");
     EXPECT_TRUE(Model().RevisedSaved);
     EXPECT_FLOAT_EQ(storedDepthCal(), 0.75f);
-    ClosePort(slot);
+    ClosePort(Window(slot));
 }
 
 // A sensor that stops answering while the calibration is read back: the

@@ -113,7 +113,7 @@ TEST_F(CalibrationWindowsTest, APortOpenedWithoutIdentificationTakesCommands)
     EXPECT_EQ(GetSetting("Connection", "Port"), PortName(1));
 
     InstInfo(slot).State = StateStopped;
-    ASSERT_TRUE(SendInstrumentCommand("STOP", slot));
+    ASSERT_TRUE(SendInstrumentCommand("STOP", Window(slot)));
     FakeSerialLink& sensor = AsFake(Window(slot).Link());
     RunWindowTick(slot);
     EXPECT_LT(sensor.Written().size(), 5) << "paced, not sent at once";

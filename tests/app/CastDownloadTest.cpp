@@ -54,7 +54,7 @@ protected:
         sensors = std::make_unique<SensorWindows>(std::initializer_list<DeviceType>{GetParam()});
         ASSERT_TRUE(sensors->Started()) << sensors->Error().toStdString();
         const QString calName = GetParam() == DeviceLumivane6 ? "cal/lumivane6.cal" : "cal/nerio4.cal";
-        const OperationResult loaded = LoadCalFileForWindow(TestDataPath(calName), 0, false);
+        const OperationResult loaded = LoadCalFileForWindow(TestDataPath(calName), Window(0), false);
         ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
         InstInfo(0).CalLoaded = true; // as the main window marks a loaded calibration
         Sim().SetCastPace(5ms);

@@ -45,7 +45,7 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
         at = shown.indexOf(text, at + 1);
         ASSERT_GE(at, 0) << text.toStdString() << " not shown in order: " << shown.join('|').toStdString();
     }
-    ClosePort(slot);
+    ClosePort(Window(slot));
     InstallSerialLinkFactory(fakes);
 }
 

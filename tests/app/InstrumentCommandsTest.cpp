@@ -101,7 +101,7 @@ TEST_F(InstrumentCommandsTest, TheStateShowsOnTheWindowsControls)
     const int slot = OpenWindow();
     MainForm& form = Form(slot);
     // The first tick shows an unconnected window.
-    UpdateInstrumentStatus(slot, false);
+    UpdateInstrumentStatus(Window(slot), false);
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("Status_Box"))->text(), "No Connection");
     EXPECT_FALSE(Enabled(form, "Baud_menu"));
     EXPECT_FALSE(Enabled(form, "Disconnect_menu"));
@@ -109,7 +109,7 @@ TEST_F(InstrumentCommandsTest, TheStateShowsOnTheWindowsControls)
 
     ConnectWindow(slot, DeviceLumivane6, StateSampling);
     Window(slot).InputCounters.DroppedDataLines = 12;
-    UpdateInstrumentStatus(slot, false);
+    UpdateInstrumentStatus(Window(slot), false);
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.Control("Status_Box"))->text(), "Sampling");
     EXPECT_EQ(form.findChild<QLabel*>("StatusPanel_1")->text(), "Sampling");
     EXPECT_TRUE(form.Control("Stop_Button")->isVisibleTo(&form));
@@ -123,18 +123,18 @@ TEST_F(InstrumentCommandsTest, TheStateShowsOnTheWindowsControls)
     EXPECT_TRUE(form.findChild<QLabel*>("DroppedLinesPanel")->isVisibleTo(&form));
 
     Window(slot).Record.State = StateSleeping;
-    UpdateInstrumentStatus(slot, false);
+    UpdateInstrumentStatus(Window(slot), false);
     EXPECT_EQ(form.MenuItem("Sleep_menu")->text(), "Wake");
     EXPECT_FALSE(Enabled(form, "Baud_menu"));
     EXPECT_FALSE(Enabled(form, "Start_Button"));
 
     Window(slot).Record.State = StateDownloading;
-    UpdateInstrumentStatus(slot, false);
+    UpdateInstrumentStatus(Window(slot), false);
     for (const char* name : {"File_menu", "Help_Menu", "Inst_menu", "Graph_menu"})
         EXPECT_FALSE(MenuEnabled(form, name)) << name;
     EXPECT_FALSE(Enabled(form, "Start_Button"));
     Window(slot).Record.State = StateStopped;
-    UpdateInstrumentStatus(slot, false);
+    UpdateInstrumentStatus(Window(slot), false);
     EXPECT_TRUE(MenuEnabled(form, "File_menu"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(InstrumentCommandsTest, DisconnectFromTheMenuAndWhenTheWindowCloses)
 {
     const int slot = OpenWindow();
     ConnectWindow(slot, DeviceLumivane4, StateStopped);
-    UpdateInstrumentStatus(slot, true);
+    UpdateInstrumentStatus(Window(slot), true);
     user.QueueAnswers({AnswerNo});
     Choose(slot, "Disconnect_menu");
     EXPECT_EQ(user.questionTexts(), QStringList{"Put the Lumivane-4 to sleep before disconnecting?"});

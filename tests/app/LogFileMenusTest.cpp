@@ -72,7 +72,7 @@ TEST_F(LogFileMenusTest, LoggingSaveAndCloseThroughTheMenus)
     EXPECT_FALSE(close->isEnabled());
     EXPECT_TRUE(closeButton->isHidden());
 
-    ASSERT_EQ(PrepareStartLogging(slot), 1); // as START does
+    ASSERT_EQ(PrepareStartLogging(Window(slot)), 1); // as START does
     const LogFileSet& files = InstInfo(slot).Files;
     ASSERT_NE(files.RawFileNum, 0);
     EXPECT_TRUE(close->isEnabled());
@@ -126,7 +126,7 @@ TEST_F(LogFileMenusTest, CloseWindowWithUnsavedDataSavesOnYesOrStaysOpenOnCancel
 {
     const int slot = OpenWindow();
     Connect(slot);
-    ASSERT_EQ(PrepareStartLogging(slot), 1);
+    ASSERT_EQ(PrepareStartLogging(Window(slot)), 1);
     SensorSends(slot, 2);
 
     user.QueueAnswers({AnswerCancel});

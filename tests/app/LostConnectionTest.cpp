@@ -33,7 +33,7 @@ protected:
         record.Instrument.DeviceType = DeviceLumivane6;
         record.Instrument.Serial = QStringLiteral("LV6-0042");
         record.Connected = true;
-        EXPECT_EQ(PrepareStartLogging(slot), 1);
+        EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
         record.State = StateSampling;
         return slot;
     }

@@ -101,7 +101,7 @@ TEST_F(OpenFileCommandTest, AConnectedWindowKeepsItsSensorsModel)
 {
     const int slot = OpenWindow();
     const QString nerioCal = CopyOf("conversion/nerio2.cal", "nerio.cal");
-    ASSERT_TRUE(LoadCalFileForWindow(nerioCal, slot, true));
+    ASSERT_TRUE(LoadCalFileForWindow(nerioCal, Window(slot), true));
     Connect(slot, DeviceNerio2, "N2150800042");
 
     // A calibrated file of another model: a new window.
@@ -132,7 +132,7 @@ TEST_F(OpenFileCommandTest, AChangedCalibrationIsOfferedForSavingBeforeANewWindo
 {
     const int slot = OpenWindow();
     const QString cal = CopyOf("conversion/nerio2.cal", "unit.cal");
-    ASSERT_TRUE(LoadCalFileForWindow(cal, slot, true));
+    ASSERT_TRUE(LoadCalFileForWindow(cal, Window(slot), true));
     InstInfo(slot).Files.LoadedDatFile = CopyOf("conversion/nerio2.dat.expected", "shown.dat");
     EnsureCalibration(InstInfo(slot)).Changed = 1;
     const QString raw = CopyOf("conversion/nerio2.raw", "cast.raw");

@@ -146,7 +146,7 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
         EXPECT_TRUE(InstInfo(0).CalLoaded);
         EXPECT_EQ(Form(0).findChild<QMenu*>("Inst_menu")->title(), "&Lumivane-6");
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the connect dialog closed";
-        ClosePort(0);
+        ClosePort(Window(0));
         ASSERT_TRUE(Form(0).close());
         InstallSerialLinkFactory(fakes);
     }

@@ -67,7 +67,7 @@ public:
     void Release()
     {
         if (m_slot >= 0 && Window(m_slot).Record.Connected)
-            ClosePort(m_slot);
+            ClosePort(Window(m_slot));
         m_slot = -1;
         if (m_fakes) {
             for (int slot = 0; slot < MainWindowSlotCount; ++slot)

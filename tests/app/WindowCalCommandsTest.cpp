@@ -41,7 +41,7 @@ protected:
     int WindowWithCalibration(const char* file)
     {
         const int slot = OpenWindow();
-        EXPECT_TRUE(LoadCalFileForWindow(CalPath(file), slot, true).ok);
+        EXPECT_TRUE(LoadCalFileForWindow(CalPath(file), Window(slot), true).ok);
         return slot;
     }
 
@@ -284,7 +284,7 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
                                                                               : QStringLiteral("shown.dat"));
             ASSERT_TRUE(OpenFile(slot, shown, windowCal, "")) << user.messages().join('\n').toStdString();
         } else {
-            ASSERT_TRUE(LoadCalFileForWindow(windowCal, slot, true).ok);
+            ASSERT_TRUE(LoadCalFileForWindow(windowCal, Window(slot), true).ok);
         }
         if (c.sensor != DeviceUnknown)
             Connect(slot, c.sensor, c.sensorSerial);
@@ -427,7 +427,7 @@ TEST_F(WindowCalCommandsTest, AMovedNerioFileCannotBeShown)
     const QString moved = temp.filePath("nerio4.cal");
     ASSERT_TRUE(QFile::copy(CalPath("nerio4.cal"), moved));
     const int slot = OpenWindow();
-    ASSERT_TRUE(LoadCalFileForWindow(moved, slot, true).ok);
+    ASSERT_TRUE(LoadCalFileForWindow(moved, Window(slot), true).ok);
     Choose(slot, "ViewCalItem");
     EXPECT_EQ(user.openedTargets(), QStringList{moved});
     ASSERT_TRUE(QFile::remove(moved));

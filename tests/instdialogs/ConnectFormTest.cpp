@@ -141,7 +141,7 @@ TEST_F(ConnectFormTest, APortNumberedTwentyIsListedAndSearched)
     EXPECT_EQ(form.Answer(), AnswerYes);
     EXPECT_TRUE(Record().Connected);
     EXPECT_EQ(Record().CommPort, 20);
-    ClosePort(Slot);
+    ClosePort(Window(Slot));
 }
 
 // A connected window offers its own port first, not another window's, and
@@ -186,9 +186,9 @@ TEST_F(ConnectFormTest, AConnectedWindowKeepsItsConnectionWhenAnotherPortCannotB
         EXPECT_EQ(Window(Slot).Link().CommPort(), 3);
         EXPECT_TRUE(Window(Other).Link().PortOpen()) << "the other window keeps its port too";
     }
-    ClosePort(Other);
+    ClosePort(Window(Other));
     ResetWindow(Other);
-    ClosePort(Slot);
+    ClosePort(Window(Slot));
 }
 
 } // namespace

@@ -23,6 +23,6 @@ protected:
     {
         record().PendingCommand = pending;
         StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
+        ProcessCommandReply(Window(Slot));
     }
 };

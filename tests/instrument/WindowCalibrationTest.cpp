@@ -1,7 +1,7 @@
-// A window's calibration: loading a file into the window, saving under a new
-// name, and the question before changed calibration data are dropped.
+// A window's calibration: loading a file into the window and writing it to a
+// file.
 
-#include "RecordingWindowView.h"
+#include "support/instrument/RecordingWindowView.h"
 
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
@@ -60,7 +60,7 @@ protected:
     // The window holds the Nerio-2 calibration, loaded and typed.
     void LoadNerio()
     {
-        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Slot, true));
+        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Window(Slot), true));
         hooks.calls.clear();
         user.ClearRecords();
     }
@@ -77,7 +77,7 @@ TEST_F(WindowCalibrationTest, LoadingWithTypeMakesTheCalibrationTheWindows)
 {
     Calibration().Changed = CalPartGain;
     const QString path = Copy("cal/lumivane6.cal", "unit.cal");
-    EXPECT_TRUE(LoadCalFileForWindow(path, Slot, true));
+    EXPECT_TRUE(LoadCalFileForWindow(path, Window(Slot), true));
     // The same object is filled: whoever else holds it sees the new calibration.
     EXPECT_EQ(InstInfo(Slot).Calibration, m_calibration);
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
@@ -94,7 +94,7 @@ TEST_F(WindowCalibrationTest, LoadingWithoutTypeLeavesTheWindowsTypeAndChart)
 {
     InstInfo(Slot).Instrument.DeviceType = DeviceACorvo;
     const QString path = Copy("cal/lumivane6.cal", "unit.cal");
-    EXPECT_TRUE(LoadCalFileForWindow(path, Slot, false));
+    EXPECT_TRUE(LoadCalFileForWindow(path, Window(Slot), false));
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
     EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceACorvo);
     EXPECT_FALSE(InstInfo(Slot).CalLoaded);
@@ -108,7 +108,7 @@ TEST_F(WindowCalibrationTest, AMissingFileOnlyMakesTheTypeUnknown)
     const QString loadedFrom = CalFile;
     for (const QString& path : {Path("gone.cal"), QString()}) {
         hooks.calls.clear();
-        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        const OperationResult loaded = LoadCalFileForWindow(path, Window(Slot), true);
         EXPECT_FALSE(loaded.ok);
         EXPECT_EQ(loaded.message, QString());
         EXPECT_EQ(InstInfo(Slot).Instrument.DeviceType, DeviceUnknown);
@@ -133,7 +133,7 @@ TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
         QFile(paths.last()).setPermissions(QFileDevice::Permissions());
     }
     for (const QString& path : paths) {
-        const OperationResult loaded = LoadCalFileForWindow(path, Slot, true);
+        const OperationResult loaded = LoadCalFileForWindow(path, Window(Slot), true);
         EXPECT_FALSE(loaded.ok) << path.toStdString();
         EXPECT_FALSE(loaded.message.isEmpty()) << path.toStdString();
         EXPECT_TRUE(user.messages().isEmpty()) << path.toStdString();
@@ -146,155 +146,24 @@ TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
     }
 }
 
-TEST_F(WindowCalibrationTest, TheSaveDialogProposesTheFileOrTheSerialNumber)
-{
-    const QString unit = Copy("cal/lumivane6.cal", "unit.cal");
-    const QString home = SavePath;
-    struct Case {
-        const char* what;
-        std::function<void(CalibrationDataClass&)> prepare;
-        QString savePath;
-        QString folder;
-        QString name;
-    };
-    const Case cases[] = {
-        {"its own file", [&](CalibrationDataClass& cal) { cal.SetSourceFile(unit); }, home, home, "unit.cal"},
-        {"no file: the save folder", [](CalibrationDataClass&) {}, home, home, "LV0123.cal"},
-        {"no file, no save folder", [](CalibrationDataClass&) {}, Path("nowhere/"), "", "LV0123.cal"},
-        {"its file has gone",
-         [&](CalibrationDataClass& cal) {
-             cal.SetSourceFile(unit);
-             QFile::remove(unit);
-         },
-         Path("nowhere/"), home, "LV0123.cal"},
-        {"merged",
-         [](CalibrationDataClass& cal) {
-             CalibrationDataClass other;
-             cal.Merge(other, CalPartGain);
-         },
-         home, home, "LV0123.cal"},
-    };
-    for (const Case& c : cases) {
-        CalibrationDataClass cal;
-        c.prepare(cal);
-        cal.SerialNum = QStringLiteral("LV0123");
-        SavePath = c.savePath;
-        user.ClearRecords();
-        EXPECT_EQ(SaveCalFileAs(Slot, cal), AnswerCancel) << c.what;
-        ASSERT_EQ(user.saveRequests().size(), 1u) << c.what;
-        const FakeUserServices::FileRequest& request = user.saveRequests().front();
-        EXPECT_EQ(request.title, "Save As");
-        EXPECT_EQ(request.filters, QStringList{"Calibration File (*.cal)"});
-        EXPECT_EQ(request.startFolder, c.folder) << c.what;
-        EXPECT_EQ(request.proposedName, c.name) << c.what;
-    }
-}
-
-TEST_F(WindowCalibrationTest, SavingWritesTheFileAndMakesItTheSource)
-{
-    LoadNerio();
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("saved"));
-    // A name typed without its extension gets it.
-    user.QueueFilesToSave({Path("saved/river")});
-    EXPECT_EQ(SaveCalFileAs(Slot, Calibration()), AnswerYes);
-    const QString path = Path("saved/river.cal");
-    EXPECT_EQ(ReadBytes(path), ReadBytes(Path("nerio2.cal")));
-    EXPECT_EQ(Calibration().SourceFile(), path);
-    EXPECT_EQ(CalFile, path);
-    EXPECT_EQ(SavePath, Path("saved/"));
-    EXPECT_EQ(hooks.calls, QStringList{"source 2"});
-}
-
-TEST_F(WindowCalibrationTest, ACancelledOrFailedSaveChangesNothing)
+// The write's outcome is the caller's to show; a write that fails leaves the
+// calibration's source and CalFile as they were.
+TEST_F(WindowCalibrationTest, WritingMakesTheFileTheSourceOrFailsWithTheReason)
 {
     LoadNerio();
     const QString source = Calibration().SourceFile();
-    const QByteArray other = "[General]\r\nkept\r\n";
-    QFile existing(Path("other.cal"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write(other);
-    existing.close();
-    struct Case {
-        const char* what;
-        QString chosen;
-        QList<int> answers;
-        qsizetype messages; // the writer's reason, shown to the user
-    };
-    const Case cases[] = {
-        {"cancelled", QString(), {}, 0},
-        {"no such folder", Path("nowhere/unit.cal"), {}, 1},
-        // "other.txt" would become other.cal, which exists: the user keeps it.
-        {"kept the existing file", Path("other.txt"), {AnswerNo}, 0},
-        // The program asks also when the name was typed as it stands.
-        {"kept the existing file, named as it is", Path("other.cal"), {AnswerNo}, 0},
-    };
-    for (const Case& c : cases) {
-        user.ClearRecords();
-        user.QueueFilesToSave({c.chosen});
-        for (const int answer : c.answers)
-            user.QueueAnswers({answer});
-        hooks.calls.clear();
-        EXPECT_EQ(SaveCalFileAs(Slot, Calibration()), AnswerCancel) << c.what;
-        EXPECT_EQ(user.messages().size(), c.messages) << c.what;
-        EXPECT_FALSE(user.messages().contains(QString())) << c.what;
-        EXPECT_EQ(Calibration().SourceFile(), source) << c.what;
-        EXPECT_EQ(CalFile, source) << c.what;
-        EXPECT_TRUE(hooks.calls.isEmpty()) << c.what;
-    }
-    EXPECT_EQ(ReadBytes(Path("other.cal")), other);
-    EXPECT_EQ(user.questionTexts(),
-              QStringList{BreakablePath(Path("other.cal")) + " already exists.  Replace it?"});
-    EXPECT_EQ(user.saveRequests().size(), 2u); // "No" opened the dialog again, which was cancelled
-}
+    const OperationResult failed = SaveCalibrationFile(Window(Slot), Calibration(), Path("nowhere/unit.cal"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.message.isEmpty());
+    EXPECT_EQ(Calibration().SourceFile(), source);
+    EXPECT_EQ(CalFile, source);
+    EXPECT_TRUE(hooks.calls.isEmpty());
 
-TEST_F(WindowCalibrationTest, AnUnchangedCalibrationAsksNothing)
-{
-    LoadNerio();
-    EXPECT_EQ(PromptSaveCalChanges(Slot), AnswerNo);
-    EXPECT_TRUE(user.questions().empty());
-    // A window that never had a calibration gets an empty one.
-    Window(4).ResetForNewWindow();
-    InstInfo(4).Calibration.reset();
-    EXPECT_EQ(PromptSaveCalChanges(4), AnswerNo);
-    EXPECT_TRUE(InstInfo(4).Calibration);
-}
-
-// Each answer leaves the calibration as the user chose, and the caller goes
-// on only when nothing the user wanted to keep would be lost.
-TEST_F(WindowCalibrationTest, TheSaveChangesAnswersDoWhatTheySay)
-{
-    struct Case {
-        const char* what;
-        int answer;
-        QString saveAs; // the file chosen in the save dialog
-        bool loaded;
-        int result;
-        bool saved;
-    };
-    const Case cases[] = {
-        {"Save As, a file chosen", AnswerYes, "changed.cal", true, AnswerYes, true},
-        {"Save As, dialog cancelled", AnswerYes, "", true, AnswerCancel, false},
-        {"Save As, nothing loaded", AnswerYes, "changed.cal", false, AnswerCancel, false},
-        {"Don't Save", AnswerNo, "", true, AnswerNo, false},
-        {"Cancel", AnswerCancel, "", true, AnswerCancel, false},
-    };
-    for (const Case& c : cases) {
-        LoadNerio();
-        QFile::remove(Path("changed.cal"));
-        InstInfo(Slot).CalLoaded = c.loaded;
-        Calibration().Changed = CalPartMu;
-        user.QueueAnswers({c.answer});
-        user.QueueFilesToSave({c.saveAs.isEmpty() ? QString() : Path(c.saveAs)});
-        EXPECT_EQ(PromptSaveCalChanges(Slot), c.result) << c.what;
-        ASSERT_EQ(user.questions().size(), 1u) << c.what;
-        const FakeUserServices::Question& question = user.questions().front();
-        EXPECT_EQ(question.text, "The current calibration data have changed. Save changes to the file before "
-                                 "closing?");
-        EXPECT_EQ(question.captions, (QStringList{"Save As...", "Don't Save", "Cancel"}));
-        EXPECT_EQ(question.defaultAnswer, AnswerYes);
-        EXPECT_EQ(QFile::exists(Path("changed.cal")), c.saved) << c.what;
-        EXPECT_EQ(Calibration().Changed, c.saved ? 0 : CalPartMu) << c.what;
-        EXPECT_EQ(user.messages(), c.loaded ? QStringList() : QStringList{"No Calibration Data Available"})
-            << c.what;
-    }
+    const OperationResult saved = SaveCalibrationFile(Window(Slot), Calibration(), Path("unit.cal"));
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(ReadBytes(Path("unit.cal")), ReadBytes(Path("nerio2.cal")));
+    EXPECT_EQ(Calibration().SourceFile(), Path("unit.cal"));
+    EXPECT_EQ(CalFile, Path("unit.cal"));
+    EXPECT_EQ(hooks.calls, QStringList{"source 2"});
+    EXPECT_TRUE(user.messages().isEmpty());
 }

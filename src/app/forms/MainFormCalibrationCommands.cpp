@@ -10,10 +10,10 @@
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/WindowCalViewer.h"
 #include "chartcontrol/ChartControl.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/LogFiles.h"
 #include "instdialogs/CalSendToInstrument.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/Guarded.h"
 #include "util/PathUtils.h"
@@ -64,7 +64,7 @@ void MainForm::WireCalibrationCommands()
                 ViewCalItem_Click(m_window, this);
         }));
     }
-    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_window.Slot()); });
+    WireCommand(QStringLiteral("SaveCalFileItem"), [this] { SaveWindowCalibration(m_window); });
     WireCommand(QStringLiteral("DoCalMenu"), [this] { CalibrateCommand(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/WindowTick.h"
 #include "instdialogs/DisconnectCommand.h"
+#include "instdialogs/StartCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/SampleOptionsForm.h"

@@ -26,7 +26,7 @@ bool SetUpInstrumentForCalibration(DeviceType model, WindowContext& window)
     if (IsCorvo(model)) {
         QueueToInstrument(window, CorvoDecimalFormatText(model));
     } else if (IsLumivane(model)) {
-        QueryFluorescenceStatus(window.Slot());
+        QueryFluorescenceStatus(window);
         QueueToInstrument(window, AutoGainOffText(model) + AmOnText());
     } else {
         return false;
@@ -40,7 +40,7 @@ bool SetUpInstrumentForCalibration(DeviceType model, WindowContext& window)
 void RestoreInstrumentSettings(DeviceType model, WindowContext& window)
 {
     if (IsLumivane(model)) {
-        RestoreFluorescenceSettings(window.Slot());
+        RestoreFluorescenceSettings(window);
         QueueToInstrument(window, AutoGainOnText(model) + DefaultGainText(model));
     } else if (IsCorvo(model)) {
         QueueToInstrument(window, DefaultGainText(model));

@@ -10,10 +10,10 @@
 #include "calibration/CalibrationDataClass.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
+#include "filecommands/CalFileSave.h"
 #include "instdialogs/CalSendToInstrument.h"
 #include "instdialogs/ConnectQuestions.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
@@ -160,7 +160,7 @@ void CalMasterForm::FileToButton_Click()
     CalibrationDataClass& revised = *m_model.RevisedCal;
     if (CalibrationForm* view = RevisedView(); view && view->localChanged() != 0)
         view->SaveChangesToSourceCal();
-    if (SaveCalFileAs(ParentWindow().Slot(), revised, this) == AnswerYes && !m_unloaded) {
+    if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
         if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
             // Written over the baseline's own file: the baseline is that file now.
             CalibrationDataClass reloaded;

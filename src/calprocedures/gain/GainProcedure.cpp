@@ -265,7 +265,6 @@ void GainProcedure::MarkHighPairs(const std::array<GainCode, RawChannelCount>& c
 bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& codes, int& largestGain)
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
     const auto idle = [&s](double seconds) { return s.IdleSeconds(seconds); };
     View().SetMessage(CollectingMessage(), MessageTone::Alert);
     View().SetBusy(true);
@@ -273,7 +272,7 @@ bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& cod
     MarkHighPairs(codes);
 
     SampleStats stats;
-    SendAmModeCycles(slot, false, 3, idle);
+    SendAmModeCycles(s.Window, false, 3, idle);
     ClearStatsTable(stats);
     if (!CollectGainStats(stats, s.PrimaryChannelCount, s.Thresholds.GainMaxUncertainty, SignalColumn))
         s.RequestStop();
@@ -282,7 +281,7 @@ bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& cod
 
     View().SetMessage(QStringLiteral("Reducing gain. DO NOT MOVE TARGET"), MessageTone::Alert);
     LowerGains(stats);
-    SendAmModeCycles(slot, false, 3, idle);
+    SendAmModeCycles(s.Window, false, 3, idle);
     s.RequestRawSample(1.0, 3);
     View().SetMessage(CollectingMessage(), MessageTone::Alert);
     ClearStatsTable(stats);
@@ -305,7 +304,7 @@ void GainProcedure::LowerGains(const SampleStats& stats)
         const int g = GainOf(s.CurrentSample, c);
         if (g < 1)
             continue; // no gain below 0 to go to
-        SetChannelGain(s.Window.Slot(), c, g - 1);
+        SetChannelGain(s.Window, c, g - 1);
         const int k = g - 1;
         if (!ValidPair(k) || pairs.HighState[c][k] != PairCollecting)
             continue;
@@ -343,7 +342,7 @@ int GainProcedure::CloseStep(const SampleStats& stats)
             }
         }
         if (!collected) {
-            SetChannelGain(s.Window.Slot(), c, g + 1);
+            SetChannelGain(s.Window, c, g + 1);
             largest = std::max(largest, g + 1);
         }
         if (g == 1) {
@@ -416,7 +415,7 @@ void GainProcedure::UndoStep()
         }
         for (int k = GainPairCount - 1; k >= 1; --k) {
             if (pairs.HighState[c][k] == PairNotCollected) {
-                SetChannelGain(s.Window.Slot(), c, k + 1);
+                SetChannelGain(s.Window, c, k + 1);
                 break;
             }
         }

@@ -239,7 +239,7 @@ void MuProcedure::FindGains()
         Beep();
         SetMessage(QStringLiteral("Gains found. Preparing for mu measurements..."));
         SendChosenGains(false);
-        SendAmModeCycles(s.Window.Slot(), false, 3, [&s](double seconds) { return s.IdleSeconds(seconds); });
+        SendAmModeCycles(s.Window, false, 3, [&s](double seconds) { return s.IdleSeconds(seconds); });
         SetMessage(QStringLiteral("Gain-setting complete.  Move target to the starting distance (") +
                    View().BoxText(MuBox::StartDistance) +
                    QStringLiteral(" cm) from the sensor face, then click First Step"));

@@ -168,9 +168,9 @@ bool OffsetProcedure::SettleGain(int gain, bool fluorescence)
     const auto idle = [&s](double seconds) { return s.IdleSeconds(seconds); };
     if (!fluorescence) {
         SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, DoubleToInvariantText(gain));
-        SendAmModeCycles(s.Window.Slot(), false, 3, idle);
+        SendAmModeCycles(s.Window, false, 3, idle);
     } else {
-        SendAmModeCycles(s.Window.Slot(), true, 2, idle);
+        SendAmModeCycles(s.Window, true, 2, idle);
     }
     for (int i = 0; i < 2; ++i) {
         SendInstrumentCommand(QStringLiteral("CLEARSAMPLE"), s.Window);

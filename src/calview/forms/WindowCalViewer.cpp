@@ -5,8 +5,8 @@
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
+#include "filecommands/CalFileSave.h"
 #include "filecommands/RecalculateWindow.h"
-#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
@@ -21,7 +21,7 @@ class WindowViewerCommands : public CalViewerCommands {
 public:
     WindowViewerCommands(WindowContext& window, QWidget* owner) : m_window(window), m_owner(owner) {}
     void SelectCalibration() override { SelectCalCommand(m_window, m_owner); }
-    void SaveCalibration() override { SaveWindowCalibration(m_window.Slot()); }
+    void SaveCalibration() override { SaveWindowCalibration(m_window); }
 
 private:
     WindowContext& m_window;

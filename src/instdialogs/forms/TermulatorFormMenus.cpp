@@ -4,6 +4,7 @@
 #include "instdialogs/forms/TermulatorForm.h"
 
 #include "instdialogs/DisconnectCommand.h"
+#include "instdialogs/StartCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instdialogs/forms/ResetForm.h"

@@ -5,7 +5,6 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "util/ProgramFolders.h"
-#include "util/UserServices.h"
 
 #include <QTemporaryFile>
 
@@ -77,7 +76,8 @@ void StartReceiving(WindowContext& window)
 // of this program's own in its temporary folder (two running copies never
 // share one). A block that cannot be written there, or not read back, leaves
 // CalDumpDone false: the read-out then fails instead of keeping an empty
-// calibration.
+// calibration. Why a block could not be loaded is for the user, at once: the
+// read-out itself only sees that it did not arrive when its time runs out.
 void LoadReceivedImage(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
@@ -86,7 +86,7 @@ void LoadReceivedImage(WindowContext& window)
     if (file.open() && file.write(image) == image.size() && file.flush()) {
         file.close();
         const OperationResult loaded = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
-        ShowResultMessage(loaded);
+        window.ReadOut.ImageLoad = loaded;
         record.CalDumpDone = loaded.ok;
     }
     record.XModem.BlockReady = false;

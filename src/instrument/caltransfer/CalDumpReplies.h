@@ -19,5 +19,7 @@ void ParsePlurexCalReply(InstrumentRecord& record);
 // window's XMODEM receiver; the received block is written to an image file of
 // the program's own in its temporary folder and loaded into the window's
 // calibration (CalDumpDone); two ticks later the command ends. A receive that fails ends
-// the dump at once, so a later dump can start.
+// the dump at once, so a later dump can start. A block that cannot be loaded
+// leaves its loader's message in the window's ReadOut.ImageLoad, which the
+// reply dispatcher returns to its caller.
 void StepImageDump(WindowContext& window);

@@ -57,7 +57,7 @@ bool UploadCalFromPlurex(WindowContext& window, const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
     CalibrationDataClass& cal = ClearedCalibration(record);
-    ShowConnectDialogStatus(window.Slot(), QStringLiteral(" Loading Calibration"));
+    ShowConnectDialogStatus(window, QStringLiteral(" Loading Calibration"));
     ReportVerifyProgress(window, QStringLiteral("Loading calibration"));
     cal.DeviceType = record.Instrument.DeviceType;
 
@@ -73,9 +73,8 @@ bool UploadCalFromPlurex(WindowContext& window, const CancellationToken& stop)
 bool UploadCalFromLV(WindowContext& window, const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
-    const int slot = window.Slot();
     CalibrationDataClass& cal = ClearedCalibration(record);
-    ShowConnectDialogStatus(slot, QStringLiteral(" Loading Calibration"));
+    ShowConnectDialogStatus(window, QStringLiteral(" Loading Calibration"));
     ReportVerifyProgress(window, QStringLiteral("Checking global data"));
     cal.DeviceType = record.Instrument.DeviceType;
 
@@ -88,7 +87,7 @@ bool UploadCalFromLV(WindowContext& window, const CancellationToken& stop)
     const bool withConfig = record.Instrument.DeviceType == DeviceLumivane6;
     for (int n = 1; n <= NumChannels(record.Instrument.DeviceType); ++n) {
         const QString number = QString::number(n);
-        ShowConnectDialogStatus(slot, QStringLiteral(" Loading channel") + number);
+        ShowConnectDialogStatus(window, QStringLiteral(" Loading channel") + number);
         ReportVerifyProgress(window, QStringLiteral(" Checking channel") + number, true);
         QElapsedTimer channelTime;
         channelTime.start();
@@ -111,7 +110,7 @@ bool UploadCalFromLV(WindowContext& window, const CancellationToken& stop)
 bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
-    ShowConnectDialogStatus(window.Slot(), QStringLiteral(" Loading Calibration"));
+    ShowConnectDialogStatus(window, QStringLiteral(" Loading Calibration"));
     CalibrationDataClass& cal = ClearedCalibration(record);
 
     // A dump that ended before its last two ticks (the port closed, or
@@ -135,19 +134,4 @@ bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop)
     QueueToInstrument(window, QStringLiteral("power1\r"));
     cal.CheckAndUpdateAll();
     return record.CalDumpDone;
-}
-
-bool UploadCalFromPlurex(int window)
-{
-    return UploadCalFromPlurex(Window(window));
-}
-
-bool UploadCalFromLV(int window)
-{
-    return UploadCalFromLV(Window(window));
-}
-
-bool UploadCalFromCorvo(int window)
-{
-    return UploadCalFromCorvo(Window(window));
 }

@@ -9,10 +9,10 @@
 // (instdialogs/CalSendToInstrument.h): before the send, passed in through the
 // options, or between two steps of it (a Lumivane's store).
 //
-//     CalSendResult sent = LoadCalIntoLV(cal, slot, options);
+//     CalSendResult sent = LoadCalIntoLV(cal, window, options);
 //     ShowCalSendResult(sent, options.owner);
 //     if (sent.outcome == CalSendOutcome::LoadedNotStored && /* the user says store */)
-//         ShowCalSendResult(sent = StoreCalInLV(slot, options), options.owner);
+//         ShowCalSendResult(sent = StoreCalInLV(window, options), options.owner);
 
 #include "util/CancellationToken.h"
 
@@ -22,6 +22,7 @@
 
 class CalibrationDataClass;
 class QObject;
+class WindowContext;
 
 enum class CalSendOutcome {
     Stored,          // the sensor holds the calibration and keeps it
@@ -66,17 +67,19 @@ struct CalSendOptions {
 // calibration of the connected model and serial number with no control
 // characters. The sensor's calibration is then read back and compared with
 // the file: Stored when it matches, Failed otherwise.
-void PrepareSendToPlurex(int SerChan);
-CalSendResult SendCalFileToPlurex(int SerChan, const CalSendOptions& options);
+void PrepareSendToPlurex(WindowContext& window);
+CalSendResult SendCalFileToPlurex(WindowContext& window, const CalSendOptions& options);
 
 // A Lumivane, in two steps around the user's word: the coefficients of cal
 // go out channel by channel, with the global values and the calibration time,
 // and are read back and compared: LoadedNotStored when the sensor holds them,
 // Failed otherwise. The store then makes the sensor keep what it holds in
 // its non-volatile memory: Stored once it confirmed both parts.
-CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options);
-CalSendResult StoreCalInLV(int SerChan, const CalSendOptions& options);
+CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, WindowContext& window,
+                            const CalSendOptions& options);
+CalSendResult StoreCalInLV(WindowContext& window, const CalSendOptions& options);
 
 // A Corvo: cal as a 128-byte image in one XMODEM-CRC block; Stored, with a
 // notice, once the sensor confirms "Data saved".
-CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options);
+CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+                                const CalSendOptions& options);

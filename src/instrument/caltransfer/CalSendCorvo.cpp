@@ -168,10 +168,10 @@ private:
 
 } // namespace
 
-CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
+CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+                                const CalSendOptions& options)
 {
-    WindowContext& context = Window(window);
-    const DeviceType sensor = context.Record.Instrument.DeviceType;
+    const DeviceType sensor = window.Record.Instrument.DeviceType;
     if (!IsCorvo(cal.DeviceType) || cal.DeviceType != sensor) {
         return CalSendResult::Of(CalSendOutcome::Failed,
                                  QStringLiteral("The calibration (") + DeviceTypeName(cal.DeviceType) +
@@ -182,5 +182,5 @@ CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, int window, const Cal
     const std::optional<QByteArray> image = ImageOf(cal, refused.messages);
     if (!image)
         return refused;
-    return CorvoSend(context, options).Run(*image);
+    return CorvoSend(window, options).Run(*image);
 }

@@ -154,7 +154,7 @@ private:
         bool connected = false;
         while (!connected && !Stop().IsCancelled()) {
             for (int run = 0; run < ReadBackRuns && !connected && !Stop().IsCancelled(); ++run)
-                connected = ReconnectForReadBack(m_window.Slot(), Stop());
+                connected = ReconnectForReadBack(m_window, Stop());
             if (!connected && !Stop().IsCancelled() && !TryReadBackAgain())
                 break;
         }
@@ -194,9 +194,9 @@ bool StoreAndConfirm(WindowContext& window, const QString& command, const bool& 
 
 } // namespace
 
-CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options)
+CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, WindowContext& window,
+                            const CalSendOptions& options)
 {
-    WindowContext& window = Window(SerChan);
     const DeviceType sensor = window.Record.Instrument.DeviceType;
     if (!IsLumivane(cal.DeviceType) || cal.DeviceType != sensor) {
         return CalSendResult::Of(CalSendOutcome::Failed,
@@ -210,9 +210,8 @@ CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, int SerChan, const 
     return LumivaneLoad(cal, window, options).Run();
 }
 
-CalSendResult StoreCalInLV(int SerChan, const CalSendOptions& options)
+CalSendResult StoreCalInLV(WindowContext& window, const CalSendOptions& options)
 {
-    WindowContext& window = Window(SerChan);
     InstrumentRecord& record = window.Record;
     const CalSendResult notStored = CalSendResult::Of(CalSendOutcome::LoadedNotStored, StoreNotConfirmed);
     ShowProgress(QStringLiteral("Saving nonvolatile data"), QStringLiteral("Storing channel data"),

@@ -224,14 +224,13 @@ private:
 
 } // namespace
 
-void PrepareSendToPlurex(int SerChan)
+void PrepareSendToPlurex(WindowContext& window)
 {
-    SendInstrumentCommand(QStringLiteral("STOP"), Window(SerChan));
+    SendInstrumentCommand(QStringLiteral("STOP"), window);
 }
 
-CalSendResult SendCalFileToPlurex(int SerChan, const CalSendOptions& options)
+CalSendResult SendCalFileToPlurex(WindowContext& window, const CalSendOptions& options)
 {
-    WindowContext& window = Window(SerChan);
     const QString& path = options.calibrationFile;
     CalSendResult refused;
     if (path.isEmpty())

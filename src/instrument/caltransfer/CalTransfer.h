@@ -35,6 +35,3 @@ bool UploadCalFromLV(WindowContext& window, const CancellationToken& stop = Canc
 // A Corvo's 128-byte image by XMODEM-CRC ("dumpcfg"); the sensor is powered on
 // again afterwards whatever happened.
 bool UploadCalFromCorvo(WindowContext& window, const CancellationToken& stop = CancellationToken());
-bool UploadCalFromPlurex(int window);
-bool UploadCalFromLV(int window);
-bool UploadCalFromCorvo(int window);

@@ -15,9 +15,8 @@ namespace {
 // the place of the window's calibration only once the whole read-out
 // arrived: a read-back that fails half-way leaves the window's calibration
 // whole.
-bool ReadBackDirectly(int slot, const CancellationToken& stop)
+bool ReadBackDirectly(WindowContext& window, const CancellationToken& stop)
 {
-    WindowContext& window = Window(slot);
     InstrumentRecord& record = window.Record;
     if (!record.Connected || !window.Link().PortOpen())
         return false;
@@ -96,16 +95,16 @@ bool WaitForQuietInput(WindowContext& window, const CancellationToken& stop)
     return result != WaitResult::Aborted;
 }
 
-void ShowConnectDialogStatus(int slot, const QString& text)
+void ShowConnectDialogStatus(WindowContext& window, const QString& text)
 {
-    Window(slot).View().ShowConnectDialogStatus(text);
+    window.View().ShowConnectDialogStatus(text);
 }
 
-bool ReconnectForReadBack(int slot, const CancellationToken& stop)
+bool ReconnectForReadBack(WindowContext& window, const CancellationToken& stop)
 {
-    if (const std::optional<bool> connected = Window(slot).View().ReconnectForReadBack())
+    if (const std::optional<bool> connected = window.View().ReconnectForReadBack())
         return *connected;
-    return ReadBackDirectly(slot, stop);
+    return ReadBackDirectly(window, stop);
 }
 
 void BeginVerifyProgress(WindowContext& window, int maximum, int value)

@@ -39,12 +39,12 @@ WaitResult WaitForTransfer(const std::function<bool()>& condition, int timeoutMs
                            const CancellationToken& stop, const std::function<bool()>& abort = {});
 
 // The connect dialog's status line, through the window's view.
-void ShowConnectDialogStatus(int slot, const QString& text);
+void ShowConnectDialogStatus(WindowContext& window, const QString& text);
 // The Lumivane read-back as the window's view does it (or directly); whether
 // the window is connected afterwards. Read directly, it is also false when
 // the read-out did not arrive whole, and the window's calibration then stays
 // as it was.
-bool ReconnectForReadBack(int slot, const CancellationToken& stop);
+bool ReconnectForReadBack(WindowContext& window, const CancellationToken& stop);
 
 // The progress window of a Lumivane read-back: a read-out reports into it
 // while the window's VerifyingCal is set. Begin sets the bar's maximum and

@@ -7,11 +7,6 @@ void QueueToInstrument(WindowContext& window, const QString& text)
     window.OutgoingText += text;
 }
 
-void QueueToInstrument(int window, const QString& text)
-{
-    QueueToInstrument(Window(window), text);
-}
-
 void ReplaceOutgoingText(WindowContext& window, const QString& text)
 {
     window.OutgoingText = text;

@@ -4,7 +4,7 @@
 // sensor does not lose characters; a replace drops whatever was still waiting
 // (the wake-up, a download request, setting the clock, a baud change); a
 // direct write goes into the window's serial link in one piece and overtakes
-// anything waiting. The slot-number forms take a main-window slot, 0 to 5.
+// anything waiting.
 
 #include <QString>
 
@@ -12,7 +12,6 @@ class WindowContext;
 
 // Appends the text to the window's outgoing text.
 void QueueToInstrument(WindowContext& window, const QString& text);
-void QueueToInstrument(int window, const QString& text);
 
 // Puts the text in place of the window's outgoing text.
 void ReplaceOutgoingText(WindowContext& window, const QString& text);

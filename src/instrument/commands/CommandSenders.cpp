@@ -77,13 +77,8 @@ bool SendInstrumentCommand(const QString& name, WindowContext& window, const QSt
     if (!Deliver(window, *wire))
         return NothingSent(record);
     if (row.refreshStatus)
-        UpdateInstrumentStatus(window.Slot(), true);
+        UpdateInstrumentStatus(window, true);
     return true;
-}
-
-bool SendInstrumentCommand(const QString& name, int window, const QString& arguments)
-{
-    return SendInstrumentCommand(name, Window(window), arguments);
 }
 
 void SendTerminalLine(WindowContext& window, const QString& typedLine)

@@ -17,7 +17,6 @@ class WindowContext;
 // start was refused, or the port is closed for a direct write. Nothing is
 // then left pending, and a refused start leaves the window's state as it was.
 bool SendInstrumentCommand(const QString& name, WindowContext& window, const QString& arguments = QString());
-bool SendInstrumentCommand(const QString& name, int window, const QString& arguments = QString());
 
 // The terminal's Enter key: the line the user typed (already sent character
 // by character) becomes the pending command as typed, the response text

@@ -4,7 +4,6 @@
 #include "instrument/commands/StartLogging.h"
 #include "util/InstUtils.h"
 #include "util/StringQueue.h"
-#include "util/UserServices.h"
 
 #include <array>
 
@@ -170,12 +169,11 @@ void AskSampleParams(CommandCall& call)
     call.record.SampleParamsReceived = false;
 }
 
+// A window downloading a cast does not start; StartSensor says why.
 bool MayStart(const CommandCall& call)
 {
-    if (call.record.Downloading) {
-        ShowErrorMessage(QStringLiteral("Can Not Start While Downloading"));
+    if (call.record.Downloading)
         return false;
-    }
     return PrepareStartLogging(call.window) == 1;
 }
 

@@ -50,7 +50,7 @@ struct CommandRow {
     std::optional<WireCommand> (*wire)(const CommandCall&);
     // Runs before the family test, whether or not anything is then sent.
     void (*prepare)(InstrumentRecord&) = nullptr;
-    // Decides whether the command may go out at all (START); shows its own reason.
+    // Decides whether the command may go out at all (START); shows nothing.
     bool (*mayGo)(const CommandCall&) = nullptr;
     // What sending does to the record; runs just before the text is delivered.
     void (*effects)(CommandCall&) = nullptr;

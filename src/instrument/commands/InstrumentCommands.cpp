@@ -28,14 +28,18 @@ bool CarryOutBeforeDisconnect(WindowContext& window, DisconnectOffer offer)
     return record.State == awaited || portClosed();
 }
 
-void StartCommand(WindowContext& window)
+OperationResult StartSensor(WindowContext& window)
 {
     while (!window.Record.Connected) {
         // Without a connect dialog the window cannot become connected.
         if (window.View().ShowConnectDialog() == AnswerCancel)
-            return;
+            return {};
     }
-    SendInstrumentCommand(QStringLiteral("START"), window);
+    // The command refuses to start while the window downloads (and when the
+    // user keeps the window's earlier data, which needs no word).
+    if (SendInstrumentCommand(QStringLiteral("START"), window) || !window.Record.Downloading)
+        return {};
+    return OperationResult::Failed(QStringLiteral("Can Not Start While Downloading"));
 }
 
 void StopCommand(WindowContext& window)
@@ -43,12 +47,12 @@ void StopCommand(WindowContext& window)
     SendInstrumentCommand(QStringLiteral("STOP"), window);
 }
 
-void StartStopCommand(WindowContext& window)
+OperationResult StartOrStopSensor(WindowContext& window)
 {
     if (window.StatusControls.startVisible)
-        StartCommand(window);
-    else
-        StopCommand(window);
+        return StartSensor(window);
+    StopCommand(window);
+    return {};
 }
 
 void SleepCommand(WindowContext& window)

@@ -2,7 +2,10 @@
 // The commands a main window gives its sensor: start, stop, start/stop and
 // sleep, and what the disconnect does to the sensor before the port closes
 // (the disconnect command itself, which asks the user, is
-// instdialogs/DisconnectCommand.h). Each acts on the window's own slot.
+// instdialogs/DisconnectCommand.h; the start commands that show why a sensor
+// did not start are instdialogs/StartCommand.h).
+
+#include "util/OperationResult.h"
 
 class WindowContext;
 
@@ -22,9 +25,11 @@ DisconnectOffer OfferBeforeDisconnect(const WindowContext& window);
 bool CarryOutBeforeDisconnect(WindowContext& window, DisconnectOffer offer);
 
 // Starts the sensor; an unconnected window shows the connect dialog until it
-// is connected or the dialog is cancelled (then nothing is sent).
-void StartCommand(WindowContext& window);
+// is connected or the dialog is cancelled (then nothing is sent). A window
+// that downloads a cast does not start: that fails with "Can Not Start While
+// Downloading", nothing sent, for the caller to show.
+OperationResult StartSensor(WindowContext& window);
 void StopCommand(WindowContext& window);
-// Start when the window offers Start, otherwise Stop.
-void StartStopCommand(WindowContext& window);
+// Start when the window offers Start, otherwise Stop; the start's outcome.
+OperationResult StartOrStopSensor(WindowContext& window);
 void SleepCommand(WindowContext& window);

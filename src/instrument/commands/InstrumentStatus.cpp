@@ -188,9 +188,8 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
     return true;
 }
 
-void UpdateInstrumentStatus(int slot, bool force)
+void UpdateInstrumentStatus(WindowContext& window, bool force)
 {
-    WindowContext& window = Window(slot);
     WindowView& view = window.View();
     const bool redrawn = RefreshInstrumentStatus(window, view.ChartShown(), force, SteadyClockMs());
     view.ShowInstrumentStatus(window.StatusControls, redrawn);

@@ -78,5 +78,5 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
 
 // The refresh each tick runs (force false) and a command or connection
 // change asks for (force true), on the steady clock, shown through the
-// window's view. A slot outside 0..5 throws std::out_of_range.
-void UpdateInstrumentStatus(int slot, bool force);
+// window's view.
+void UpdateInstrumentStatus(WindowContext& window, bool force);

@@ -25,22 +25,20 @@ QString ModeLine(const CalibrationDataClass& cal, int channel, int16_t mode)
 
 } // namespace
 
-bool QueryFluorescenceStatus(int window, const CancellationToken& stop)
+bool QueryFluorescenceStatus(WindowContext& window, const CancellationToken& stop)
 {
-    WindowContext& context = Window(window);
-    InstrumentRecord& record = context.Record;
+    InstrumentRecord& record = window.Record;
     if (!IsConnectedLumivane6(record))
         return false;
-    SendInstrumentCommand(QStringLiteral("FL"), context);
+    SendInstrumentCommand(QStringLiteral("FL"), window);
     const WaitResult result = WaitUntil([&record] { return record.SampleParamsReceived; },
                                         WaitLimits{FluorescenceReplyWaitMs, stop});
     return result == WaitResult::Condition;
 }
 
-void RestoreFluorescenceSettings(int window)
+void RestoreFluorescenceSettings(WindowContext& window)
 {
-    WindowContext& context = Window(window);
-    InstrumentRecord& record = context.Record;
+    InstrumentRecord& record = window.Record;
     if (!IsConnectedLumivane6(record))
         return;
     const CalibrationDataClass& cal = EnsureCalibration(record);
@@ -49,20 +47,19 @@ void RestoreFluorescenceSettings(int window)
         text += ModeLine(cal, 6, record.Sampling.FL1Status);
     if (record.Sampling.FL2Status >= 0)
         text += ModeLine(cal, 7, record.Sampling.FL2Status);
-    QueueToInstrument(context, text);
+    QueueToInstrument(window, text);
 }
 
-void SendAmModeCycles(int window, bool modeThree, int count, const IdleFunction& idle)
+void SendAmModeCycles(WindowContext& window, bool modeThree, int count, const IdleFunction& idle)
 {
-    WindowContext& context = Window(window);
-    if (!IsLumivane(context.Record.Instrument.DeviceType))
+    if (!IsLumivane(window.Record.Instrument.DeviceType))
         return;
     const auto cycles = [&](double modeSeconds) {
         for (int i = 0; i < count; ++i) {
-            QueueToInstrument(context, AmModeText(modeThree));
+            QueueToInstrument(window, AmModeText(modeThree));
             if (!idle(modeSeconds))
                 return false;
-            QueueToInstrument(context, AmOnText());
+            QueueToInstrument(window, AmOnText());
             if (!idle(1.0))
                 return false;
         }
@@ -72,10 +69,9 @@ void SendAmModeCycles(int window, bool modeThree, int count, const IdleFunction&
         cycles(0.5);
 }
 
-void SetChannelGain(int window, int channel, int gain)
+void SetChannelGain(WindowContext& window, int channel, int gain)
 {
-    WindowContext& context = Window(window);
-    const QString text = ChannelGainText(context.Record.Instrument.DeviceType, channel, gain);
+    const QString text = ChannelGainText(window.Record.Instrument.DeviceType, channel, gain);
     if (!text.isEmpty())
-        QueueToInstrument(context, text);
+        QueueToInstrument(window, text);
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -168,12 +169,12 @@ ReplyHandler FindReplyHandler(const QString& upperName)
 
 } // namespace
 
-void ProcessCommandReply(WindowContext& window)
+OperationResult ProcessCommandReply(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
     const ReplyHandler handle = FindReplyHandler(record.PendingCommand.toUpper());
     if (!handle)
-        return;
+        return {};
     try {
         handle(window, record);
     } catch (const std::exception&) {
@@ -181,11 +182,7 @@ void ProcessCommandReply(WindowContext& window)
         // large for its field: the parse stops there, the reply stays
         // incomplete, and the waiting code gives up after its own time.
     }
-}
-
-void ProcessCommandReply(int window)
-{
-    ProcessCommandReply(Window(window));
+    return std::exchange(window.ReadOut.ImageLoad, {});
 }
 
 void AbandonCalibrationDump(WindowContext& window)
@@ -197,9 +194,4 @@ void AbandonCalibrationDump(WindowContext& window)
     record.PendingCommand.clear();
     record.ReplyCount = 0;
     window.ReadOut = {};
-}
-
-void AbandonCalibrationDump(int window)
-{
-    AbandonCalibrationDump(Window(window));
 }

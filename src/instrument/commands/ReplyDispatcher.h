@@ -11,14 +11,17 @@
 // A partly received reply is parsed again on every tick; parsing the same
 // lines again gives the same result.
 
+#include "util/OperationResult.h"
+
 #include <cstdint>
 
 class WindowContext;
 
 // Parses the reply to the window's pending command; nothing happens when no
-// command is pending or its reply needs no parsing.
-void ProcessCommandReply(WindowContext& window);
-void ProcessCommandReply(int window);
+// command is pending or its reply needs no parsing. Returns what the reply
+// has for the user, for the caller to show at once: the message of a
+// calibration image that could not be loaded; nothing otherwise.
+OperationResult ProcessCommandReply(WindowContext& window);
 
 // The reply to a read-out never came, or came incomplete: the waiting code
 // calls this when it gives up, so that the window can read a calibration
@@ -26,4 +29,3 @@ void ProcessCommandReply(int window);
 // (ReadOut: the image dump's phase and the channel counters), and clears the
 // pending command.
 void AbandonCalibrationDump(WindowContext& window);
-void AbandonCalibrationDump(int window);

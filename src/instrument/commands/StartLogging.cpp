@@ -16,8 +16,3 @@ int16_t PrepareStartLogging(WindowContext& window)
     window.View().StartTick();
     return 1;
 }
-
-int16_t PrepareStartLogging(int slot)
-{
-    return PrepareStartLogging(Window(slot));
-}

@@ -19,5 +19,3 @@ int16_t OpenDataFilesFor(WindowContext& window, const QString& rawFileType, bool
 // already, and switches its tick on. Returns 1 when the sensor may be
 // started, -1 when the user would not give up the window's previous data.
 int16_t PrepareStartLogging(WindowContext& window);
-// The same for the window in a slot (0 to 5).
-int16_t PrepareStartLogging(int slot);

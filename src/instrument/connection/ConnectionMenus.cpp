@@ -18,6 +18,6 @@ ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record)
 
 void UpdateConnectionMenus(WindowContext& window)
 {
-    UpdateInstrumentStatus(window.Slot(), true);
+    UpdateInstrumentStatus(window, true);
     window.View().ShowConnectionMenus();
 }

@@ -23,8 +23,3 @@ void DispatchInstrumentLine(WindowContext& window, const QString& line)
     if (info.clearsResponse)
         record.ResponseText.clear();
 }
-
-void DispatchInstrumentLine(int slot, const QString& line)
-{
-    DispatchInstrumentLine(Window(slot), line);
-}

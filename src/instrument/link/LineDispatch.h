@@ -14,5 +14,3 @@ class WindowContext;
 // window's InputCounters.DroppedDataLines, so a display that falls behind the
 // sensor can say so.
 void DispatchInstrumentLine(WindowContext& window, const QString& line);
-// The same for the window in a slot (0 to 5).
-void DispatchInstrumentLine(int slot, const QString& line);

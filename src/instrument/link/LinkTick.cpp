@@ -26,7 +26,7 @@ template <typename Test> bool GuardedTest(const char* name, Test&& test)
 void InputSteps(WindowContext& window, const TickResultSink& tell)
 {
     RunGuarded("reading the sensor's input", [&] { tell(ProcessSerialInput(window)); });
-    RunGuarded("handling the sensor's reply", [&] { ProcessCommandReply(window); });
+    RunGuarded("handling the sensor's reply", [&] { tell(ProcessCommandReply(window)); });
     RunGuarded("refreshing the terminal", [&] { emit window.InputHandled(); });
     RunGuarded("sending text to the sensor", [&] { SendOutgoingText(window); });
 }

@@ -13,7 +13,8 @@
 // Every step is guarded on its own (RunGuarded): a step that fails is
 // abandoned and the next one runs; a condition whose test fails counts as
 // met. A result with a message (a raw or calibrated log that could not be
-// written) goes to `tell` as it comes, for the caller to show.
+// written, a calibration image that could not be loaded) goes to `tell` as it
+// comes, for the caller to show.
 
 #include "util/OperationResult.h"
 

@@ -182,8 +182,3 @@ OperationResult ProcessSerialInput(WindowContext& window)
     window.InputScan.Leave(record.InputBuffer.size());
     return logged;
 }
-
-OperationResult ProcessSerialInput(int slot)
-{
-    return ProcessSerialInput(Window(slot));
-}

@@ -24,5 +24,3 @@
 class WindowContext;
 
 OperationResult ProcessSerialInput(WindowContext& window);
-// The same for the window in a slot (0 to 5).
-OperationResult ProcessSerialInput(int slot);

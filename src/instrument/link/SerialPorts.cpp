@@ -46,11 +46,6 @@ OperationResult ClosePort(WindowContext& window)
     return closed;
 }
 
-OperationResult ClosePort(int slot)
-{
-    return ClosePort(Window(slot));
-}
-
 bool IsPortAvailable(int16_t port)
 {
     const std::unique_ptr<SerialLink> link = MakeSerialLink();
@@ -97,10 +92,10 @@ int16_t OpenPortOf(WindowContext& window)
 QStringList ConnectPortNames(WindowContext& window)
 {
     QList<int16_t> heldByOthers;
-    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        if (slot != window.Slot() && OpenPortOf(Window(slot)) != 0)
-            heldByOthers << OpenPortOf(Window(slot));
-    }
+    ForEachWindow([&](WindowContext& other) {
+        if (&other != &window && OpenPortOf(other) != 0)
+            heldByOthers << OpenPortOf(other);
+    });
     QStringList names;
     for (int16_t port = 1; port <= HighestConnectPort; ++port) {
         if (!heldByOthers.contains(port) && IsPortAvailable(port))

@@ -23,7 +23,6 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
 // port that refuses to close fails with "Error while closing port: ..." for
 // the caller to show; the window is left unconnected all the same.
 OperationResult ClosePort(WindowContext& window);
-OperationResult ClosePort(int slot);
 
 // Whether a sensor could be reached on the port: a short-lived link of its
 // own opens it and closes it again. A port that is open already, in a window

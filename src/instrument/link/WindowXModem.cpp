@@ -23,11 +23,6 @@ void XModemReceiveStep(WindowContext& window, const QString& received)
     Step(window, window.Record.XModem, received);
 }
 
-void XModemReceiveStep(XModemState& xm, const QString& received, int window)
-{
-    Step(Window(window), xm, received);
-}
-
 void XModemCancel(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
@@ -35,9 +30,4 @@ void XModemCancel(WindowContext& window)
     XModemCancel(record.XModem);
     if (wasActive)
         record.InputBuffer.clear();
-}
-
-void XModemCancel(int window)
-{
-    XModemCancel(Window(window));
 }

@@ -14,10 +14,7 @@ class WindowContext;
 // when the transfer ends the window's unfinished input line is dropped, since
 // the transfer bytes went into it too.
 void XModemReceiveStep(WindowContext& window, const QString& received);
-// The same for the window in a slot (0 to 5), whose XMODEM state is xm.
-void XModemReceiveStep(XModemState& xm, const QString& received, int window);
 
 // Gives up the window's transfer: its receiver is idle and holds no block,
 // and its input goes back to normal.
 void XModemCancel(WindowContext& window);
-void XModemCancel(int window);

@@ -7,6 +7,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
+#include "support/FakeUserServices.h"
 #include "support/SimulatedSensorCalibration.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/instrument/SensorWindows.h"
@@ -28,7 +29,7 @@ protected:
     {
         InstInfo(window).PendingCommand = pending;
         StoreReply(window, lines);
-        ProcessCommandReply(window);
+        ProcessCommandReply(Window(window));
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(CalDumpRepliesTest, AFullNerio8DumpIsKeptWholeAndRead)
     for (const QString& line : dump)
         EXPECT_TRUE(StoreReplyLine(record, line));
     EXPECT_EQ(record.ReplyCount, dump.size());
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
 
     EXPECT_TRUE(record.CalLoaded);
     EXPECT_EQ(record.PendingCommand, "");
@@ -124,26 +125,50 @@ TEST_F(CalDumpRepliesTest, TheImageDumpRunsThroughItsPhases)
     EXPECT_TRUE(record.XModemActive);
 
     record.XModem.State = XmReceiving;
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 1);
 
     const QByteArray image = SensorLines::DefaultCorvoImage(DeviceCCorvo, "CV190342");
     record.XModem.State = XmIdle;
     record.XModem.Block = QString::fromLatin1(image);
     record.XModem.BlockReady = true;
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
     EXPECT_TRUE(record.CalDumpDone);
     EXPECT_FALSE(record.XModemActive);
     EXPECT_FALSE(record.XModem.BlockReady);
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 2);
     EXPECT_EQ(record.Calibration->SerialNum.left(2), "CV");
 
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 3);
     EXPECT_EQ(record.PendingCommand, "DUMPCFG");
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(record.PendingCommand, "");
+}
+
+// The dispatcher shows nothing: the loader's reason goes to its caller once,
+// in the tick the block arrived, while the read-out goes on waiting.
+TEST_F(CalDumpRepliesTest, AnImageThatCannotBeLoadedIsHandedOnOnce)
+{
+    FakeUserServices user;
+    MarkConnected(0, DeviceCCorvo);
+    InstrumentRecord& record = InstInfo(0);
+    Dispatch(0, "DUMPCFG", {"dumpcfg"});
+    ASSERT_EQ(Window(0).ReadOut.DumpPhase, 1);
+    record.XModem.State = XmIdle;
+    record.XModem.Block = QString(100, QChar(0x41));
+    record.XModem.BlockReady = true;
+    const OperationResult loaded = ProcessCommandReply(Window(0));
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.contains("holds 100 bytes instead of 128")) << loaded.message.toStdString();
+    EXPECT_FALSE(record.CalDumpDone);
+    EXPECT_EQ(Window(0).ReadOut.DumpPhase, 2);
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    const OperationResult next = ProcessCommandReply(Window(0));
+    EXPECT_TRUE(next.ok);
+    EXPECT_EQ(next.message, "");
 }
 
 TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWindow)
@@ -156,7 +181,7 @@ TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWi
     // The receiver gives up: the dump ends at once.
     Dispatch(0, "DUMPCFG", {"DUMPCFG"});
     first.XModem.State = XmIdle;
-    ProcessCommandReply(0);
+    ProcessCommandReply(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_FALSE(first.XModemActive);
     EXPECT_FALSE(first.CalDumpDone);
@@ -165,8 +190,8 @@ TEST_F(CalDumpRepliesTest, AFailedOrAbandonedImageDumpLetsTheNextOneStartInAnyWi
     // The read-out times out half way and says so.
     Dispatch(0, "DUMPCFG", {"DUMPCFG"});
     first.XModem.State = XmReceiving;
-    ProcessCommandReply(0);
-    AbandonCalibrationDump(0);
+    ProcessCommandReply(Window(0));
+    AbandonCalibrationDump(Window(0));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(first.XModem.State, XmIdle);
     EXPECT_FALSE(first.XModemActive);
@@ -187,7 +212,7 @@ TEST_F(CalDumpRepliesTest, AbandoningResetsTheChannelCounters)
     MarkConnected(3, DeviceLumivane6);
     Dispatch(3, "CCL", {"Channel 5", "' G5: 1 : 2 : 3 : 4"});
     EXPECT_EQ(Window(3).ReadOut.CclChannel, 4);
-    AbandonCalibrationDump(3);
+    AbandonCalibrationDump(Window(3));
     EXPECT_EQ(Window(3).ReadOut.CclChannel, 0);
     EXPECT_EQ(Window(3).ReadOut.CcfChannel, 0);
     EXPECT_EQ(InstInfo(3).PendingCommand, "");

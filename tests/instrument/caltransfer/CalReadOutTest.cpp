@@ -49,7 +49,7 @@ TEST_F(CalReadOutTest, ALumivaneTellsEachChannelAndOnlyALumivane6ItsConfiguratio
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         TransferTicks ticks({0});
         ConnectDialogStatuses statuses;
-        EXPECT_TRUE(UploadCalFromLV(0));
+        EXPECT_TRUE(UploadCalFromLV(Window(0)));
         EXPECT_EQ(windows.Sim(0).Commands(), commands);
         QStringList told{" Loading Calibration"};
         for (int channel = 1; channel <= NumChannels(model); ++channel)
@@ -76,7 +76,7 @@ TEST_F(CalReadOutTest, AFathraNerioSendsItsCalibrationText)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     TransferTicks ticks({0});
     ConnectDialogStatuses statuses;
-    EXPECT_TRUE(UploadCalFromPlurex(0));
+    EXPECT_TRUE(UploadCalFromPlurex(Window(0)));
     EXPECT_EQ(statuses.texts, QStringList{" Loading Calibration"});
     EXPECT_TRUE(InstInfo(0).CalLoaded);
     EXPECT_EQ(windows.Sim(0).Commands(), QStringList{"sendcal"});
@@ -91,7 +91,7 @@ TEST_F(CalReadOutTest, ACorvoSendsItsImageAndIsPoweredOnAgain)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     TransferTicks ticks({0});
     ConnectDialogStatuses statuses;
-    EXPECT_TRUE(UploadCalFromCorvo(0));
+    EXPECT_TRUE(UploadCalFromCorvo(Window(0)));
     EXPECT_EQ(statuses.texts, QStringList{" Loading Calibration"});
     EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Commands().size() == 2; }, std::chrono::seconds(2)));
     EXPECT_EQ(windows.Sim(0).Commands(), (QStringList{"dumpcfg", "power1"}));
@@ -117,15 +117,15 @@ TEST_F(CalReadOutTest, ADumpLeftPendingHoldsUpNoLaterCorvoReadOut)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     {
         TransferTicks ticks({0});
-        ASSERT_TRUE(UploadCalFromCorvo(0));
+        ASSERT_TRUE(UploadCalFromCorvo(Window(0)));
     }
     ASSERT_EQ(InstInfo(0).PendingCommand, "DUMPCFG");
-    ASSERT_TRUE(SendInstrumentCommand(QStringLiteral("STOP"), 0));
+    ASSERT_TRUE(SendInstrumentCommand(QStringLiteral("STOP"), Window(0)));
 
     TransferTicks ticks({0, 1});
-    EXPECT_TRUE(UploadCalFromCorvo(1));
+    EXPECT_TRUE(UploadCalFromCorvo(Window(1)));
     EXPECT_EQ(InstInfo(1).Calibration->SerialNum, windows.Sim(1).Serial());
-    EXPECT_TRUE(UploadCalFromCorvo(0));
+    EXPECT_TRUE(UploadCalFromCorvo(Window(0)));
     EXPECT_EQ(InstInfo(0).Calibration->SerialNum, windows.Sim(0).Serial());
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
 }
@@ -137,7 +137,7 @@ TEST_F(CalReadOutTest, ASilentSensorFailsTheReadOutAndLeavesTheWindowUsable)
 {
     struct Case {
         DeviceType model;
-        bool (*readOut)(int);
+        bool (*readOut)(WindowContext&, const CancellationToken&);
         int limitMs;
     };
     for (const Case& c :
@@ -150,7 +150,7 @@ TEST_F(CalReadOutTest, ASilentSensorFailsTheReadOutAndLeavesTheWindowUsable)
         windows.Sim(0).SetSilent(true);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(c.readOut(0));
+        EXPECT_FALSE(c.readOut(Window(0), CancellationToken()));
         EXPECT_GE(clock.elapsed(), c.limitMs - 100);
         EXPECT_LT(clock.elapsed(), c.limitMs + 3000);
         EXPECT_EQ(InstInfo(0).PendingCommand, "");
@@ -162,7 +162,7 @@ TEST_F(CalReadOutTest, ASilentSensorFailsTheReadOutAndLeavesTheWindowUsable)
         }
 
         windows.Sim(0).SetSilent(false);
-        EXPECT_TRUE(c.readOut(0));
+        EXPECT_TRUE(c.readOut(Window(0), CancellationToken()));
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
     }
 }
@@ -176,7 +176,7 @@ TEST_F(CalReadOutTest, TheConnectDialogsStopEndsTheReadOutAtOnce)
     QTimer::singleShot(300, [] { InstInfo(0).ConnectState = ConnectIdle; });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(UploadCalFromLV(0));
+    EXPECT_FALSE(UploadCalFromLV(Window(0)));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
 }

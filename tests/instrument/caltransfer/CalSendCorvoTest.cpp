@@ -65,7 +65,7 @@ protected:
 
     CalSendResult Send(const CalSendOptions& options = {})
     {
-        const CalSendResult sent = SendImageToXCorvo(cal, 0, options);
+        const CalSendResult sent = SendImageToXCorvo(cal, Window(0), options);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
         EXPECT_TRUE(user.questions().empty());
         return sent;
@@ -112,7 +112,7 @@ TEST_F(CalSendCorvoTest, ABlockRefusedFourTimesIsAbandonedAndTheSensorKeepsItsIm
 
     // The window reads the sensor's calibration as before.
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
-    EXPECT_TRUE(UploadCalFromCorvo(0));
+    EXPECT_TRUE(UploadCalFromCorvo(Window(0)));
 }
 
 TEST_F(CalSendCorvoTest, NotSavedLeavesTheImageLoadedButNotStored)

@@ -85,12 +85,12 @@ TEST_F(CalSendLumivaneTest, TheSensorGetsEveryLineKeepsTheCalibrationAndStoresIt
         TransferTicks ticks({0});
         CalibrationDataClass cal = NewCalibration(sim);
 
-        const CalSendResult loaded = LoadCalIntoLV(cal, 0, {});
+        const CalSendResult loaded = LoadCalIntoLV(cal, Window(0), {});
         EXPECT_EQ(loaded.outcome, CalSendOutcome::LoadedNotStored);
         EXPECT_TRUE(loaded.messages.isEmpty()) << loaded.messages.join('\n').toStdString();
         EXPECT_FALSE(user.progressVisible());
         EXPECT_FALSE(sim.Commands().contains("storeccl"));
-        const CalSendResult stored = StoreCalInLV(0, {});
+        const CalSendResult stored = StoreCalInLV(Window(0), {});
         EXPECT_EQ(stored.outcome, CalSendOutcome::Stored);
         EXPECT_TRUE(stored.messages.isEmpty()) << stored.messages.join('\n').toStdString();
         EXPECT_FALSE(user.progressVisible());
@@ -124,7 +124,7 @@ TEST_F(CalSendLumivaneTest, WithoutTheStoreItStaysLoadedButNotStored)
     const CalibrationDataClass before = Held(sim, true);
     CalibrationDataClass cal = NewCalibration(sim);
 
-    EXPECT_EQ(LoadCalIntoLV(cal, 0, {}).outcome, CalSendOutcome::LoadedNotStored);
+    EXPECT_EQ(LoadCalIntoLV(cal, Window(0), {}).outcome, CalSendOutcome::LoadedNotStored);
     ExpectNothingShown();
     EXPECT_EQ(cal.Compare(Held(sim, false), SentParts), 0);
     EXPECT_EQ(before.Compare(Held(sim, true), -1), 0);
@@ -138,12 +138,12 @@ TEST_F(CalSendLumivaneTest, AStoreTheSensorDoesNotConfirmLeavesItLoadedButNotSto
     SimulatedSensor& sim = windows.Sim(0);
     TransferTicks ticks({0});
     CalibrationDataClass cal = NewCalibration(sim);
-    ASSERT_EQ(LoadCalIntoLV(cal, 0, {}).outcome, CalSendOutcome::LoadedNotStored);
+    ASSERT_EQ(LoadCalIntoLV(cal, Window(0), {}).outcome, CalSendOutcome::LoadedNotStored);
 
     sim.SetSilent(true);
     CalSendOptions options;
     QTimer::singleShot(300, [stop = options.stop] { stop.Cancel(); });
-    const CalSendResult stored = StoreCalInLV(0, options);
+    const CalSendResult stored = StoreCalInLV(Window(0), options);
     EXPECT_EQ(stored.outcome, CalSendOutcome::LoadedNotStored);
     EXPECT_EQ(stored.messages,
               QStringList{"The instrument did not confirm the calibration was saved.  You may "
@@ -179,7 +179,7 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
         CalSendOptions options;
         if (asked)
             options.tryReadBackAgain = [&questions] { return ++questions == 1; };
-        const CalSendResult sent = LoadCalIntoLV(cal, 0, options);
+        const CalSendResult sent = LoadCalIntoLV(cal, Window(0), options);
         EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
         EXPECT_EQ(sent.messages, QStringList{NotCompletelyLoaded});
         EXPECT_EQ(questions, asked ? 2 : 0);
@@ -207,7 +207,7 @@ TEST_F(CalSendLumivaneTest, AFailedReadBackLeavesTheWindowsCalibrationWhole)
     before.Copy(own);
 
     user.PressStopAtProgressMessage(QStringLiteral(" Checking channel2"));
-    const CalSendResult sent = LoadCalIntoLV(NewCalibration(sim), 0, CalSendOptions());
+    const CalSendResult sent = LoadCalIntoLV(NewCalibration(sim), Window(0), CalSendOptions());
     EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
     EXPECT_EQ(sent.messages, QStringList{NotCompletelyLoaded});
     EXPECT_EQ(&EnsureCalibration(InstInfo(0)), &own) << "the window keeps its calibration object";
@@ -266,7 +266,7 @@ TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
         user.PressStopAtProgressStep(0);
         c.arrange(sim, cal, user);
 
-        const CalSendResult sent = LoadCalIntoLV(cal, 0, {});
+        const CalSendResult sent = LoadCalIntoLV(cal, Window(0), {});
         EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
         EXPECT_EQ(sent.messages, QStringList{c.message});
         ExpectNothingShown();
@@ -282,7 +282,7 @@ TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
 
         // The window goes on working with its sensor.
         sim.SetSilent(false);
-        EXPECT_TRUE(UploadCalFromLV(0));
+        EXPECT_TRUE(UploadCalFromLV(Window(0)));
     }
 }
 

@@ -73,10 +73,10 @@ protected:
     // user's choice of the file.
     CalSendResult Send(const QString& path)
     {
-        PrepareSendToPlurex(0);
+        PrepareSendToPlurex(Window(0));
         CalSendOptions options;
         options.calibrationFile = path;
-        const CalSendResult sent = SendCalFileToPlurex(0, options);
+        const CalSendResult sent = SendCalFileToPlurex(Window(0), options);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
         EXPECT_TRUE(user.questions().empty());
         return sent;
@@ -171,7 +171,7 @@ TEST_F(CalSendPlurexTest, StopEndsTheCaptureAndKeepsTheSensorsCalibration)
     ExpectWindowCalibrationKept();
 
     // The sensor listens to commands again.
-    EXPECT_TRUE(UploadCalFromPlurex(0));
+    EXPECT_TRUE(UploadCalFromPlurex(Window(0)));
     EXPECT_EQ(InstInfo(0).Calibration->Label, "River gauge");
 }
 

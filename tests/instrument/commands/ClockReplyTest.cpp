@@ -27,7 +27,7 @@ protected:
         record.ClockOffset = 0;
         record.LastCommandTime = SentAt;
         StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
+        ProcessCommandReply(Window(Slot));
         return record;
     }
 };

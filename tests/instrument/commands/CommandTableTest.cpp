@@ -70,7 +70,7 @@ protected:
                                  DeviceTypeName(InstInfo(window).Instrument.DeviceType).toStdString();
         InstInfo(window).State = StateStopped; // a sleeping sensor wakes instead of sleeping
         OutgoingText(window).clear();
-        const bool sent = SendInstrumentCommand(row.name, window, row.arguments);
+        const bool sent = SendInstrumentCommand(row.name, Window(window), row.arguments);
         EXPECT_EQ(sent, expected.has_value()) << what;
         if (!expected) {
             EXPECT_EQ(OutgoingText(window), "") << what;
@@ -100,7 +100,7 @@ TEST_F(CommandTableTest, ASleepingSensorIsWokenByTwoCarriageReturns)
 {
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     InstInfo(2).State = StateSleeping;
-    ASSERT_TRUE(SendInstrumentCommand("SETSLEEP", 2));
+    ASSERT_TRUE(SendInstrumentCommand("SETSLEEP", Window(2)));
     ASSERT_TRUE(TickUntilSent(2)); // one character a tick while it sleeps
     ASSERT_TRUE(windows.WaitForReceived(2, 2));
     EXPECT_EQ(windows.TakeReceived(2), QByteArray("\r\r"));

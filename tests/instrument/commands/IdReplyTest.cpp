@@ -24,7 +24,7 @@ protected:
         record.PendingCommand = "ID";
         record.IDReceived = false;
         StoreReply(Slot, lines);
-        ProcessCommandReply(Slot);
+        ProcessCommandReply(Window(Slot));
         return record;
     }
 };
@@ -137,7 +137,7 @@ TEST_F(IdReplyTest, AnIdentityAlreadyReceivedIsNotReadAgain)
     record.PendingCommand = "ID";
     record.Instrument.Model = "Lumivane-4";
     StoreReply(Slot, SensorLines::IdentificationReply(DeviceNerio4, "NR1", "1", "1.05"));
-    ProcessCommandReply(Slot);
+    ProcessCommandReply(Window(Slot));
     EXPECT_EQ(record.Instrument.Model, "Lumivane-4");
 }
 

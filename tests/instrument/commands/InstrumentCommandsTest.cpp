@@ -62,7 +62,7 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
         }
         return AnswerYes; // closed without connecting, twice
     };
-    StartCommand(window);
+    EXPECT_TRUE(StartSensor(window));
     EXPECT_EQ(shown, 3);
     EXPECT_TRUE(window.OutgoingText.contains("START")) << window.OutgoingText.toStdString();
 
@@ -73,34 +73,60 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
         ++shown;
         return AnswerCancel;
     };
-    StartCommand(window);
+    EXPECT_TRUE(StartSensor(window));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 
     // No connect dialog at all: nothing to wait for.
     window.SetView(nullptr);
-    StartCommand(window);
+    EXPECT_TRUE(StartSensor(window));
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 }
 
 TEST_F(InstrumentCommandsTest, StartStopFollowsTheButtonShownAndSleepWakesASleepingSensor)
 {
     Connect(DeviceNerio4, StateStopped);
-    UpdateInstrumentStatus(window.Slot(), true);
-    StartStopCommand(window);
+    UpdateInstrumentStatus(window, true);
+    EXPECT_TRUE(StartOrStopSensor(window));
     EXPECT_EQ(window.Record.PendingCommand, "START");
     EXPECT_EQ(window.Record.State, StateStartSent);
 
     window.OutgoingText.clear();
     window.Record.State = StateSampling;
-    UpdateInstrumentStatus(window.Slot(), true);
-    StartStopCommand(window);
+    UpdateInstrumentStatus(window, true);
+    EXPECT_TRUE(StartOrStopSensor(window));
     EXPECT_EQ(window.OutgoingText, "STOP\r");
 
     window.OutgoingText.clear();
     window.Record.State = StateSleeping;
     SleepCommand(window);
     EXPECT_EQ(window.OutgoingText, "\r\r");
+}
+
+// The refusal is the caller's to show; a start the user declined (keeping the
+// window's earlier data) needs no word.
+TEST_F(InstrumentCommandsTest, StartWhileDownloadingFailsWithTheReasonAndSendsNothing)
+{
+    Connect(DeviceNerio4, StateDownloading);
+    window.Record.Downloading = true;
+    window.StatusControls.startVisible = true;
+    for (const auto start : {StartSensor, StartOrStopSensor}) {
+        const OperationResult started = start(window);
+        EXPECT_FALSE(started.ok);
+        EXPECT_EQ(started.message, "Can Not Start While Downloading");
+        EXPECT_EQ(window.OutgoingText, "");
+        EXPECT_EQ(window.Record.State, StateDownloading);
+        EXPECT_TRUE(user.messages().isEmpty());
+    }
+
+    struct KeepsData : WindowView {
+        int16_t OpenLogs(const QString&, bool) override { return -1; }
+    } view;
+    window.SetView(&view);
+    window.Record.Downloading = false;
+    window.Record.State = StateStopped;
+    EXPECT_TRUE(StartSensor(window));
+    EXPECT_EQ(window.OutgoingText, "");
 }
 
 } // namespace

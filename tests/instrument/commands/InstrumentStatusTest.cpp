@@ -267,7 +267,7 @@ TEST_F(InstrumentStatusTest, TheUpdateShowsThroughTheWindowsView)
     window.SetView(&view);
     window.Record.State = StateStopped;
     window.Record.UnsavedData = true;
-    UpdateInstrumentStatus(window.Slot(), true);
+    UpdateInstrumentStatus(window, true);
     window.SetView(nullptr);
     EXPECT_EQ(view.shown, 1);
     EXPECT_EQ(view.text, "Stopped");

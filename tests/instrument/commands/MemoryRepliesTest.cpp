@@ -19,11 +19,11 @@ TEST_F(MemoryRepliesTest, ADeletedOrMissingCastEndsTheDeletionAndALumivanesPromp
     EXPECT_EQ(OutgoingText(Slot), "YES\r");
     EXPECT_EQ(record().ReplyLines[0], "");
     EXPECT_EQ(record().State, StateDeleteSent);
-    ProcessCommandReply(Slot); // the next tick: the prompt was answered
+    ProcessCommandReply(Window(Slot)); // the next tick: the prompt was answered
     EXPECT_EQ(OutgoingText(Slot), "YES\r");
 
     record().ReplyLines[record().ReplyCount++] = "Cast 3 Deleted";
-    ProcessCommandReply(Slot);
+    ProcessCommandReply(Window(Slot));
     EXPECT_EQ(record().State, StateNoData);
     EXPECT_EQ(record().DeleteReply, DeleteCastReply::Deleted);
     EXPECT_EQ(record().PendingCommand, "DELCAST"); // stays until the next command
@@ -74,7 +74,7 @@ TEST_F(MemoryRepliesTest, TheErasePromptIsAnsweredAndTheDirectoryAskedForAgain)
         EXPECT_EQ(OutgoingText(Slot), "YES\rDIR\r") << what;
         EXPECT_EQ(record().PendingCommand, "DIR") << what;
         EXPECT_EQ(record().InputBuffer, "") << what;
-        ProcessCommandReply(Slot);
+        ProcessCommandReply(Window(Slot));
         EXPECT_EQ(OutgoingText(Slot), "YES\rDIR\r") << what;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(MemoryRepliesTest, TheListingMovesIntoTheDirectoryQueueUntilTheDialogHasI
 
     StoreReply(Slot, {"Free memory: 8000000 bytes"});
     record().DirDone = true; // the download dialog read the memory line
-    ProcessCommandReply(Slot);
+    ProcessCommandReply(Window(Slot));
     EXPECT_EQ(record().DirQueue->size(), 3);
     EXPECT_EQ(record().DirQueue->GetNext(), "Cast  Start  Duration  Lines");
     EXPECT_EQ(record().PendingCommand, "");

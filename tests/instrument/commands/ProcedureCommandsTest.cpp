@@ -34,7 +34,7 @@ TEST_F(ProcedureCommandsTest, TheFluorescenceQueryWaitsForItsReply)
 {
     // The reply arrives while the query waits (the window's tick parses it).
     QTimer::singleShot(50, [this] { record().SampleParamsReceived = true; });
-    EXPECT_TRUE(QueryFluorescenceStatus(Slot));
+    EXPECT_TRUE(QueryFluorescenceStatus(Window(Slot)));
     EXPECT_EQ(OutgoingText(Slot), "FL\r");
     EXPECT_EQ(record().PendingCommand, "FL");
     EXPECT_EQ(record().Sampling.FL1Status, FlModeUnknown);
@@ -46,7 +46,7 @@ TEST_F(ProcedureCommandsTest, TheFluorescenceQueryWaitsForItsReply)
         record().Connected = connected;
         QElapsedTimer timer;
         timer.start();
-        EXPECT_FALSE(QueryFluorescenceStatus(Slot));
+        EXPECT_FALSE(QueryFluorescenceStatus(Window(Slot)));
         EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_EQ(OutgoingText(Slot), "");
     }
@@ -56,23 +56,23 @@ TEST_F(ProcedureCommandsTest, TheStoredModesAreSentBack)
 {
     record().Sampling.FL1Status = FlModeUnknown;
     record().Sampling.FL2Status = FlModeUnknown;
-    RestoreFluorescenceSettings(Slot);
+    RestoreFluorescenceSettings(Window(Slot));
     EXPECT_EQ(OutgoingText(Slot), "\r");
 
     OutgoingText(Slot).clear();
     record().Sampling.FL1Status = FlModeBbOnly;
     record().Sampling.FL2Status = FlModeTimeShare;
-    RestoreFluorescenceSettings(Slot);
+    RestoreFluorescenceSettings(Window(Slot));
     EXPECT_EQ(OutgoingText(Slot), "\rfl470,0\rfl700,2\r");
 
     OutgoingText(Slot).clear();
     record().Sampling.FL1Status = FlModeUnknown;
-    RestoreFluorescenceSettings(Slot);
+    RestoreFluorescenceSettings(Window(Slot));
     EXPECT_EQ(OutgoingText(Slot), "\rfl700,2\r");
 
     OutgoingText(Slot).clear();
     record().Instrument.DeviceType = DeviceLumivane2;
-    RestoreFluorescenceSettings(Slot);
+    RestoreFluorescenceSettings(Window(Slot));
     EXPECT_EQ(OutgoingText(Slot), "");
 }
 
@@ -84,7 +84,7 @@ TEST_F(ProcedureCommandsTest, ModeCyclesAlternateWithTheirIdles)
         OutgoingText(Slot).clear();
         return true;
     };
-    SendAmModeCycles(Slot, true, 2, idle);
+    SendAmModeCycles(Window(Slot), true, 2, idle);
     const QString mode = "am,0\rmode,0,3\r";
     EXPECT_EQ(steps, QStringList({mode + " 1s", "am,1\r 1s", mode + " 1s", "am,1\r 1s", mode + " 0.5s",
                                   "am,1\r 1s", mode + " 0.5s", "am,1\r 1s"}));
@@ -92,7 +92,7 @@ TEST_F(ProcedureCommandsTest, ModeCyclesAlternateWithTheirIdles)
     // The procedure's Stop ends the cycles.
     steps.clear();
     int idles = 0;
-    SendAmModeCycles(Slot, false, 3, [&](double) {
+    SendAmModeCycles(Window(Slot), false, 3, [&](double) {
         OutgoingText(Slot).clear();
         return ++idles < 2;
     });
@@ -100,21 +100,21 @@ TEST_F(ProcedureCommandsTest, ModeCyclesAlternateWithTheirIdles)
 
     // Only a Lumivane cycles.
     record().Instrument.DeviceType = DeviceCCorvo;
-    SendAmModeCycles(Slot, false, 3, idle);
+    SendAmModeCycles(Window(Slot), false, 3, idle);
     EXPECT_TRUE(steps.isEmpty());
 }
 
 TEST_F(ProcedureCommandsTest, OneChannelsGain)
 {
-    SetChannelGain(Slot, 0, 5);
+    SetChannelGain(Window(Slot), 0, 5);
     EXPECT_EQ(OutgoingText(Slot), "gain,1,5\r");
     OutgoingText(Slot).clear();
     record().Instrument.DeviceType = DeviceXCorvo;
-    SetChannelGain(Slot, 0, 3);
+    SetChannelGain(Window(Slot), 0, 3);
     EXPECT_EQ(OutgoingText(Slot), "gain3\r");
     OutgoingText(Slot).clear();
     record().Instrument.DeviceType = DeviceNerio2;
-    SetChannelGain(Slot, 0, 3);
+    SetChannelGain(Window(Slot), 0, 3);
     EXPECT_EQ(OutgoingText(Slot), "");
 }
 

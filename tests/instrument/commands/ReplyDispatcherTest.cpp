@@ -79,7 +79,7 @@ TEST_F(ReplyDispatcherTest, TheBaudRateSwitchesOnlyOnceTheCommandIsOut)
     FakeSerialLink& sensor = AsFake(link);
     MarkConnected(Slot, DeviceLumivane4);
 
-    ASSERT_TRUE(SendInstrumentCommand("BAUD", Slot, "38400"));
+    ASSERT_TRUE(SendInstrumentCommand("BAUD", Window(Slot), "38400"));
     EXPECT_EQ(record().BaudRate, 38400);
     sensor.Receive("junk at the old rate");
     ProcessCommandReply(window); // "BAUD,38400" still waits to be sent

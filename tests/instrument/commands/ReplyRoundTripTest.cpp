@@ -33,7 +33,7 @@ protected:
     // Sends a command and ticks the window until the command is no longer pending.
     static bool Complete(int window, const QString& name, const QString& arguments = QString())
     {
-        if (!SendInstrumentCommand(name, window, arguments))
+        if (!SendInstrumentCommand(name, Window(window), arguments))
             return false;
         return TickUntil({window}, [window] { return record(window).PendingCommand.isEmpty(); });
     }
@@ -48,13 +48,13 @@ TEST_F(ReplyRoundTripTest, EveryModelIdentifiesItself)
         InstrumentRecord& r = record(0);
         r.Instrument = InstrumentIdentity{};
         r.PendingCommand = "ID";
-        QueueToInstrument(0, ProbeText(false));
+        QueueToInstrument(Window(0), ProbeText(false));
         EXPECT_TRUE(TickUntil({0}, [&] { return r.IDReceived; })) << type;
         EXPECT_EQ(DeviceTypeFromName(r.Instrument.Model), type) << r.Instrument.Model.toStdString();
         EXPECT_EQ(r.Instrument.Serial, SensorLines::DefaultSerial(type));
 
         r.PendingCommand = "VER";
-        QueueToInstrument(0, "VER\r");
+        QueueToInstrument(Window(0), "VER\r");
         EXPECT_TRUE(TickUntil({0}, [&] { return !r.Instrument.Firmware.isEmpty(); }));
         EXPECT_DOUBLE_EQ(r.Instrument.Firmware.toDouble(), SensorLines::DefaultFirmware(type).toDouble());
     }
@@ -105,7 +105,7 @@ TEST_F(ReplyRoundTripTest, AFullNerio8DumpIsReadCompletely)
     InstrumentRecord& r = record(0);
     EnsureCalibration(r).DeviceType = DeviceNerio8;
     r.CalLoaded = false;
-    QueueToInstrument(0, "sendcal\r");
+    QueueToInstrument(Window(0), "sendcal\r");
     r.PendingCommand = "PLUREXCAL";
     ASSERT_TRUE(TickUntil({0}, [&] { return r.CalLoaded; }));
     EXPECT_EQ(r.PendingCommand, "");
@@ -123,7 +123,7 @@ TEST_F(ReplyRoundTripTest, ACorvoSendsItsImage)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     InstrumentRecord& r = record(0);
     r.PendingCommand = "DUMPCFG";
-    QueueToInstrument(0, "dumpcfg\r");
+    QueueToInstrument(Window(0), "dumpcfg\r");
     ASSERT_TRUE(TickUntil({0}, [&] { return r.CalDumpDone && r.PendingCommand.isEmpty(); }));
     EXPECT_EQ(Window(0).ReadOut.DumpPhase, 0);
     EXPECT_EQ(r.Calibration->SerialNum, "AV190342");
@@ -143,10 +143,10 @@ TEST_F(ReplyRoundTripTest, SamplingSettingsWrittenAreReadBack)
     lumivane.startDelay = "30";
     lumivane.burstMode = true;
     lumivane.totalDuration = "12";
-    QueueToInstrument(0, LumivaneLogLine(lumivane) + ShutterLine({true, true, "7", false}, "2.10"));
+    QueueToInstrument(Window(0), LumivaneLogLine(lumivane) + ShutterLine({true, true, "7", false}, "2.10"));
     for (const QString& line : CorvoSamplingLines({true, 20, 30, "2", "5", false}, 0))
-        QueueToInstrument(1, line);
-    QueueToInstrument(2, NerioLogLine({"4", "0", true, false, "0", "0", "0"}));
+        QueueToInstrument(Window(1), line);
+    QueueToInstrument(Window(2), NerioLogLine({"4", "0", true, false, "0", "0", "0"}));
     for (int window = 0; window < 3; ++window)
         ASSERT_TRUE(Complete(window, "GETSAMPLEPARAMS")) << window;
 
@@ -180,13 +180,13 @@ TEST_F(ReplyRoundTripTest, FluorescenceModesAreSetAndQueriedWhileTheTickRuns)
     ASSERT_GE(cal.lambda(7), 100);
     record(0).Sampling.FL1Status = FlModeTimeShare;
     record(0).Sampling.FL2Status = FlModeFlOnly;
-    RestoreFluorescenceSettings(0);
+    RestoreFluorescenceSettings(Window(0));
 
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [] { TestTick(0); });
     tick.start(5);
     record(0).Sampling = SampleParams{};
-    EXPECT_TRUE(QueryFluorescenceStatus(0));
+    EXPECT_TRUE(QueryFluorescenceStatus(Window(0)));
     EXPECT_EQ(record(0).Sampling.FL1Status, FlModeTimeShare);
     EXPECT_EQ(record(0).Sampling.FL2Status, FlModeFlOnly);
 }
@@ -196,7 +196,7 @@ TEST_F(ReplyRoundTripTest, TheDirectoryAndTheDeletionOfACast)
     SensorWindows windows{DeviceLumivane4};
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     InstrumentRecord& r = record(0);
-    ASSERT_TRUE(SendInstrumentCommand("DIR", 0));
+    ASSERT_TRUE(SendInstrumentCommand("DIR", Window(0)));
     ASSERT_TRUE(TickUntil({0}, [&] { return r.DirQueue->size() >= 4; }));
     QStringList listing;
     while (r.DirQueue->size() > 0)
@@ -208,7 +208,7 @@ TEST_F(ReplyRoundTripTest, TheDirectoryAndTheDeletionOfACast)
     EXPECT_TRUE(listing[3].toLower().contains("free"));
 
     // The sensor asks; the dispatcher answers once; the sensor deletes.
-    ASSERT_TRUE(SendInstrumentCommand("DELCAST", 0, ", 2"));
+    ASSERT_TRUE(SendInstrumentCommand("DELCAST", Window(0), ", 2"));
     EXPECT_TRUE(TickUntil({0}, [&] { return r.State == StateNoData; }));
     windows.Sim(0).WithConversation([](SensorConversation& sensor) {
         EXPECT_EQ(sensor.Casts(), QList<SimulatedCast>({{1, 5}}));
@@ -225,7 +225,7 @@ TEST_F(ReplyRoundTripTest, ErasingTheMemoryIsConfirmedAndTheDirectoryRead)
         SensorWindows windows{type};
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         InstrumentRecord& r = record(0);
-        ASSERT_TRUE(SendInstrumentCommand("CLEARLOGCOMMAND", 0));
+        ASSERT_TRUE(SendInstrumentCommand("CLEARLOGCOMMAND", Window(0)));
         ASSERT_TRUE(TickUntil({0}, [&] { return r.PendingCommand == "DIR" && r.DirQueue->size() >= 2; }));
         windows.Sim(0).WithConversation(
             [](SensorConversation& sensor) { EXPECT_TRUE(sensor.Casts().isEmpty()); });
@@ -253,11 +253,11 @@ TEST_F(ReplyRoundTripTest, GainsSetPerChannelShowInTheSamples)
 {
     SensorWindows windows{DeviceLumivane4, DeviceCCorvo};
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
-    ASSERT_TRUE(SendInstrumentCommand("SETGAIN", 0, "2"));
-    SetChannelGain(0, 1, 5);
-    ASSERT_TRUE(SendInstrumentCommand("SETGAIN", 1, "4"));
-    ASSERT_TRUE(SendInstrumentCommand("GETRAWSAMPLE", 0));
-    ASSERT_TRUE(SendInstrumentCommand("GETRAWSAMPLE", 1));
+    ASSERT_TRUE(SendInstrumentCommand("SETGAIN", Window(0), "2"));
+    SetChannelGain(Window(0), 1, 5);
+    ASSERT_TRUE(SendInstrumentCommand("SETGAIN", Window(1), "4"));
+    ASSERT_TRUE(SendInstrumentCommand("GETRAWSAMPLE", Window(0)));
+    ASSERT_TRUE(SendInstrumentCommand("GETRAWSAMPLE", Window(1)));
     RawSample lumivane, corvo;
     ASSERT_TRUE(TickUntil({0, 1}, [&] {
         return record(0).ReplyCount > 0 && record(1).ReplyCount > 0 &&
@@ -281,17 +281,17 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
         [&](SensorConversation& sensor) { dump = sensor.Calibration().TextDump(); });
     windows.Sim(0).SetReply("sendcal", dump.mid(0, dump.size() / 2));
     record(0).PendingCommand = "PLUREXCAL";
-    QueueToInstrument(0, "sendcal\r");
+    QueueToInstrument(Window(0), "sendcal\r");
     EXPECT_FALSE(TickUntil(
         {0}, [] { return record(0).CalLoaded; }, 500ms));
-    AbandonCalibrationDump(0);
+    AbandonCalibrationDump(Window(0));
     EXPECT_TRUE(Complete(0, "GETTIME"));
 
     // An image whose blocks keep arriving damaged: the receiver gives up, and
     // the next window's dump starts and completes.
     windows.Sim(1).SetXModemFaults(100, 0);
     record(1).PendingCommand = "DUMPCFG";
-    QueueToInstrument(1, "dumpcfg\r");
+    QueueToInstrument(Window(1), "dumpcfg\r");
     ASSERT_TRUE(TickUntil({1}, [] { return Window(1).ReadOut.DumpPhase == 1; }));
     EXPECT_TRUE(TickUntil(
         {1}, [] { return record(1).PendingCommand.isEmpty(); }, 20s));
@@ -299,7 +299,7 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
     EXPECT_EQ(Window(1).ReadOut.DumpPhase, 0);
 
     record(2).PendingCommand = "DUMPCFG";
-    QueueToInstrument(2, "dumpcfg\r");
+    QueueToInstrument(Window(2), "dumpcfg\r");
     EXPECT_TRUE(
         TickUntil({1, 2}, [] { return record(2).CalDumpDone && record(2).PendingCommand.isEmpty(); }));
     EXPECT_EQ(record(2).Calibration->SerialNum, "CV190342");
@@ -308,7 +308,7 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
     // busy with the transfer it gave up).
     EXPECT_FALSE(record(1).XModemActive);
     EXPECT_EQ(record(1).XModem.State, XmIdle);
-    ASSERT_TRUE(SendInstrumentCommand("GETTIME", 1));
+    ASSERT_TRUE(SendInstrumentCommand("GETTIME", Window(1)));
     ASSERT_TRUE(TickUntilSent(1));
     EXPECT_TRUE(PollUntil([&] { return windows.Sim(1).Received().endsWith("TIME\r"); }, 2s));
 }

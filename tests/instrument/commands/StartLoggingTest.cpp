@@ -44,7 +44,7 @@ protected:
 
 TEST_F(StartLoggingTest, AWindowThatDoesNotLogOpensItsLogsAndRuns)
 {
-    EXPECT_EQ(PrepareStartLogging(4), 1);
+    EXPECT_EQ(PrepareStartLogging(Window(4)), 1);
     EXPECT_EQ(calls, (QStringList{"open 4 raw 1", "tick 4"}));
 }
 
@@ -71,5 +71,5 @@ TEST_F(StartLoggingTest, WithoutWindowsNothingIsOpenedAndTheStartGoesOn)
     window.SetView(nullptr);
     EXPECT_EQ(PrepareStartLogging(window), 1);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_THROW(PrepareStartLogging(6), std::out_of_range);
+    EXPECT_THROW(PrepareStartLogging(Window(6)), std::out_of_range);
 }

@@ -38,7 +38,7 @@ struct SelectingView : WindowView {
     {
         if (chosen.isEmpty())
             return AnswerCancel;
-        return LoadCalFileForWindow(chosen, slot, true) ? AnswerYes : AnswerCancel;
+        return LoadCalFileForWindow(chosen, Window(slot), true) ? AnswerYes : AnswerCancel;
     }
     int slot;
     QString chosen;
@@ -79,7 +79,7 @@ TEST_F(ConnectionTest, TheProbeIdentifiesASensorOfEachFamily)
             EXPECT_NE(Record().Instrument.Firmware, "0");
         }
         EXPECT_EQ(view.statuses.first(), " Searching");
-        ClosePort(Slot);
+        ClosePort(Window(Slot));
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         EXPECT_EQ(view.closed, connected);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
         EXPECT_EQ(Calibration().SerialNum, c.serial);
-        ClosePort(Slot);
+        ClosePort(Window(Slot));
     }
     Window(Slot).SetView(nullptr);
 }
@@ -320,7 +320,7 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         copy.SetSourceFile(CalFile);
         EXPECT_EQ(copy.DeviceType, model);
         EXPECT_EQ(copy.SerialNum, serial);
-        ClosePort(Slot);
+        ClosePort(Window(Slot));
         ResetWindow(Slot);
     }
 }
@@ -387,7 +387,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
                                   "Processing menu to load a suitable calibration."});
             EXPECT_FALSE(Window(Slot).Link().PortOpen());
         }
-        ClosePort(Slot);
+        ClosePort(Window(Slot));
     }
     Window(Slot).SetView(nullptr);
 }

@@ -53,7 +53,7 @@ TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
             InstrumentRecord& record = window.Record;
             record.Downloading = downloading;
             record.ResponseText = "S>";
-            DispatchInstrumentLine(1, c.line);
+            DispatchInstrumentLine(Window(1), c.line);
             EXPECT_EQ(window.TerminalQueue.size(), 1);
             EXPECT_EQ(window.TerminalQueue.GetNext(), c.line);
             EXPECT_EQ(window.Queue.size(), c.queued ? 1 : 0);
@@ -67,6 +67,6 @@ TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
 
 TEST(LineDispatchTest, OnlyMainWindowSlotsTakeLines)
 {
-    EXPECT_THROW(DispatchInstrumentLine(6, StarD), std::out_of_range);
-    EXPECT_THROW(DispatchInstrumentLine(-1, StarD), std::out_of_range);
+    EXPECT_THROW(DispatchInstrumentLine(Window(6), StarD), std::out_of_range);
+    EXPECT_THROW(DispatchInstrumentLine(Window(-1), StarD), std::out_of_range);
 }

@@ -77,8 +77,8 @@ TEST_F(LinkTickTest, ACommandReachesTheSensorAFewCharactersATick)
         ResetWindow(Slot);
         FakeSerialLink& sensor = Connect(c.type, c.firmware, c.state);
         InstrumentRecord& record = Window(Slot).Record;
-        ASSERT_TRUE(
-            SendInstrumentCommand(QString::fromLatin1(c.command), Slot, QString::fromLatin1(c.arguments)));
+        ASSERT_TRUE(SendInstrumentCommand(QString::fromLatin1(c.command), Window(Slot),
+                                          QString::fromLatin1(c.arguments)));
         record.LastCommandTime = 1.0; // the command was begun; its text has not left yet
         for (int tick = 0; tick < c.perTick.size(); ++tick) {
             EXPECT_EQ(record.LastCommandTime, 1.0) << "stamped before the last character, tick " << tick;
@@ -101,6 +101,30 @@ TEST_F(LinkTickTest, TextTheLinkRefusesStaysWaiting)
     EXPECT_THROW(SendOutgoingText(window), SerialPortError); // the port is closed
     EXPECT_EQ(window.OutgoingText, "START\r");
     EXPECT_EQ(window.Record.LastCommandTime, 3);
+}
+
+// Why a calibration image could not be loaded reaches the tick's caller in the
+// tick that received it.
+TEST_F(LinkTickTest, AnImageThatCannotBeLoadedIsToldInItsTick)
+{
+    Connect(DeviceCCorvo, "", StateStopped);
+    WindowContext& window = Window(Slot);
+    window.Record.PendingCommand = "DUMPCFG";
+    window.Record.XModemActive = true;
+    window.ReadOut.DumpPhase = 1;
+    window.Record.XModem.Block = QString(100, QChar(0x41));
+    window.Record.XModem.BlockReady = true;
+    QStringList told;
+    const auto tell = [&](const OperationResult& result) {
+        if (!result.message.isEmpty())
+            told << result.message;
+    };
+    RunLinkTick(window, tell, {});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains("holds 100 bytes instead of 128")) << told.front().toStdString();
+    EXPECT_FALSE(window.Record.CalDumpDone);
+    RunLinkTick(window, tell, {});
+    EXPECT_EQ(told.size(), 1);
 }
 
 } // namespace

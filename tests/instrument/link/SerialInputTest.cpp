@@ -371,15 +371,15 @@ TEST_F(SerialInputTest, EverySlotHasItsOwnInputAndOnlyMainWindowSlotsExist)
     other.Link().SetPortOpen(true);
     AsFake(other.Link()).Receive("Slee");
     Tick("Ready\r\nSto");
-    ProcessSerialInput(5);
+    ProcessSerialInput(Window(5));
     AsFake(other.Link()).Receive("ping\r");
     Tick("pped\r");
-    ProcessSerialInput(5);
+    ProcessSerialInput(Window(5));
     EXPECT_EQ(TerminalLines(), (QStringList{"Ready", "Stopped"}));
     EXPECT_EQ(Drain(other.TerminalQueue), QStringList{"Sleeping"});
     EXPECT_EQ(other.Record.State, StateSleeping);
     other.ResetForNewWindow();
-    EXPECT_THROW(ProcessSerialInput(6), std::out_of_range);
+    EXPECT_THROW(ProcessSerialInput(Window(6)), std::out_of_range);
 }
 
 TEST_F(SerialInputTest, TheRawLogHoldsEveryByteAsItArrived)

@@ -1,6 +1,6 @@
 // Whether a port can be opened: the connect dialog lists the ports that pass.
 
-#include "RecordingWindowView.h"
+#include "support/instrument/RecordingWindowView.h"
 
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialPorts.h"
@@ -121,7 +121,7 @@ TEST(SerialPortsTest, ClosePortLeavesTheWindowUnconnected)
     window.Record.CommPort = 1;
     window.Record.Connected = true;
     window.Record.State = StateSampling;
-    ClosePort(2);
+    ClosePort(Window(2));
     EXPECT_FALSE(window.Link().PortOpen());
     EXPECT_EQ(window.Record.CommPort, 0);
     EXPECT_FALSE(window.Record.Connected);

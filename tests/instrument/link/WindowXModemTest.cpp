@@ -160,7 +160,7 @@ protected:
             [&] {
                 const QString chunk = port.Input();
                 record.InputBuffer += chunk;
-                XModemReceiveStep(record.XModem, chunk, Window);
+                XModemReceiveStep(::Window(Window), chunk);
                 std::this_thread::sleep_for(3ms);
                 return record.XModem.State == XmIdle;
             },
@@ -204,7 +204,7 @@ TEST_F(XModemWithSensorTest, ASilentSensorLeavesTheWindowIdle)
     record.InputBuffer = "half a line";
     record.XModem.State = XmStart;
     for (int tick = 0; tick <= XModemTimeoutTicks && record.XModem.State != XmIdle; ++tick)
-        XModemReceiveStep(record.XModem, WindowSerialPort(Window).Input(), Window);
+        XModemReceiveStep(::Window(Window), WindowSerialPort(Window).Input());
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_EQ(record.InputBuffer, "");
     EXPECT_TRUE(sim.WaitForReceivedSize(1, 2s));
@@ -217,13 +217,11 @@ TEST(XModemWindowTest, CancelFreesTheWindowsInputAndOnlyMainWindowsHavePorts)
     record.XModem.State = XmReceiving;
     record.XModem.Buffer = "\x01\x01";
     record.InputBuffer = "\x01\x01\xfe";
-    XModemCancel(4);
+    XModemCancel(Window(4));
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_EQ(record.InputBuffer, "");
-    XModemState xm;
-    xm.State = XmStart;
-    EXPECT_THROW(XModemReceiveStep(xm, "", 6), std::out_of_range);
-    EXPECT_THROW(XModemCancel(6), std::out_of_range);
+    EXPECT_THROW(XModemReceiveStep(Window(6), ""), std::out_of_range);
+    EXPECT_THROW(XModemCancel(Window(6)), std::out_of_range);
     ResetInstrumentRecordForWindow(4);
 }
 

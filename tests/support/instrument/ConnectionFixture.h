@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         tick.stop();
-        ClosePort(Slot);
+        ClosePort(Window(Slot));
         ResetWindow(Slot);
         CalFile.clear();
         ClearAllSettings();
@@ -101,7 +101,7 @@ protected:
     {
         const QString path = dir.filePath(QString::fromLatin1(fixture).section(u'/', -1));
         QFile::copy(TestDataPath(fixture), path);
-        ASSERT_TRUE(LoadCalFileForWindow(path, Slot, true));
+        ASSERT_TRUE(LoadCalFileForWindow(path, Window(Slot), true));
     }
 
     // Connections read calibrations out as the program does.
