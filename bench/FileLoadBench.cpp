@@ -155,9 +155,9 @@ void RunLoad(benchmark::State& state, bool rawFile)
         user.Start();
         const Clock::time_point start = Clock::now();
         if (rawFile)
-            LoadRawFileToGraph(files.raw, false, slot);
+            LoadRawFileToGraph(files.raw, false, Window(slot));
         else
-            LoadDatFileToGraph(files.dat, false, slot);
+            LoadDatFileToGraph(files.dat, false, Window(slot));
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         user.Step();
         longestGap = user.longestGap;

@@ -242,9 +242,9 @@ inline int RunLoadersInput(const uint8_t* data, size_t size, int (*repeats)(uint
         SetPlotDataTypes(Window(Slot), NormalizedSignalType, 0, DistanceType);
     const auto load = [&](bool reread) {
         if (kind == FileKind::Dat)
-            LoadDatFileToGraph(path, reread, Slot);
+            LoadDatFileToGraph(path, reread, Window(Slot));
         else
-            LoadRawFileToGraph(path, reread, Slot);
+            LoadRawFileToGraph(path, reread, Window(Slot));
     };
     load(false);
 

@@ -36,7 +36,8 @@ void ProgramParamsDialogWindows::UpdateWindowCalibration(int slot, SigmaCalUpdat
 
 void ProgramParamsDialogWindows::RecalculateWindow(int slot)
 {
-    ::RecalculateWindow(slot);
+    if (WindowInUse(slot))
+        ::RecalculateWindow(Window(slot));
 }
 
 void ProgramParamsDialogWindows::OpenDataFile()
@@ -47,7 +48,7 @@ void ProgramParamsDialogWindows::OpenDataFile()
     if (!WindowInUse(slot))
         slot = ActiveMainFormIndex();
     if (slot != NoWindowSlot && WindowInUse(slot))
-        OpenFileCommand(slot);
+        OpenFileCommand(Window(slot));
 }
 
 ParamsDialogWindows& MainWindowsForParamsDialogs()

@@ -14,7 +14,7 @@ int PrepToCloseForm(int slot)
         return AnswerCancel;
     // A file the window is loading stops before its files close.
     StopFileLoad(window);
-    if (CloseDataFiles(slot, false) == AnswerCancel)
+    if (CloseDataFiles(window, false) == AnswerCancel)
         return AnswerCancel;
     if (PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;

@@ -32,7 +32,7 @@ bool ReadyToChange(WindowContext& window, QObject* owner)
                                "file.  Before changing calibration files you must close the current "
                                "data file."),
                 QStringLiteral("Close File"), QStringLiteral("Cancel"), AnswerCancel, owner);
-        return answer == AnswerYes && CloseDataFiles(window.Slot(), false) != AnswerCancel;
+        return answer == AnswerYes && CloseDataFiles(window, false) != AnswerCancel;
     }
     if (!files.LoadedDatFile.isEmpty()) {
         return Ask(QStringLiteral("The currently displayed file is already calibrated.  You can select a new "
@@ -84,7 +84,7 @@ bool FitsShownData(WindowContext& window, DeviceType type, const QString& serial
                 QStringLiteral("Do you wish to close the data file ?"),
             QStringLiteral("Close File"), QStringLiteral("Cancel"), AnswerCancel, owner) != AnswerYes)
         return false;
-    return CloseDataFiles(window.Slot(), false) != AnswerCancel;
+    return CloseDataFiles(window, false) != AnswerCancel;
 }
 
 } // namespace
@@ -122,7 +122,7 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
     if (calibratedFileShown) {
         EnsureCalibration(window.Record).UpdateSigmas();
     } else if (!window.Record.Files.LoadedRawFile.isEmpty()) {
-        LoadRawFileToGraph(window.Record.Files.LoadedRawFile, true, slot);
+        LoadRawFileToGraph(window.Record.Files.LoadedRawFile, true, window);
     }
     return AnswerYes;
 }

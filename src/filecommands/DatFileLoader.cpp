@@ -19,21 +19,21 @@
 
 namespace {
 
-void MarkVisibilityChannel(int slot)
+void MarkVisibilityChannel(WindowContext& window)
 {
-    PlotWindowControls& controls = PlotControls(Window(slot));
+    PlotWindowControls& controls = PlotControls(window);
     controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
 }
 
 } // namespace
 
-void LoadDatFileToGraph(const QString& path, bool reread, int slot)
+void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
 {
-    if (IsLoadingFile(Window(slot)))
+    if (IsLoadingFile(window))
         return; // the window's load in progress goes on
-    FileLoadSession session(slot, reread);
-    FileLoadScope loading(Window(slot), session.Stop());
-    LogFileSet& files = session.Window().Record.Files;
+    FileLoadSession session(window, reread);
+    FileLoadScope loading(window, session.Stop());
+    LogFileSet& files = window.Record.Files;
     QString fileType;
     ReadFileInstrumentInfo(path, fileType, files.LoadedInstrument);
     const DeviceType type = files.LoadedInstrument.DeviceType;
@@ -50,13 +50,13 @@ void LoadDatFileToGraph(const QString& path, bool reread, int slot)
 
     LoadLineReader lines(file);
     const bool hasData =
-        ReadDatFileHeader(lines, files.LoadedHeader, [slot](int channel, const QString& name) {
-            PlotControls(Window(slot)).SetChannelText(channel, name);
+        ReadDatFileHeader(lines, files.LoadedHeader, [&window](int channel, const QString& name) {
+            PlotControls(window).SetChannelText(channel, name);
         });
-    RefreshAutoColors(Window(slot));
+    RefreshAutoColors(window);
     const qint64 dataStart = lines.Position();
     if (session.VisibilityView())
-        MarkVisibilityChannel(slot);
+        MarkVisibilityChannel(window);
     if (!hasData) {
         session.Finish();
         return;

@@ -24,10 +24,10 @@ struct CalChoice {
 };
 
 // Lets the user pick another calibration file; false when cancelled.
-bool ChooseOtherCalibration(int slot, CalChoice& cal)
+bool ChooseOtherCalibration(WindowContext& window, CalChoice& cal)
 {
     QString path = cal.path;
-    if (!SelectCalibrationFile(path, Window(slot).View().DialogOwner()))
+    if (!SelectCalibrationFile(path, window.View().DialogOwner()))
         return false;
     cal.path = path;
     OperationResult opened;
@@ -38,9 +38,9 @@ bool ChooseOtherCalibration(int slot, CalChoice& cal)
 
 // Until the calibration's model fits the file's; false when the file is
 // refused or the user cancelled.
-bool FitModel(int slot, DeviceType fileType, CalChoice& cal, bool keepCalibration)
+bool FitModel(WindowContext& window, DeviceType fileType, CalChoice& cal, bool keepCalibration)
 {
-    const InstrumentRecord& record = InstInfo(slot);
+    const InstrumentRecord& record = window.Record;
     while (!DeviceTypesMatch(fileType, cal.type) || cal.type == DeviceUnknown) {
         const QString fileModel = ModelName(fileType);
         const QString calModel = ModelName(cal.type);
@@ -64,8 +64,8 @@ bool FitModel(int slot, DeviceType fileType, CalChoice& cal, bool keepCalibratio
                                QStringLiteral(" data, but the calibration file type is ") + calModel +
                                QStringLiteral(".  Would you like to select a matching calibration?"),
                            QStringLiteral("Select Cal"), QString(), QStringLiteral("Cancel"), AnswerYes, true,
-                           Window(slot).View().DialogOwner());
-        if (answer == AnswerCancel || !ChooseOtherCalibration(slot, cal))
+                           window.View().DialogOwner());
+        if (answer == AnswerCancel || !ChooseOtherCalibration(window, cal))
             return false;
     }
     return true;
@@ -73,11 +73,11 @@ bool FitModel(int slot, DeviceType fileType, CalChoice& cal, bool keepCalibratio
 
 } // namespace
 
-bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool keepCalibration)
+bool SelectDataFileAndCal(WindowContext& window, QString& dataPath, QString& calPath, bool keepCalibration)
 {
     QString chosen;
-    if (!OpenFileDialog(Window(slot).View().DialogOwner(), OpenPath, chosen,
-                        QStringLiteral("Select Data File"), DialogOpenData))
+    if (!OpenFileDialog(window.View().DialogOwner(), OpenPath, chosen, QStringLiteral("Select Data File"),
+                        DialogOpenData))
         return false;
     OpenPath = AddBackslash(GetFolder(chosen));
     dataPath = chosen;
@@ -92,10 +92,10 @@ bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool ke
         return false;
     }
 
-    const CalibrationDataClass& own = EnsureCalibration(InstInfo(slot));
+    const CalibrationDataClass& own = EnsureCalibration(window.Record);
     CalChoice cal{calPath, own.DeviceType, own.SerialNum};
     for (;;) {
-        if (!FitModel(slot, fileType, cal, keepCalibration))
+        if (!FitModel(window, fileType, cal, keepCalibration))
             return false;
         if (SerialNumbersMatch(cal.serial, fileSerial))
             break;
@@ -104,10 +104,10 @@ bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool ke
                 QStringLiteral(") and the current calibration file (") + cal.serial +
                 QStringLiteral(") do not match.  Would you like to select a different calibration?"),
             QStringLiteral("Select Cal"), QStringLiteral("Use Current"), QStringLiteral("Cancel"), AnswerYes,
-            true, Window(slot).View().DialogOwner());
+            true, window.View().DialogOwner());
         if (answer == AnswerNo)
             break;
-        if (answer == AnswerCancel || !ChooseOtherCalibration(slot, cal))
+        if (answer == AnswerCancel || !ChooseOtherCalibration(window, cal))
             return false;
         // The model is tested again before the serial number.
     }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class WindowContext;
+
 // Lets the user choose a raw, mu-step or calibrated data file ("Select Data
 // File", starting in OpenPath). A calibrated file needs no calibration. A raw
 // or mu-step file must fit the calibration: its model (DeviceTypesMatch) and
@@ -15,4 +17,4 @@
 // With keepCalibration the window's calibration may not change: a file of
 // another model is refused with a message. False when the user cancelled or
 // the file was refused; dataPath is then unchanged or not to be used.
-bool SelectDataFileAndCal(int slot, QString& dataPath, QString& calPath, bool keepCalibration);
+bool SelectDataFileAndCal(WindowContext& window, QString& dataPath, QString& calPath, bool keepCalibration);

@@ -33,8 +33,8 @@ double ElapsedMinutes(double time, double start)
     return (time - start) / MinuteInDays;
 }
 
-FileLoadSession::FileLoadSession(int slot, bool reread)
-    : m_slot(slot), m_reread(reread), m_window(::Window(slot)), m_plot(m_window.Plot), m_chart(m_plot.Chart)
+FileLoadSession::FileLoadSession(WindowContext& window, bool reread)
+    : m_reread(reread), m_window(window), m_plot(m_window.Plot), m_chart(m_plot.Chart)
 {
 }
 

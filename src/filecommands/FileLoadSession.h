@@ -29,13 +29,11 @@ double ElapsedMinutes(double time, double start);
 
 class FileLoadSession {
 public:
-    FileLoadSession(int slot, bool reread);
+    FileLoadSession(WindowContext& window, bool reread);
     ~FileLoadSession();
     FileLoadSession(const FileLoadSession&) = delete;
     FileLoadSession& operator=(const FileLoadSession&) = delete;
 
-    int Slot() const { return m_slot; }
-    WindowContext& Window() const { return m_window; }
     PlotState& Plot() const { return m_plot; }
     const CancellationToken& Stop() const { return m_stop; }
     bool Rereading() const { return m_reread; }
@@ -83,7 +81,6 @@ private:
 
     QString LoadingText() const;
 
-    const int m_slot;
     const bool m_reread;
     WindowContext& m_window;
     PlotState& m_plot;

@@ -15,5 +15,7 @@
 
 #include <QString>
 
-void LoadDatFileToGraph(const QString& path, bool reread, int slot);
-void LoadRawFileToGraph(const QString& path, bool reread, int slot);
+class WindowContext;
+
+void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window);
+void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window);

@@ -29,12 +29,12 @@ bool SaveOneLog(WindowContext& window, const QString& tempFile, const QString& f
 
 } // namespace
 
-int32_t SaveFileMenuCommand(int slot)
+int32_t SaveFileMenuCommand(WindowContext& window)
 {
-    const LogFileSet& files = Window(slot).Record.Files;
+    const LogFileSet& files = window.Record.Files;
     if (files.Untitled || files.SaveAsIncomplete)
-        return SaveAsMenuCommand(slot);
-    return SaveLogFiles(slot);
+        return SaveAsMenuCommand(window);
+    return SaveLogFiles(window);
 }
 
 LogCopyFailures CopyNamedLogs(WindowContext& window)
@@ -48,9 +48,8 @@ LogCopyFailures CopyNamedLogs(WindowContext& window)
     return failed;
 }
 
-int32_t SaveLogFiles(int slot)
+int32_t SaveLogFiles(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
     InstrumentRecord& record = window.Record;
     if (CopyNamedLogs(window).any())
         return -1;

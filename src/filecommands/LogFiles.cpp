@@ -28,27 +28,22 @@ QString TempLogName(int slot, const char* extension)
     return GetUntitledFileStem(InstanceNumber) + QString::number(slot) + QLatin1String(extension);
 }
 
-void ShowFileControls(int slot, bool logsOpen, bool sigmaLocked)
-{
-    Window(slot).View().ShowFileControls(logsOpen, sigmaLocked);
-}
-
 // A window without a chart (not loaded yet) has nothing to lay out.
-void SetUpChart(int slot)
+void SetUpChart(WindowContext& window)
 {
-    if (Window(slot).Plot.Chart)
-        SetUpChartForInstrument(Window(slot));
+    if (window.Plot.Chart)
+        SetUpChartForInstrument(window);
 }
 
 // "NameFilesOnOpen" reads as the number 1: the user names the logs as they
 // open. A mu-step log is never named so.
-void AskForLiveLogNames(int slot, const QString& rawFileType, bool& rawWanted, bool& writeDat)
+void AskForLiveLogNames(WindowContext& window, const QString& rawFileType, bool& rawWanted, bool& writeDat)
 {
     if (rawFileType == QLatin1String("rmu"))
         return;
     if (GetSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen")).trimmed().toDouble() != 1)
         return;
-    ChooseLiveLogNames(slot, rawWanted, writeDat);
+    ChooseLiveLogNames(window, rawWanted, writeDat);
 }
 
 // Opens a temporary log afresh (truncated); nullptr after telling the user
@@ -73,20 +68,20 @@ void DeleteTempLog(const QString& path)
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
 // with deleteTemps set when the user chose to discard unsaved data.
-int32_t AskToCloseLogs(int slot, bool& deleteTemps)
+int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
 {
-    InstrumentRecord& record = Window(slot).Record;
+    InstrumentRecord& record = window.Record;
     const QString model = DeviceTypeName(record.Instrument.DeviceType);
     if (record.UnsavedData) {
         const int answer = AskYesNoCancel(
             QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
                 record.Instrument.Serial + QStringLiteral(".  Save the data before proceeding?"),
             QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true,
-            Window(slot).View().DialogOwner());
+            window.View().DialogOwner());
         if (answer == AnswerCancel)
             return -1;
         if (answer == AnswerYes)
-            return SaveFileMenuCommand(slot) == -1 ? -1 : 1;
+            return SaveFileMenuCommand(window) == -1 ? -1 : 1;
         deleteTemps = true;
         return 1;
     }
@@ -94,7 +89,7 @@ int32_t AskToCloseLogs(int slot, bool& deleteTemps)
         const int answer = AskYesNoCancel(QStringLiteral("You are receiving data from the ") + model +
                                               QStringLiteral(". Is it OK to close the files now?"),
                                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
-                                          AnswerCancel, true, Window(slot).View().DialogOwner());
+                                          AnswerCancel, true, window.View().DialogOwner());
         if (answer != AnswerYes)
             return -1;
     }
@@ -113,14 +108,14 @@ QString DatTempFileName(int slot)
     return TempLogName(slot, ".dat");
 }
 
-void WriteRawHeader(int slot, LogFile& file, const QString& fileType)
+void WriteRawHeader(WindowContext& window, LogFile& file, const QString& fileType)
 {
-    InstrumentRecord& record = Window(slot).Record;
+    InstrumentRecord& record = window.Record;
     const CalibrationDataClass& calibration = EnsureCalibration(record);
     RawHeaderFacts facts;
     facts.fileType = fileType;
     facts.deviceName = DeviceTypeName(record.Instrument.DeviceType);
-    facts.dataSource = WindowDataName(slot);
+    facts.dataSource = WindowDataName(window.Slot());
     facts.calSource = calibration.SourceFile().isEmpty() ? facts.deviceName : calibration.SourceFile();
     facts.serial = calibration.SerialNum;
     facts.config = calibration.ConfigStr;
@@ -128,12 +123,11 @@ void WriteRawHeader(int slot, LogFile& file, const QString& fileType)
         file.WriteLine(line);
 }
 
-int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
+int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool writeDat)
 {
     bool rawWanted = !rawFileType.isEmpty();
-    if (CloseDataFiles(slot, false) == -1)
+    if (CloseDataFiles(window, false) == -1)
         return -1;
-    WindowContext& window = Window(slot);
     InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     record.UnsavedData = false;
@@ -143,18 +137,18 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
         files.DatFileName.clear();
     files.Untitled = true;
     files.SaveAsIncomplete = false;
-    AskForLiveLogNames(slot, rawFileType, rawWanted, writeDat);
+    AskForLiveLogNames(window, rawFileType, rawWanted, writeDat);
 
     if (rawWanted) {
-        files.RawTempFile = RawTempFileName(slot);
+        files.RawTempFile = RawTempFileName(window.Slot());
         AttachRawLog(files, OpenTempLog(files.RawTempFile));
         if (files.RawLog)
-            WriteRawHeader(slot, *files.RawLog, rawFileType);
+            WriteRawHeader(window, *files.RawLog, rawFileType);
         else
             files.RawFileName.clear();
     }
     if (writeDat) {
-        files.DatTempFile = DatTempFileName(slot);
+        files.DatTempFile = DatTempFileName(window.Slot());
         AttachDatLog(files, OpenTempLog(files.DatTempFile));
         if (files.DatLog) {
             const QStringList header =
@@ -165,23 +159,23 @@ int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat)
             files.DatFileName.clear();
         }
     }
-    ShowFileControls(slot, true, IsLumivane(record.Instrument.DeviceType));
-    SetUpChart(slot);
-    ClearChartData(Window(slot));
-    EnableGraphCommands(Window(slot), true);
-    UpdateWindowTitles(slot);
+    window.View().ShowFileControls(true, IsLumivane(record.Instrument.DeviceType));
+    SetUpChart(window);
+    ClearChartData(window);
+    EnableGraphCommands(window, true);
+    UpdateWindowTitles(window.Slot());
     const bool rawFailed = rawWanted && !files.RawLog;
     const bool datFailed = writeDat && !files.DatLog;
     return rawFailed || datFailed ? 0 : 1;
 }
 
-int32_t CloseDataFiles(int slot, bool force)
+int32_t CloseDataFiles(WindowContext& window, bool force)
 {
-    InstrumentRecord& record = Window(slot).Record;
+    InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     bool deleteTemps = force;
     if (!force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
-        if (AskToCloseLogs(slot, deleteTemps) == -1)
+        if (AskToCloseLogs(window, deleteTemps) == -1)
             return -1;
     }
     const bool showedDatFile = !files.LoadedDatFile.isEmpty();
@@ -201,20 +195,20 @@ int32_t CloseDataFiles(int slot, bool force)
         files.DatFileName.clear();
     }
     record.UnsavedData = false;
-    ShowFileControls(slot, false, false);
-    EnableGraphCommands(Window(slot), false);
-    UpdateWindowTitles(slot);
+    window.View().ShowFileControls(false, false);
+    EnableGraphCommands(window, false);
+    UpdateWindowTitles(window.Slot());
     if (showedDatFile) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;
-        SetUpChart(slot);
-        UpdateConnectionMenus(Window(slot));
+        SetUpChart(window);
+        UpdateConnectionMenus(window);
     }
     return 1;
 }
 
-void CloseFileCommand(int slot)
+void CloseFileCommand(WindowContext& window)
 {
-    if (IsLoadingFile(Window(slot)))
+    if (IsLoadingFile(window))
         return;
-    CloseDataFiles(slot, false);
+    CloseDataFiles(window, false);
 }

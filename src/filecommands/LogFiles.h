@@ -22,27 +22,27 @@ QString DatTempFileName(int slot);
 
 // Writes the raw-file header (RawFileHeader.h) of the window to an open
 // file; fileType is "raw" or "rmu".
-void WriteRawHeader(int slot, LogFile& file, const QString& fileType);
+void WriteRawHeader(WindowContext& window, LogFile& file, const QString& fileType);
 
 // Starts new logs for the window: a raw log of that type ("raw", "rmu", or ""
 // for none) and, when writeDat, a calibrated log. The previous logs are
 // closed first (CloseDataFiles, which may ask); -1 when the user cancelled
 // that, 0 when a log asked for could not be opened (which is reported; the
 // other one is open), else 1.
-int32_t OpenDataFiles(int slot, const QString& rawFileType, bool writeDat);
+int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool writeDat);
 
 // Closes the window's logs and ends the showing of a loaded file. Unless
 // forced, asks first when unsaved data would be lost or the sensor is
 // sending; -1 when the user cancelled (or a Save asked for failed), else 1.
-int32_t CloseDataFiles(int slot, bool force);
+int32_t CloseDataFiles(WindowContext& window, bool force);
 
 // Save: while the logs are untitled this is Save As; else the logs are
 // copied to their names. 1 when every copy succeeded, -1 otherwise (each
 // failure is reported to the user).
-int32_t SaveFileMenuCommand(int slot);
+int32_t SaveFileMenuCommand(WindowContext& window);
 // Copies the open logs to their final names (Save As calls it once the names
 // are chosen); 1 or -1 as above.
-int32_t SaveLogFiles(int slot);
+int32_t SaveLogFiles(WindowContext& window);
 // Which of the open named logs could not be copied to their names (each
 // failure told to the user).
 struct LogCopyFailures {
@@ -63,4 +63,4 @@ void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading
 // a file.
-void CloseFileCommand(int slot);
+void CloseFileCommand(WindowContext& window);

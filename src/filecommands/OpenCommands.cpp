@@ -40,9 +40,9 @@ FileKind ProbeFile(const QString& path, const QString& forceType)
     return file;
 }
 
-bool NeedsNewWindow(int slot, const FileKind& file, const QString& calFile)
+bool NeedsNewWindow(const WindowContext& window, const FileKind& file, const QString& calFile)
 {
-    const InstrumentRecord& record = InstInfo(slot);
+    const InstrumentRecord& record = window.Record;
     const LogFileSet& files = record.Files;
     if (!files.LoadedDatFile.isEmpty() || !files.LoadedRawFile.isEmpty() || files.RawFileNum != 0)
         return true;
@@ -60,26 +60,26 @@ bool NeedsNewWindow(int slot, const FileKind& file, const QString& calFile)
 }
 
 // Loads the file with the chart batched, then fits the axes to it.
-void LoadIntoWindow(int slot, const QString& path, const QString& forceType,
-                    std::optional<int> graphSettingsFrom = std::nullopt)
+void LoadIntoWindow(WindowContext& window, const QString& path, const QString& forceType,
+                    WindowContext* graphSettingsFrom = nullptr)
 {
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = window.Plot.Chart;
     std::optional<ChartBatch> batch;
     if (chart)
         batch.emplace(*chart);
     if (graphSettingsFrom)
-        CopyGraphSettings(Window(*graphSettingsFrom), Window(slot));
-    LoadDataFile(slot, path, forceType);
-    ApplyAutoScale(Window(slot));
+        CopyGraphSettings(*graphSettingsFrom, window);
+    LoadDataFile(window, path, forceType);
+    ApplyAutoScale(window);
 }
 
 // Before a new window opens with the calibration file of this window while
 // this window's copy has changes: offers to save them. The file the new
 // window is to load, or nullopt when the user cancelled (or the save did not
 // happen).
-std::optional<QString> OfferToSaveForNewWindow(int slot, const QString& calFile)
+std::optional<QString> OfferToSaveForNewWindow(WindowContext& window, const QString& calFile)
 {
-    CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
+    CalibrationDataClass& calibration = EnsureCalibration(window.Record);
     if (calibration.SourceFile() != calFile || calibration.Changed == 0)
         return calFile;
     const int answer = AskYesNoCancel(
@@ -87,11 +87,11 @@ std::optional<QString> OfferToSaveForNewWindow(int slot, const QString& calFile)
                        "To open a new window with the modified calibration you must first save the changes.  "
                        "Save the changes now?"),
         QStringLiteral("Save As..."), QStringLiteral("Don'tSave"), QStringLiteral("Cancel"), AnswerYes, true,
-        Window(slot).View().DialogOwner());
+        window.View().DialogOwner());
     if (answer == AnswerCancel)
         return std::nullopt;
     if (answer == AnswerYes) {
-        if (SaveWindowCalibration(Window(slot)) != AnswerYes)
+        if (SaveWindowCalibration(window) != AnswerYes)
             return std::nullopt;
         return calibration.SourceFile();
     }
@@ -100,59 +100,59 @@ std::optional<QString> OfferToSaveForNewWindow(int slot, const QString& calFile)
     return calFile;
 }
 
-bool OpenInNewWindow(int slot, const QString& fileToLoad, const QString& calFile, const QString& forceType,
-                     bool needsCalibration)
+bool OpenInNewWindow(WindowContext& window, const QString& fileToLoad, const QString& calFile,
+                     const QString& forceType, bool needsCalibration)
 {
     QCoreApplication::processEvents();
-    const std::optional<QString> calibration = OfferToSaveForNewWindow(slot, calFile);
+    const std::optional<QString> calibration = OfferToSaveForNewWindow(window, calFile);
     if (!calibration)
         return false;
-    const int newSlot = AllocateWindow();
-    if (newSlot < 0) {
+    WindowContext* newWindow = OpenNewMainWindow();
+    if (!newWindow) {
         ShowErrorMessage(QStringLiteral("Cannot open more than ") +
                          LeadingBlankNumberText(MainWindowSlotCount) + QStringLiteral(" windows."));
         return false;
     }
-    ShowMainWindow(newSlot);
-    const OperationResult loaded = LoadCalFileForWindow(*calibration, Window(newSlot), true);
+    const OperationResult loaded = LoadCalFileForWindow(*calibration, *newWindow, true);
     ShowResultMessage(loaded);
     if (!loaded && needsCalibration)
         return false;
-    LoadIntoWindow(newSlot, fileToLoad, forceType, slot);
+    LoadIntoWindow(*newWindow, fileToLoad, forceType, &window);
     return true;
 }
 
 } // namespace
 
-void OpenFileCommand(int slot)
+void OpenFileCommand(WindowContext& window)
 {
-    QString calPath = EnsureCalibration(InstInfo(slot)).SavedFile();
+    QString calPath = EnsureCalibration(window.Record).SavedFile();
     QString dataPath;
-    if (SelectDataFileAndCal(slot, dataPath, calPath, false))
-        OpenFile(slot, dataPath, calPath, QString());
+    if (SelectDataFileAndCal(window, dataPath, calPath, false))
+        OpenFile(window, dataPath, calPath, QString());
 }
 
-bool OpenFile(int slot, const QString& fileToLoad, const QString& calFile, const QString& forceType)
+bool OpenFile(WindowContext& window, const QString& fileToLoad, const QString& calFile,
+              const QString& forceType)
 {
     const FileKind file = ProbeFile(fileToLoad, forceType);
     const bool needsCalibration = file.kind != QLatin1String("dat");
-    if (NeedsNewWindow(slot, file, calFile))
-        return OpenInNewWindow(slot, fileToLoad, calFile, forceType, needsCalibration);
+    if (NeedsNewWindow(window, file, calFile))
+        return OpenInNewWindow(window, fileToLoad, calFile, forceType, needsCalibration);
 
-    if (EnsureCalibration(InstInfo(slot)).SourceFile() != calFile) {
-        if (PromptSaveCalChanges(Window(slot)) == AnswerCancel)
+    if (EnsureCalibration(window.Record).SourceFile() != calFile) {
+        if (PromptSaveCalChanges(window) == AnswerCancel)
             return false;
         // A raw file is never shown with a calibration other than the one chosen for it.
-        const OperationResult loaded = LoadCalFileForWindow(calFile, Window(slot), true);
+        const OperationResult loaded = LoadCalFileForWindow(calFile, window, true);
         ShowResultMessage(loaded);
         if (!loaded && needsCalibration)
             return false;
     }
-    LoadIntoWindow(slot, fileToLoad, forceType);
+    LoadIntoWindow(window, fileToLoad, forceType);
     return true;
 }
 
-void LoadDataFile(int slot, const QString& path, const QString& forceType)
+void LoadDataFile(WindowContext& window, const QString& path, const QString& forceType)
 {
     const FileKind file = ProbeFile(path, forceType);
     const bool raw = file.kind == QLatin1String("raw");
@@ -160,18 +160,18 @@ void LoadDataFile(int slot, const QString& path, const QString& forceType)
     const bool calibrated = file.kind == QLatin1String("dat");
     if (raw || muSteps || calibrated) {
         if (calibrated) {
-            InstInfo(slot).Instrument.DeviceType = file.type;
-            UpdateConnectionMenus(Window(slot));
+            window.Record.Instrument.DeviceType = file.type;
+            UpdateConnectionMenus(window);
         }
-        SetUpChartForInstrument(Window(slot));
-        ClearChartData(Window(slot));
+        SetUpChartForInstrument(window);
+        ClearChartData(window);
         if (muSteps)
-            SetPlotDataTypes(Window(slot), PlotNormalizedSignal, 0, PlotDistance);
+            SetPlotDataTypes(window, PlotNormalizedSignal, 0, PlotDistance);
         if (calibrated)
-            LoadDatFileToGraph(path, false, slot);
+            LoadDatFileToGraph(path, false, window);
         else
-            LoadRawFileToGraph(path, false, slot);
-        Window(slot).View().ShowLoadedFileControls();
+            LoadRawFileToGraph(path, false, window);
+        window.View().ShowLoadedFileControls();
     }
-    UpdateWindowTitles(slot);
+    UpdateWindowTitles(window.Slot());
 }

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+class WindowContext;
+
 // Open...: the data file and calibration the user chooses
 // (SelectDataFileAndCal), then OpenFile.
-void OpenFileCommand(int slot);
+void OpenFileCommand(WindowContext& window);
 
 // Shows fileToLoad with the calibration file calFile, in this window or a new
 // one. A new window is taken when this one already shows a file or logs,
@@ -16,10 +18,11 @@ void OpenFileCommand(int slot);
 // offered for saving first. forceType ("rmu") replaces the file type the
 // file's head gives. False when nothing was opened: the user cancelled, a
 // calibration the file needs could not be loaded, or six windows are open.
-bool OpenFile(int slot, const QString& fileToLoad, const QString& calFile, const QString& forceType);
+bool OpenFile(WindowContext& window, const QString& fileToLoad, const QString& calFile,
+              const QString& forceType);
 
 // Lays the window's chart out and loads the file into it: a raw file decoded
 // with the window's calibration, a mu-step file against distance, a
 // calibrated file as stored (the window takes its model). Any other file
 // loads nothing. The window's titles follow.
-void LoadDataFile(int slot, const QString& path, const QString& forceType);
+void LoadDataFile(WindowContext& window, const QString& path, const QString& forceType);

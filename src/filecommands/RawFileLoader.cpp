@@ -21,14 +21,14 @@
 
 #include <QFile>
 
-void LoadRawFileToGraph(const QString& path, bool reread, int slot)
+void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
 {
-    if (IsLoadingFile(Window(slot)))
+    if (IsLoadingFile(window))
         return; // the window's load in progress goes on
-    FileLoadSession session(slot, reread);
-    FileLoadScope loading(Window(slot), session.Stop());
+    FileLoadSession session(window, reread);
+    FileLoadScope loading(window, session.Stop());
     session.Begin();
-    InstrumentRecord& record = session.Window().Record;
+    InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     QString fileType;
     ReadFileInstrumentInfo(path, fileType, files.LoadedInstrument);

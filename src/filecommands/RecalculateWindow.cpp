@@ -3,14 +3,13 @@
 #include "filecommands/FileLoaders.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowSlots.h"
 
-void RecalculateWindow(int slot)
+void RecalculateWindow(WindowContext& window)
 {
-    if (!WindowInUse(slot))
+    if (!window.SlotInfo.InUse)
         return;
-    const LogFileSet& files = InstInfo(slot).Files;
-    const QString title = Window(slot).SlotInfo.Caption;
+    const LogFileSet& files = window.Record.Files;
+    const QString title = window.SlotInfo.Caption;
     if (files.RawFileNum != 0) {
         ShowErrorMessage(
             QStringLiteral("Data in '") + title + QStringLiteral("' are being saved to a file.  ") +
@@ -18,7 +17,7 @@ void RecalculateWindow(int slot)
                            "until the file is closed and reopened for reading."));
     } else if (!files.LoadedRawFile.isEmpty()) {
         const QString rawFile = files.LoadedRawFile; // the reload may change the record
-        LoadRawFileToGraph(rawFile, true, slot);
+        LoadRawFileToGraph(rawFile, true, window);
     } else if (!files.LoadedDatFile.isEmpty()) {
         ShowErrorMessage(QStringLiteral("Data in '") + title +
                          QStringLiteral("' will not be recalculated because they were read from a calibrated "

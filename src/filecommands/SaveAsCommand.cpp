@@ -128,18 +128,19 @@ bool SaveLiveLogsAs(WindowContext& window, const QString& target, bool raw, bool
 
 } // namespace
 
-int32_t SaveAsMenuCommand(int slot)
+int32_t SaveAsMenuCommand(WindowContext& window)
 {
+    const int slot = window.Slot();
     CurrentWindowIndex = slot;
     QString target;
     bool raw = false;
     bool dat = false;
     int filterIndex = 0;
-    if (!SaveFileDialog(Window(slot).View().DialogOwner(), WindowDataName(slot), target,
-                        WindowDataSource(slot), raw, dat, filterIndex))
+    if (!SaveFileDialog(window.View().DialogOwner(), WindowDataName(slot), target, WindowDataSource(slot),
+                        raw, dat, filterIndex))
         return -1;
 
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     if (NothingToSave(files)) {
         ShowErrorMessage(QStringLiteral("No data loaded.  Cannot save any files."));
@@ -155,23 +156,23 @@ int32_t SaveAsMenuCommand(int slot)
             saved = CopyShownFile(files.LoadedDatFile, ChangeExtension(target, QStringLiteral("dat")));
         break;
     default:
-        saved = SaveLiveLogsAs(Window(slot), target, raw, dat);
+        saved = SaveLiveLogsAs(window, target, raw, dat);
         break;
     }
     UpdateWindowTitles(slot);
     return saved ? 1 : -1;
 }
 
-bool ChooseLiveLogNames(int slot, bool& rawWanted, bool& writeDat)
+bool ChooseLiveLogNames(WindowContext& window, bool& rawWanted, bool& writeDat)
 {
     QString target;
     bool raw = rawWanted;
     bool dat = writeDat;
     int filterIndex = 0;
-    if (!SaveFileDialog(Window(slot).View().DialogOwner(), QString(), target, DialogSaveLiveData, raw, dat,
+    if (!SaveFileDialog(window.View().DialogOwner(), QString(), target, DialogSaveLiveData, raw, dat,
                         filterIndex))
         return false;
-    LogFileSet& files = InstInfo(slot).Files;
+    LogFileSet& files = window.Record.Files;
     rawWanted = raw;
     writeDat = dat;
     if (raw)

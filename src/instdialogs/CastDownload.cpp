@@ -64,7 +64,7 @@ bool OpenCastFiles(WindowContext& window, const QString& base, int16_t number, b
         return false;
     }
     AttachRawLog(logs, files.raw);
-    WriteRawHeader(window.Slot(), *files.raw, QStringLiteral("raw"));
+    WriteRawHeader(window, *files.raw, QStringLiteral("raw"));
     if (!datFile)
         return true;
     logs.DatFileName = CastFileName(base, number, QStringLiteral("dat"));
@@ -199,7 +199,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
 {
     InstrumentRecord& record = window.Record;
     steps.status(QStringLiteral("Transferring Cast %1").arg(cast.number));
-    if (CloseDataFiles(window.Slot(), false) != 1)
+    if (CloseDataFiles(window, false) != 1)
         return CastEnd::LogsKept;
     record.DownloadLineCount = 0;
     CastFiles files;

@@ -2,6 +2,8 @@
 
 #include "windowregistry/MainWindowSlots.h"
 
+#include "instrument/WindowContext.h"
+
 namespace {
 
 MainWindowServices* installed = nullptr;
@@ -24,6 +26,15 @@ void ShowMainWindow(int slot)
 {
     if (installed)
         installed->ShowMainWindow(slot);
+}
+
+WindowContext* OpenNewMainWindow()
+{
+    const int slot = AllocateWindow();
+    if (slot < 0)
+        return nullptr;
+    ShowMainWindow(slot);
+    return &Window(slot);
 }
 
 void RebuildWindowMenus()

@@ -5,6 +5,8 @@
 // start-up; until then (and in tests that install none) no window is made
 // and the rest does nothing. Tests of the folders below install a fake.
 
+class WindowContext;
+
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -46,6 +48,10 @@ MainWindowServices* InstallMainWindowServices(MainWindowServices* services);
 // The services as the program calls them.
 int AllocateWindow();
 void ShowMainWindow(int slot);
+// A new main window (AllocateWindow), shown and brought forward: its window
+// object, or nullptr when all six slots are in use (nothing is shown to the
+// user then, the caller tells them).
+WindowContext* OpenNewMainWindow();
 void RebuildWindowMenus();
 bool IsTerminalVisible(int slot);
 void ArrangeWindows(int mode);

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -20,6 +21,8 @@ TEST_F(BatchCommandsTest, ProcessRawFilesShowsTheOneModelessBatchDialog)
 {
     OpenWindow();
     OpenWindow();
+    Window(0).CurrentCalFile = "/cal/first.cal";
+    Window(1).CurrentCalFile = "/cal/second.cal";
     Choose(0, "ProcessFilesItem");
     Choose(1, "ProcessFilesItem");
     QList<ProcessFilesForm*> shown;
@@ -29,6 +32,8 @@ TEST_F(BatchCommandsTest, ProcessRawFilesShowsTheOneModelessBatchDialog)
     }
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown.front()->isModal());
+    // It starts with the calibration file of the window it was first opened from.
+    EXPECT_EQ(shown.front()->findChild<QLineEdit*>("CalFileText")->text(), "/cal/first.cal");
     shown.front()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -105,7 +105,7 @@ TEST_F(OpenFileCommandTest, AConnectedWindowKeepsItsSensorsModel)
     Connect(slot, DeviceNerio2, "N2150800042");
 
     // A calibrated file of another model: a new window.
-    EXPECT_TRUE(OpenFile(slot, CopyOf("conversion/lumivane6.dat.expected", "lv.dat"), nerioCal, ""));
+    EXPECT_TRUE(OpenFile(Window(slot), CopyOf("conversion/lumivane6.dat.expected", "lv.dat"), nerioCal, ""));
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_TRUE(InstInfo(slot).Files.LoadedDatFile.isEmpty());
     EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, DeviceNerio2);
@@ -138,11 +138,11 @@ TEST_F(OpenFileCommandTest, AChangedCalibrationIsOfferedForSavingBeforeANewWindo
     const QString raw = CopyOf("conversion/nerio2.raw", "cast.raw");
 
     user.QueueAnswers({AnswerCancel});
-    EXPECT_FALSE(OpenFile(slot, raw, cal, ""));
+    EXPECT_FALSE(OpenFile(Window(slot), raw, cal, ""));
     EXPECT_EQ(OpenWindows(), 1);
 
     user.QueueAnswers({AnswerNo});
-    EXPECT_TRUE(OpenFile(slot, raw, cal, ""));
+    EXPECT_TRUE(OpenFile(Window(slot), raw, cal, ""));
     EXPECT_EQ(OpenWindows(), 2);
     ASSERT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(

@@ -84,7 +84,7 @@ protected:
                        .toLatin1());
         file.write(Lines(type, lines).toLatin1());
         file.close();
-        LoadRawFileToGraph(path, false, slot);
+        LoadRawFileToGraph(path, false, Window(slot));
         EXPECT_EQ(Window(slot).Record.Files.LoadedRawFile, path);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
         return slot;

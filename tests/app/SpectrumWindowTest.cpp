@@ -93,7 +93,7 @@ protected:
                        .toLatin1());
         file.write(Lines(type, 0, lines).toLatin1());
         file.close();
-        LoadRawFileToGraph(path, false, slot);
+        LoadRawFileToGraph(path, false, Window(slot));
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
         return slot;
     }

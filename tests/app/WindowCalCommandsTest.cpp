@@ -282,7 +282,8 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
             const QString shown =
                 CopyOf(c.shown, QString::fromLatin1(c.shown).endsWith(".raw") ? QStringLiteral("shown.raw")
                                                                               : QStringLiteral("shown.dat"));
-            ASSERT_TRUE(OpenFile(slot, shown, windowCal, "")) << user.messages().join('\n').toStdString();
+            ASSERT_TRUE(OpenFile(Window(slot), shown, windowCal, ""))
+                << user.messages().join('\n').toStdString();
         } else {
             ASSERT_TRUE(LoadCalFileForWindow(windowCal, Window(slot), true).ok);
         }
@@ -360,7 +361,7 @@ TEST_F(WindowCalCommandsTest, TheShownRawFileFollowsTheNewCalibration)
 {
     const int slot = OpenWindow();
     const QString windowCal = CopyOf("conversion/nerio2.cal");
-    ASSERT_TRUE(OpenFile(slot, CopyOf("conversion/nerio2.raw"), windowCal, ""));
+    ASSERT_TRUE(OpenFile(Window(slot), CopyOf("conversion/nerio2.raw"), windowCal, ""));
     const ChartControl& chart = *Window(slot).Plot.Chart;
     const ChartRange before = chart.DataExtent(ChartAxisId::Y);
 
@@ -467,7 +468,8 @@ TEST_F(WindowCalCommandsTest, TheViewerWorksOnTheWindowsOwnCalibration)
 TEST_F(WindowCalCommandsTest, AGainChangedInTheViewerRecalculatesTheShownRawFile)
 {
     const int slot = OpenWindow();
-    ASSERT_TRUE(OpenFile(slot, CopyOf("conversion/lumivane6.raw"), CopyOf("conversion/lumivane6.cal"), ""));
+    ASSERT_TRUE(
+        OpenFile(Window(slot), CopyOf("conversion/lumivane6.raw"), CopyOf("conversion/lumivane6.cal"), ""));
     const ChartControl& chart = *Window(slot).Plot.Chart;
     QApplication::processEvents();
     const quint64 shown = chart.Revision();

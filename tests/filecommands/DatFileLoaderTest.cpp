@@ -37,7 +37,7 @@ TEST_P(DatGroupTest, AFileBeyondTheChartIsShownInGroups)
     for (int answer : c.answers)
         user.QueueAnswers({answer});
 
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
 
     ASSERT_EQ(int(user.questions().size()), c.questions);
     for (const auto& question : user.questions()) {
@@ -84,7 +84,7 @@ TEST_F(DatFileLoaderTest, ProgressComesEvery300PointsAndItsStopKeepsWhatWasRead)
     const QString path = WriteDatFile(QStringLiteral("long.dat"), DeviceCCorvo, CCorvoDatLines(5000));
     user.PressStopAtProgressStep(2);
 
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
 
     std::vector<int> values;
     for (const auto& call : user.progressCalls()) {
@@ -127,7 +127,7 @@ TEST_P(DatFamilyTest, EveryLineGivesAPointOfItsColumns)
     const QStringList data = text.mid(text.indexOf(QStringLiteral("[Data]")) + 1);
     const QStringList first = data[0].split(u',');
 
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
 
     EXPECT_EQ(Shown(), data.size());
     EXPECT_EQ(Files().LoadedDatFile, path);
@@ -161,14 +161,14 @@ TEST_F(DatFileLoaderTest, TheVisibilityOfAnACorvoIsComputedAndTheProfileViewPuts
     const QString path = WriteDatFile(QStringLiteral("a.dat"), DeviceACorvo,
                                       {QStringLiteral("42230.5,12,0.004,0.003,0.25,0.08")});
     const double visibility = ComputeTuroVisibility(0.25f, CurrentTuroSettings);
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     EXPECT_THAT((std::vector<double>{Y(1, 1, 1), Y(1, 2, 1), Y(1, 3, 1)}),
                 ElementsAre(0.004, 0.003, visibility));
 
     channelNames[0] = QStringLiteral("bb 650");
     Plot().TuroView = true;
     Plot().TuroViewAvailable = true;
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     EXPECT_THAT((std::vector<double>{Y(1, 1, 1), Y(1, 2, 1), Y(1, 3, 1)}),
                 ElementsAre(visibility, 0.003, 0.004));
     EXPECT_EQ(X(1, 1), 12); // plotted against depth
@@ -179,7 +179,7 @@ TEST_F(DatFileLoaderTest, TheHeaderIsKeptWithItsChannelNames)
 {
     LayOut(9, 0);
     const QString path = TestDataPath(QStringLiteral("conversion/lumivane6.dat.expected"));
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     const QString& header = Files().LoadedHeader;
     EXPECT_FALSE(header.contains(QStringLiteral("[Header]")));
     EXPECT_FALSE(header.contains(QStringLiteral("[Data]")));
@@ -196,7 +196,7 @@ TEST_F(DatFileLoaderTest, ChannelNamesEndAtASectionOrAfterTheEighth)
     const QString nine = WriteFile(
         QStringLiteral("nine.dat"),
         "[Header]\r\nDeviceType=Lumivane-6\r\n[Channels]\r\n\"a,1\",b,c,d\r\ne,f,g,h,i,j\r\n[Data]\r\n");
-    LoadDatFileToGraph(nine, false, Slot);
+    LoadDatFileToGraph(nine, false, Window(Slot));
     EXPECT_EQ(channelNames.size(), 8u);
     EXPECT_EQ(channelNames[0], QStringLiteral("a,1"));
     EXPECT_EQ(channelNames[7], QStringLiteral("h"));
@@ -208,7 +208,7 @@ TEST_F(DatFileLoaderTest, ChannelNamesEndAtASectionOrAfterTheEighth)
     const QString two = WriteFile(QStringLiteral("two.dat"),
                                   "[Header]\r\n[Channels]\r\n\"x\"\r\n\"y\"\r\n[Data]\r\n42230.5,1,\r\n");
     LayOut(9, 0);
-    LoadDatFileToGraph(two, false, Slot);
+    LoadDatFileToGraph(two, false, Window(Slot));
     EXPECT_EQ(channelNames.size(), 2u);
     EXPECT_EQ(Shown(), 1); // "[Data]" ended the names and the header
 }
@@ -223,7 +223,7 @@ TEST_F(DatFileLoaderTest, TheUsersHeaderLinesAreKeptButNeverReadAsSections)
                                    "[Header]\r\nDeviceType=c-Corvo\r\n[Channels]\r\nbb\r\n[Data]\r\n" +
                                        CCorvoDatLine(1).toLatin1() + "\r\n");
 
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
 
     EXPECT_EQ(Shown(), 1);
     EXPECT_NEAR(Y(2, 1, 1), 0.01, 1e-9); // the depth of the file's own line
@@ -243,7 +243,7 @@ TEST_F(DatFileLoaderTest, LinesAreReadEachOnItsOwn)
                       QStringLiteral("text,10,1,2,3"),                         // no time: no point
                       QStringLiteral(""),                                      //
                       QStringLiteral("42230.5001,20,0.004,0.005,0.6,9,9,9")}); // beta columns
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(), 2);
     EXPECT_NEAR(Y(2, 1, 1), 32.808333, 1e-5); // 10 m in feet
     EXPECT_EQ(Y(1, 1, 1), 0.001);
@@ -258,7 +258,7 @@ TEST_F(DatFileLoaderTest, AFileWithoutDataIsAllHeader)
     LayOut(2, 2);
     const QString path =
         WriteFile(QStringLiteral("nodata.dat"), "[Header]\r\nDeviceType=c-Corvo\r\n42230.5,1,2,3,4\r\n");
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     EXPECT_EQ(Files().LoadedHeader, QStringLiteral("DeviceType=c-Corvo\r\n42230.5,1,2,3,4\r\n"));
     EXPECT_EQ(Shown(), 1); // nothing written, nothing more shown
     EXPECT_EQ(chart.Group(1).NumPoints(1), 1000);
@@ -271,7 +271,7 @@ TEST_F(DatFileLoaderTest, AQuotedDataLineIsNoDataLine)
 {
     LayOut(2, 2);
     const QString path = WriteFile(QStringLiteral("quoted.dat"), "[Channels]\r\n[D\"ata]\r\n1,2\r\n");
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     EXPECT_EQ(Files().LoadedHeader, QStringLiteral("[Channels]\r\n[D\"ata]\r\n1,2\r\n"));
     EXPECT_EQ(Shown(), 1);
 }
@@ -280,7 +280,7 @@ TEST_F(DatFileLoaderTest, AnEmptyDataSectionShowsNothing)
 {
     LayOut(2, 2);
     const QString path = WriteDatFile(QStringLiteral("empty.dat"), DeviceCCorvo, {});
-    LoadDatFileToGraph(path, false, Slot);
+    LoadDatFileToGraph(path, false, Window(Slot));
     EXPECT_EQ(Shown(), 1);
     EXPECT_TRUE(startTimes.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
@@ -291,7 +291,7 @@ TEST_F(DatFileLoaderTest, AFileThatCannotBeOpenedIsReportedAndChangesNothingShow
     LayOut(2, 2);
     Files().LoadedDatFile = QStringLiteral("/earlier.dat");
     const QString missing = folder.filePath(QStringLiteral("missing.dat"));
-    LoadDatFileToGraph(missing, false, Slot);
+    LoadDatFileToGraph(missing, false, Window(Slot));
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(
         user.messages()[0].startsWith(QStringLiteral("Error opening ") + missing + QStringLiteral(": ")));

@@ -171,7 +171,7 @@ TEST_F(DataFileChoiceTest, TheCalibrationMustFitTheFilesModelAndThenItsSerialNum
             user.QueueAnswers({answer});
         QString data;
         QString calPath = QStringLiteral("own.cal");
-        EXPECT_EQ(SelectDataFileAndCal(Slot, data, calPath, false), c.chosen);
+        EXPECT_EQ(SelectDataFileAndCal(Window(Slot), data, calPath, false), c.chosen);
         if (c.chosen) {
             EXPECT_EQ(data, dataFile);
             EXPECT_EQ(calPath, *c.calPath ? Cal(c.calPath) : QStringLiteral("own.cal"));
@@ -195,7 +195,7 @@ TEST_F(DataFileChoiceTest, TheQuestionsNameTheModelsAndSerialNumbers)
     user.QueueFilesToOpen({RawFile("Nerio-2", "N2150800042"), Cal("nerio2.cal")});
     user.QueueAnswers({AnswerYes, AnswerNo});
     QString data, calPath;
-    ASSERT_TRUE(SelectDataFileAndCal(Slot, data, calPath, false));
+    ASSERT_TRUE(SelectDataFileAndCal(Window(Slot), data, calPath, false));
     ASSERT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(
         user.questions()[0].text,
@@ -233,15 +233,15 @@ TEST_F(DataFileChoiceTest, CalibratedFilesNeedNoCalibrationAndOtherFilesAreRefus
     }
     user.QueueFilesToOpen({dat, text, folder.filePath("gone.raw")});
     QString data, calPath = "own.cal";
-    EXPECT_TRUE(SelectDataFileAndCal(Slot, data, calPath, false));
+    EXPECT_TRUE(SelectDataFileAndCal(Window(Slot), data, calPath, false));
     EXPECT_EQ(data, dat);
     EXPECT_EQ(calPath, "own.cal");
     EXPECT_TRUE(user.questions().empty());
-    EXPECT_FALSE(SelectDataFileAndCal(Slot, data, calPath, false));
-    EXPECT_FALSE(SelectDataFileAndCal(Slot, data, calPath, false));
+    EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, false));
+    EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, false));
     EXPECT_EQ(user.messages(),
               QStringList(2, "The selected file contains no recognizable data, or could not be opened."));
-    EXPECT_FALSE(SelectDataFileAndCal(Slot, data, calPath, false)); // dialog cancelled
+    EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, false)); // dialog cancelled
     EXPECT_EQ(user.messages().size(), 2);
 }
 
@@ -251,9 +251,9 @@ TEST_F(DataFileChoiceTest, AWindowThatKeepsItsCalibrationRefusesAnotherModel)
     const QString lumivane = RawFile("Lumivane-6", "");
     user.QueueFilesToOpen({lumivane, lumivane, RawFile("Fathra-2", "")});
     QString data, calPath = "own.cal";
-    EXPECT_FALSE(SelectDataFileAndCal(Slot, data, calPath, true));
+    EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, true));
     Record().Connected = true;
-    EXPECT_FALSE(SelectDataFileAndCal(Slot, data, calPath, true));
+    EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, true));
     EXPECT_EQ(
         user.messages(),
         (QStringList{"The file you selected contains Lumivane-6 data, but the current calibration requires "
@@ -261,7 +261,7 @@ TEST_F(DataFileChoiceTest, AWindowThatKeepsItsCalibrationRefusesAnotherModel)
                      "The file you selected contains raw Lumivane-6 data, and requires a calibration file "
                      "that cannot be loaded while the Nerio-2 is connected. Either disconnect the Nerio-2 "
                      "or open a new window."}));
-    EXPECT_TRUE(SelectDataFileAndCal(Slot, data, calPath, true)); // a Fathra-2 file fits
+    EXPECT_TRUE(SelectDataFileAndCal(Window(Slot), data, calPath, true)); // a Fathra-2 file fits
     EXPECT_EQ(calPath, "own.cal");
     EXPECT_TRUE(user.questions().empty());
 }

@@ -43,22 +43,22 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
     OpenPath = folder.SourceFolder();
 
     const FormCase forms[] = {
-        {"ProcessFilesForm", [] { return std::make_unique<ProcessFilesForm>(); }},
+        {"ProcessFilesForm", [] { return std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile); }},
         {"ProcessFilesForm_decimal",
          [] {
-             auto form = std::make_unique<ProcessFilesForm>();
+             auto form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
              form->findChild<QRadioButton*>("ProcessOptionButton_1")->click();
              return form;
          }},
         {"ProcessFilesForm_done",
          [] {
              // What a batch with a failed file says beside the buttons.
-             auto form = std::make_unique<ProcessFilesForm>();
+             auto form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
              form->findChild<QLabel*>("ResultLabel")
                  ->setText(BatchSummaryText(3, {"station 12 cast 7.raw", "run.1.raw"}, 2));
              return form;
          }},
-        {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(); }},
+        {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(Window(0)); }},
         {"SaveErrorAlert",
          [&] {
              return std::make_unique<SaveErrorAlert>("Error copying the log file to /media/card/cruise "

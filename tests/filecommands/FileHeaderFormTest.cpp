@@ -35,16 +35,21 @@ protected:
     FakeUserServices user;
 };
 
-TEST_F(FileHeaderFormTest, ShowsTheCurrentWindowsHeaderAsPlainTextWithTheWindowInItsCaption)
+TEST_F(FileHeaderFormTest, ShowsTheWindowsHeaderAsPlainTextWithTheWindowInItsCaption)
 {
-    FileHeaderForm form;
+    FileHeaderForm form(Window(0));
     form.show();
     auto* text = form.findChild<QPlainTextEdit*>("Text1");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->toPlainText(), "[Header]\nSerial=<b>LV150800123</b>\nFileType=raw");
     EXPECT_EQ(form.windowTitle(), "Header-cast7.raw - Keldavine");
 
-    // Activated again for a window that shows no file.
+    // Activated again once its window shows no file, while another window
+    // that shows one is the window the single dialogs act on.
+    Window(0).Record.Files.LoadedHeader.clear();
+    Window(0).SlotInfo.Caption = "Port 2 - Keldavine";
+    Window(1).Record.Files.LoadedHeader = "[Header]\r\nFileType=dat";
+    Window(1).SlotInfo.Caption = "cast8.dat - Keldavine";
     CurrentWindowIndex = 1;
     QApplication::setActiveWindow(&form);
     QEvent activate(QEvent::WindowActivate);
@@ -58,7 +63,7 @@ TEST_F(FileHeaderFormTest, EscClosesItAndItReopensWhereItWas)
     QPoint place;
     QSize size;
     {
-        FileHeaderForm form;
+        FileHeaderForm form(Window(0));
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.move(form.pos() + QPoint(37, 23));
@@ -68,7 +73,7 @@ TEST_F(FileHeaderFormTest, EscClosesItAndItReopensWhereItWas)
         QTest::keyClick(form.findChild<QPlainTextEdit*>("Text1"), Qt::Key_Escape);
         EXPECT_FALSE(form.isVisible());
     }
-    FileHeaderForm again;
+    FileHeaderForm again(Window(0));
     EXPECT_EQ(again.pos(), place);
     EXPECT_EQ(again.size(), size);
 }

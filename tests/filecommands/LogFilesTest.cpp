@@ -25,7 +25,7 @@ protected:
     // would have named them.
     void OpenNamedLogs()
     {
-        ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+        ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
         Files().RawFileName = folder.filePath(QStringLiteral("cast.raw"));
         Files().DatFileName = folder.filePath(QStringLiteral("cast.dat"));
         Files().Untitled = false;
@@ -53,7 +53,7 @@ TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
     Record().Calibration->SerialNum = QStringLiteral("LV6-104");
     Record().Calibration->ConfigStr = QStringLiteral("T0");
 
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
 
     const QString stem = GetUntitledFileStem(InstanceNumber);
     EXPECT_EQ(Files().RawTempFile, stem + QStringLiteral("0.raw"));
@@ -85,7 +85,7 @@ TEST_F(LogFilesTest, TheUserHeaderLeadsTheRawHeaderAsStored)
     // Two lines as the text box gives them (LF only): each becomes a line of its own.
     SaveSetting(QStringLiteral("App"), QStringLiteral("UserHeader"),
                 QStringLiteral("  Station 4, north\nCast 2"));
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("rmu"), false), 1);
     const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
     ASSERT_GE(raw.size(), 8);
     EXPECT_THAT(raw.mid(0, 4), ElementsAre("[UserHeader]", "  Station 4, north", "Cast 2", "[Header]"));
@@ -95,9 +95,9 @@ TEST_F(LogFilesTest, TheUserHeaderLeadsTheRawHeaderAsStored)
 
 TEST_F(LogFilesTest, ANewLogInTheSameSlotOverwritesTheLastOnesTemporaryFile)
 {
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     WriteToRawLog(Window(Slot), QStringLiteral("*first cast\r"));
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1); // nothing unsaved: no question
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1); // nothing unsaved: no question
     EXPECT_TRUE(user.questions().empty());
     EXPECT_FALSE(ReadAll(Files().RawTempFile).contains("first cast"));
 }
@@ -106,7 +106,7 @@ TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
 {
     SaveSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen"), QStringLiteral(" 1"));
     user.QueueFileToSave(folder.filePath(QStringLiteral("north.txt")), 2); // "Raw Data Only (*.raw)"
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].proposedName, "");
     EXPECT_EQ(user.saveRequests()[0].filters,
@@ -118,7 +118,7 @@ TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
     EXPECT_EQ(Files().DatFileNum, 0);
 
     // A mu-step log never asks for names.
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("rmu"), false), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("rmu"), false), 1);
     EXPECT_EQ(user.saveRequests().size(), 1u);
     EXPECT_TRUE(Files().Untitled);
 }
@@ -130,7 +130,7 @@ TEST_F(LogFilesTest, ATemporaryLogThatCannotBeOpenedIsReportedAndTheOtherGoesOn)
     QFile::remove(datTemp);
     ASSERT_TRUE(QDir().mkpath(datTemp));
     // Reported, and not taken for a success: a procedure needing the log stops.
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 0);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 0);
     QDir(datTemp).removeRecursively();
 
     EXPECT_NE(Files().RawFileNum, 0);
@@ -146,7 +146,7 @@ TEST_F(LogFilesTest, SaveCopiesTheLogsAndLogsOnIntoTheTemporaryFiles)
     OpenNamedLogs();
     Receive(QStringLiteral("*line one\r"));
 
-    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_FALSE(Record().UnsavedData);
     EXPECT_EQ(ReadAll(Files().RawFileName), ReadAll(Files().RawTempFile));
     EXPECT_EQ(ReadAll(Files().DatFileName), ReadAll(Files().DatTempFile));
@@ -156,25 +156,25 @@ TEST_F(LogFilesTest, SaveCopiesTheLogsAndLogsOnIntoTheTemporaryFiles)
     Receive(QStringLiteral("*line two\r"));
     EXPECT_TRUE(ReadAll(Files().RawTempFile).endsWith("*line two\r"));
     EXPECT_FALSE(ReadAll(Files().RawFileName).contains("line two"));
-    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_TRUE(ReadAll(Files().RawFileName).endsWith("*line two\r"));
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
 TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
 {
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     Receive(QStringLiteral("*data\r"));
 
     // Cancelling the names keeps the data unsaved.
-    EXPECT_EQ(SaveFileMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveFileMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(user.saveRequests().size(), 1u);
     EXPECT_TRUE(user.messages().empty());
     EXPECT_TRUE(Record().UnsavedData);
     EXPECT_TRUE(Files().Untitled);
 
     user.QueueFileToSave(folder.filePath(QStringLiteral("named")), 1);
-    EXPECT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_EQ(user.saveRequests().size(), 2u);
     EXPECT_FALSE(Files().Untitled);
     EXPECT_TRUE(ReadAll(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
@@ -187,7 +187,7 @@ TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
 // holds nothing.
 TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
 {
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     Receive(QStringLiteral("*data\r"));
     ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("both.raw"))));
     ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("both.dat"))));
@@ -195,7 +195,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
 
     // Neither written: the logs stay untitled.
     user.QueueFileToSave(folder.filePath(QStringLiteral("both")), 1);
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_TRUE(Files().Untitled);
     EXPECT_EQ(Files().RawFileName, "");
     EXPECT_EQ(Files().DatFileName, "");
@@ -204,7 +204,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
 
     // The raw file written, the calibrated one not.
     user.QueueFileToSave(folder.filePath(QStringLiteral("half")), 1);
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(Files().RawFileName, folder.filePath(QStringLiteral("half.raw")));
     EXPECT_EQ(Files().DatFileName, "");
     EXPECT_EQ(MainWindowTitleText(Slot), QStringLiteral("half.raw") + ProgramTitleSuffix);
@@ -216,7 +216,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
     QDir(folder.filePath(QStringLiteral("half.dat"))).removeRecursively();
     user.QueueFileToSave(folder.filePath(QStringLiteral("half")), 1);
     user.QueueAnswers({AnswerYes});
-    EXPECT_EQ(SaveFileMenuCommand(Slot), 1);
+    EXPECT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_EQ(user.saveRequests().size(), 3u);
     EXPECT_FALSE(Files().SaveAsIncomplete);
     EXPECT_FALSE(Record().UnsavedData);
@@ -242,7 +242,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     OpenNamedLogs();
     Files().RawFileName = finalFolder + QStringLiteral("/cast.raw");
     Receive(QStringLiteral("*first\r"));
-    ASSERT_EQ(SaveFileMenuCommand(Slot), 1);
+    ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     const QByteArray savedBefore = ReadAll(Files().RawFileName);
     Receive(QStringLiteral("*second\r"));
     if (!c.breakCopy(finalFolder, Files().RawTempFile)) {
@@ -251,7 +251,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     }
 
     user.QueueAnswers({AnswerYes}); // save before closing
-    const int32_t closed = CloseDataFiles(Slot, false);
+    const int32_t closed = CloseDataFiles(Window(Slot), false);
     c.mend(finalFolder);
 
     EXPECT_EQ(closed, -1);
@@ -336,7 +336,7 @@ TEST_P(CloseAnswerTest, EachAnswerKeepsOrDropsWhatTheUserChose)
     if (c.answer != -2)
         user.QueueAnswers({c.answer});
 
-    EXPECT_EQ(CloseDataFiles(Slot, c.force), c.result);
+    EXPECT_EQ(CloseDataFiles(Window(Slot), c.force), c.result);
 
     if (c.answer == -2) {
         EXPECT_TRUE(user.questions().empty());
@@ -392,7 +392,7 @@ TEST_F(LogFilesTest, ClosingAShownCalibratedFileAsksNothingAndRestoresTheCalibra
     ChartControl chart;
     Window(Slot).Plot.Chart = &chart;
 
-    EXPECT_EQ(CloseDataFiles(Slot, false), 1);
+    EXPECT_EQ(CloseDataFiles(Window(Slot), false), 1);
     EXPECT_TRUE(user.questions().empty());
     EXPECT_TRUE(Files().LoadedDatFile.isEmpty());
     EXPECT_TRUE(Files().LoadedHeader.isEmpty());
@@ -404,9 +404,9 @@ TEST_F(LogFilesTest, ClosingAShownCalibratedFileAsksNothingAndRestoresTheCalibra
 TEST_F(LogFilesTest, ALumivaneLogLocksTheSigmaChoiceUntilItCloses)
 {
     Record().Instrument.DeviceType = DeviceLumivane4;
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     Record().Instrument.DeviceType = DeviceCCorvo;
-    ASSERT_EQ(OpenDataFiles(Slot, QStringLiteral("raw"), true), 1);
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
     // Each opening closes the previous logs first.
     EXPECT_THAT(view.fileControls, ElementsAre(std::pair{false, false}, std::pair{true, true},
                                                std::pair{false, false}, std::pair{true, false}));

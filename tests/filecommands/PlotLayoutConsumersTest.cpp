@@ -213,7 +213,7 @@ TEST_P(PlotLayoutConsumersTest, EveryWriterPutsEachValueWhereTheLayoutSays)
                          "\r\nSerial=SN-1\r\n[EndHeader]\r\n";
         for (const QString& line : lines)
             raw += line.toLatin1() + '\r';
-        LoadRawFileToGraph(WriteFile(QStringLiteral("cast.raw"), raw), false, Slot);
+        LoadRawFileToGraph(WriteFile(QStringLiteral("cast.raw"), raw), false, Window(Slot));
         ASSERT_EQ(Shown(), Points);
         ExpectValuesInPlace("raw file", view.view, NoChartValue, 0);
 
@@ -227,7 +227,7 @@ TEST_P(PlotLayoutConsumersTest, EveryWriterPutsEachValueWhereTheLayoutSays)
             AppendDatLine(line, sample, type, false);
             dat << QString::fromLatin1(line.trimmed());
         }
-        LoadDatFileToGraph(WriteDatFile(QStringLiteral("cast.dat"), type, dat), false, Slot);
+        LoadDatFileToGraph(WriteDatFile(QStringLiteral("cast.dat"), type, dat), false, Window(Slot));
         ASSERT_EQ(Shown(), Points);
         ExpectValuesInPlace("calibrated file", view.view, NoChartValue, 1e-6); // values kept as singles
     }

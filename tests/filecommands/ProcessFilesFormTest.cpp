@@ -69,7 +69,7 @@ public: // the cases of a table reach the helpers too
 
     ProcessFilesForm& Open(int threads = 4)
     {
-        form = std::make_unique<ProcessFilesForm>();
+        form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
         form->SetThreadCount(threads);
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -481,11 +481,11 @@ TEST_F(ProcessFilesFormTest, CloseDuringABatchStopsItAndClosesOnceItHasEnded)
 
 TEST_F(ProcessFilesFormTest, TheMenuEntryShowsOneDialog)
 {
-    ProcessFilesForm* first = ShowProcessFilesForm();
+    ProcessFilesForm* first = ShowProcessFilesForm(Window(0).CurrentCalFile);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
-    EXPECT_EQ(ShowProcessFilesForm(), first);
+    EXPECT_EQ(ShowProcessFilesForm(Window(0).CurrentCalFile), first);
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

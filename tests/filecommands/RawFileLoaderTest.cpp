@@ -94,7 +94,7 @@ TEST_P(RawAgainstConverterTest, PlotsWhatTheConverterWrote)
     const QStringList data = DatLines(name + QStringLiteral(".dat.expected"));
     ASSERT_FALSE(data.isEmpty());
 
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
 
     EXPECT_EQ(Files().LoadedRawFile, path);
     EXPECT_EQ(Files().LoadedRawPos, 0);
@@ -131,13 +131,13 @@ TEST_F(RawFileLoaderTest, XCorvoLinesAreReadAsTheWindowsCorvoCalibrationReadsThe
 {
     const QString path = TestDataPath(QStringLiteral("conversion/xcorvo.raw"));
     LayOut(3, 3);
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     EXPECT_EQ(Shown(), 1); // an empty calibration calibrates nothing
     EXPECT_EQ(Files().LoadedInstrument.DeviceType, DeviceXCorvo);
 
     UseCalibration(QStringLiteral("acorvo.cal"));
     LayOut(3, 3);
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     EXPECT_GT(Shown(), 1);
     EXPECT_FALSE(std::isnan(Y(1, 1, 1)));
     EXPECT_EQ(Files().LoadedInstrument.DeviceType, DeviceXCorvo); // the file's type is kept
@@ -151,7 +151,7 @@ TEST_F(RawFileLoaderTest, ALumivaneLineWithoutClockIsTimedFromTheStartOfSampling
     const QString path =
         WriteRawFile(QStringLiteral("noclock.raw"), {LumivaneLine(6000, 1000), LumivaneLine(12000, 1000),
                                                      LumivaneLine(18000, 1000), LumivaneLine(30000, 1000)});
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(), 4);
     EXPECT_THAT((std::vector<double>{X(1, 1), X(1, 2), X(1, 3), X(1, 4)}),
                 ::testing::Pointwise(::testing::DoubleNear(1e-6), std::vector<double>{0, 1, 2, 4}));
@@ -169,7 +169,7 @@ TEST_F(RawFileLoaderTest, TheUsersHeaderLinesAreNeverSamples)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString path = WriteFile(QStringLiteral("user.raw"), user + file.readAll());
 
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
 
     ASSERT_EQ(Shown(), 1);
     EXPECT_EQ(startTimes.size(), 1);
@@ -186,7 +186,7 @@ TEST_F(RawFileLoaderTest, AMuStepFilePlotsTheNormalizedSignalAgainstDistance)
     const QString path =
         WriteRawFile(QStringLiteral("mu.rmu"), {QStringLiteral("0.75,") + LumivaneLine(100, 1000),
                                                 QStringLiteral("1.25,") + LumivaneLine(200, 1200)});
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(), 2);
     EXPECT_EQ(X(1, 1), 75);
     EXPECT_EQ(X(1, 2), 125);
@@ -207,7 +207,7 @@ TEST_F(RawFileLoaderTest, ARereadPlotsTheShownGroupAgainWithoutAsking)
     const QString path = WriteRawFile(QStringLiteral("groups.raw"), lines);
     user.QueueAnswers({AnswerNo, AnswerYes}); // Next, then Stop at the second group's end
 
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(
         user.questions()[0].text,
@@ -227,7 +227,7 @@ TEST_F(RawFileLoaderTest, ARereadPlotsTheShownGroupAgainWithoutAsking)
     }
     EXPECT_NE(shown.front(), shown.back());
 
-    LoadRawFileToGraph(path, true, Slot);
+    LoadRawFileToGraph(path, true, Window(Slot));
     EXPECT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(Files().LoadedRawPos, groupTwo);
     EXPECT_EQ(Files().LoadedHeader, header);
@@ -245,30 +245,30 @@ TEST_F(RawFileLoaderTest, ARecalculationReloadsARawFileAndTellsWhyOtherDataStay)
     LayOut(9, 0);
     const QString path =
         WriteRawFile(QStringLiteral("cast1.raw"), {LumivaneLine(0, 900), LumivaneLine(100, 950)});
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(), 2);
     const double first = Y(1, 1, 1);
     chart.Group(1).SetY(1, 1, -1);
     Window(Slot).SlotInfo.Caption = QStringLiteral("cast1.raw - Keldavine");
 
-    RecalculateWindow(Slot); // not in use
+    RecalculateWindow(Window(Slot)); // not in use
     EXPECT_EQ(Y(1, 1, 1), -1);
     Window(Slot).SlotInfo.InUse = true;
-    RecalculateWindow(Slot);
+    RecalculateWindow(Window(Slot));
     EXPECT_EQ(Y(1, 1, 1), first);
     EXPECT_EQ(Files().LoadedRawFile, path);
     EXPECT_TRUE(user.questions().empty());
 
     chart.Group(1).SetY(1, 1, -1);
     Files().RawFileNum = 1; // logging
-    RecalculateWindow(Slot);
+    RecalculateWindow(Window(Slot));
     Files().RawFileNum = 0;
     Files().LoadedRawFile.clear();
     Files().LoadedDatFile = QStringLiteral("/data/cast1.dat");
     Window(Slot).SlotInfo.Caption = QStringLiteral("cast1.dat - Keldavine");
-    RecalculateWindow(Slot);
+    RecalculateWindow(Window(Slot));
     Files().LoadedDatFile.clear();
-    RecalculateWindow(Slot); // live data: nothing
+    RecalculateWindow(Window(Slot)); // live data: nothing
     EXPECT_EQ(Y(1, 1, 1), -1);
     EXPECT_EQ(
         user.messages(),
@@ -296,13 +296,13 @@ TEST_F(RawFileLoaderTest, ARereadOfALaterGroupDecodesWithWhatTheLinesBeforeItLef
     const QString path = WriteFile(QStringLiteral("corvo.raw"), text);
     user.QueueAnswers({AnswerNo}); // Next
 
-    LoadRawFileToGraph(path, false, Slot);
+    LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(2), 201);
     const double attenuation = Y(2, 2, 1);
     const double depth = Y(2, 1, 1);
     ASSERT_FALSE(std::isnan(attenuation));
 
-    LoadRawFileToGraph(path, true, Slot);
+    LoadRawFileToGraph(path, true, Window(Slot));
     ASSERT_EQ(Shown(2), 201);
     EXPECT_EQ(Y(2, 2, 1), attenuation);
     EXPECT_EQ(Y(2, 2, 201), attenuation);
@@ -313,7 +313,7 @@ TEST_F(RawFileLoaderTest, AFileThatCannotBeOpenedIsReported)
 {
     LayOut(9, 0);
     Files().LoadedRawFile = QStringLiteral("/earlier.raw");
-    LoadRawFileToGraph(folder.filePath(QStringLiteral("none.raw")), false, Slot);
+    LoadRawFileToGraph(folder.filePath(QStringLiteral("none.raw")), false, Window(Slot));
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith(QStringLiteral("Error opening ")));
     EXPECT_EQ(Files().LoadedRawFile, QStringLiteral("/earlier.raw"));

@@ -65,7 +65,7 @@ TEST_F(SaveAsCommandTest, AShownRawFileIsConvertedAndCopiedAndTheWindowNamesTheC
     Files().LoadedRawFile = shownRaw;
     user.QueueFileToSave(folder.filePath("saved/data.txt"), 1); // "Raw and Calibrated Data"
     QDir().mkpath(folder.filePath("saved"));
-    EXPECT_EQ(SaveAsMenuCommand(Slot), 1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 1);
 
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].proposedName, "cast.raw");
@@ -100,7 +100,7 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
         Files().LoadedRawFile = c.shownAs;
         user.QueueFileToSave(c.typed, c.filterIndex);
         user.QueueAnswers({AnswerYes}); // replace it
-        EXPECT_EQ(SaveAsMenuCommand(Slot), 1);
+        EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 1);
         EXPECT_EQ(user.questions().size(), 1u);
         EXPECT_EQ(Files().LoadedRawFile, c.shownAs);
         EXPECT_EQ(Bytes(shownRaw), before);
@@ -114,7 +114,7 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
     Files().LoadedRawFile = oddName;
     user.QueueFileToSave(oddName, 3);
     user.QueueAnswers({AnswerYes});
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(Bytes(oddName), before);
     EXPECT_EQ(user.messages(), QStringList{"Error  75 occurred while saving " + BreakablePath(oddName)});
 }
@@ -127,7 +127,7 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
 
     user.QueueFileToSave(folder.filePath("locked"), 2);
     user.QueueAnswers({AnswerYes});
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(Bytes(raw), "old raw");
     EXPECT_EQ(Files().LoadedRawFile, shownRaw);
     ASSERT_EQ(user.messages().size(), 1);
@@ -138,7 +138,7 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     user.ClearRecords();
     user.QueueFileToSave(folder.filePath("locked"), 1);
     user.QueueAnswers({AnswerYes});
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(user.messages().size(), 2);
     EXPECT_EQ(user.messages().value(0), "Error  75 occurred while saving " + BreakablePath(dat));
     EXPECT_EQ(Bytes(dat), "old dat");
@@ -153,7 +153,7 @@ TEST_F(SaveAsCommandTest, AShownCalibratedFileIsCopied)
         Write("cast.dat", "[Header]\r\nFileType=dat\r\nDeviceType=Nerio-2\r\n[Data]\r\n1,2\r\n");
     Files().LoadedDatFile = shown;
     user.QueueFileToSave(folder.filePath("copy"), 1);
-    EXPECT_EQ(SaveAsMenuCommand(Slot), 1);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 1);
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].filters, QStringList{"Calibrated Data (*.dat)"});
     EXPECT_EQ(Bytes(folder.filePath("copy.dat")), Bytes(shown));
@@ -163,10 +163,10 @@ TEST_F(SaveAsCommandTest, AShownCalibratedFileIsCopied)
 
 TEST_F(SaveAsCommandTest, NothingToSaveOrACancelledDialogWritesNothing)
 {
-    EXPECT_EQ(SaveAsMenuCommand(Slot), -1); // cancelled
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1); // cancelled
     EXPECT_TRUE(user.messages().isEmpty());
     user.QueueFileToSave(folder.filePath("live"), 1);
-    EXPECT_EQ(SaveAsMenuCommand(Slot), 0);
+    EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 0);
     EXPECT_EQ(user.messages(), QStringList{"No data loaded.  Cannot save any files."});
     EXPECT_TRUE(Files().RawFileName.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());

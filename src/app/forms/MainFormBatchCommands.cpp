@@ -5,9 +5,11 @@
 
 #include "filecommands/forms/FileHeaderForm.h"
 #include "filecommands/forms/ProcessFilesForm.h"
+#include "instrument/WindowContext.h"
 
 void MainForm::WireBatchCommands()
 {
-    WireCommand(QStringLiteral("ProcessFilesItem"), [] { ShowProcessFilesForm(); });
-    WireCommand(QStringLiteral("FileHeaderMenu"), [this] { ShowFileHeaderForm(this); });
+    WireCommand(QStringLiteral("ProcessFilesItem"),
+                [this] { ShowProcessFilesForm(m_window.CurrentCalFile); });
+    WireCommand(QStringLiteral("FileHeaderMenu"), [this] { ShowFileHeaderForm(m_window, this); });
 }

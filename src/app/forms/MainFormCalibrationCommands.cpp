@@ -121,7 +121,7 @@ void MainForm::CalibrateCommand()
             QStringLiteral("The instrument is asleep.  Wake it before starting the calibration."));
         return;
     }
-    if (!window.HasCalWindow() && CloseDataFiles(m_window.Slot(), false) == AnswerCancel)
+    if (!window.HasCalWindow() && CloseDataFiles(m_window, false) == AnswerCancel)
         return;
     ShowCalibrationDialog(window, this);
 }

@@ -11,9 +11,9 @@
 
 void MainForm::WireFileCommands()
 {
-    WireCommand(QStringLiteral("CloseFile_menu"), [this] { CloseFileCommand(m_window.Slot()); });
-    WireCommand(QStringLiteral("CloseFileButton"), [this] { CloseFileCommand(m_window.Slot()); });
-    WireCommand(QStringLiteral("SaveFileItem"), [this] { SaveFileMenuCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("CloseFile_menu"), [this] { CloseFileCommand(m_window); });
+    WireCommand(QStringLiteral("CloseFileButton"), [this] { CloseFileCommand(m_window); });
+    WireCommand(QStringLiteral("SaveFileItem"), [this] { SaveFileMenuCommand(m_window); });
 }
 
 void MainForm::ShowFileControls(bool logsOpen, bool sigmaLocked)

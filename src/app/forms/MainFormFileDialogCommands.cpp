@@ -13,10 +13,10 @@
 
 void MainForm::WireFileDialogCommands()
 {
-    WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_window.Slot()); });
-    WireCommand(QStringLiteral("Load_Button"), [this] { OpenFileCommand(m_window.Slot()); });
-    WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_window.Slot()); });
-    WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_window.Slot()); });
+    WireCommand(QStringLiteral("Open_File_menu"), [this] { OpenFileCommand(m_window); });
+    WireCommand(QStringLiteral("Load_Button"), [this] { OpenFileCommand(m_window); });
+    WireCommand(QStringLiteral("SaveAsItem"), [this] { SaveAsMenuCommand(m_window); });
+    WireCommand(QStringLiteral("Save_Button"), [this] { SaveAsMenuCommand(m_window); });
 }
 
 void MainForm::ShowLoadedFileControls()

@@ -72,10 +72,10 @@ void MainForm::SigmaChoiceChanged(bool noSigma)
     const QString datFile = m_window.Record.Files.LoadedDatFile;
     switch (ChangeSigmaChoice(m_window, noSigma)) {
     case SigmaReplot::RawFile:
-        LoadRawFileToGraph(rawFile, true, m_window.Slot());
+        LoadRawFileToGraph(rawFile, true, m_window);
         break;
     case SigmaReplot::DatFile:
-        LoadDatFileToGraph(datFile, true, m_window.Slot());
+        LoadDatFileToGraph(datFile, true, m_window);
         break;
     case SigmaReplot::Nothing:
         break;

@@ -150,7 +150,7 @@ void MainFormView::ShowCalReminder(const QString& serial, const QString& message
 
 int16_t MainFormView::OpenLogs(const QString& rawFileType, bool withCalibratedLog)
 {
-    return int16_t(OpenDataFiles(m_form.FormIndex(), rawFileType, withCalibratedLog));
+    return int16_t(OpenDataFiles(m_form.WindowObject(), rawFileType, withCalibratedLog));
 }
 
 void MainFormView::StartTick()

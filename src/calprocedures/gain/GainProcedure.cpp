@@ -117,8 +117,7 @@ void GainProcedure::Start()
 
     // A run whose raw log cannot be opened ends at once: OpenDataFiles says 1
     // also when the file could not be made, so the log itself is looked at.
-    if (OpenDataFiles(s.Window.Slot(), QStringLiteral("raw"), false) == -1 ||
-        s.Window.Record.Files.RawFileNum == 0)
+    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
         s.RequestStop();
     else if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
         s.RequestStop(); // an error in a step ends the run as interrupted
@@ -467,7 +466,6 @@ void GainProcedure::Finish()
 void GainProcedure::AskAboutRawLog(const QString& outcome)
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
     if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
         return;
     const int answer = AskYesNoCancel(
@@ -475,10 +473,10 @@ void GainProcedure::AskAboutRawLog(const QString& outcome)
                                  "complete the calibration)"),
         QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
     if (answer == AnswerYes) {
-        if (SaveFileMenuCommand(slot) != -1)
-            CloseDataFiles(slot, false);
+        if (SaveFileMenuCommand(s.Window) != -1)
+            CloseDataFiles(s.Window, false);
     } else if (answer == AnswerNo) {
-        CloseDataFiles(slot, true);
+        CloseDataFiles(s.Window, true);
     }
     s.Host().BringToFront();
 }

@@ -175,7 +175,7 @@ void MuProcedure::StartGains()
 {
     CalSession& s = m_session;
     if (s.CheckProcedureIdle(false) != 1 || !s.Host().ConfirmOverwriteRevisedParts(CalPartMu | CalPartGain) ||
-        CloseDataFiles(s.Window.Slot(), false) == -1)
+        CloseDataFiles(s.Window, false) == -1)
         return;
     s.ClearStop();
     s.SetProcState(ProcedureState::Gains);
@@ -344,8 +344,7 @@ void MuProcedure::FirstStep()
 bool MuProcedure::StartStepping()
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
-    if (CloseDataFiles(slot, false) == -1)
+    if (CloseDataFiles(s.Window, false) == -1)
         return false;
     View().ShowControl(MuControl::Stop, true);
     s.ClearStop();
@@ -374,7 +373,7 @@ bool MuProcedure::StartStepping()
             return false;
     }
     // The raw mu file: a log that cannot be made would lose the distances.
-    if (OpenDataFiles(slot, QStringLiteral("rmu"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
+    if (OpenDataFiles(s.Window, QStringLiteral("rmu"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
         return false;
     m_steps = 0;
     m_temperatureSum = 0;

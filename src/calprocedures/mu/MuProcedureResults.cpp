@@ -64,7 +64,6 @@ void MuProcedure::Calculate()
 void MuProcedure::Finish()
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
     Calculate();
     const int answer = AskYesNoCancel(
         QStringLiteral("Save raw mu data to a file? (Raw data are for reference and "
@@ -75,12 +74,12 @@ void MuProcedure::Finish()
         return;
     }
     if (answer == AnswerYes) {
-        if (SaveFileMenuCommand(slot) != -1) {
+        if (SaveFileMenuCommand(s.Window) != -1) {
             const QString saved = s.Window.Record.Files.RawFileName;
-            if (CloseDataFiles(slot, false) == -1)
+            if (CloseDataFiles(s.Window, false) == -1)
                 return;
-            const bool opened =
-                OpenFile(slot, saved, EnsureCalibration(s.Window.Record).SourceFile(), QStringLiteral("rmu"));
+            const bool opened = OpenFile(s.Window, saved, EnsureCalibration(s.Window.Record).SourceFile(),
+                                         QStringLiteral("rmu"));
             s.Host().BringToFront();
             if (!opened)
                 return;
@@ -88,7 +87,7 @@ void MuProcedure::Finish()
             View().EnableControl(MuControl::Step, false);
         }
     } else {
-        CloseDataFiles(slot, true);
+        CloseDataFiles(s.Window, true);
         View().EnableControl(MuControl::Finish, false);
         View().EnableControl(MuControl::Step, false);
     }
@@ -98,18 +97,17 @@ void MuProcedure::Finish()
 void MuProcedure::LoadFromFile()
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
     if (s.CheckProcedureIdle(false) != 1 || !s.Host().ConfirmOverwriteRevisedParts(CalPartMu) ||
-        CloseDataFiles(slot, false) != 1)
+        CloseDataFiles(s.Window, false) != 1)
         return;
     QString file;
     QString calFile = s.InstCal.SourceFile();
-    if (!SelectDataFileAndCal(slot, file, calFile, true))
+    if (!SelectDataFileAndCal(s.Window, file, calFile, true))
         return;
     SetUpChartForInstrument(s.Window);
     ClearChartData(s.Window);
     SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
-    OpenFile(slot, file, calFile, QStringLiteral("rmu"));
+    OpenFile(s.Window, file, calFile, QStringLiteral("rmu"));
 
     ChartControl* chart = s.Window.Plot.Chart;
     if (!chart)

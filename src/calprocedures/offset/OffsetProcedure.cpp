@@ -121,9 +121,8 @@ void OffsetProcedure::Start()
     s.IdleSeconds(0.5);
     s.Queue.Clear();
 
-    const int slot = s.Window.Slot();
     bool completed = false;
-    if (OpenDataFiles(slot, QStringLiteral("raw"), false) != -1) {
+    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) != -1) {
         // A log that could not be made would lose the run's raw data.
         if (s.Window.Record.Files.RawFileNum == 0)
             s.RequestStop();
@@ -249,7 +248,6 @@ bool OffsetProcedure::Finish()
 void OffsetProcedure::AskAboutRawLog()
 {
     CalSession& s = m_session;
-    const int slot = s.Window.Slot();
     if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
         return;
     const int answer = AskYesNoCancel(
@@ -257,10 +255,10 @@ void OffsetProcedure::AskAboutRawLog()
                        "reference only, and are not needed in order to complete the calibration)."),
         QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
     if (answer == AnswerYes) {
-        if (SaveAsMenuCommand(slot) != -1)
-            CloseDataFiles(slot, false);
+        if (SaveAsMenuCommand(s.Window) != -1)
+            CloseDataFiles(s.Window, false);
     } else if (answer == AnswerNo) {
-        CloseDataFiles(slot, true);
+        CloseDataFiles(s.Window, true);
     }
     s.Host().BringToFront();
 }

@@ -70,7 +70,7 @@ void ViewCalItem_Click(WindowContext& window, QWidget* owner)
     // Recalculated whatever closed the viewer: "Save As..." then "Close"
     // must not leave data calculated with the old calibration.
     if (snapshot.Compare(EnsureCalibration(window.Record), -1) != 0)
-        RecalculateWindow(window.Slot());
+        RecalculateWindow(window);
 }
 
 void CompareCalCommand(WindowContext& window, QWidget* owner)

@@ -3,13 +3,11 @@
 #include "instrument/WindowContext.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
-#include "windowregistry/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 
@@ -17,8 +15,9 @@ const QString FormName = QStringLiteral("FileHeaderForm");
 
 } // namespace
 
-FileHeaderForm::FileHeaderForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FileHeaderForm::FileHeaderForm(WindowContext& window, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_window(window)
 {
     setObjectName(FormName);
     setWindowIcon(QApplication::windowIcon());
@@ -36,14 +35,8 @@ FileHeaderForm::FileHeaderForm(QWidget* parent)
 
 void FileHeaderForm::ShowCurrentHeader()
 {
-    QString header;
-    QString caption;
-    try {
-        header = Window(CurrentWindowIndex).Record.Files.LoadedHeader;
-        caption = Window(CurrentWindowIndex).SlotInfo.Caption;
-    } catch (const std::out_of_range&) {
-        // No main window is current: nothing to show.
-    }
+    const QString& header = m_window.Record.Files.LoadedHeader;
+    const QString& caption = m_window.SlotInfo.Caption;
     if (m_text->toPlainText() != header)
         m_text->setPlainText(header);
     setWindowTitle(QStringLiteral("Header-") + caption);
@@ -62,8 +55,8 @@ bool FileHeaderForm::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void ShowFileHeaderForm(QWidget* owner)
+void ShowFileHeaderForm(WindowContext& window, QWidget* owner)
 {
-    FileHeaderForm form(owner);
+    FileHeaderForm form(window, owner);
     form.exec();
 }

@@ -1,18 +1,19 @@
 #pragma once
-// The header viewer: the stored header of the file the current main window
-// shows, as plain text, with the window's name in its caption. It is read
-// again each time the viewer is activated.
+// The header viewer: the stored header of the file a main window shows, as
+// plain text, with the window's name in its caption. It is read again each
+// time the viewer is activated.
 
 #include <QDialog>
 
 class QPlainTextEdit;
+class WindowContext;
 
 class FileHeaderForm : public QDialog {
     Q_OBJECT
 public:
-    explicit FileHeaderForm(QWidget* parent = nullptr);
+    explicit FileHeaderForm(WindowContext& window, QWidget* parent = nullptr);
 
-    // Shows the header of the current main window's file.
+    // Shows the header of the window's file.
     void ShowCurrentHeader();
 
 public slots:
@@ -22,8 +23,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    WindowContext& m_window;
     QPlainTextEdit* m_text;
 };
 
-// Shows the header viewer modally for the current main window.
-void ShowFileHeaderForm(QWidget* owner);
+// Shows the header viewer modally for the window.
+void ShowFileHeaderForm(WindowContext& window, QWidget* owner);

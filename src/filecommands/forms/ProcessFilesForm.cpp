@@ -3,14 +3,12 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/BatchConversion.h"
 #include "filecommands/BatchPlan.h"
-#include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
 #include "util/forms/AccessKeys.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
-#include "windowregistry/MainWindowSlots.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,13 +69,6 @@ template <typename Step> void ShowingErrors(Step&& step)
     }
 }
 
-// The calibration folder of the active main window, "" without one.
-QString ActiveWindowCalFile()
-{
-    const int slot = ActiveMainFormIndex();
-    return slot == NoWindowSlot ? QString() : Window(slot).CurrentCalFile;
-}
-
 // A text box's start folder for the folder browser.
 QString BrowseStart(const QString& text, const QString& remembered)
 {
@@ -90,7 +81,7 @@ QString BrowseStart(const QString& text, const QString& remembered)
 
 } // namespace
 
-ProcessFilesForm::ProcessFilesForm(QWidget* parent)
+ProcessFilesForm::ProcessFilesForm(const QString& calFile, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_threads(DefaultBatchThreads())
 {
@@ -98,7 +89,7 @@ ProcessFilesForm::ProcessFilesForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Process Raw Data Files"));
     setWindowIcon(QApplication::windowIcon());
     BuildControls();
-    LoadInitialValues();
+    LoadInitialValues(calFile);
     m_loading = false;
 }
 
@@ -244,11 +235,11 @@ void ProcessFilesForm::BuildControls()
         button->installEventFilter(this);
 }
 
-void ProcessFilesForm::LoadInitialValues()
+void ProcessFilesForm::LoadInitialValues(const QString& calFile)
 {
     ShowingErrors([this] { m_source->setText(OpenPath); });
     ShowingErrors([this] { m_destination->setText(SavePath); });
-    ShowingErrors([this] { m_calFile->setText(ActiveWindowCalFile()); });
+    m_calFile->setText(calFile);
     m_calibrated->setChecked(true);
     m_sameLocation->setChecked(true);
     ShowingErrors([this] { RestoreFormSettings(this); });
@@ -539,11 +530,11 @@ bool ProcessFilesForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-ProcessFilesForm* ShowProcessFilesForm()
+ProcessFilesForm* ShowProcessFilesForm(const QString& calFile)
 {
     static QPointer<ProcessFilesForm> form;
     if (!form) {
-        form = new ProcessFilesForm();
+        form = new ProcessFilesForm(calFile);
         form->setAttribute(Qt::WA_DeleteOnClose);
     }
     form->show();

@@ -25,7 +25,9 @@ struct BatchJob;
 class ProcessFilesForm : public QDialog {
     Q_OBJECT
 public:
-    explicit ProcessFilesForm(QWidget* parent = nullptr);
+    // The calibration file box starts with calFile (the calibration file of
+    // the window the dialog is opened from).
+    explicit ProcessFilesForm(const QString& calFile, QWidget* parent = nullptr);
     ~ProcessFilesForm() override;
 
     // The Process action: checks the inputs, asks before replacing files and
@@ -48,7 +50,7 @@ protected:
 
 private:
     void BuildControls();
-    void LoadInitialValues();
+    void LoadInitialValues(const QString& calFile);
     void ApplyProcessOption();
     void ApplySameLocation();
     void SourceChanged();
@@ -89,6 +91,6 @@ private:
     CancellationToken m_stop;
 };
 
-// Shows the one batch dialog, making it when there is none, and brings it to
-// the front.
-ProcessFilesForm* ShowProcessFilesForm();
+// Shows the one batch dialog, making it when there is none (its calibration
+// file box then starting with calFile), and brings it to the front.
+ProcessFilesForm* ShowProcessFilesForm(const QString& calFile);
