@@ -97,3 +97,10 @@ void SetActiveMainForm(int slot)
     Window(slot); // refuses a slot outside 0..5
     activeSlot = slot;
 }
+
+WindowContext* CurrentWindow()
+{
+    if (CurrentWindowIndex < 0 || CurrentWindowIndex >= MainWindowSlotCount)
+        return nullptr;
+    return &Window(CurrentWindowIndex);
+}

@@ -43,3 +43,5 @@ void SetActiveMainForm(int slot);
 
 // CurrentWindowIndex, the slot of the window the single dialogs act on, is
 // kept with the window objects (instrument/WindowRegistry.h).
+// That window; nullptr when CurrentWindowIndex names no slot.
+WindowContext* CurrentWindow();

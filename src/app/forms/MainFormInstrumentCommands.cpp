@@ -31,7 +31,7 @@ void MainForm::WireInstrumentCommands()
     WireCommand(QStringLiteral("Sleep_menu"), [this] { SleepCommand(m_window); });
     WireCommand(QStringLiteral("Disconnect_menu"), [this] { DisconnectCommand(m_window, this); });
     WireCommand(QStringLiteral("Baud_menu"), [this] {
-        BaudRateForm form(m_window.Slot(), this);
+        BaudRateForm form(m_window, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Reset_menu"), [this] { ResetCommand(); });
@@ -42,7 +42,7 @@ void MainForm::WireInstrumentCommands()
     });
     WireCommand(QStringLiteral("Inst_Status_menu"), [this] {
         CurrentWindowIndex = m_window.Slot();
-        InstrumentStatusDialog().ShowFor(m_window.Slot());
+        InstrumentStatusDialog().ShowFor(m_window);
     });
     WireCommand(QStringLiteral("SamplingOptionsMenu"), [this] {
         SampleOptionsForm form(m_window, this);
@@ -75,7 +75,7 @@ void MainForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool 
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(shown.statusText);
     if (InstStatusForm* status = InstrumentStatusDialogIfMade())
-        status->StatusChanged(m_window.Slot(), shown.statusText);
+        status->StatusChanged(m_window, shown.statusText);
 
     Control(QStringLiteral("Start_Button"))->setVisible(shown.startVisible);
     SetCommandEnabled(QStringLiteral("Start_Button"), shown.startEnabled);

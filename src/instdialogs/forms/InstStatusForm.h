@@ -17,15 +17,16 @@ class InstStatusForm : public QDialog {
 public:
     explicit InstStatusForm(QWidget* parent = nullptr);
 
-    // The window whose boxes it shows.
-    int WindowIndex() const { return m_slot; }
+    // The slot of the window whose boxes it shows; NoWindowSlot before it
+    // shows one.
+    int WindowIndex() const;
     // Fills every box from the window and shows it.
-    void ShowFor(int slot);
+    void ShowFor(WindowContext& window);
     // The window's status box changed: shown here when it is this dialog's
     // window.
-    void StatusChanged(int slot, const QString& status);
+    void StatusChanged(WindowContext& window, const QString& status);
     // A sensor was just identified on the window.
-    void ShowIdentity(int slot, const InstrumentIdentity& sensor);
+    void ShowIdentity(WindowContext& window, const InstrumentIdentity& sensor);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,7 +36,7 @@ private:
     void SetTexts(const InstStatusTexts& texts);
     QLineEdit* Box(const char* name) const;
 
-    int m_slot = 0;
+    WindowContext* m_window = nullptr;
 };
 
 // The one status dialog, made hidden on first use (owned by the program

@@ -116,22 +116,21 @@ void TermulatorForm::BuildMenus()
 void TermulatorForm::WireOwnCommands()
 {
     WindowContext& window = m_window;
-    const int slot = window.Slot();
     WireCommand(QStringLiteral("AutoDetect_Button"), [this] { ConnectClicked(); });
     WireCommand(QStringLiteral("Start_Button"), [&window] { StartCommand(window); });
     WireCommand(QStringLiteral("Stop_Button"), [&window] { StopCommand(window); });
     // Only hides: the queue, both boxes and the display choice stay (the
     // title bar's close starts the terminal afresh).
     WireCommand(QStringLiteral("Close_Termulator_Menu"), [this] { hide(); });
-    WireCommand(QStringLiteral("Connect_menu"), [this, slot] { ShowConnectDialog(slot, this); });
-    WireCommand(QStringLiteral("Baud_menu"), [this, slot] {
-        BaudRateForm form(slot, this);
+    WireCommand(QStringLiteral("Connect_menu"), [this, &window] { ShowConnectDialog(window, this); });
+    WireCommand(QStringLiteral("Baud_menu"), [this, &window] {
+        BaudRateForm form(window, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Disconnect_menu"), [this, &window] { DisconnectCommand(window, this); });
-    WireCommand(QStringLiteral("Reset_menu"), [this, slot] {
+    WireCommand(QStringLiteral("Reset_menu"), [this, &window] {
         ResetForm form(
-            slot, [this, slot] { ShowConnectDialog(slot, this); }, this);
+            window, [this, &window] { ShowConnectDialog(window, this); }, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Start_Stop_menu"), [&window] { StartStopCommand(window); });
@@ -143,7 +142,7 @@ void TermulatorForm::WireOwnCommands()
 void TermulatorForm::ConnectClicked()
 {
     m_detecting = true;
-    ShowConnectDialog(m_window.Slot(), this);
+    ShowConnectDialog(m_window, this);
     m_detecting = false;
     m_command->setFocus();
 }
