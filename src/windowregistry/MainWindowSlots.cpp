@@ -104,3 +104,11 @@ WindowContext* CurrentWindow()
         return nullptr;
     return &Window(CurrentWindowIndex);
 }
+
+std::array<WindowContext*, MainWindowSlotCount> AllWindows()
+{
+    std::array<WindowContext*, MainWindowSlotCount> windows{};
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+        windows[static_cast<size_t>(slot)] = &Window(slot);
+    return windows;
+}

@@ -13,6 +13,7 @@
 #include "instrument/WindowRegistry.h"
 
 #include <QObject>
+#include <array>
 
 constexpr int NoWindowSlot = -1;
 
@@ -45,3 +46,7 @@ void SetActiveMainForm(int slot);
 // kept with the window objects (instrument/WindowRegistry.h).
 // That window; nullptr when CurrentWindowIndex names no slot.
 WindowContext* CurrentWindow();
+
+// Every window object, slot 0 to 5, for what follows all windows (the
+// instrument status dialog connects to each).
+std::array<WindowContext*, MainWindowSlotCount> AllWindows();

@@ -211,6 +211,33 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     CurrentWindowIndex = 0;
 }
 
+TEST(InstStatusFormTest, FollowsTheStateDisplayOfTheWindowItShowsOnly)
+{
+    WindowContext& first = Window(0);
+    WindowContext& second = Window(1);
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
+    second.StatusControls.statusText = QStringLiteral("Stopped");
+    InstStatusForm form;
+    form.ShowFor(second);
+    ASSERT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
+
+    first.StatusControls.statusText = QStringLiteral("Sampling");
+    emit first.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
+    second.StatusControls.statusText = QStringLiteral("Waking");
+    emit second.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Waking"));
+
+    // Hidden, it keeps following its window.
+    form.hide();
+    second.StatusControls.statusText = QStringLiteral("Sleeping");
+    emit second.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Sleeping"));
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
+}
+
 TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
 {
     WindowContext& window = Window(4);

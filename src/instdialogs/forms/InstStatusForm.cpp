@@ -2,6 +2,7 @@
 
 #include "instdialogs/InstStatusTexts.h"
 #include "instrument/WindowContext.h"
+#include "util/Guarded.h"
 #include "windowregistry/MainWindowSlots.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,14 @@ InstStatusForm::InstStatusForm(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (WindowContext* window : AllWindows()) {
+        connect(window, &WindowContext::InstrumentStateChanged, this,
+                Guarded("the instrument status dialog", [this, window] {
+                    if (window == m_window)
+                        Box("Status_Box")->setText(window->StatusControls.statusText);
+                }));
+    }
 }
 
 int InstStatusForm::WindowIndex() const

@@ -6,6 +6,7 @@
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/InstrumentStatusDisplay.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instdialogs/forms/WindowMenuChoice.h"
 #include "instrument/WindowContext.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <initializer_list>
 
 namespace {
@@ -87,6 +87,20 @@ const char* const FollowingItems[] = {
     "Baud_menu",          "Disconnect_menu",     "Start_Stop_menu",  "Sleep_menu",   "Sampling_options_menu",
     "Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "SaveFileItem", "CloseFile_menu"};
 
+// The terminal's own names of the controls the instrument state display
+// reaches.
+const InstrumentStatusNames TerminalStatusNames = [] {
+    InstrumentStatusNames names;
+    names.statusTexts = {"StatusPanel_1"};
+    names.connectButton = "AutoDetect_Button";
+    names.samplingOptionsItem = "Sampling_options_menu";
+    names.dateTimeItem = "Set_date_time_menu";
+    names.transferItem = "transfer_files_menu";
+    names.menus = {"File_menu", "Inst_menu"};
+    names.connectedPanels = {"StatusPanel_2", "StatusPanel_3", "StatusPanel_4", "StatusPanel_5"};
+    return names;
+}();
+
 } // namespace
 
 void TermulatorForm::BuildMenus()
@@ -147,31 +161,12 @@ void TermulatorForm::ConnectClicked()
     m_command->setFocus();
 }
 
-void TermulatorForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
+void TermulatorForm::ShowInstrumentStatus(bool redrawn)
 {
-    SetCommandEnabled(QStringLiteral("SaveFileItem"), shown.saveEnabled);
-    if (!redrawn)
-        return;
-    ShowStatusText(shown.statusText);
-    findChild<QToolButton*>(QStringLiteral("Start_Button"))->setVisible(shown.startVisible);
-    SetCommandEnabled(QStringLiteral("Start_Button"), shown.startEnabled);
-    findChild<QToolButton*>(QStringLiteral("Stop_Button"))->setVisible(shown.stopVisible);
-    SetCommandEnabled(QStringLiteral("Stop_Button"), shown.stopEnabled);
-    SetCommandEnabled(QStringLiteral("AutoDetect_Button"), shown.connectEnabled);
-    MenuItem(QStringLiteral("Start_Stop_menu"))->setText(shown.startStopCaption);
-    SetCommandEnabled(QStringLiteral("Start_Stop_menu"), shown.startStopEnabled);
-    MenuItem(QStringLiteral("Sleep_menu"))->setText(shown.sleepCaption);
-    SetCommandEnabled(QStringLiteral("Sampling_options_menu"), shown.samplingOptionsEnabled);
-    SetCommandEnabled(QStringLiteral("Set_date_time_menu"), shown.dateTimeEnabled);
-    SetCommandEnabled(QStringLiteral("transfer_files_menu"), shown.transferEnabled);
-    SetCommandEnabled(QStringLiteral("Baud_menu"), shown.baudEnabled);
-    for (const char* name : {"Sleep_menu", "Disconnect_menu", "Inst_Status_menu"})
-        SetCommandEnabled(QString::fromLatin1(name), shown.portCommandsEnabled);
-    for (const char* name : {"File_menu", "Inst_menu"})
-        findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->setEnabled(shown.menusEnabled);
-    for (int panel = 2; panel <= 5; ++panel)
-        findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(panel))
-            ->setVisible(shown.terminalPanelsVisible);
+    ShowInstrumentStatusOn(
+        *this, TerminalStatusNames,
+        [this](const QString& name, bool enabled) { SetCommandEnabled(name, enabled); },
+        m_window.StatusControls, redrawn);
 }
 
 void TermulatorForm::ShowStatusText(const QString& text)
