@@ -77,13 +77,12 @@ void SetLook(ChartGroup& group, int style, const LineLook& look)
 void ApplyMainWindowChannel(WindowContext& window, ChartControl& chart, int i,
                             const GraphChannelValues& channel, const LineLook& look)
 {
-    const int slot = window.Slot();
     ChannelLegend* legend = window.Plot.Legend;
     if (legend && legend->IsChecked(i) != channel.on) {
         legend->SetChecked(i, channel.on);
-        ChannelOnOffCommand(Window(slot), i);
+        ChannelOnOffCommand(window, i);
     }
-    SetChannelColor(Window(slot), i, channel.color);
+    SetChannelColor(window, i, channel.color);
     // A Corvo's hidden channel 0 keeps the style that hides it; showing it
     // again copies group 2's style back.
     const bool hiddenCorvoBb =

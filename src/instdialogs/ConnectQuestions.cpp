@@ -10,7 +10,7 @@ bool AskTryReadOutAgain()
                           QStringLiteral("Yes"), QStringLiteral("Cancel"), QString(), AnswerYes) == AnswerYes;
 }
 
-SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
+SerialMismatchChoice AskOnSerialMismatch(WindowContext& window, const QString& sensorSerial,
                                          const QString& calibrationSerial)
 {
     const QString question = QStringLiteral("The connected instrument's serial number (") + sensorSerial +
@@ -18,7 +18,7 @@ SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
                              calibrationSerial +
                              QStringLiteral(").  Do you wish to select a different calibration?");
     switch (AskYesNoCancel(question, QStringLiteral("Select Cal"), QStringLiteral("Use Current"), QString(),
-                           AnswerYes, true, Window(slot).View().DialogOwner())) {
+                           AnswerYes, true, window.View().DialogOwner())) {
     case AnswerYes:
         return SerialMismatchChoice::SelectCalibration;
     case AnswerNo:
@@ -28,11 +28,11 @@ SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
     }
 }
 
-bool AskChooseCalibrationFile(int slot, const QString& reason)
+bool AskChooseCalibrationFile(WindowContext& window, const QString& reason)
 {
     return AskYesNoCancel(reason + QStringLiteral("  Select a calibration file for it now?"),
                           QStringLiteral("Select File"), QStringLiteral("Cancel"), QString(), AnswerYes, true,
-                          Window(slot).View().DialogOwner()) == AnswerYes;
+                          window.View().DialogOwner()) == AnswerYes;
 }
 
 void ShowConnectMessages(const QStringList& messages)

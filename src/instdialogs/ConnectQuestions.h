@@ -8,18 +8,20 @@
 #include <QString>
 #include <QStringList>
 
+class WindowContext;
+
 // After a beep: "Some calibration information did not load properly.  Try
 // again?" True for Yes.
 bool AskTryReadOutAgain();
 
 // Whether to choose another calibration for a sensor of another serial
-// number, centred on the window of the slot.
-SerialMismatchChoice AskOnSerialMismatch(int slot, const QString& sensorSerial,
+// number, centred on the window.
+SerialMismatchChoice AskOnSerialMismatch(WindowContext& window, const QString& sensorSerial,
                                          const QString& calibrationSerial);
 
 // The reason and whether to choose a calibration file now, for a sensor
 // that keeps no calibration of its own; true for "Select File".
-bool AskChooseCalibrationFile(int slot, const QString& reason);
+bool AskChooseCalibrationFile(WindowContext& window, const QString& reason);
 
 // Each message in the message box, in order.
 void ShowConnectMessages(const QStringList& messages);

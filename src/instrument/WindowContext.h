@@ -188,6 +188,10 @@ signals:
     // The window's instrument state display changed (StatusControls was
     // redrawn: a new state, the starting countdown or a forced refresh).
     void InstrumentStateChanged();
+    // The state display was refreshed, redrawn or not (every tick and every
+    // forced refresh): the save items and the dropped-line count of
+    // StatusControls follow it. Emitted after InstrumentStateChanged.
+    void InstrumentStatusRefreshed();
     // The main window is going away (it unloads); its companions close
     // themselves.
     void Closing();

@@ -97,3 +97,18 @@ void SetActiveMainForm(int slot)
     Window(slot); // refuses a slot outside 0..5
     activeSlot = slot;
 }
+
+WindowContext* CurrentWindow()
+{
+    if (CurrentWindowIndex < 0 || CurrentWindowIndex >= MainWindowSlotCount)
+        return nullptr;
+    return &Window(CurrentWindowIndex);
+}
+
+std::array<WindowContext*, MainWindowSlotCount> AllWindows()
+{
+    std::array<WindowContext*, MainWindowSlotCount> windows{};
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot)
+        windows[static_cast<size_t>(slot)] = &Window(slot);
+    return windows;
+}

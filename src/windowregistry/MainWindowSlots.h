@@ -13,6 +13,7 @@
 #include "instrument/WindowRegistry.h"
 
 #include <QObject>
+#include <array>
 
 constexpr int NoWindowSlot = -1;
 
@@ -43,3 +44,9 @@ void SetActiveMainForm(int slot);
 
 // CurrentWindowIndex, the slot of the window the single dialogs act on, is
 // kept with the window objects (instrument/WindowRegistry.h).
+// That window; nullptr when CurrentWindowIndex names no slot.
+WindowContext* CurrentWindow();
+
+// Every window object, slot 0 to 5, for what follows all windows (the
+// instrument status dialog connects to each).
+std::array<WindowContext*, MainWindowSlotCount> AllWindows();

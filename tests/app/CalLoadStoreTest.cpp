@@ -80,7 +80,7 @@ protected:
         SaveSetting("Connection", "Baud", "19200");
         slot = OpenWindow();
         m_reminderView = std::make_unique<ReminderRecordingView>(Form(slot));
-        ConnectForm connect(slot, &Form(slot));
+        ConnectForm connect(Window(slot), &Form(slot));
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
         ASSERT_TRUE(InstInfo(slot).Connected) << user.messages().join('\n').toStdString();
@@ -375,7 +375,7 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
     // A sensor gone silent (the window connected again after the Stop):
     // the connection fails and the baseline stays.
     {
-        ConnectForm connect(slot, &Form(slot));
+        ConnectForm connect(Window(slot), &Form(slot));
         connect.ConnectClicked();
     }
     ASSERT_TRUE(InstInfo(slot).Connected);

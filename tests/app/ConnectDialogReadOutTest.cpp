@@ -26,7 +26,7 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
     ReminderRecordingView reminders(Form(slot)); // the sensor's calibration is old enough for it
     QStringList shown;
     {
-        ConnectForm connect(slot, &Form(slot));
+        ConnectForm connect(Window(slot), &Form(slot));
         connect.SetLoadCalibration(true);
         connect.show();
         // Every text the status line is given while the connection runs, in

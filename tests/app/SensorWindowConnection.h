@@ -52,7 +52,7 @@ public:
             m_reminders = std::make_unique<ReminderRecordingView>(*form);
         SaveSetting("Connection", "Port", PortName(1));
         SaveSetting("Connection", "Baud", "19200");
-        ConnectForm connect(slot, owner);
+        ConnectForm connect(Window(slot), owner);
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
         if (!Window(slot).Record.Connected)

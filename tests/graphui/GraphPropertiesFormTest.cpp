@@ -30,7 +30,8 @@ protected:
     std::unique_ptr<GraphPropertiesForm> Open(int parent = Slot, ChartControl* edited = nullptr,
                                               bool visible = true)
     {
-        auto form = std::make_unique<GraphPropertiesForm>(edited ? *edited : *chart, parent, visible);
+        auto form = std::make_unique<GraphPropertiesForm>(edited ? *edited : *chart,
+                                                          parent >= 0 ? &Window(parent) : nullptr, visible);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;

@@ -72,7 +72,7 @@ TEST(BaudRateOptionsTest, EachFamilySeesTheRatesItCanTakeAndAlwaysItsOwn)
         ResetWindow(window.Slot());
         window.Record.Instrument.DeviceType = c.deviceType;
         window.Record.BaudRate = c.rate;
-        BaudRateForm form(window.Slot());
+        BaudRateForm form(window);
         QStringList shown;
         for (int i = 0; i < 6; ++i) {
             if (!Option(form, i)->isHidden())
@@ -110,7 +110,7 @@ TEST_F(BaudChangeOnSensorTest, APermanentRateIsStoredInTheLumivaneBeforeTheSwitc
     InstInfo(0).Instrument.Model = "Lumivane-6";
     ScopedTicks ticks(0);
 
-    BaudRateForm form(0);
+    BaudRateForm form(Window(0));
     form.show();
     Option(form, 4)->click(); // 57600
     Permanent(form)->setChecked(true);
@@ -144,7 +144,7 @@ TEST_F(BaudChangeOnSensorTest, AnOrdinaryChangeSendsOnlyTheRate)
     SimulatedSensor& sim = sensors.Sim(0);
     ScopedTicks ticks(0);
 
-    BaudRateForm form(0);
+    BaudRateForm form(Window(0));
     form.show();
     Option(form, 3)->click(); // 38400
     PressOk(form);
@@ -194,7 +194,7 @@ protected:
 TEST_F(BaudChangeTest, ARateThatMatchesNoOptionSendsOnlyTwoCarriageReturns)
 {
     window.Record.BaudRate = 2400;
-    BaudRateForm form(window.Slot());
+    BaudRateForm form(window);
     EXPECT_EQ(form.SelectedRate(), 0);
     PressOk(form);
     EXPECT_EQ(window.OutgoingText, "\r\r");
@@ -205,7 +205,7 @@ TEST_F(BaudChangeTest, ARateThatMatchesNoOptionSendsOnlyTwoCarriageReturns)
 
 TEST_F(BaudChangeTest, CancelSendsNothing)
 {
-    BaudRateForm form(window.Slot());
+    BaudRateForm form(window);
     Option(form, 0)->click();
     form.findChild<QPushButton*>(QStringLiteral("Cancel_Button"))->click();
     EXPECT_TRUE(window.OutgoingText.isEmpty());
@@ -246,7 +246,7 @@ TEST_F(BaudChangeTest, AnAdapterPulledDuringTheSwitchEndsTheWait)
 
 TEST_F(BaudChangeTest, TheDialogShowsWhatTheChangeCameTo)
 {
-    BaudRateForm form(window.Slot());
+    BaudRateForm form(window);
     Option(form, 3)->click(); // 38400
     QTimer::singleShot(300, [this] { Link().Vanish(); });
     PressOk(form);

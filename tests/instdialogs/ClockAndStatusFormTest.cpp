@@ -183,15 +183,15 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     EnsureCalibration(second.Record).MaxDepth = 0;
     CurrentWindowIndex = 1;
     InstStatusForm form;
-    form.ShowFor(1);
+    form.ShowFor(second);
     EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
     EXPECT_EQ(BoxText(form, "Serial_Box"), QStringLiteral("LV6-0042"));
     EXPECT_EQ(BoxText(form, "ShutterBox"), QStringLiteral("Yes"));
     EXPECT_EQ(BoxText(form, "MaxDepth_box"), QStringLiteral("unknown"));
     EXPECT_EQ(BoxText(form, "Com_Port_Box"), QStringLiteral("2"));
-    form.StatusChanged(0, QStringLiteral("Sampling")); // another window's status
+    form.StatusChanged(Window(0), QStringLiteral("Sampling")); // another window's status
     EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
-    form.StatusChanged(1, QStringLiteral("Sampling"));
+    form.StatusChanged(second, QStringLiteral("Sampling"));
     EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Sampling"));
 
     form.findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
@@ -200,7 +200,7 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     sensor.DeviceType = DeviceCCorvo;
     sensor.Serial = QStringLiteral("CC-7");
     sensor.Firmware = QStringLiteral("2.10b");
-    form.ShowIdentity(3, sensor);
+    form.ShowIdentity(Window(3), sensor);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.WindowIndex(), 3);
     EXPECT_EQ(BoxText(form, "Device_Box"), DeviceTypeName(DeviceCCorvo));
@@ -209,6 +209,33 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     EXPECT_EQ(BoxText(form, "Firmware_Box"), QStringLiteral("2.10b"));
     ResetWindow(second.Slot());
     CurrentWindowIndex = 0;
+}
+
+TEST(InstStatusFormTest, FollowsTheStateDisplayOfTheWindowItShowsOnly)
+{
+    WindowContext& first = Window(0);
+    WindowContext& second = Window(1);
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
+    second.StatusControls.statusText = QStringLiteral("Stopped");
+    InstStatusForm form;
+    form.ShowFor(second);
+    ASSERT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
+
+    first.StatusControls.statusText = QStringLiteral("Sampling");
+    emit first.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Stopped"));
+    second.StatusControls.statusText = QStringLiteral("Waking");
+    emit second.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Waking"));
+
+    // Hidden, it keeps following its window.
+    form.hide();
+    second.StatusControls.statusText = QStringLiteral("Sleeping");
+    emit second.InstrumentStateChanged();
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Sleeping"));
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
 }
 
 TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
@@ -229,7 +256,7 @@ TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
         EXPECT_FALSE(SaveFormPicture(&clock, QStringLiteral("SetTimeDateForm_") + size).isEmpty());
         EXPECT_EQ(LayoutFaults(&clock), QStringList());
         InstStatusForm status;
-        status.ShowFor(4);
+        status.ShowFor(window);
         EXPECT_FALSE(SaveFormPicture(&status, QStringLiteral("InstStatusForm_") + size).isEmpty());
         EXPECT_EQ(LayoutFaults(&status), QStringList());
     }

@@ -31,7 +31,7 @@ TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection
     Sensor(DeviceNerio2).SetSerial("N20918");
     SaveSetting("Connection", "Baud", "19200");
     SaveSetting("Connection", "LoadCal", "0");
-    ConnectForm form(Slot);
+    ConnectForm form(Window(Slot));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto* models = Find<QComboBox>(form, "Instrument_Box");
@@ -78,7 +78,7 @@ TEST_F(ConnectFormTest, TheDialogAsksAboutACalibrationOfAnotherUnit)
     SaveSetting("Connection", "LoadCal", "0");
     LoadWindowCalibration("cal/nerio2.cal");
     Calibration().SerialNum = "N29999";
-    ConnectForm form(Slot);
+    ConnectForm form(Window(Slot));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     user.QueueAnswers({AnswerNo}); // Use Current
@@ -97,7 +97,7 @@ TEST_F(ConnectFormTest, TheDialogAsksAboutACalibrationOfAnotherUnit)
 TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)
 {
     Sensor(DeviceLumivane2).SetSilent(true);
-    ConnectForm form(Slot);
+    ConnectForm form(Window(Slot));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto* close = Find<QPushButton>(form, "Cancel");
@@ -130,7 +130,7 @@ TEST_F(ConnectFormTest, APortNumberedTwentyIsListedAndSearched)
     ScopedPortTable table({{20, sim.DevicePath()}});
     SaveSetting("Connection", "LoadCal", "0");
     LoadWindowCalibration("cal/nerio2.cal");
-    ConnectForm form(Slot);
+    ConnectForm form(Window(Slot));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.ListedPorts(), QStringList{PortName(20)});
@@ -166,7 +166,7 @@ TEST_F(ConnectFormTest, AConnectedWindowKeepsItsConnectionWhenAnotherPortCannotB
     SaveSetting("Connection", "Port", PortName(7));
 
     {
-        ConnectForm form(Slot);
+        ConnectForm form(Window(Slot));
         EXPECT_EQ(form.ListedPorts(), QStringList{PortName(3)});
         EXPECT_EQ(Find<QComboBox>(form, "CommPort_Box")->currentText(), PortName(3));
     }

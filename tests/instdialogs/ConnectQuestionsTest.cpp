@@ -40,7 +40,7 @@ TEST(ConnectQuestionsTest, ASerialNumberMismatchOffersAnotherCalibrationOrThisOn
         SCOPED_TRACE(c.answer);
         FakeUserServices user;
         user.QueueAnswers({c.answer});
-        EXPECT_EQ(AskOnSerialMismatch(1, "LV120345", "LV999999"), c.choice);
+        EXPECT_EQ(AskOnSerialMismatch(Window(1), "LV120345", "LV999999"), c.choice);
         ASSERT_EQ(user.questions().size(), 1u);
         const FakeUserServices::Question& asked = user.questions()[0];
         EXPECT_EQ(asked.text,

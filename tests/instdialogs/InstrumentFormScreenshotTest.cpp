@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> BaudDialog(DeviceType deviceType, int32_t rate)
 {
     Window(0).Record.Instrument.DeviceType = deviceType;
     Window(0).Record.BaudRate = rate;
-    return std::make_unique<BaudRateForm>(0);
+    return std::make_unique<BaudRateForm>(Window(0));
 }
 
 // The sampling options of a sensor of that type as read from it.
@@ -96,11 +96,11 @@ const FormCase Forms[] = {
     {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
     {"CalReminderForm",
      [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
-    {"ResetForm", [] { return std::make_unique<ResetForm>(0, [] {}); }},
-    {"ConnectForm", [] { return std::make_unique<ConnectForm>(0); }},
+    {"ResetForm", [] { return std::make_unique<ResetForm>(Window(0), [] {}); }},
+    {"ConnectForm", [] { return std::make_unique<ConnectForm>(Window(0)); }},
     {"ConnectForm_connected",
      [] {
-         auto form = std::make_unique<ConnectForm>(0);
+         auto form = std::make_unique<ConnectForm>(Window(0));
          InstInfo(0).Connected = true;
          InstInfo(0).Instrument.DeviceType = DeviceLumivane6;
          form->UpdateStatus();
@@ -110,7 +110,7 @@ const FormCase Forms[] = {
      [] {
          Window(0).Link().SetCommPort(3);
          Window(0).Link().SetPortOpen(true);
-         return std::make_unique<ResetForm>(0, [] {});
+         return std::make_unique<ResetForm>(Window(0), [] {});
      }},
 };
 

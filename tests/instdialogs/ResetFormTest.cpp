@@ -41,7 +41,7 @@ protected:
 
     std::unique_ptr<ResetForm> Open()
     {
-        auto form = std::make_unique<ResetForm>(window.Slot(), [this] { ++connectShown; });
+        auto form = std::make_unique<ResetForm>(window, [this] { ++connectShown; });
         form->show();
         return form;
     }

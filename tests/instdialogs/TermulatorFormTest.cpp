@@ -1,7 +1,7 @@
 // The terminal window through its controls: typing to a simulated sensor,
 // the reply in the response box, typing without a connection, the Window
-// menu, a Nerio's data display, closing, the wait for the outgoing text, and
-// how it looks.
+// menu, a Nerio's data display, closing, the wait for the outgoing text, the
+// window's instrument state it follows, and how it looks.
 
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
@@ -225,6 +225,46 @@ TEST(TermulatorFormTest, WaitForOutputEndsWhenTheTextLeftAndFailsOnAHangUpOrWhen
     ResetWindow(window.Slot());
 }
 
+TEST(TermulatorFormTest, ShowsItsWindowsStateAsRedrawnAndItsSaveItemFollowsEveryRefresh)
+{
+    ScopedFakeSerialLinks links;
+    WindowContext& window = Window(1);
+    ResetWindow(window.Slot());
+    window.Link().SetPortOpen(true);
+    window.Record.Connected = true;
+    const int64_t now = window.Record.LastActivityClockMs;
+    TermulatorForm form(window);
+    form.WireCommand(QStringLiteral("SaveFileItem"), [] {}); // as the main window hands it over
+    const auto hidden = [&](const char* name) { return form.findChild<QWidget*>(name)->isHidden(); };
+
+    window.Record.State = StateSampling;
+    window.Record.UnsavedData = true;
+    ASSERT_TRUE(RefreshInstrumentStatus(window, true, true, now));
+    EXPECT_EQ(Panel(form, 1), QStringLiteral("Sampling"));
+    EXPECT_TRUE(hidden("Start_Button"));
+    EXPECT_FALSE(hidden("Stop_Button"));
+    EXPECT_FALSE(hidden("StatusPanel_3")); // the sensor's panels while connected
+    EXPECT_EQ(form.MenuItem(QStringLiteral("Start_Stop_menu"))->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(form.MenuItem(QStringLiteral("Start_Stop_menu"))->isEnabled());
+    EXPECT_TRUE(form.MenuItem(QStringLiteral("Disconnect_menu"))->isEnabled());
+    EXPECT_TRUE(form.MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
+
+    // Not redrawn: only the Save item follows.
+    window.Record.UnsavedData = false;
+    form.findChild<QLabel*>(QStringLiteral("StatusPanel_1"))->setText(QStringLiteral("Searching"));
+    ASSERT_FALSE(RefreshInstrumentStatus(window, true, false, now));
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
+    EXPECT_EQ(Panel(form, 1), QStringLiteral("Searching"));
+
+    window.Record.State = StateSleeping;
+    ASSERT_TRUE(RefreshInstrumentStatus(window, true, false, now));
+    EXPECT_EQ(Panel(form, 1), QStringLiteral("Sleeping"));
+    EXPECT_FALSE(hidden("Start_Button"));
+    EXPECT_EQ(form.MenuItem(QStringLiteral("Sleep_menu"))->text(), QStringLiteral("Wake"));
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("Start_Stop_menu"))->isEnabled());
+    ResetWindow(window.Slot());
+}
+
 TEST(TermulatorFormScreenshotTest, ShowsItsControlsAtTwoFontSizes)
 {
     ScopedFakeSerialLinks links;
@@ -235,11 +275,11 @@ TEST(TermulatorFormScreenshotTest, ShowsItsControlsAtTwoFontSizes)
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
         TermulatorForm form(window);
-        InstrumentStatusControls shown;
+        InstrumentStatusControls& shown = window.StatusControls;
         shown.statusText = QStringLiteral("Sampling");
         shown.stopVisible = true;
         shown.terminalPanelsVisible = true;
-        form.ShowInstrumentStatus(shown, true);
+        emit window.InstrumentStateChanged();
         form.SetElapsedTime(QStringLiteral("00:12:34"));
         window.Record.ResponseText = QStringLiteral("\r\nLumivane-6 S/N 1234 Ver 1.81\r\n");
         DispatchInstrumentLine(window, testlines::StarD);

@@ -1,8 +1,8 @@
 // The download dialog's directory and deletion through its controls on a
 // simulated sensor: the listing fills the cast list, each cast once even
 // when an earlier listing waits; a cast counts as deleted only after the
-// sensor said so, and a failure, Stop or Close ends the deletion without
-// clearing the memory; deleting every cast clears the memory with the
+// sensor said so, and a failure, Stop, Close or the main window closing ends
+// the deletion without clearing the memory; deleting every cast clears the memory with the
 // family's answer; a sensor that cannot delete single casts has its whole
 // memory erased.
 
@@ -204,6 +204,51 @@ TEST_F(TransferFilesDeletionTest, ClosePressedDuringADeletionEndsItAndClosesTheD
     EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
     EXPECT_FALSE(sim.Commands().contains("CLEARLOG"));
     EXPECT_FALSE(CastsIn(sim).contains(SimulatedCast{1, 5}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(Window(0).Companions.Download);
+}
+
+TEST_F(TransferFilesDeletionTest, TheMainWindowClosingClosesTheDialogOnceARunningDeletionHasEnded)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    SetCasts(sim, {{1, 5}, {2, 3}, {3, 4}});
+    TransferTicks ticks({0});
+
+    // An idle dialog goes with its window at once.
+    QPointer<TransferFilesForm> form = OpenLoaded();
+    ASSERT_TRUE(form);
+    emit Window(0).Closing();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+
+    // A deletion waiting for cast 2 ends first, sending nothing more.
+    form = OpenLoaded();
+    ASSERT_TRUE(form);
+    bool shownWhileEnding = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CastsIn(sim).size() == 2)
+            sim.SetSilent(true);
+        if (Text(form, "Status") == "Deleting cast 2") {
+            emit Window(0).Closing();
+            shownWhileEnding = form->isVisible();
+            sim.SetSilent(false);
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    List(form)->selectAll();
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    watch.stop();
+
+    EXPECT_TRUE(shownWhileEnding);
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
+    EXPECT_FALSE(sim.Commands().contains("CLEARLOG"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
     EXPECT_FALSE(Window(0).Companions.Download);

@@ -110,7 +110,7 @@ void MainForm::CalibrateCommand()
         if (answer == AnswerCancel)
             return;
         if (answer == AnswerYes) {
-            ConnectForm connect(m_window.Slot(), this);
+            ConnectForm connect(m_window, this);
             connect.SetLoadCalibration(true);
             connect.exec();
             if (connect.Answer() == AnswerCancel)

@@ -48,7 +48,7 @@ void MainForm::ConnectCommand()
             return;
         }
     }
-    ShowConnectDialog(m_window.Slot(), this);
+    ShowConnectDialog(m_window, this);
 }
 
 void MainForm::ApplyConnectionMenus()
@@ -76,5 +76,5 @@ void MainForm::ShowConnectStatus(const QString& text)
     if (TermulatorForm* terminal = TerminalOf(m_window))
         terminal->ShowStatusText(text);
     if (InstStatusForm* status = InstrumentStatusDialogIfMade())
-        status->StatusChanged(m_window.Slot(), text);
+        status->StatusChanged(m_window, text);
 }

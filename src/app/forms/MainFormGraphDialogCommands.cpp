@@ -29,5 +29,5 @@ void MainForm::WireGraphDialogCommands()
 void MainForm::ShowGraphPropertiesCommand()
 {
     CurrentWindowIndex = m_window.Slot();
-    ShowGraphProperties(m_window.Slot(), *m_window.Plot.Chart, ChartShown(), this);
+    ShowGraphProperties(&m_window, *m_window.Plot.Chart, ChartShown(), this);
 }

@@ -34,15 +34,14 @@ void MainForm::newFile()
 {
     WindowContext& window = m_window;
     if (!window.Record.Connected)
-        ShowConnectDialog(m_window.Slot(), this);
+        ShowConnectDialog(m_window, this);
     if (window.Record.Connected)
         OpenDataFilesFor(window, QStringLiteral("raw"), true);
 }
 
 void MainForm::ResetCommand()
 {
-    const int slot = m_window.Slot();
     ResetForm dialog(
-        slot, [slot, this] { ShowConnectDialog(slot, this); }, this);
+        m_window, [this] { ShowConnectDialog(m_window, this); }, this);
     dialog.exec();
 }

@@ -65,7 +65,7 @@ bool MainFormView::ShowSaveFailureNotice(const QString& text)
 
 int MainFormView::ShowConnectDialog()
 {
-    return ::ShowConnectDialog(m_form.FormIndex(), &m_form);
+    return ::ShowConnectDialog(m_form.WindowObject(), &m_form);
 }
 
 bool MainFormView::ChartShown()
@@ -108,27 +108,27 @@ void MainFormView::ShowConnectStatus(const QString& text)
 
 void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
 {
-    InstrumentStatusDialog().ShowIdentity(m_form.FormIndex(), sensor);
+    InstrumentStatusDialog().ShowIdentity(m_form.WindowObject(), sensor);
 }
 
 void MainFormView::ShowConnectDialogStatus(const QString& text)
 {
-    ShowStatusOnConnectDialogs(m_form.FormIndex(), text);
+    ShowStatusOnConnectDialogs(m_form.WindowObject(), text);
 }
 
 // The connect dialog reads the calibration into one of its own and keeps the
 // window's when the read-out fails.
 std::optional<bool> MainFormView::ReconnectForReadBack()
 {
-    const int slot = m_form.FormIndex();
-    ConnectForm comparing(slot, &m_form);
+    WindowContext& window = m_form.WindowObject();
+    ConnectForm comparing(window, &m_form);
     comparing.SetLoadCalibration(true);
     comparing.setWindowTitle(QStringLiteral("Comparing Calibration"));
     comparing.show();
-    const ConnectResult result = DoConnect(Window(slot), comparing, false);
+    const ConnectResult result = DoConnect(window, comparing, false);
     comparing.close();
     ShowConnectMessages(result.messages);
-    return Window(slot).Record.Connected;
+    return window.Record.Connected;
 }
 
 void MainFormView::ShowTerminal()

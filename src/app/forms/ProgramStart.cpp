@@ -23,7 +23,7 @@ namespace {
 // a search got and its Stop button ends it; it goes with the attempt.
 void ConnectOnStartup(int mode)
 {
-    ConnectForm form(0, MainFormOf(0));
+    ConnectForm form(Window(0), MainFormOf(0));
     form.show();
     if (mode == 1)
         form.ConnectClicked();

@@ -84,7 +84,7 @@ void CalMasterForm::GetInstCalButton_Click()
             "No instrument is connected. Close the calibration dialog box and connect to an instrument."));
         return;
     }
-    ConnectForm loading(window.Slot(), this);
+    ConnectForm loading(window, this);
     loading.SetLoadCalibration(true);
     loading.setWindowTitle(QStringLiteral("Loading Calibration"));
     loading.show();

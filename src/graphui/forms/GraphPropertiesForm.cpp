@@ -66,14 +66,14 @@ const char* const RangeWords[4] = {"Depth", "Time", "Data", "Data2"};
 
 } // namespace
 
-GraphPropertiesForm::GraphPropertiesForm(ChartControl& chart, int parentIndex, bool chartVisible,
+GraphPropertiesForm::GraphPropertiesForm(ChartControl& chart, WindowContext* window, bool chartVisible,
                                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_chart(chart)
 {
-    if (parentIndex >= 0 && parentIndex < MainWindowSlotCount && Window(parentIndex).SlotInfo.InUse)
-        m_window = &Window(parentIndex);
+    if (window && window->SlotInfo.InUse)
+        m_window = window;
     setObjectName(QStringLiteral("GraphPropertiesForm"));
     setWindowTitle(QStringLiteral("Graph Properties"));
 
@@ -460,9 +460,9 @@ void GraphPropertiesForm::done(int result)
     QDialog::done(result);
 }
 
-void ShowGraphProperties(int parentIndex, ChartControl& chart, bool chartVisible, QWidget* owner)
+void ShowGraphProperties(WindowContext* window, ChartControl& chart, bool chartVisible, QWidget* owner)
 {
-    GraphPropertiesForm form(chart, parentIndex, chartVisible, owner);
+    GraphPropertiesForm form(chart, window, chartVisible, owner);
     CentreOverOwner(&form, owner);
     form.exec();
 }

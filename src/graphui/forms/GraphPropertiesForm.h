@@ -24,13 +24,13 @@ class QTabWidget;
 class GraphPropertiesForm : public QDialog {
     Q_OBJECT
 public:
-    // parentIndex: the slot of the main window whose chart it is, or -1 for
-    // a spectrum chart. chartVisible: the chart is shown, so the controls
-    // load from it; otherwise they recall the stored defaults and only "OK"
-    // applies.
-    GraphPropertiesForm(ChartControl& chart, int parentIndex, bool chartVisible, QWidget* parent = nullptr);
+    // window: the main window whose chart it is, or nullptr for a spectrum
+    // chart. chartVisible: the chart is shown, so the controls load from it;
+    // otherwise they recall the stored defaults and only "OK" applies.
+    GraphPropertiesForm(ChartControl& chart, WindowContext* window, bool chartVisible,
+                        QWidget* parent = nullptr);
 
-    // The slot is in use by a main window.
+    // The window is a main window in use.
     bool ParentIsMainForm() const { return m_window != nullptr; }
 
     // Applies the controls of a section (0 all, 1 "Graph & Grid", 2 "Data
@@ -92,4 +92,4 @@ private:
 };
 
 // Shows the dialog for a chart modally and returns when it is closed.
-void ShowGraphProperties(int parentIndex, ChartControl& chart, bool chartVisible, QWidget* owner);
+void ShowGraphProperties(WindowContext* window, ChartControl& chart, bool chartVisible, QWidget* owner);

@@ -171,7 +171,7 @@ void SpectrumGraphForm::BuildMenu()
 void SpectrumGraphForm::ShowProperties()
 {
     // No slot: the dialog treats the chart as a spectrum's.
-    ShowGraphProperties(-1, *m_chart, m_view->isVisible(), this);
+    ShowGraphProperties(nullptr, *m_chart, m_view->isVisible(), this);
 }
 
 void SpectrumGraphForm::TakeParentLook()

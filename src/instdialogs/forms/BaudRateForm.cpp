@@ -18,14 +18,14 @@ constexpr double TitleChars = 28;
 
 } // namespace
 
-BaudRateForm::BaudRateForm(int slot, QWidget* parent)
+BaudRateForm::BaudRateForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_slot(slot)
+      m_window(window)
 {
     setObjectName(QStringLiteral("BaudRateForm"));
     setWindowTitle(QStringLiteral("Change Baud Rate"));
-    const InstrumentRecord& record = Window(slot).Record;
+    const InstrumentRecord& record = m_window.Record;
     const DeviceType deviceType = record.Instrument.DeviceType;
 
     auto* frame = new QGroupBox(QStringLiteral("Baud Rate"), this);
@@ -66,6 +66,11 @@ BaudRateForm::BaudRateForm(int slot, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+int BaudRateForm::Slot() const
+{
+    return m_window.Slot();
+}
+
 int32_t BaudRateForm::SelectedRate() const
 {
     for (size_t i = 0; i < m_options.size(); ++i) {
@@ -81,7 +86,7 @@ void BaudRateForm::ChangeRate()
     // takes no second click meanwhile.
     setEnabled(false);
     const BaudChangeResult changed =
-        ChangeBaudRate(Window(m_slot), SelectedRate(), m_permanent->isChecked() && !m_permanent->isHidden());
+        ChangeBaudRate(m_window, SelectedRate(), m_permanent->isChecked() && !m_permanent->isHidden());
     setEnabled(true);
     if (!changed.confirmation.isEmpty())
         AskYesNoCancel(changed.confirmation, QStringLiteral("OK"), QString(), QString(), AnswerYes, true,

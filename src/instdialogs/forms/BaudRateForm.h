@@ -10,14 +10,16 @@
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
+class WindowContext;
 
 class BaudRateForm : public QDialog {
     Q_OBJECT
 public:
-    // slot: the main window whose sensor and port the dialog changes.
-    explicit BaudRateForm(int slot, QWidget* parent = nullptr);
+    // window: the main window whose sensor and port the dialog changes.
+    explicit BaudRateForm(WindowContext& window, QWidget* parent = nullptr);
 
-    int Slot() const { return m_slot; }
+    WindowContext& Window() const { return m_window; }
+    int Slot() const;
     // The rate of the selected option; 0 when none is selected (the window's
     // rate is none of the options and the user chose none).
     int32_t SelectedRate() const;
@@ -25,7 +27,7 @@ public:
 private:
     void ChangeRate();
 
-    int m_slot;
+    WindowContext& m_window;
     std::array<QRadioButton*, 6> m_options{};
     QCheckBox* m_permanent;
     QPushButton* m_ok;

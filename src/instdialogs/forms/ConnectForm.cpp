@@ -43,10 +43,10 @@ QComboBox* List(const char* name, QWidget* parent)
 
 } // namespace
 
-ConnectForm::ConnectForm(int slot, QWidget* parent)
+ConnectForm::ConnectForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_slot(slot), m_outcome(ConnectOutcome::Stopped)
+      m_window(window), m_outcome(ConnectOutcome::Stopped)
 {
     setObjectName(QStringLiteral("ConnectForm"));
     setWindowTitle(QStringLiteral("Connect To Instrument"));
@@ -124,7 +124,7 @@ ConnectForm::ConnectForm(int slot, QWidget* parent)
 
 void ConnectForm::Load()
 {
-    WindowContext& window = Window(m_slot);
+    WindowContext& window = m_window;
     window.Record.ConnectState = ConnectIdle;
     m_ports->addItems(ConnectPortNames(window));
     const ConnectionSettings settings = LoadConnectionSettings();
@@ -144,7 +144,7 @@ void ConnectForm::Load()
     m_bauds->setCurrentIndex(baud >= 0 ? baud : m_bauds->findText(QStringLiteral("9600")));
     m_loadCal->setChecked(settings.LoadCal);
     UpdateStatus();
-    if (Window(m_slot).View().TerminalDetecting())
+    if (m_window.View().TerminalDetecting())
         m_close->setText(QStringLiteral("Cancel"));
 }
 
@@ -156,22 +156,22 @@ void ConnectForm::showEvent(QShowEvent* event)
 
 void ConnectForm::ConnectClicked()
 {
-    CurrentWindowIndex = m_slot;
+    CurrentWindowIndex = m_window.Slot();
     m_answer = AnswerYes;
-    const ConnectResult result = ConnectToChosenPort(Window(m_slot), *this, m_noQuery->isChecked());
+    const ConnectResult result = ConnectToChosenPort(m_window, *this, m_noQuery->isChecked());
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
-    UpdateConnectionMenus(Window(m_slot));
+    UpdateConnectionMenus(m_window);
 }
 
 void ConnectForm::SearchClicked()
 {
-    CurrentWindowIndex = m_slot;
+    CurrentWindowIndex = m_window.Slot();
     m_answer = AnswerYes;
-    const ConnectResult result = DoConnect(Window(m_slot), *this, true);
+    const ConnectResult result = DoConnect(m_window, *this, true);
     m_outcome = result.outcome;
     ShowConnectMessages(result.messages);
-    UpdateConnectionMenus(Window(m_slot));
+    UpdateConnectionMenus(m_window);
     UpdateStatus();
 }
 
@@ -180,7 +180,7 @@ void ConnectForm::CloseClicked()
     m_answer = AnswerCancel;
     if (m_close->text() != QLatin1String("Close")) {
         // An attempt is running (or the terminal was detecting): stop it.
-        Window(m_slot).Record.ConnectState = ConnectIdle;
+        m_window.Record.ConnectState = ConnectIdle;
         m_close->setText(QStringLiteral("Close"));
         return;
     }
@@ -285,7 +285,7 @@ void ConnectForm::EnableChoices(bool enabled)
 
 void ConnectForm::UpdateStatus()
 {
-    WindowContext& window = Window(m_slot);
+    WindowContext& window = m_window;
     const bool busy = window.Record.ConnectState == ConnectBusy;
     if (!busy) {
         if (window.Record.Connected || window.Link().PortOpen())
@@ -315,29 +315,29 @@ bool ConnectForm::TryReadOutAgain()
 SerialMismatchChoice ConnectForm::ChooseOnSerialMismatch(const QString& sensorSerial,
                                                          const QString& calibrationSerial)
 {
-    return AskOnSerialMismatch(m_slot, sensorSerial, calibrationSerial);
+    return AskOnSerialMismatch(m_window, sensorSerial, calibrationSerial);
 }
 
 bool ConnectForm::ChooseCalibrationFile(const QString& reason)
 {
-    return AskChooseCalibrationFile(m_slot, reason);
+    return AskChooseCalibrationFile(m_window, reason);
 }
 
-int ShowConnectDialog(int slot, QWidget* owner)
+int ShowConnectDialog(WindowContext& window, QWidget* owner)
 {
-    ConnectForm form(slot, owner);
+    ConnectForm form(window, owner);
     form.exec();
     return form.Answer();
 }
 
-void ShowStatusOnConnectDialogs(int slot, const QString& text)
+void ShowStatusOnConnectDialogs(WindowContext& window, const QString& text)
 {
     // The dialog belongs to whichever window opened it (the main window, its
     // terminal, the calibration dialog), so it is looked for among all windows.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* widget : windows) {
         auto* dialog = qobject_cast<ConnectForm*>(widget);
-        if (dialog && dialog->Slot() == slot && dialog->isVisible())
+        if (dialog && &dialog->Window() == &window && dialog->isVisible())
             dialog->SetStatusText(text);
     }
 }

@@ -15,14 +15,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class WindowContext;
 
 class ConnectForm : public QDialog, public ConnectView {
     Q_OBJECT
 public:
-    // slot: the main window the dialog connects.
-    explicit ConnectForm(int slot, QWidget* parent = nullptr);
+    // window: the main window the dialog connects.
+    explicit ConnectForm(WindowContext& window, QWidget* parent = nullptr);
 
-    int Slot() const { return m_slot; }
+    WindowContext& Window() const { return m_window; }
     // What the last attempt came to; Stopped when none ran.
     ConnectOutcome LastOutcome() const { return m_outcome; }
     // AnswerCancel when the user pressed Close or Stop (or Escape, or the
@@ -74,7 +75,7 @@ private:
     void EnableChoices(bool enabled);
     void ShowStatus(const QString& text);
 
-    const int m_slot;
+    WindowContext& m_window;
     ConnectOutcome m_outcome;
     int m_answer = AnswerYes;
     QLabel* m_status;
@@ -90,8 +91,8 @@ private:
 
 // Shows a status text on the window's connect dialogs that are open (a
 // calibration read-out tells its progress there).
-void ShowStatusOnConnectDialogs(int slot, const QString& text);
+void ShowStatusOnConnectDialogs(WindowContext& window, const QString& text);
 
 // Shows the connect dialog for the window, modally, and returns its answer:
 // AnswerCancel when the user closed or stopped it, else AnswerYes.
-int ShowConnectDialog(int slot, QWidget* owner);
+int ShowConnectDialog(WindowContext& window, QWidget* owner);

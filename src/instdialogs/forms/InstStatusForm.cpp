@@ -2,6 +2,7 @@
 
 #include "instdialogs/InstStatusTexts.h"
 #include "instrument/WindowContext.h"
+#include "util/Guarded.h"
 #include "windowregistry/MainWindowSlots.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,19 @@ InstStatusForm::InstStatusForm(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (WindowContext* window : AllWindows()) {
+        connect(window, &WindowContext::InstrumentStateChanged, this,
+                Guarded("the instrument status dialog", [this, window] {
+                    if (window == m_window)
+                        Box("Status_Box")->setText(window->StatusControls.statusText);
+                }));
+    }
+}
+
+int InstStatusForm::WindowIndex() const
+{
+    return m_window ? m_window->Slot() : NoWindowSlot;
 }
 
 QLineEdit* InstStatusForm::Box(const char* name) const
@@ -84,9 +98,9 @@ QLineEdit* InstStatusForm::Box(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-void InstStatusForm::ShowFor(int slot)
+void InstStatusForm::ShowFor(WindowContext& window)
 {
-    m_slot = slot;
+    m_window = &window;
     Fill();
     show();
     raise();
@@ -95,8 +109,8 @@ void InstStatusForm::ShowFor(int slot)
 
 void InstStatusForm::Fill()
 {
-    WindowContext& window = Window(m_slot);
-    SetTexts(StatusTextsOf(window, StatusBoxText(window)));
+    if (m_window)
+        SetTexts(StatusTextsOf(*m_window, StatusBoxText(*m_window)));
 }
 
 void InstStatusForm::SetTexts(const InstStatusTexts& texts)
@@ -112,19 +126,19 @@ void InstStatusForm::SetTexts(const InstStatusTexts& texts)
     Box("CalDateBox")->setText(texts.CalDate);
 }
 
-void InstStatusForm::StatusChanged(int slot, const QString& status)
+void InstStatusForm::StatusChanged(WindowContext& window, const QString& status)
 {
-    if (slot == m_slot)
+    if (&window == m_window)
         Box("Status_Box")->setText(status);
 }
 
-void InstStatusForm::ShowIdentity(int slot, const InstrumentIdentity& sensor)
+void InstStatusForm::ShowIdentity(WindowContext& window, const InstrumentIdentity& sensor)
 {
     // A hidden dialog takes the window just connected; a shown one keeps its
     // window.
-    if (isVisible() && slot != m_slot)
+    if (isVisible() && &window != m_window)
         return;
-    m_slot = slot;
+    m_window = &window;
     Box("Device_Box")->setText(DeviceTypeName(sensor.DeviceType));
     Box("Serial_Box")->setText(sensor.Serial);
     Box("Status_Box")->setText(QStringLiteral("Detected"));
@@ -136,8 +150,8 @@ void InstStatusForm::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // Every activation shows anew the window that dialogs act on.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (CurrentWindowIndex >= 0 && CurrentWindowIndex < MainWindowSlotCount)
-            m_slot = CurrentWindowIndex;
+        if (WindowContext* current = CurrentWindow())
+            m_window = current;
         Fill();
     }
 }

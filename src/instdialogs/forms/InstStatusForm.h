@@ -1,9 +1,11 @@
 #pragma once
 // "Instrument Status": which sensor, port and calibration a window uses.
 // Modeless and made once; "Close" hides it, and every showing fills the boxes
-// again from the window that dialogs act on (CurrentWindowIndex). While
-// shown, its status box follows that window's status; a connection completed
-// meanwhile fills the sensor's boxes even while it is hidden.
+// again from the window that dialogs act on (CurrentWindowIndex). Its status
+// box follows the status of the window it shows: it follows every window's
+// state display (InstrumentStateChanged) and shows that of its own window. A
+// connection completed meanwhile fills the sensor's boxes even while it is
+// hidden.
 
 #include <QDialog>
 
@@ -17,15 +19,16 @@ class InstStatusForm : public QDialog {
 public:
     explicit InstStatusForm(QWidget* parent = nullptr);
 
-    // The window whose boxes it shows.
-    int WindowIndex() const { return m_slot; }
+    // The slot of the window whose boxes it shows; NoWindowSlot before it
+    // shows one.
+    int WindowIndex() const;
     // Fills every box from the window and shows it.
-    void ShowFor(int slot);
-    // The window's status box changed: shown here when it is this dialog's
-    // window.
-    void StatusChanged(int slot, const QString& status);
+    void ShowFor(WindowContext& window);
+    // The window's status box shows a connection's text: shown here when it
+    // is this dialog's window.
+    void StatusChanged(WindowContext& window, const QString& status);
     // A sensor was just identified on the window.
-    void ShowIdentity(int slot, const InstrumentIdentity& sensor);
+    void ShowIdentity(WindowContext& window, const InstrumentIdentity& sensor);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,7 +38,7 @@ private:
     void SetTexts(const InstStatusTexts& texts);
     QLineEdit* Box(const char* name) const;
 
-    int m_slot = 0;
+    WindowContext* m_window = nullptr;
 };
 
 // The one status dialog, made hidden on first use (owned by the program

@@ -28,10 +28,10 @@ const QString ConnectQuestion =
 
 } // namespace
 
-ResetForm::ResetForm(int slot, std::function<void()> showConnect, QWidget* parent)
+ResetForm::ResetForm(WindowContext& window, std::function<void()> showConnect, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_slot(slot), m_showConnect(std::move(showConnect))
+      m_window(window), m_showConnect(std::move(showConnect))
 {
     setObjectName(QStringLiteral("ResetForm"));
     setWindowTitle(QStringLiteral("Reset Instrument"));
@@ -84,9 +84,14 @@ ResetForm::ResetForm(int slot, std::function<void()> showConnect, QWidget* paren
     LoadPorts();
 }
 
+int ResetForm::Slot() const
+{
+    return m_window.Slot();
+}
+
 void ResetForm::LoadPorts()
 {
-    SerialLink& link = Window(m_slot).Link();
+    SerialLink& link = m_window.Link();
     const QStringList ports = ResetPortNames();
     m_ports->addItems(ports);
     m_ports->setCurrentText(InitialResetPort(
@@ -108,7 +113,7 @@ bool ResetForm::eventFilter(QObject* watched, QEvent* event)
 
 void ResetForm::Reset()
 {
-    const ResetResult result = RunSerialReset(Window(m_slot), PortNumberFromName(m_ports->currentText()),
+    const ResetResult result = RunSerialReset(m_window, PortNumberFromName(m_ports->currentText()),
                                               ResetSeconds(m_time->text()), [this] { hide(); });
     switch (result.outcome) {
     case ResetOutcome::PortNotOpened:

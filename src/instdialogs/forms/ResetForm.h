@@ -11,16 +11,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WindowContext;
 
 class ResetForm : public QDialog {
     Q_OBJECT
 public:
-    // slot: the main window whose port and sensor the reset is for.
+    // window: the main window whose port and sensor the reset is for.
     // showConnect shows the connect dialog modally, when the user asks to
     // connect after the reset.
-    ResetForm(int slot, std::function<void()> showConnect, QWidget* parent = nullptr);
+    ResetForm(WindowContext& window, std::function<void()> showConnect, QWidget* parent = nullptr);
 
-    int Slot() const { return m_slot; }
+    WindowContext& Window() const { return m_window; }
+    int Slot() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,7 +31,7 @@ private:
     void LoadPorts();
     void Reset();
 
-    int m_slot;
+    WindowContext& m_window;
     std::function<void()> m_showConnect;
     QLabel* m_portLabel;
     QComboBox* m_ports;

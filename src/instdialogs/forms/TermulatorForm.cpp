@@ -80,6 +80,10 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     m_window.Companions.Terminal = this;
     connect(&m_window, &WindowContext::InputHandled, this,
             Guarded("refreshing the terminal", [this] { Refresh(); }));
+    connect(&m_window, &WindowContext::InstrumentStatusRefreshed, this,
+            Guarded("the terminal's save item", [this] { ShowInstrumentStatus(false); }));
+    connect(&m_window, &WindowContext::InstrumentStateChanged, this,
+            Guarded("the terminal's instrument state", [this] { ShowInstrumentStatus(true); }));
     // The terminal goes with its main window.
     connect(&m_window, &WindowContext::Closing, this, Guarded("closing the terminal", [this] {
         hide();

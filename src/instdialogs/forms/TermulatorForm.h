@@ -10,9 +10,11 @@
 //
 // The main window makes it hidden when it loads; it goes as the window
 // closes (Closing). The terminal sets itself as the window's companion
-// meanwhile. Its refresh (Refresh, as the window's tick has handled its
-// input) runs whether it is shown or not; while hidden it touches no
-// control, and it shows what it kept when it is shown.
+// meanwhile, and shows the window's instrument state as the main window does
+// (InstrumentStateChanged, and InstrumentStatusRefreshed for its Save item).
+// Its refresh (Refresh, as the window's tick has handled its input) runs
+// whether it is shown or not; while hidden it touches no control, and it
+// shows what it kept when it is shown.
 // Closing it hides it and starts it afresh: empty boxes and queue, "Raw Hex".
 
 #include "instdialogs/TerminalRefresh.h"
@@ -29,7 +31,6 @@ class QPlainTextEdit;
 class QRadioButton;
 class QGroupBox;
 class WindowContext;
-struct InstrumentStatusControls;
 
 class TermulatorForm : public QMainWindow {
     Q_OBJECT
@@ -54,8 +55,6 @@ public:
 
     // Shows the terminal and brings it forward.
     void ShowTerminal();
-    // The window's instrument state, as the main window shows it.
-    void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn);
     // Panel 1 ("Status"): a connection's or the probe's text.
     void ShowStatusText(const QString& text);
     // Panel 2 ("Elapsed Time").
@@ -96,6 +95,9 @@ private:
     void ShowDisplay();
     void ShowPanels();
     void StartAfresh();
+    // The window's instrument state (its StatusControls), as the main window
+    // shows it; redrawn false: only the Save item.
+    void ShowInstrumentStatus(bool redrawn);
     void Activated();
     void ConnectClicked();
     void SelectWindowEntry(int index);

@@ -7,6 +7,7 @@
 #include "instdialogs/StartCommand.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "instdialogs/forms/InstrumentStatusDisplay.h"
 #include "instdialogs/forms/ResetForm.h"
 #include "instdialogs/forms/WindowMenuChoice.h"
 #include "instrument/WindowContext.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <initializer_list>
 
 namespace {
@@ -88,6 +88,20 @@ const char* const FollowingItems[] = {
     "Baud_menu",          "Disconnect_menu",     "Start_Stop_menu",  "Sleep_menu",   "Sampling_options_menu",
     "Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "SaveFileItem", "CloseFile_menu"};
 
+// The terminal's own names of the controls the instrument state display
+// reaches.
+const InstrumentStatusNames TerminalStatusNames = [] {
+    InstrumentStatusNames names;
+    names.statusTexts = {"StatusPanel_1"};
+    names.connectButton = "AutoDetect_Button";
+    names.samplingOptionsItem = "Sampling_options_menu";
+    names.dateTimeItem = "Set_date_time_menu";
+    names.transferItem = "transfer_files_menu";
+    names.menus = {"File_menu", "Inst_menu"};
+    names.connectedPanels = {"StatusPanel_2", "StatusPanel_3", "StatusPanel_4", "StatusPanel_5"};
+    return names;
+}();
+
 } // namespace
 
 void TermulatorForm::BuildMenus()
@@ -117,22 +131,21 @@ void TermulatorForm::BuildMenus()
 void TermulatorForm::WireOwnCommands()
 {
     WindowContext& window = m_window;
-    const int slot = window.Slot();
     WireCommand(QStringLiteral("AutoDetect_Button"), [this] { ConnectClicked(); });
     WireCommand(QStringLiteral("Start_Button"), [&window] { StartCommand(window); });
     WireCommand(QStringLiteral("Stop_Button"), [&window] { StopCommand(window); });
     // Only hides: the queue, both boxes and the display choice stay (the
     // title bar's close starts the terminal afresh).
     WireCommand(QStringLiteral("Close_Termulator_Menu"), [this] { hide(); });
-    WireCommand(QStringLiteral("Connect_menu"), [this, slot] { ShowConnectDialog(slot, this); });
-    WireCommand(QStringLiteral("Baud_menu"), [this, slot] {
-        BaudRateForm form(slot, this);
+    WireCommand(QStringLiteral("Connect_menu"), [this, &window] { ShowConnectDialog(window, this); });
+    WireCommand(QStringLiteral("Baud_menu"), [this, &window] {
+        BaudRateForm form(window, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Disconnect_menu"), [this, &window] { DisconnectCommand(window, this); });
-    WireCommand(QStringLiteral("Reset_menu"), [this, slot] {
+    WireCommand(QStringLiteral("Reset_menu"), [this, &window] {
         ResetForm form(
-            slot, [this, slot] { ShowConnectDialog(slot, this); }, this);
+            window, [this, &window] { ShowConnectDialog(window, this); }, this);
         form.exec();
     });
     WireCommand(QStringLiteral("Start_Stop_menu"), [&window] { StartStopCommand(window); });
@@ -144,36 +157,17 @@ void TermulatorForm::WireOwnCommands()
 void TermulatorForm::ConnectClicked()
 {
     m_detecting = true;
-    ShowConnectDialog(m_window.Slot(), this);
+    ShowConnectDialog(m_window, this);
     m_detecting = false;
     m_command->setFocus();
 }
 
-void TermulatorForm::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
+void TermulatorForm::ShowInstrumentStatus(bool redrawn)
 {
-    SetCommandEnabled(QStringLiteral("SaveFileItem"), shown.saveEnabled);
-    if (!redrawn)
-        return;
-    ShowStatusText(shown.statusText);
-    findChild<QToolButton*>(QStringLiteral("Start_Button"))->setVisible(shown.startVisible);
-    SetCommandEnabled(QStringLiteral("Start_Button"), shown.startEnabled);
-    findChild<QToolButton*>(QStringLiteral("Stop_Button"))->setVisible(shown.stopVisible);
-    SetCommandEnabled(QStringLiteral("Stop_Button"), shown.stopEnabled);
-    SetCommandEnabled(QStringLiteral("AutoDetect_Button"), shown.connectEnabled);
-    MenuItem(QStringLiteral("Start_Stop_menu"))->setText(shown.startStopCaption);
-    SetCommandEnabled(QStringLiteral("Start_Stop_menu"), shown.startStopEnabled);
-    MenuItem(QStringLiteral("Sleep_menu"))->setText(shown.sleepCaption);
-    SetCommandEnabled(QStringLiteral("Sampling_options_menu"), shown.samplingOptionsEnabled);
-    SetCommandEnabled(QStringLiteral("Set_date_time_menu"), shown.dateTimeEnabled);
-    SetCommandEnabled(QStringLiteral("transfer_files_menu"), shown.transferEnabled);
-    SetCommandEnabled(QStringLiteral("Baud_menu"), shown.baudEnabled);
-    for (const char* name : {"Sleep_menu", "Disconnect_menu", "Inst_Status_menu"})
-        SetCommandEnabled(QString::fromLatin1(name), shown.portCommandsEnabled);
-    for (const char* name : {"File_menu", "Inst_menu"})
-        findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->setEnabled(shown.menusEnabled);
-    for (int panel = 2; panel <= 5; ++panel)
-        findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(panel))
-            ->setVisible(shown.terminalPanelsVisible);
+    ShowInstrumentStatusOn(
+        *this, TerminalStatusNames,
+        [this](const QString& name, bool enabled) { SetCommandEnabled(name, enabled); },
+        m_window.StatusControls, redrawn);
 }
 
 void TermulatorForm::ShowStatusText(const QString& text)

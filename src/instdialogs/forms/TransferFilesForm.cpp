@@ -4,6 +4,7 @@
 #include "instrument/commands/DirectoryListing.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
+#include "util/Guarded.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
@@ -34,14 +35,10 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
     BuildControls();
     ArrangeControls();
     m_window.Companions.Download = this;
-    m_mainForm = m_window.SlotInfo.Form;
-    if (m_mainForm) {
-        connect(&m_mainFormWatch, &QTimer::timeout, this, [this] {
-            if (!m_mainForm)
-                EndForClosedWindow();
-        });
-        m_mainFormWatch.start(DirectoryReadMs);
-    }
+    // The dialog is no child of the main window: it outlives it until its
+    // own loops have ended, then closes.
+    connect(&m_window, &WindowContext::Closing, this,
+            Guarded("the main window closing the download dialog", [this] { EndForClosedWindow(); }));
 
     m_timer.setInterval(DirectoryReadMs);
     connect(&m_timer, &QTimer::timeout, this, &TransferFilesForm::ReadDirectory);

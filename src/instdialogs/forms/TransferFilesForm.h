@@ -8,8 +8,8 @@
 // The dialog only queues commands and watches the window's record: the
 // window's tick sends the text, parses the replies and, while downloading,
 // writes what arrives. Its own Stop, its Close and its main window closing
-// stop a running deletion; Stop and the main window closing stop a download
-// (Close is disabled meanwhile). Nothing else does.
+// (the window's Closing) stop a running deletion; Stop and the main window
+// closing stop a download (Close is disabled meanwhile). Nothing else does.
 
 #include "chart/ChartBatch.h"
 #include "instrument/commands/DirectoryLoad.h"
@@ -61,16 +61,11 @@ private:
     void EraseMemory();
     void SetStatus(const QString& text, bool bold = false);
     bool Busy() const { return m_deleting || m_downloading; }
-    // The main window closed or is closing: what runs stops, and the dialog
-    // closes once it has.
+    // The main window closes (its window's Closing) or is about to: what runs
+    // stops, and the dialog closes once it has.
     void EndForClosedWindow();
 
     WindowContext& m_window;
-    // The main window served: once it is gone, the dialog stops what runs
-    // and closes. (The dialog is no child of it, so it outlives the main
-    // window until its own loops have ended.)
-    QPointer<QObject> m_mainForm;
-    QTimer m_mainFormWatch;
     QTimer m_timer;
     DirectoryLoad m_load;
     std::optional<BusyPointer> m_loadPointer; // while the directory loads

@@ -178,14 +178,15 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
     shown.saveEnabled = chartVisible && record.UnsavedData;
     shown.droppedDataLines = window.InputCounters.DroppedDataLines;
 
-    if (!ApplyTimeouts(record, nowMs))
-        return false;
-    if (!force && record.State == record.ShownState && record.State != StateStarting)
-        return false;
-    ShowState(shown, record, window.Link().PortOpen());
-    record.ShownState = record.State;
-    emit window.InstrumentStateChanged();
-    return true;
+    const bool redrawn = ApplyTimeouts(record, nowMs) &&
+                         (force || record.State != record.ShownState || record.State == StateStarting);
+    if (redrawn) {
+        ShowState(shown, record, window.Link().PortOpen());
+        record.ShownState = record.State;
+        emit window.InstrumentStateChanged();
+    }
+    emit window.InstrumentStatusRefreshed();
+    return redrawn;
 }
 
 void UpdateInstrumentStatus(WindowContext& window, bool force)

@@ -9,8 +9,9 @@
 //
 // The display is worked out here, headless, into the window's
 // InstrumentStatusControls; the window's view (WindowView.h) puts them on the
-// main window, and its companions follow InstrumentStateChanged. The time-outs run on the steady
-// clock (SteadyClock.h), never on the time of day.
+// main window, and its companions follow InstrumentStateChanged and
+// InstrumentStatusRefreshed. The time-outs run on the steady clock
+// (SteadyClock.h), never on the time of day.
 
 #include <QString>
 #include <cstdint>
@@ -73,7 +74,8 @@ QString DroppedDataLinesText(int64_t count);
 // differs from the one shown (or is the starting countdown, or force is
 // set), everything the state decides. The save items and the dropped-line
 // count follow on every call. Returns whether the state display was redrawn;
-// the window then emits InstrumentStateChanged.
+// the window then emits InstrumentStateChanged. Every call ends with the
+// window's InstrumentStatusRefreshed.
 bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool force, int64_t nowMs);
 
 // The refresh each tick runs (force false) and a command or connection

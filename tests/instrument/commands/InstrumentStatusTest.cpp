@@ -166,6 +166,31 @@ TEST_F(InstrumentStatusTest, AnUnchangedStateIsRedrawnOnlyWhenForcedExceptTheCou
     EXPECT_EQ(changes, 4);
 }
 
+TEST_F(InstrumentStatusTest, EveryRefreshIsToldRedrawnOrNotAndAfterItsRedraw)
+{
+    // The save items follow every refresh, also one that a pending STOP
+    // holds back; a redraw is told first.
+    QStringList told;
+    QObject receiver;
+    QObject::connect(&window, &WindowContext::InstrumentStateChanged, &receiver, [&] { told << "redrawn"; });
+    QObject::connect(&window, &WindowContext::InstrumentStatusRefreshed, &receiver, [&] {
+        told << (window.StatusControls.saveEnabled ? "refreshed, save on" : "refreshed");
+    });
+    Show(StateSampling);
+    EXPECT_EQ(told, QStringList({"redrawn", "refreshed"}));
+
+    told.clear();
+    window.Record.UnsavedData = true;
+    EXPECT_FALSE(RefreshInstrumentStatus(window, true, false, clock.Now()));
+    EXPECT_EQ(told, QStringList({"refreshed, save on"}));
+
+    Show(StateStopSent);
+    window.Record.State = StateSampling; // a data line still arrives: "Pending" stays
+    told.clear();
+    EXPECT_FALSE(Refresh());
+    EXPECT_EQ(told, QStringList({"refreshed"}));
+}
+
 TEST_F(InstrumentStatusTest, AStopShowsPendingForFourSecondsWhileDataKeepComing)
 {
     Show(StateSampling);
