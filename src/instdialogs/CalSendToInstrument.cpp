@@ -41,26 +41,26 @@ void ShowCalSendResult(const CalSendResult& result, QObject* owner)
         AskYesNoCancel(result.notice, QStringLiteral("OK"), QString(), QString(), AnswerYes, true, owner);
 }
 
-CalSendOutcome SendToPlurex(CalibrationDataClass&, int SerChan, const CalSendOptions& options)
+CalSendOutcome SendToPlurex(CalibrationDataClass&, WindowContext& window, const CalSendOptions& options)
 {
-    PrepareSendToPlurex(Window(SerChan));
+    PrepareSendToPlurex(window);
     CalSendOptions withFile = options;
     if (!SelectCalibrationFile(withFile.calibrationFile, options.owner))
         return CalSendOutcome::Failed;
-    return Shown(SendCalFileToPlurex(Window(SerChan), withFile), options.owner);
+    return Shown(SendCalFileToPlurex(window, withFile), options.owner);
 }
 
-CalSendOutcome SendToLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options)
+CalSendOutcome SendToLV(const CalibrationDataClass& cal, WindowContext& window, const CalSendOptions& options)
 {
     CalSendOptions asking = options;
     asking.tryReadBackAgain = UserTriesReadBackAgain;
-    const CalSendOutcome loaded = Shown(LoadCalIntoLV(cal, Window(SerChan), asking), options.owner);
+    const CalSendOutcome loaded = Shown(LoadCalIntoLV(cal, window, asking), options.owner);
     if (loaded != CalSendOutcome::LoadedNotStored || !UserWantsItStored(cal.DeviceType, options.owner))
         return loaded;
-    return Shown(StoreCalInLV(Window(SerChan), options), options.owner);
+    return Shown(StoreCalInLV(window, options), options.owner);
 }
 
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options)
+CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, WindowContext& window, const CalSendOptions& options)
 {
-    return Shown(SendImageToXCorvo(cal, Window(window), options), options.owner);
+    return Shown(SendImageToXCorvo(cal, window, options), options.owner);
 }

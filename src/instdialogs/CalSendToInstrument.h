@@ -18,12 +18,15 @@ void ShowCalSendResult(const CalSendResult& result, QObject* owner);
 // Calibration File", in the remembered calibration folder, on
 // options.owner) and the file is sent. Failed when no file was chosen; then
 // only "STOP" went out. What is sent is the file, not cal.
-CalSendOutcome SendToPlurex(CalibrationDataClass& cal, int SerChan, const CalSendOptions& options = {});
+CalSendOutcome SendToPlurex(CalibrationDataClass& cal, WindowContext& window,
+                            const CalSendOptions& options = {});
 
 // A Lumivane: cal is loaded and read back; after every five failed read-backs
 // the user decides whether to try again. Once the sensor holds cal, the user
 // decides whether it stores it in its non-volatile memory: Stored only then.
-CalSendOutcome SendToLV(const CalibrationDataClass& cal, int SerChan, const CalSendOptions& options = {});
+CalSendOutcome SendToLV(const CalibrationDataClass& cal, WindowContext& window,
+                        const CalSendOptions& options = {});
 
 // A Corvo: cal as an image; Stored once the sensor confirmed it saved it.
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, int window, const CalSendOptions& options = {});
+CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+                            const CalSendOptions& options = {});

@@ -79,7 +79,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneStoresTheCalibrationOnlyWhenTheUserSays
         user.ClearRecords();
         user.QueueAnswers({answer});
 
-        EXPECT_EQ(SendToLV(cal, 0, Options()),
+        EXPECT_EQ(SendToLV(cal, Window(0), Options()),
                   answer == AnswerYes ? CalSendOutcome::Stored : CalSendOutcome::LoadedNotStored);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
         ASSERT_EQ(user.questions().size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneReadBackThatFailsAsksWhetherToTryAgain)
     disconnect.start(1);
     user.QueueAnswers({AnswerYes, AnswerNo});
 
-    EXPECT_EQ(SendToLV(cal, 0, Options()), CalSendOutcome::Failed);
+    EXPECT_EQ(SendToLV(cal, Window(0), Options()), CalSendOutcome::Failed);
     EXPECT_EQ(user.questionTexts(), (QStringList{TryAgainQuestion, TryAgainQuestion}));
     EXPECT_EQ(user.questions()[0].captions, (QStringList{"Try Again", "Cancel", ""}));
     EXPECT_EQ(user.questions()[0].defaultAnswer, AnswerYes);
@@ -128,7 +128,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneCalibrationThatCannotBeSentIsReportedWi
     CalibrationDataClass cal = SensorsCalibration(windows.Sim(0));
     cal.DeviceType = DeviceLumivane6;
 
-    EXPECT_EQ(SendToLV(cal, 0, Options()), CalSendOutcome::Failed);
+    EXPECT_EQ(SendToLV(cal, Window(0), Options()), CalSendOutcome::Failed);
     EXPECT_EQ(
         user.messages(),
         QStringList{"The calibration (Lumivane-6) does not match the connected instrument (Lumivane-4); it "
@@ -143,7 +143,7 @@ TEST_F(CalSendToInstrumentTest, ACorvoThatSavedTheImageSaysSoOnTheDialog)
     TransferTicks ticks({0});
     CalibrationDataClass cal = ImageCalibration(windows.Sim(0));
 
-    EXPECT_EQ(SendToXCorvo(cal, 0, Options()), CalSendOutcome::Stored);
+    EXPECT_EQ(SendToXCorvo(cal, Window(0), Options()), CalSendOutcome::Stored);
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
     ASSERT_EQ(user.questionTexts(), QStringList{"The calibration was successfully loaded and stored."});
     EXPECT_EQ(user.questions()[0].captions, (QStringList{"OK", "", ""}));
@@ -157,7 +157,7 @@ TEST_F(CalSendToInstrumentTest, ACorvoImageThatCannotBeWrittenShowsBothReasonsIn
     CalibrationDataClass cal = ImageCalibration(windows.Sim(0));
     cal.DepthCal = 1e30f; // far outside what the image holds
 
-    EXPECT_EQ(SendToXCorvo(cal, 0, Options()), CalSendOutcome::Failed);
+    EXPECT_EQ(SendToXCorvo(cal, Window(0), Options()), CalSendOutcome::Failed);
     EXPECT_EQ(user.messages(),
               (QStringList{"Storing of the calibration was interrupted because of an error saving the Depth "
                            "Calibration parameter(s).",
@@ -206,7 +206,7 @@ protected:
 TEST_F(PlurexSendTest, NoFileChosenSendsOnlyStop)
 {
     TransferTicks ticks({0});
-    EXPECT_EQ(SendToPlurex(unused, 0, Options()), CalSendOutcome::Failed);
+    EXPECT_EQ(SendToPlurex(unused, Window(0), Options()), CalSendOutcome::Failed);
     ASSERT_EQ(user.fileRequests().size(), 1u);
     EXPECT_EQ(user.fileRequests()[0].title, "Select Calibration File");
     EXPECT_TRUE(user.messages().isEmpty());
@@ -218,13 +218,13 @@ TEST_F(PlurexSendTest, TheChosenFileIsSentOrItsRefusalShown)
     TransferTicks ticks({0});
     const QString own = CalibrationFile(windows.Sim(0).Serial());
     user.QueueFilesToOpen({own});
-    EXPECT_EQ(SendToPlurex(unused, 0, Options()), CalSendOutcome::Stored);
+    EXPECT_EQ(SendToPlurex(unused, Window(0), Options()), CalSendOutcome::Stored);
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(ReceivedOnce("sendcal\r").startsWith("STOP\rcapture tmp.tmp\r"));
 
     const QString other = CalibrationFile("N20001");
     user.QueueFilesToOpen({other});
-    EXPECT_EQ(SendToPlurex(unused, 0, Options()), CalSendOutcome::Failed);
+    EXPECT_EQ(SendToPlurex(unused, Window(0), Options()), CalSendOutcome::Failed);
     EXPECT_EQ(user.messages(), QStringList{"The calibration file " + other +
                                            " was not sent: it is the calibration of serial number N20001, "
                                            "not of the connected instrument (" +

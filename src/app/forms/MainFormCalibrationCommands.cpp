@@ -81,7 +81,7 @@ void MainForm::CalibrateCommand()
                            true, this) == AnswerYes) {
             CalSendOptions options;
             options.owner = this;
-            SendToPlurex(EnsureCalibration(record), m_window.Slot(), options);
+            SendToPlurex(EnsureCalibration(record), m_window, options);
         }
         return;
     }

@@ -29,7 +29,8 @@ QString Element(const char* name, int index)
 // registered for its slot while it lives.
 class MainFormPlotControls : public QObject, public PlotWindowControls {
 public:
-    explicit MainFormPlotControls(MainForm& form) : QObject(&form), m_form(form), m_window(form.WindowObject())
+    explicit MainFormPlotControls(MainForm& form)
+        : QObject(&form), m_form(form), m_window(form.WindowObject())
     {
         m_window.SetPlotControls(this);
     }

@@ -15,15 +15,15 @@
 void MainForm::WireGraphDialogCommands()
 {
     WireCommand(QStringLiteral("Graph_Prefs_menu"), [this] { ShowGraphPropertiesCommand(); });
-    connect(m_window.Plot.Chart, &ChartControl::DblClick, this,
-            [this] { ShowGraphPropertiesCommand(); });
+    connect(m_window.Plot.Chart, &ChartControl::DblClick, this, [this] { ShowGraphPropertiesCommand(); });
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     for (const char* name : {"Print_menu", "Print_Button"})
         WireCommand(QString::fromLatin1(name), [this, view] {
             CurrentWindowIndex = m_window.Slot();
             PrintGraph(*view, m_window, false, this);
         });
-    WireCommand(QStringLiteral("ExportGraph_menu"), [this, view] { ExportGraph(true, m_window.Slot(), *view, this); });
+    WireCommand(QStringLiteral("ExportGraph_menu"),
+                [this, view] { ExportGraph(true, m_window.Slot(), *view, this); });
 }
 
 void MainForm::ShowGraphPropertiesCommand()

@@ -64,7 +64,8 @@ void MainForm::Load()
     MarkWindowLoaded(m_window.Slot());
     MakeTerminal();
     SetActiveMainForm(m_window.Slot());
-    RestoreMainWindowGeometry(this, m_window.Slot(), base != this && base && base->isVisible() ? base : nullptr);
+    RestoreMainWindowGeometry(this, m_window.Slot(),
+                              base != this && base && base->isVisible() ? base : nullptr);
     MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
     EnableGraphCommands(false);
     PrepareChart();

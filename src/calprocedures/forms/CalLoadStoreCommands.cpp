@@ -210,8 +210,8 @@ void CalMasterForm::ToInstButton_Click()
     CalSendOptions options;
     options.owner = this;
     options.stop = Run().StopToken();
-    const CalSendOutcome sent = IsLumivane(model) ? SendToLV(revised, window.Slot(), options)
-                                                  : SendToXCorvo(revised, window.Slot(), options);
+    const CalSendOutcome sent =
+        IsLumivane(model) ? SendToLV(revised, window, options) : SendToXCorvo(revised, window, options);
     if (m_unloaded || sent == CalSendOutcome::Failed)
         return;
     if (sent == CalSendOutcome::Stored) {

@@ -11,14 +11,19 @@
 
 class QTableWidget;
 
-template <class View>
-class ProcedureTab : public QWidget, public View {
+template <class View> class ProcedureTab : public QWidget, public View {
 public:
     explicit ProcedureTab(QWidget* parent) : QWidget(parent) {}
 
-    void SetMessage(const QString& text, MessageTone tone) override { ShowProcedureMessage(m_message, text, tone); }
+    void SetMessage(const QString& text, MessageTone tone) override
+    {
+        ShowProcedureMessage(m_message, text, tone);
+    }
     QString Message() const override { return m_message->text(); }
-    void SetCell(int row, int column, const QString& text) override { SetGridText(m_grid, row, column, text); }
+    void SetCell(int row, int column, const QString& text) override
+    {
+        SetGridText(m_grid, row, column, text);
+    }
     void SetCellTone(int row, int column, CellTone tone) override { SetGridTone(m_grid, row, column, tone); }
     void SetBusy(bool busy) override
     {
