@@ -12,8 +12,8 @@
 #include "util/ProgramVersion.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 

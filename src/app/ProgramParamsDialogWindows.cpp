@@ -6,8 +6,8 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/WindowRegistry.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowQueries.h"
 
 std::vector<MainWindowInfo> ProgramParamsDialogWindows::WindowsInUse()
 {

@@ -14,8 +14,8 @@
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
-#include "windowregistry/WindowQueries.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowQueries.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <QDateTime>
 #include <QFile>

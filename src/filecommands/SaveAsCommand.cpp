@@ -10,9 +10,9 @@
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowQueries.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowQueries.h"
+#include "mainwindows/WindowTitles.h"
 
 namespace {
 

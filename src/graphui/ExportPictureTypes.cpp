@@ -4,7 +4,7 @@
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/WindowQueries.h"
 
 #include <array>
 

@@ -69,7 +69,7 @@ struct TransferProgress {
     int Maximum = 0;
 };
 
-// What the registry keeps of the main window itself (windowregistry/).
+// What the main windows' slots keep of the main window itself (mainwindows/).
 struct MainWindowSlot {
     QPointer<QObject> Form; // MainWindows(slot): the window, from its creation
     bool InUse = false;     // WindowInUse(slot): loaded and not yet unloaded

@@ -2,8 +2,8 @@
 // sees them.
 
 #include "MainWindowFixture.h"
-#include "windowregistry/WindowArrangement.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowArrangement.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <QAction>
 #include <QGuiApplication>

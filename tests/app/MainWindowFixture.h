@@ -14,8 +14,8 @@
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -12,7 +12,7 @@
 #include "instrument/link/LineDispatch.h"
 #include "processing/LineTestLines.h"
 #include "support/ModalDriver.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "optics/forms/TuroParamsForm.h"
 #include "support/ModalDriver.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <QAction>
 #include <QApplication>

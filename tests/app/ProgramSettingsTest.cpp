@@ -10,7 +10,7 @@
 #include "support/instrument/SensorWindows.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "support/SimulatedSensor.h"
 #include "util/SerialLink.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -25,7 +25,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
-#include "windowregistry/WindowArrangement.h"
+#include "mainwindows/WindowArrangement.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 #include "util/RememberedFolders.h"
-#include "windowregistry/FakeMainWindows.h"
+#include "mainwindows/FakeMainWindows.h"
 
 #include <QLabel>
 #include <QRadioButton>

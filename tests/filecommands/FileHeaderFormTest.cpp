@@ -4,7 +4,7 @@
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
-#include "windowregistry/FakeMainWindows.h"
+#include "mainwindows/FakeMainWindows.h"
 
 #include <gtest/gtest.h>
 

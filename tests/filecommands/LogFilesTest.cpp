@@ -7,7 +7,7 @@
 #include "instrument/link/WindowLogs.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <gmock/gmock.h>
 

@@ -10,7 +10,7 @@
 #include "support/FakeUserServices.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/FakeMainWindows.h"
+#include "mainwindows/FakeMainWindows.h"
 
 #include <gtest/gtest.h>
 

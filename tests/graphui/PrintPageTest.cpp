@@ -5,7 +5,7 @@
 #include "chart/ChannelColors.h"
 #include "graphui/PrintHeader.h"
 #include "graphui/PrintLayout.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

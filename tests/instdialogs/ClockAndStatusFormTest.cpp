@@ -9,7 +9,7 @@
 #include "support/FormCheck.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

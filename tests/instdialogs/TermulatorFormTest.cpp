@@ -13,7 +13,7 @@
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 #include "support/instrument/SensorWindows.h"
-#include "windowregistry/FakeMainWindows.h"
+#include "mainwindows/FakeMainWindows.h"
 
 #include <QAction>
 #include <QGroupBox>

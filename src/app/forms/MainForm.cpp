@@ -3,7 +3,7 @@
 #include "app/WindowTick.h"
 #include "app/forms/MainFormView.h"
 #include "instrument/WindowContext.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QAbstractButton>
 #include <QAction>

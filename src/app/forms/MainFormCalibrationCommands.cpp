@@ -18,7 +18,7 @@
 #include "util/Guarded.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/WindowQueries.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

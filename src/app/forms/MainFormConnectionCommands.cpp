@@ -9,8 +9,8 @@
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QLabel>
 #include <QLineEdit>

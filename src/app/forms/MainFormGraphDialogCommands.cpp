@@ -10,7 +10,7 @@
 #include "graphui/forms/GraphPropertiesForm.h"
 #include "graphui/forms/PrintGraph.h"
 #include "instrument/WindowContext.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 void MainForm::WireGraphDialogCommands()
 {

@@ -16,7 +16,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QStatusBar>
 

@@ -17,9 +17,9 @@
 #include "instrument/connection/ConnectionMenus.h"
 #include "util/ConversionUtils.h"
 #include "util/SettingsStore.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <QAction>
 #include <QRadioButton>

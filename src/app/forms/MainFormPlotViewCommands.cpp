@@ -14,7 +14,7 @@
 #include "instrument/WindowContext.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QAction>
 #include <QRadioButton>

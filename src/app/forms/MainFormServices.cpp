@@ -6,8 +6,8 @@
 #include "instrument/WindowContext.h"
 #include "instrument/WindowRegistry.h"
 #include "util/forms/BringForward.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowArrangement.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowArrangement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

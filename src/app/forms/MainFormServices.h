@@ -1,10 +1,10 @@
 #pragma once
 // The main windows as the rest of the program asks for them
-// (windowregistry/MainWindowServices.h): made by AllocateWindow, brought forward,
+// (mainwindows/MainWindowServices.h): made by AllocateWindow, brought forward,
 // given their titles and Window menus, arranged, their positions stored.
 // Installed at start-up for as long as it lives.
 
-#include "windowregistry/MainWindowServices.h"
+#include "mainwindows/MainWindowServices.h"
 
 class MainFormServices final : public MainWindowServices {
 public:

@@ -15,8 +15,8 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowTitles.h"
 
 MainFormView::MainFormView(MainForm& form) : m_form(form)
 {

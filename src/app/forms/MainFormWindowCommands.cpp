@@ -9,8 +9,8 @@
 #include "chart/PlotWindowControls.h"
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 void MainForm::WireWindowCommands()
 {

@@ -6,9 +6,9 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instdialogs/forms/WindowMenuChoice.h"
 #include "instrument/WindowContext.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowMenu.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,8 +10,8 @@
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 

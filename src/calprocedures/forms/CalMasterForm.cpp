@@ -17,7 +17,7 @@
 #include "util/UserServices.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
-#include "windowregistry/MainWindowServices.h"
+#include "mainwindows/MainWindowServices.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "util/UserServices.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "graphui/ExportPictureTypes.h"
 #include "util/FileDialogs.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowServices.h"
+#include "mainwindows/MainWindowServices.h"
 
 #include <QCoreApplication>
 #include <QEvent>

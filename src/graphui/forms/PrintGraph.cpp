@@ -8,9 +8,9 @@
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowQueries.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -14,8 +14,8 @@
 #include "util/Guarded.h"
 #include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/WindowQueries.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "instdialogs/InstStatusTexts.h"
 #include "instrument/WindowContext.h"
 #include "util/Guarded.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -9,8 +9,8 @@
 #include "util/UserServices.h"
 #include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowMenu.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowMenu.h"
 
 #include <QAction>
 #include <QGroupBox>

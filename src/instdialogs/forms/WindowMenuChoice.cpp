@@ -3,7 +3,7 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "util/forms/BringForward.h"
-#include "windowregistry/MainWindowServices.h"
+#include "mainwindows/MainWindowServices.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/WindowQueries.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"

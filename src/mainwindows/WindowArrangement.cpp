@@ -1,7 +1,7 @@
-#include "windowregistry/WindowArrangement.h"
+#include "mainwindows/WindowArrangement.h"
 
 #include "instrument/WindowContext.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // What a window shows and where its calibration came from.
 
-#include "windowregistry/WindowQueries.h"
+#include "mainwindows/WindowQueries.h"
 
 #include "FakeMainWindows.h"
 #include "calibration/CalibrationDataClass.h"
 #include "support/FakeSerialLink.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The titles that name what a window holds, and how a new title reaches every
 // Window menu.
 
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include "FakeMainWindows.h"
 #include "support/FakeSerialLink.h"

@@ -1,11 +1,11 @@
 // The Window menu: every open window with its companions, and what choosing
 // an entry brings forward.
 
-#include "windowregistry/WindowMenu.h"
+#include "mainwindows/WindowMenu.h"
 
 #include "FakeMainWindows.h"
 #include "support/FakeSerialLink.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include <gtest/gtest.h>
 

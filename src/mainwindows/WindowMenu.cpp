@@ -1,10 +1,10 @@
-#include "windowregistry/WindowMenu.h"
+#include "mainwindows/WindowMenu.h"
 
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowTitles.h"
 
 std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owner)
 {

@@ -1,7 +1,7 @@
 // Tiling and cascading the windows: every window gets a place on the screen,
 // a spectrum window the place after its main window.
 
-#include "windowregistry/WindowArrangement.h"
+#include "mainwindows/WindowArrangement.h"
 
 #include "FakeMainWindows.h"
 #include "support/FakeSerialLink.h"

@@ -4,8 +4,8 @@
 // records what it was asked to do.
 
 #include "instrument/WindowContext.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include <QObject>
 #include <QSet>

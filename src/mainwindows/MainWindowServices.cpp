@@ -1,6 +1,6 @@
-#include "windowregistry/MainWindowServices.h"
+#include "mainwindows/MainWindowServices.h"
 
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include "instrument/WindowContext.h"
 

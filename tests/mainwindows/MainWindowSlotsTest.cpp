@@ -1,7 +1,7 @@
 // The six window slots: the lowest free one is taken, a window made but not
 // yet shown holds its slot, and the active window is kept track of.
 
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include "FakeMainWindows.h"
 #include "support/FakeSerialLink.h"

@@ -1,10 +1,10 @@
-#include "windowregistry/WindowTitles.h"
+#include "mainwindows/WindowTitles.h"
 
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
-#include "windowregistry/MainWindowServices.h"
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windowregistry/MainWindowSlots.h"
+#include "mainwindows/MainWindowSlots.h"
 
 #include "instrument/WindowContext.h"
 
