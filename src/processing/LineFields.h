@@ -223,6 +223,8 @@ public:
         // The usual field is a whole number, perhaps negative: read here. Any
         // other (a fraction, a "+", blanks, too many digits) is read again by
         // the general rule.
+        if (m_end - m_next >= WholeFieldRoom && NextWholeAwayFromEnd(target))
+            return true;
         const char16_t* p = m_next;
         const bool negative = p < m_end && *p == u'-';
         p += negative ? 1 : 0;
@@ -248,6 +250,45 @@ public:
     }
 
 private:
+    // Room for a sign, 16 digits and the character after them: a field that
+    // starts this far from the line's end is read without looking for the end.
+    static constexpr qsizetype WholeFieldRoom = 18;
+
+    // NextRounded for a whole number of 1 to 15 digits, perhaps negative, that
+    // ends at a comma, at least WholeFieldRoom characters before the line's
+    // end; false (and nothing read) for any other field. Most of a record's
+    // fields are read here, so the steps are few: the digits are not bounded
+    // by the line's end, the character that stops them is the comma looked
+    // for, and the range of the target is one comparison of the signed value.
+    template <typename T> bool NextWholeAwayFromEnd(T& target)
+    {
+        static_assert(sizeof(T) <= 4, "the range test below holds for targets of up to 32 bits");
+        const char16_t* p = m_next;
+        const bool negative = *p == u'-';
+        p += negative ? 1 : 0;
+        unsigned digit = static_cast<unsigned>(p[0]) - u'0';
+        if (digit > 9)
+            return false;
+        uint64_t whole = digit;
+        int count = 1;
+        // A 16th digit stops the reading too, as in the general rule.
+        for (; count < 16; ++count) {
+            digit = static_cast<unsigned>(p[count]) - u'0';
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+        if (digit != static_cast<unsigned>(u',' - u'0') || count > 15)
+            return false;
+        // At most 15 digits are exact: the number is its own rounding.
+        const int64_t value = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+        if (value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+            value <= static_cast<int64_t>(std::numeric_limits<T>::max()))
+            target = static_cast<T>(value);
+        m_next = p + count + 1;
+        return true;
+    }
+
     bool EndsField(const char16_t* p) const { return p == m_end || *p == u','; }
     // Goes on after the field that ends at `end` (a comma or the line's end).
     void Pass(const char16_t* end)

@@ -344,6 +344,16 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
         ExpectRoundedLikeTheGeneralRule<int16_t>(line);
         ExpectRoundedLikeTheGeneralRule<int32_t>(line);
         ExpectRoundedLikeTheGeneralRule<uint8_t>(line);
+        // A field far from the line's end is read without looking for the
+        // end: the same field with a growing tail behind it crosses that
+        // distance at every length.
+        for (int tail = 1; tail <= 20; ++tail) {
+            SCOPED_TRACE(tail);
+            const QString longer = line + u',' + QString(tail, u'7');
+            ExpectRoundedLikeTheGeneralRule<int16_t>(longer);
+            ExpectRoundedLikeTheGeneralRule<int32_t>(longer);
+            ExpectRoundedLikeTheGeneralRule<uint8_t>(longer);
+        }
         DecimalFields fast(line);
         DecimalFields general(line);
         QStringView generalField;
