@@ -218,13 +218,14 @@ public:
     // field is read).
     template <typename T> bool NextRounded(T& target)
     {
-        if (m_done)
-            return false;
         // The usual field is a whole number, perhaps negative: read here. Any
         // other (a fraction, a "+", blanks, too many digits) is read again by
-        // the general rule.
+        // the general rule. Once no field is left the next field is at the
+        // line's end, so the first test need not wait for the second.
         if (m_end - m_next >= WholeFieldRoom && NextWholeAwayFromEnd(target))
             return true;
+        if (m_done)
+            return false;
         const char16_t* p = m_next;
         const bool negative = p < m_end && *p == u'-';
         p += negative ? 1 : 0;
@@ -281,7 +282,8 @@ private:
         if (digit != static_cast<unsigned>(u',' - u'0') || count > 15)
             return false;
         // At most 15 digits are exact: the number is its own rounding.
-        const int64_t value = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+        const int64_t sign = -static_cast<int64_t>(negative); // all ones when negative
+        const int64_t value = (static_cast<int64_t>(whole) ^ sign) - sign;
         if (value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
             value <= static_cast<int64_t>(std::numeric_limits<T>::max()))
             target = static_cast<T>(value);
