@@ -189,12 +189,22 @@ public:
     // Passes over fields that are not read; false when the line ended first.
     bool Skip(int count)
     {
-        QStringView field;
-        for (int i = 0; i < count; ++i) {
-            if (!Next(field))
-                return false;
+        if (count <= 0)
+            return true;
+        if (m_done)
+            return false;
+        // The count-th comma from here ends the last field passed over.
+        int commas = count;
+        for (const char16_t* p = m_next; p < m_end; ++p) {
+            if (*p == u',' && --commas == 0) {
+                m_next = p + 1;
+                return true;
+            }
         }
-        return true;
+        // The line ended: the field after the last comma was its last.
+        m_next = m_end;
+        m_done = true;
+        return commas == 1;
     }
 
     // The next field's value (DecimalFieldValue); false once no field is left.
