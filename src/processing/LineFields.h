@@ -87,7 +87,7 @@ struct PlainDigits {
 
     double Value() const
     {
-        constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double value = static_cast<double>(mantissa);
         if (decimals > 0)
@@ -189,12 +189,22 @@ public:
     // Passes over fields that are not read; false when the line ended first.
     bool Skip(int count)
     {
-        QStringView field;
-        for (int i = 0; i < count; ++i) {
-            if (!Next(field))
-                return false;
+        if (count <= 0)
+            return true;
+        if (m_done)
+            return false;
+        // The count-th comma from here ends the last field passed over.
+        int commas = count;
+        for (const char16_t* p = m_next; p < m_end; ++p) {
+            if (*p == u',' && --commas == 0) {
+                m_next = p + 1;
+                return true;
+            }
         }
-        return true;
+        // The line ended: the field after the last comma was its last.
+        m_next = m_end;
+        m_done = true;
+        return commas == 1;
     }
 
     // The next field's value (DecimalFieldValue); false once no field is left.
@@ -218,11 +228,14 @@ public:
     // field is read).
     template <typename T> bool NextRounded(T& target)
     {
-        if (m_done)
-            return false;
         // The usual field is a whole number, perhaps negative: read here. Any
         // other (a fraction, a "+", blanks, too many digits) is read again by
-        // the general rule.
+        // the general rule. Once no field is left the next field is at the
+        // line's end, so the first test need not wait for the second.
+        if (m_end - m_next >= WholeFieldRoom && NextWholeAwayFromEnd(target))
+            return true;
+        if (m_done)
+            return false;
         const char16_t* p = m_next;
         const bool negative = p < m_end && *p == u'-';
         p += negative ? 1 : 0;
@@ -248,6 +261,46 @@ public:
     }
 
 private:
+    // Room for a sign, 16 digits and the character after them: a field that
+    // starts this far from the line's end is read without looking for the end.
+    static constexpr qsizetype WholeFieldRoom = 18;
+
+    // NextRounded for a whole number of 1 to 15 digits, perhaps negative, that
+    // ends at a comma, at least WholeFieldRoom characters before the line's
+    // end; false (and nothing read) for any other field. Most of a record's
+    // fields are read here, so the steps are few: the digits are not bounded
+    // by the line's end, the character that stops them is the comma looked
+    // for, and the range of the target is one comparison of the signed value.
+    template <typename T> bool NextWholeAwayFromEnd(T& target)
+    {
+        static_assert(sizeof(T) <= 4, "the range test below holds for targets of up to 32 bits");
+        const char16_t* p = m_next;
+        const bool negative = *p == u'-';
+        p += negative ? 1 : 0;
+        unsigned digit = static_cast<unsigned>(p[0]) - u'0';
+        if (digit > 9)
+            return false;
+        uint64_t whole = digit;
+        int count = 1;
+        // A 16th digit stops the reading too, as in the general rule.
+        for (; count < 16; ++count) {
+            digit = static_cast<unsigned>(p[count]) - u'0';
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+        if (digit != static_cast<unsigned>(u',' - u'0') || count > 15)
+            return false;
+        // At most 15 digits are exact: the number is its own rounding.
+        const int64_t sign = -static_cast<int64_t>(negative); // all ones when negative
+        const int64_t value = (static_cast<int64_t>(whole) ^ sign) - sign;
+        if (value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+            value <= static_cast<int64_t>(std::numeric_limits<T>::max()))
+            target = static_cast<T>(value);
+        m_next = p + count + 1;
+        return true;
+    }
+
     bool EndsField(const char16_t* p) const { return p == m_end || *p == u','; }
     // Goes on after the field that ends at `end` (a comma or the line's end).
     void Pass(const char16_t* end)

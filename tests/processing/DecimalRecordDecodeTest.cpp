@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace testlines;
 
 TEST(DecimalRecordDecode, LumivaneLineGivesCountsGainsAndTheHigherVoltage)
@@ -344,6 +346,16 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
         ExpectRoundedLikeTheGeneralRule<int16_t>(line);
         ExpectRoundedLikeTheGeneralRule<int32_t>(line);
         ExpectRoundedLikeTheGeneralRule<uint8_t>(line);
+        // A field far from the line's end is read without looking for the
+        // end: the same field with a growing tail behind it crosses that
+        // distance at every length.
+        for (int tail = 1; tail <= 20; ++tail) {
+            SCOPED_TRACE(tail);
+            const QString longer = line + u',' + QString(tail, u'7');
+            ExpectRoundedLikeTheGeneralRule<int16_t>(longer);
+            ExpectRoundedLikeTheGeneralRule<int32_t>(longer);
+            ExpectRoundedLikeTheGeneralRule<uint8_t>(longer);
+        }
         DecimalFields fast(line);
         DecimalFields general(line);
         QStringView generalField;
@@ -359,3 +371,35 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
 }
 
 } // namespace
+
+// Passing over fields in one scan leaves the reader where reading them one by
+// one does: at the same next field, and done at the same point of the line.
+TEST(DecimalRecordDecode, SkippedFieldsEndWhereFieldsReadOneByOneEnd)
+{
+    const QString lines[] = {
+        QString(),
+        QStringLiteral("7"),
+        QStringLiteral(","),
+        QStringLiteral("1,2,3"),
+        QStringLiteral("1,2,3,"),
+        QStringLiteral(",,-1,abc,,4.5,"),
+    };
+    for (const QString& line : lines) {
+        for (int count = 0; count <= 8; ++count) {
+            SCOPED_TRACE(line.toStdString() + " skipping " + std::to_string(count));
+            DecimalFields skipped(line);
+            DecimalFields read(line);
+            QStringView field;
+            bool allRead = true;
+            for (int i = 0; i < count && allRead; ++i)
+                allRead = read.Next(field);
+            EXPECT_EQ(skipped.Skip(count), allRead);
+            QStringView expected;
+            while (read.Next(expected)) {
+                ASSERT_TRUE(skipped.Next(field));
+                EXPECT_EQ(field, expected);
+            }
+            EXPECT_FALSE(skipped.Next(field));
+        }
+    }
+}
