@@ -1,72 +1,16 @@
 // Saving a window's calibration under a name the user chooses, and the
 // question before changed calibration data are dropped.
 
-#include "support/instrument/RecordingWindowView.h"
+#include "support/instrument/WindowCalibrationFixture.h"
 
-#include "calibration/CalFile.h"
-#include "calibration/CalibrationDataClass.h"
 #include "filecommands/CalFileSave.h"
-#include "instrument/WindowCalibration.h"
-#include "instrument/WindowContext.h"
-#include "support/FakeUserServices.h"
-#include "support/TestEnvironment.h"
-#include "util/PathUtils.h"
-#include "util/RememberedFolders.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
-constexpr int Slot = 2;
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-class CalFileSaveTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(InstInfo(Slot));
-        CalFile = QStringLiteral("previous.cal");
-        SavePath = m_dir.path() + u'/';
-    }
-    void TearDown() override
-    {
-        EnsureCalibration(InstInfo(Slot)).Clear();
-        Window(Slot).ResetForNewWindow();
-        CalFile.clear();
-        SavePath.clear();
-    }
-
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-    QString Copy(const QString& fixture, const QString& name) const
-    {
-        QFile::copy(TestDataPath(fixture), Path(name));
-        return Path(name);
-    }
-    CalibrationDataClass& Calibration() { return EnsureCalibration(InstInfo(Slot)); }
-
-    // The window holds the Nerio-2 calibration, loaded and typed.
-    void LoadNerio()
-    {
-        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Window(Slot), true));
-        hooks.calls.clear();
-        user.ClearRecords();
-    }
-
-    QTemporaryDir m_dir;
-    FakeUserServices user;
-    RecordingWindowView hooks{Slot};
-};
+class CalFileSaveTest : public WindowCalibrationFixture {};
 
 } // namespace
 

@@ -1,73 +1,22 @@
 // A window's calibration: loading a file into the window and writing it to a
 // file.
 
-#include "support/instrument/RecordingWindowView.h"
+#include "support/instrument/WindowCalibrationFixture.h"
 
-#include "calibration/CalFile.h"
-#include "calibration/CalibrationDataClass.h"
-#include "instrument/WindowCalibration.h"
-#include "instrument/WindowContext.h"
-#include "support/FakeUserServices.h"
-#include "support/TestEnvironment.h"
-#include "util/PathUtils.h"
-#include "util/RememberedFolders.h"
-
-#include "util/PathUtils.h"
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
-constexpr int Slot = 2;
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-class WindowCalibrationTest : public ::testing::Test {
+class WindowCalibrationTest : public WindowCalibrationFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        Window(Slot).ResetForNewWindow();
-        EnsureCalibration(InstInfo(Slot));
+        WindowCalibrationFixture::SetUp();
         m_calibration = InstInfo(Slot).Calibration;
-        CalFile = QStringLiteral("previous.cal");
-        SavePath = m_dir.path() + u'/';
-    }
-    void TearDown() override
-    {
-        EnsureCalibration(InstInfo(Slot)).Clear();
-        Window(Slot).ResetForNewWindow();
-        CalFile.clear();
-        SavePath.clear();
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-    QString Copy(const QString& fixture, const QString& name) const
-    {
-        QFile::copy(TestDataPath(fixture), Path(name));
-        return Path(name);
-    }
-    CalibrationDataClass& Calibration() { return EnsureCalibration(InstInfo(Slot)); }
-
-    // The window holds the Nerio-2 calibration, loaded and typed.
-    void LoadNerio()
-    {
-        ASSERT_TRUE(LoadCalFileForWindow(Copy("cal/nerio2.cal", "nerio2.cal"), Window(Slot), true));
-        hooks.calls.clear();
-        user.ClearRecords();
-    }
-
-    QTemporaryDir m_dir;
-    FakeUserServices user;
-    RecordingWindowView hooks{Slot};
     std::shared_ptr<CalibrationDataClass> m_calibration;
 };
 
