@@ -192,6 +192,10 @@ signals:
     // forced refresh): the save items and the dropped-line count of
     // StatusControls follow it. Emitted after InstrumentStateChanged.
     void InstrumentStatusRefreshed();
+    // A search for the window's sensor began: its text (" Searching") stands
+    // where the state display shows the state, on the main window and its
+    // companions, until the display is redrawn.
+    void ConnectStatusShown(const QString& text);
     // The main window is going away (it unloads); its companions close
     // themselves.
     void Closing();

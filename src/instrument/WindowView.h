@@ -73,9 +73,6 @@ public:
     // The window's items that need a calibration: view, compare and save
     // the calibration file.
     virtual void EnableCalibrationItems(bool /*enabled*/) {}
-    // A connection status text in the window's status box, the first panel
-    // of its status bar and that of its terminal.
-    virtual void ShowConnectStatus(const QString& /*text*/) {}
     // Fills the instrument status dialog with the sensor just connected.
     virtual void ShowInstrumentIdentity(const InstrumentIdentity& /*sensor*/) {}
     // The connect dialog's status line during a calibration read-out.

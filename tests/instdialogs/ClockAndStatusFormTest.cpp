@@ -228,6 +228,11 @@ TEST(InstStatusFormTest, FollowsTheStateDisplayOfTheWindowItShowsOnly)
     second.StatusControls.statusText = QStringLiteral("Waking");
     emit second.InstrumentStateChanged();
     EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Waking"));
+    // So does a search's text.
+    emit first.ConnectStatusShown(QStringLiteral(" Searching"));
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Waking"));
+    emit second.ConnectStatusShown(QStringLiteral(" Searching"));
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral(" Searching"));
 
     // Hidden, it keeps following its window.
     form.hide();

@@ -249,12 +249,14 @@ TEST(TermulatorFormTest, ShowsItsWindowsStateAsRedrawnAndItsSaveItemFollowsEvery
     EXPECT_TRUE(form.MenuItem(QStringLiteral("Disconnect_menu"))->isEnabled());
     EXPECT_TRUE(form.MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
 
-    // Not redrawn: only the Save item follows.
+    // A search shows its text where the state stands; a refresh that does
+    // not redraw keeps it, and only the Save item follows.
     window.Record.UnsavedData = false;
-    form.findChild<QLabel*>(QStringLiteral("StatusPanel_1"))->setText(QStringLiteral("Searching"));
+    emit window.ConnectStatusShown(QStringLiteral(" Searching"));
+    EXPECT_EQ(Panel(form, 1), QStringLiteral(" Searching"));
     ASSERT_FALSE(RefreshInstrumentStatus(window, true, false, now));
     EXPECT_FALSE(form.MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
-    EXPECT_EQ(Panel(form, 1), QStringLiteral("Searching"));
+    EXPECT_EQ(Panel(form, 1), QStringLiteral(" Searching"));
 
     window.Record.State = StateSleeping;
     ASSERT_TRUE(RefreshInstrumentStatus(window, true, false, now));

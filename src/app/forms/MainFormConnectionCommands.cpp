@@ -4,13 +4,13 @@
 #include "app/forms/MainForm.h"
 
 #include "instdialogs/forms/ConnectForm.h"
-#include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
-#include "util/UserServices.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "util/Guarded.h"
+#include "util/UserServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,8 @@ void MainForm::WireConnectionCommands()
 {
     WireCommand(QStringLiteral("Connect_menu"), [this] { ConnectCommand(); });
     WireCommand(QStringLiteral("Connect_Button"), [this] { ConnectCommand(); });
+    connect(&m_window, &WindowContext::ConnectStatusShown, this,
+            Guarded("the connection status", [this](const QString& text) { ShowConnectStatus(text); }));
 }
 
 void MainForm::ConnectCommand()
@@ -73,8 +75,4 @@ void MainForm::ShowConnectStatus(const QString& text)
         box->setText(text);
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(text);
-    if (TermulatorForm* terminal = TerminalOf(m_window))
-        terminal->ShowStatusText(text);
-    if (InstStatusForm* status = InstrumentStatusDialogIfMade())
-        status->StatusChanged(m_window, text);
 }

@@ -101,11 +101,6 @@ void MainFormView::EnableCalibrationItems(bool enabled)
     m_form.EnableCalibrationItems(enabled);
 }
 
-void MainFormView::ShowConnectStatus(const QString& text)
-{
-    m_form.ShowConnectStatus(text);
-}
-
 void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
 {
     InstrumentStatusDialog().ShowIdentity(m_form.WindowObject(), sensor);

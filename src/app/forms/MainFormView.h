@@ -27,7 +27,6 @@ public:
     void SetUpChart() override;
     void ShowCalSource() override;
     void EnableCalibrationItems(bool enabled) override;
-    void ShowConnectStatus(const QString& text) override;
     void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override;
     void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;

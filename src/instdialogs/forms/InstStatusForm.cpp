@@ -2,8 +2,8 @@
 
 #include "instdialogs/InstStatusTexts.h"
 #include "instrument/WindowContext.h"
-#include "util/Guarded.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "util/Guarded.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -84,6 +84,11 @@ InstStatusForm::InstStatusForm(QWidget* parent)
                 Guarded("the instrument status dialog", [this, window] {
                     if (window == m_window)
                         Box("Status_Box")->setText(window->StatusControls.statusText);
+                }));
+        connect(window, &WindowContext::ConnectStatusShown, this,
+                Guarded("the instrument status dialog", [this, window](const QString& text) {
+                    if (window == m_window)
+                        Box("Status_Box")->setText(text);
                 }));
     }
 }

@@ -4,13 +4,13 @@
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/commands/CommandSenders.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "util/Guarded.h"
 #include "util/SteadyClock.h"
 #include "util/UserServices.h"
 #include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +84,9 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
             Guarded("the terminal's save item", [this] { ShowInstrumentStatus(false); }));
     connect(&m_window, &WindowContext::InstrumentStateChanged, this,
             Guarded("the terminal's instrument state", [this] { ShowInstrumentStatus(true); }));
+    connect(
+        &m_window, &WindowContext::ConnectStatusShown, this,
+        Guarded("the terminal's connection status", [this](const QString& text) { ShowStatusText(text); }));
     // The terminal goes with its main window.
     connect(&m_window, &WindowContext::Closing, this, Guarded("closing the terminal", [this] {
         hide();

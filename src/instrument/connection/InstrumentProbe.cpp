@@ -95,7 +95,7 @@ bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString&
     view.ShowPort(PortName(port));
     const QString searching = QStringLiteral(" Searching");
     view.SetStatusText(searching);
-    window.View().ShowConnectStatus(searching);
+    emit window.ConnectStatusShown(searching);
 
     record.CommPort = port;
     if (OpenPort(window, port, baud, errorText) != 0)

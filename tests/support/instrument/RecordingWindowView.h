@@ -1,8 +1,8 @@
 #pragma once
 // Stands in for a main window while it lives: the view of the window object
 // of a slot that writes what the window was asked to do into calls ("chart
-// 2", "source 2", "items 2 on", "menus 2", "status 2 Searching", "identity 2
-// Lumivane-6 LV1 1.2"), and answers the select-calibration command with the
+// 2", "source 2", "items 2 on", "menus 2", "identity 2 Lumivane-6 LV1
+// 1.2"), and answers the select-calibration command with the
 // function the test gives. The program's instance number is 3 meanwhile.
 
 #include "instrument/WindowContext.h"
@@ -35,7 +35,6 @@ public:
     {
         Note(QStringLiteral("items %1 ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
     }
-    void ShowConnectStatus(const QString& text) override { Note(QStringLiteral("status %1") + text); }
     int SelectCalibration() override
     {
         Note(QStringLiteral("select %1"));
