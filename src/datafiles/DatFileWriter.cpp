@@ -12,11 +12,8 @@ namespace {
 void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample, DeviceType deviceType,
                            bool includeBeta)
 {
-    const int count = NumChannels(deviceType);
-    auto appendAll = [&](const auto& values) {
-        for (int i = 0; i < count; ++i)
-            text.SingleField(values[i]);
-    };
+    const auto count = size_t(NumChannels(deviceType));
+    auto appendAll = [&](const auto& values) { text.SingleFields(std::span(values).first(count)); };
     appendAll(sample.bbSigma);
     appendAll(sample.bb);
     if (includeBeta) {

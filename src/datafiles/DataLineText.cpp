@@ -1,5 +1,6 @@
 #include "datafiles/DataLineText.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -93,6 +94,8 @@ constexpr bool PowerOfTwoReaches(int e, int k)
 struct alignas(32) Scaling {
     uint64_t doubledPower = 0; // 2 x 5^s
     uint64_t halfLessOne = 0;  // 2^(shift - 1) - 1
+    uint32_t threshold = 0;    // of the binade: kept in the first of its two
+    uint32_t exponentText = 0; // "e-XX" for the exponents below -4
     int shift = 1;
     int exponent = 0;
 
@@ -124,13 +127,15 @@ constexpr Scaling ScalingFor(int e, int exponent)
     scaling.shift = 24 - e - s;
     scaling.halfLessOne = (uint64_t(1) << (scaling.shift - 1)) - 1;
     scaling.exponent = exponent;
+    if (exponent < -4)
+        scaling.exponentText = uint32_t('e') | uint32_t('-') << 8 | uint32_t('0' + -exponent / 10) << 16 |
+                               uint32_t('0' + -exponent % 10) << 24;
     return scaling;
 }
 
 struct BinadeTable {
-    uint32_t thresholds[BinadeCount];
     Scaling scalings[2 * BinadeCount]; // below and from the threshold, by binade
-    constexpr BinadeTable() : thresholds(), scalings()
+    constexpr BinadeTable() : scalings()
     {
         constexpr uint64_t None = uint64_t(1) << 24;
         for (int e = LowestBinary; e <= HighestBinary; ++e) {
@@ -146,8 +151,8 @@ struct BinadeTable {
             else if (n < 0)
                 threshold = ((uint64_t(1) << shift) + TenTo(-n) - 1) / TenTo(-n);
             const int binade = e - LowestBinary;
-            thresholds[binade] = uint32_t(threshold < None ? threshold : None);
             scalings[2 * binade] = ScalingFor(e, k);
+            scalings[2 * binade].threshold = uint32_t(threshold < None ? threshold : None);
             scalings[2 * binade + 1] = ScalingFor(e, k + 1);
         }
     }
@@ -216,25 +221,33 @@ void StoreNegativeExponent(char* out, int exponent)
 // format of std::to_chars writes it, but several times faster: a calibrated
 // data file has dozens of such values on every line. The digits are worked out
 // in integers from the single's bits, rounded exactly. Magnitudes outside
-// 1E-10 to 1E+7 give nullptr and are left to the standard library.
-char* WriteSevenDigits(char* out, float value)
+// 1E-10 to 1E+7, and the few singles that round up to the next power of ten,
+// give nullptr and are left to the standard library. The work is laid out for
+// a short chain of dependent steps rather than for few instructions: a number
+// costs the time its longest chain takes.
+Q_ALWAYS_INLINE char* WriteSevenDigits(char* out, float value)
 {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const uint32_t magnitude = bits & 0x7FFFFFFF;
     if (magnitude - LowestFastBits >= EndFastBits - LowestFastBits)
         return nullptr;
     const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
-    const uint32_t binade = (magnitude >> 23) - (127 + LowestBinary);
-    const Scaling& scaling = Binades.scalings[2 * binade + (mantissa >= Binades.thresholds[binade] ? 1 : 0)];
-    int exponent = scaling.exponent;
-    uint32_t digits = scaling.Digits(mantissa);
-    if (digits == 10000000) { // 9.9999999 rounds up to 10
-        digits = 1000000;
-        if (++exponent > 6)
-            return nullptr;
-    }
-    const uint64_t text = SevenDigitCharacters(digits);
-    const int count = SignificantCharacters(text, 0x00FFFFFFFFFFFFFFu);
+    const Scaling* const binade = Binades.scalings + 2 * ((magnitude >> 23) - (127 + LowestBinary));
+    // Both scalings are worked out at once and one kept: picking the scaling
+    // first would make the multiplication wait for the comparison.
+    const uint32_t below = binade[0].Digits(mantissa);
+    const uint32_t from = binade[1].Digits(mantissa);
+    const bool reaches = mantissa >= binade->threshold;
+    const uint32_t digits = reaches ? from : below;
+    const Scaling& scaling = binade[reaches ? 1 : 0];
+    if (digits == 10000000) // 9.9999999 rounds up to the next decade: rare
+        return nullptr;
+    // The seven digits, the first in the lowest byte, the eighth byte 0.
+    const uint32_t high = digits / 10000;
+    const uint64_t text =
+        uint64_t(FourDigits.values[high] >> 8) | uint64_t(FourDigits.values[digits - high * 10000]) << 24;
+    const int count = (63 - __builtin_clzll(text ^ 0x0030303030303030u)) / 8 + 1;
+    const int exponent = scaling.exponent;
 
     out[0] = '-';
     out += bits >> 31;
@@ -249,11 +262,10 @@ char* WriteSevenDigits(char* out, float value)
         Store(out + 1 - exponent, text);
         return out + 1 - exponent + count;
     }
-    out[0] = char(text); // d.dddddde-XX, or de-XX
-    out[1] = '.';
-    Store(out + 2, text >> 8);
+    // d.dddddde-XX, or de-XX
+    Store(out, (text & 0xFF) | uint64_t('.') << 8 | (text & ~uint64_t(0xFF)) << 8);
     const int n = count > 1 ? count + 1 : 1;
-    StoreNegativeExponent(out + n, exponent);
+    std::memcpy(out + n, &scaling.exponentText, sizeof scaling.exponentText);
     return out + n + 4;
 }
 
@@ -339,18 +351,36 @@ char* WriteInteger(char* out, int64_t value)
     return std::to_chars(out, out + DataNumberRoom, value).ptr;
 }
 
-// The column holds the value rounded to single precision; a value that does
-// not fit becomes the marker instead of an "inf" that no reader takes.
-char* WriteSingle(char* out, double value)
+namespace {
+
+// The singles the fast path leaves: zeros, the very small and large, those
+// that round up to the next decade, and values no single holds.
+Q_NEVER_INLINE char* WriteSingleSlowly(char* out, double value)
 {
     if (!(std::fabs(value) <= std::numeric_limits<float>::max())) // also NaN
         return WriteText(out, DatNotComputedText);
     const float single = static_cast<float>(value);
-    if (char* end = WriteSevenDigits(out, single))
-        return end;
     if (single == 0)
         return WriteText(out, std::signbit(single) ? "-0" : "0");
     return WriteGeneral(out, single, 7);
+}
+
+// The column holds the value rounded to single precision; a value that does
+// not fit becomes the marker instead of an "inf" that no reader takes. A value
+// beyond the single's range converts to an infinity and a NaN stays one: the
+// fast path leaves both to the slow one, which tells them apart.
+Q_ALWAYS_INLINE char* WriteSingleInline(char* out, double value)
+{
+    if (char* end = WriteSevenDigits(out, static_cast<float>(value)))
+        return end;
+    return WriteSingleSlowly(out, value);
+}
+
+} // namespace
+
+char* WriteSingle(char* out, double value)
+{
+    return WriteSingleInline(out, value);
 }
 
 void DataLineBuffer::Text(const char* text)
@@ -362,6 +392,21 @@ void DataLineBuffer::Text(const char* text)
     }
 }
 
+void DataLineBuffer::SingleFields(std::span<const double> values)
+{
+    const qsizetype room = qsizetype(values.size()) * (DataNumberRoom + 1) + 2;
+    if (m_limit - m_end < room)
+        Grow(room);
+    // Locals, not the members: the compiler could not keep a member in a
+    // register across the character stores.
+    char* end = m_end;
+    for (const double value : values) {
+        end = WriteSingleInline(end, value);
+        *end++ = ',';
+    }
+    m_end = end;
+}
+
 void DataLineBuffer::LineEnd()
 {
     char* end = Room();
@@ -370,13 +415,13 @@ void DataLineBuffer::LineEnd()
     m_end = end + 2;
 }
 
-void DataLineBuffer::Grow()
+void DataLineBuffer::Grow(qsizetype room)
 {
     // A line of a data file takes a few hundred characters: a block of this
     // size takes most lines whole, so the target is resized twice a line.
     constexpr qsizetype Block = 1024;
     const qsizetype written = m_end ? m_end - m_target.constData() : m_target.size();
-    m_target.resize(written + Block);
+    m_target.resize(written + std::max(Block, room));
     char* const data = m_target.data();
     m_end = data + written;
     m_limit = data + m_target.size();

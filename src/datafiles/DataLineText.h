@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <span>
 
 // The text written for a value that cannot be computed. The program marks such
 // values with 1E+308, which no single-precision column can hold; writing the
@@ -41,6 +42,9 @@ public:
     void DoubleField(double value) { Comma(WriteDouble(Room(), value)); }
     void SingleField(double value) { Comma(WriteSingle(Room(), value)); }
     void IntegerField(int64_t value) { Comma(WriteInteger(Room(), value)); }
+    // SingleField for each value in turn: the same text, with the room for all
+    // of them made at once.
+    void SingleFields(std::span<const double> values);
     void Text(const char* text);
     void LineEnd();
     void Flush();
@@ -57,8 +61,9 @@ private:
         *end = ',';
         m_end = end + 1;
     }
-    // Room for at least one more number after the text written.
-    void Grow();
+    // Room for at least one more number, or for `room` characters, after the
+    // text written.
+    void Grow(qsizetype room = 0);
 
     QByteArray& m_target;
     char* m_end = nullptr;

@@ -222,4 +222,44 @@ TEST(DataLineText, ALineIsAppendedWholeToTheOutputWhateverItsLength)
     }
 }
 
+// A run of columns written at once gives the text of the columns written one
+// by one, for values of every path (zeros, the marker, the very small and
+// large, a single that rounds up to the next decade) and for runs longer than
+// the room made at a time, also when text is already waiting in that room.
+TEST(DataLineText, ARunOfSinglesIsTheSingleFieldsOneByOne)
+{
+    const double kinds[] = {0.0053040419,
+                            -8.62839e-05,
+                            0.0,
+                            -0.0,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            1e39,
+                            -1e-20,
+                            9.9999999e-5,
+                            5123456.5,
+                            std::numeric_limits<double>::infinity(),
+                            0x1.99999cp-4};
+    for (const int count : {0, 1, 8, 400}) {
+        for (const int lead : {0, 1000}) {
+            std::vector<double> values;
+            for (int i = 0; i < count; ++i)
+                values.push_back(kinds[size_t(i) % std::size(kinds)] * (1 + i / 16));
+            const QByteArray leading(lead, 'x');
+            QByteArray output;
+            QByteArray expected = leading;
+            {
+                DataLineBuffer text(output);
+                for (const char c : leading)
+                    text.Text(QByteArray(1, c).constData());
+                text.SingleFields(values);
+                text.LineEnd();
+            }
+            for (const double value : values)
+                AppendSingleField(expected, value);
+            AppendLineEnd(expected);
+            EXPECT_EQ(output, expected) << count << " values after " << lead << " characters";
+        }
+    }
+}
+
 } // namespace
