@@ -173,6 +173,13 @@ void BM_ConvertProcessLumivane6(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertProcessLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The four-channel model writes the same columns with the last four zero.
+void BM_ConvertProcessLumivane4(benchmark::State& state)
+{
+    ConvertWholeProcess(state, GeneratedSensor::Lumivane4, "Lumivane-4 *D");
+}
+BENCHMARK(BM_ConvertProcessLumivane4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_ConvertProcessCCorvo(benchmark::State& state)
 {
     ConvertWholeProcess(state, GeneratedSensor::CCorvo, "c-Corvo *C");

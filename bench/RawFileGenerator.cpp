@@ -163,6 +163,7 @@ void AppendRecord(QByteArray& text, GeneratedSensor sensor, int64_t i)
 {
     switch (sensor) {
     case GeneratedSensor::Lumivane6:
+    case GeneratedSensor::Lumivane4:
         AppendLumivaneRecord(text, i);
         break;
     case GeneratedSensor::CCorvo:
@@ -194,6 +195,8 @@ SensorNames NamesOf(GeneratedSensor sensor)
     case GeneratedSensor::Lumivane6:
     case GeneratedSensor::Lumivane6Decimal:
         return {"Lumivane-6", "LV150800123"};
+    case GeneratedSensor::Lumivane4:
+        return {"Lumivane-4", "L41504124"};
     case GeneratedSensor::CCorvo:
         return {"c-Corvo", "CV1508770"};
     case GeneratedSensor::ACorvo:
@@ -295,14 +298,17 @@ bool WriteGeneratedCalibration(const QString& path, GeneratedSensor sensor)
         return WriteAll(path, NerioCalibration());
     case GeneratedSensor::Lumivane6:
     case GeneratedSensor::Lumivane6Decimal:
+    case GeneratedSensor::Lumivane4:
         break;
     }
-    QByteArray text = "[General]\r\nDeviceType=Lumivane-6\r\nSerial=LV150800123\r\nConfig=T\r\n"
-                      "DepthCal=0.01\r\nDepthOff=1.5\r\nCalTemp=20\r\n";
-    const char* const names[] = {"412nm", "440nm", "488nm",     "510nm",
-                                 "532nm", "595nm", "676nm Chl", "470nm CDOM"};
-    for (int channel = 0; channel < 8; ++channel) {
-        text += "[Channel " + QByteArray::number(channel + 1) + "]\r\nName=" + names[channel] +
+    const SensorNames names = NamesOf(sensor);
+    QByteArray text = QByteArray("[General]\r\nDeviceType=") + names.model + "\r\nSerial=" + names.serial +
+                      "\r\nConfig=T\r\nDepthCal=0.01\r\nDepthOff=1.5\r\nCalTemp=20\r\n";
+    const char* const channelNames[] = {"412nm", "440nm", "488nm",     "510nm",
+                                        "532nm", "595nm", "676nm Chl", "470nm CDOM"};
+    const int channels = sensor == GeneratedSensor::Lumivane4 ? 4 : 8;
+    for (int channel = 0; channel < channels; ++channel) {
+        text += "[Channel " + QByteArray::number(channel + 1) + "]\r\nName=" + channelNames[channel] +
                 "\r\nGain1=1\r\nGain2=10\r\nGain3=100\r\nMu=0.001\r\nRNominal=1000\r\nSigma1=1\r\n"
                 "Sigma2=0.5\r\nSigma3=0.1\r\nBeta2Bb=1.08\r\n";
     }

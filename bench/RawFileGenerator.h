@@ -8,6 +8,7 @@
 
 enum class GeneratedSensor {
     Lumivane6,        // "*D" records
+    Lumivane4,        // the same records, of which the model uses four channels
     CCorvo,           // "*C" records
     Lumivane6Decimal, // decimal records of raw counts
     ACorvo,           // "*A" records, each fourth followed by an "*I" line
