@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -67,6 +68,31 @@ void BM_WriteSingle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WriteSingle);
+
+// The same values as a conversion writes them: a line's run of columns at
+// once (32 for a Lumivane-6 with beta columns), each followed by ",". Items
+// are numbers.
+void BM_SingleFieldsRun(benchmark::State& state)
+{
+    constexpr size_t Count = 4096;
+    constexpr size_t Run = 32;
+    const std::vector<double> values = SpreadValues(int(Count));
+    QByteArray output;
+    output.reserve(1 << 16);
+    size_t next = 0;
+    for (auto _ : state) {
+        {
+            DataLineBuffer text(output);
+            text.SingleFields(std::span(values).subspan(next, Run));
+        }
+        benchmark::DoNotOptimize(output.data());
+        next = (next + Run) & (Count - 1);
+        if (output.size() > 60000)
+            output.resize(0);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Run));
+}
+BENCHMARK(BM_SingleFieldsRun);
 
 void BM_AppendDatLineLumivane6(benchmark::State& state)
 {
