@@ -233,8 +233,10 @@ Q_ALWAYS_INLINE char* WriteSevenDigits(char* out, float value)
         return nullptr;
     const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
     const Scaling* const binade = Binades.scalings + 2 * ((magnitude >> 23) - (127 + LowestBinary));
-    // Both scalings are worked out at once and one kept: picking the scaling
-    // first would make the multiplication wait for the comparison.
+    // Written as both scalings worked out and one kept, so that neither waits
+    // for a load that depends on the comparison: the compiler reads both
+    // before it, and the processor runs ahead on the predicted side (a pick
+    // written as arithmetic, doing both multiplications, measured slower).
     const uint32_t below = binade[0].Digits(mantissa);
     const uint32_t from = binade[1].Digits(mantissa);
     const bool reaches = mantissa >= binade->threshold;
