@@ -91,7 +91,6 @@ bool FitsShownData(WindowContext& window, DeviceType type, const QString& serial
 
 int SelectCalCommand(WindowContext& window, QObject* owner)
 {
-    const int slot = window.Slot();
     if (!ReadyToChange(window, owner) || PromptSaveCalChanges(window) == AnswerCancel)
         return AnswerCancel;
     QString path;

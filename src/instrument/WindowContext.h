@@ -196,6 +196,11 @@ signals:
     // where the state display shows the state, on the main window and its
     // companions, until the display is redrawn.
     void ConnectStatusShown(const QString& text);
+    // The window's connection or its sensor's model changed: the Instrument
+    // menu's name and the items that need a connection follow
+    // ConnectionMenusFor (connection/ConnectionMenus.h). Emitted after the
+    // forced refresh of the state display and the main window's own menus.
+    void ConnectionMenusChanged();
     // The main window is going away (it unloads); its companions close
     // themselves.
     void Closing();

@@ -7,6 +7,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
 #include "instrument/commands/InstrumentStatus.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "instrument/link/LineDispatch.h"
 #include "processing/LineTestLines.h"
 #include "support/FakeSerialLink.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -265,6 +267,45 @@ TEST(TermulatorFormTest, ShowsItsWindowsStateAsRedrawnAndItsSaveItemFollowsEvery
     EXPECT_EQ(form.MenuItem(QStringLiteral("Sleep_menu"))->text(), QStringLiteral("Wake"));
     EXPECT_FALSE(form.MenuItem(QStringLiteral("Start_Stop_menu"))->isEnabled());
     ResetWindow(window.Slot());
+}
+
+// The Instrument menu is named after the connected model and Calibrate needs
+// a connection, in the terminal as in its main window; another window's
+// connection leaves it alone, and a terminal opened later shows the name at once.
+TEST(TermulatorFormTest, ItsInstrumentMenuAndCalibrateItemFollowItsWindowsConnection)
+{
+    ScopedFakeSerialLinks links;
+    WindowContext& window = Window(1);
+    WindowContext& other = Window(2);
+    ResetWindow(window.Slot());
+    ResetWindow(other.Slot());
+    TermulatorForm form(window);
+    form.WireCommand(QStringLiteral("DoCalMenu"), [] {}); // as the main window hands it over
+    auto caption = [](TermulatorForm& terminal) {
+        return terminal.findChild<QMenu*>(QStringLiteral("Inst_menu"))->title();
+    };
+    auto calibrate = [&] { return form.MenuItem(QStringLiteral("DoCalMenu"))->isEnabled(); };
+
+    window.Record.Connected = true;
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    UpdateConnectionMenus(window);
+    EXPECT_EQ(caption(form), QStringLiteral("&Lumivane-6"));
+    EXPECT_TRUE(calibrate());
+
+    other.Record.Connected = false;
+    UpdateConnectionMenus(other);
+    EXPECT_EQ(caption(form), QStringLiteral("&Lumivane-6"));
+    EXPECT_TRUE(calibrate());
+
+    TermulatorForm later(window);
+    EXPECT_EQ(caption(later), QStringLiteral("&Lumivane-6"));
+
+    window.Record.Connected = false;
+    UpdateConnectionMenus(window);
+    EXPECT_EQ(caption(form), QStringLiteral("&Instrument"));
+    EXPECT_FALSE(calibrate());
+    ResetWindow(window.Slot());
+    ResetWindow(other.Slot());
 }
 
 TEST(TermulatorFormScreenshotTest, ShowsItsControlsAtTwoFontSizes)

@@ -4,7 +4,6 @@
 #include "app/forms/MainForm.h"
 
 #include "instdialogs/forms/ConnectForm.h"
-#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "mainwindows/MainWindowServices.h"
@@ -58,15 +57,10 @@ void MainForm::ApplyConnectionMenus()
     const ConnectionMenuState state = ConnectionMenusFor(InstInfo(m_window.Slot()));
     if (auto* menu = findChild<QMenu*>(QStringLiteral("Inst_menu")))
         menu->setTitle(state.InstrumentMenuCaption);
-    TermulatorForm* terminal = TerminalOf(m_window);
-    if (terminal)
-        terminal->SetInstrumentMenuCaption(state.InstrumentMenuCaption);
     SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
     SetCommandEnabled(QStringLiteral("SigmaParamsItem"), state.SigmaParamsEnabled);
     SetCommandEnabled(QStringLiteral("bbParamsItem"), state.SigmaParamsEnabled);
     SetCommandEnabled(QStringLiteral("CompareCalItem"), state.CompareCalEnabled);
-    if (terminal)
-        terminal->SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
 }
 
 void MainForm::ShowConnectStatus(const QString& text)

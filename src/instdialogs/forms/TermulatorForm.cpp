@@ -87,6 +87,9 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     connect(
         &m_window, &WindowContext::ConnectStatusShown, this,
         Guarded("the terminal's connection status", [this](const QString& text) { ShowStatusText(text); }));
+    connect(&m_window, &WindowContext::ConnectionMenusChanged, this,
+            Guarded("the terminal's connection menus", [this] { ShowConnectionMenus(); }));
+    ShowConnectionMenus();
     // The terminal goes with its main window.
     connect(&m_window, &WindowContext::Closing, this, Guarded("closing the terminal", [this] {
         hide();

@@ -59,8 +59,6 @@ public:
     void ShowStatusText(const QString& text);
     // Panel 2 ("Elapsed Time").
     void SetElapsedTime(const QString& text);
-    // "&Instrument", or "&" and the connected model.
-    void SetInstrumentMenuCaption(const QString& caption);
     // The caption the window titles give the terminal.
     void ShowTitle();
     // The Window menu: every main window with its companions, this terminal
@@ -86,6 +84,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The Instrument menu's name ("&Instrument", or "&" and the connected
+    // model) and the Calibrate item, as the window's connection gives them.
+    void ShowConnectionMenus();
     void BuildControls();
     void BuildMenus();
     QWidget* BuildTopStrip();

@@ -13,6 +13,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
+#include "instrument/connection/ConnectionMenus.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowMenu.h"
@@ -180,9 +181,11 @@ void TermulatorForm::SetElapsedTime(const QString& text)
     findChild<QLabel*>(QStringLiteral("StatusPanel_2"))->setText(text);
 }
 
-void TermulatorForm::SetInstrumentMenuCaption(const QString& caption)
+void TermulatorForm::ShowConnectionMenus()
 {
-    m_instrumentMenu->setTitle(caption);
+    const ConnectionMenuState state = ConnectionMenusFor(m_window.Record);
+    m_instrumentMenu->setTitle(state.InstrumentMenuCaption);
+    SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
 }
 
 void TermulatorForm::ShowTitle()

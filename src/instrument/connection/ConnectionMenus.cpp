@@ -20,4 +20,5 @@ void UpdateConnectionMenus(WindowContext& window)
 {
     UpdateInstrumentStatus(window, true);
     window.View().ShowConnectionMenus();
+    emit window.ConnectionMenusChanged();
 }

@@ -3,7 +3,8 @@
 // named after the connected sensor's model, the calibration procedures need a
 // connection, and the sigma, backscattering and comparison items are for
 // sensors that measure backscattering (not a Fathra/Nerio). The main window
-// and its terminal apply it (UpdateConnectionMenus below).
+// applies it when UpdateConnectionMenus below asks its view; its terminal
+// follows the window's ConnectionMenusChanged.
 
 #include <QString>
 
@@ -20,5 +21,6 @@ struct ConnectionMenuState {
 ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record);
 
 // After the window's connection or device type changed: the forced refresh
-// of its state display, then its titles and menus (WindowView.h).
+// of its state display, then its titles and menus (WindowView.h), then
+// ConnectionMenusChanged for its companions.
 void UpdateConnectionMenus(WindowContext& window);
