@@ -38,7 +38,7 @@ public:
 class QuietMessageSink final : public InstrumentMessageSink {
 public:
     bool MessageWindowShowing() const override { return false; }
-    bool TerminalInFront(int) const override { return false; }
+    bool TerminalInFront(WindowContext&) const override { return false; }
     void ShowInstrumentMessage(const QString&) override {}
 };
 

@@ -53,8 +53,8 @@ int RunWindows()
     MainFormServices windows;
     InstrumentMessageWindow instrumentMessages;
     // A message to a window whose terminal the user works in only beeps.
-    instrumentMessages.SetTerminalInFrontTest([](int slot) {
-        const TermulatorForm* terminal = TerminalOf(Window(slot));
+    instrumentMessages.SetTerminalInFrontTest([](WindowContext& window) {
+        const TermulatorForm* terminal = TerminalOf(window);
         return terminal && terminal->isActiveWindow();
     });
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);

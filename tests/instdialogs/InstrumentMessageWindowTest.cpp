@@ -135,10 +135,10 @@ TEST_F(InstrumentMessageWindowTest, AMessageWaitsForNestedModalDialogsAndForADel
 
 TEST_F(InstrumentMessageWindowTest, TheTerminalInFrontIsAskedOfItsTest)
 {
-    EXPECT_FALSE(messages.TerminalInFront(2));
-    messages.SetTerminalInFrontTest([](int slot) { return slot == 2; });
-    EXPECT_TRUE(messages.TerminalInFront(2));
-    EXPECT_FALSE(messages.TerminalInFront(3));
+    EXPECT_FALSE(messages.TerminalInFront(Window(2)));
+    messages.SetTerminalInFrontTest([](WindowContext& window) { return window.Slot() == 2; });
+    EXPECT_TRUE(messages.TerminalInFront(Window(2)));
+    EXPECT_FALSE(messages.TerminalInFront(Window(3)));
 }
 
 TEST_F(InstrumentMessageWindowTest, ScreenshotsAtTwoFontSizes)

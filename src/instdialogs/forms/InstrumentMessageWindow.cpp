@@ -19,12 +19,12 @@ bool InstrumentMessageWindow::MessageWindowShowing() const
     return m_form && (m_form->isVisible() || m_showPending);
 }
 
-bool InstrumentMessageWindow::TerminalInFront(int slot) const
+bool InstrumentMessageWindow::TerminalInFront(WindowContext& window) const
 {
-    return m_terminalInFront && m_terminalInFront(slot);
+    return m_terminalInFront && m_terminalInFront(window);
 }
 
-void InstrumentMessageWindow::SetTerminalInFrontTest(std::function<bool(int)> test)
+void InstrumentMessageWindow::SetTerminalInFrontTest(std::function<bool(WindowContext&)> test)
 {
     m_terminalInFront = std::move(test);
 }

@@ -29,12 +29,12 @@ public:
     ~InstrumentMessageWindow() override;
 
     bool MessageWindowShowing() const override;
-    bool TerminalInFront(int slot) const override;
+    bool TerminalInFront(WindowContext& window) const override;
     void ShowInstrumentMessage(const QString& message) override;
 
     // How to tell that a main window's terminal is the active window; the
     // terminal window sets it. Until then no terminal is taken to be in front.
-    void SetTerminalInFrontTest(std::function<bool(int slot)> test);
+    void SetTerminalInFrontTest(std::function<bool(WindowContext& window)> test);
 
     // The window, once a message has made it; nullptr before.
     InstErrorForm* Form() const { return m_form.get(); }
@@ -49,5 +49,5 @@ private:
     std::unique_ptr<InstErrorForm> m_form;
     bool m_showPending = false;
     QPointer<QWidget> m_waitingFor;
-    std::function<bool(int)> m_terminalInFront;
+    std::function<bool(WindowContext&)> m_terminalInFront;
 };

@@ -10,7 +10,7 @@ namespace {
 class ConsoleMessageSink final : public InstrumentMessageSink {
 public:
     bool MessageWindowShowing() const override { return false; }
-    bool TerminalInFront(int) const override { return false; }
+    bool TerminalInFront(WindowContext&) const override { return false; }
     void ShowInstrumentMessage(const QString& message) override
     {
         std::fprintf(stderr, "Message from Instrument: %s\n", qPrintable(message));
@@ -48,7 +48,7 @@ void InstrumentMessageStep(WindowContext& window, const QString& line, const QSt
         return;
     InstrumentMessageSink& sink = CurrentInstrumentMessageSink();
     Beep();
-    if (sink.TerminalInFront(window.Slot()) && !sink.MessageWindowShowing())
+    if (sink.TerminalInFront(window) && !sink.MessageWindowShowing())
         return;
     sink.ShowInstrumentMessage(window.Record.Instrument.Serial + QStringLiteral(": ") + line.mid(1));
 }

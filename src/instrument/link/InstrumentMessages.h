@@ -20,9 +20,9 @@ public:
     // screen once an open modal dialog closes (the messages that wait with it
     // are not to be lost).
     virtual bool MessageWindowShowing() const = 0;
-    // Whether the program's active window is the terminal of the main window
-    // in the slot: the user then sees the message there.
-    virtual bool TerminalInFront(int slot) const = 0;
+    // Whether the program's active window is the terminal of the window:
+    // the user then sees the message there.
+    virtual bool TerminalInFront(WindowContext& window) const = 0;
     // Shows a message ("1234: Battery low") without waiting. While the window
     // is showing, the message is added on a line of its own after the text
     // there; otherwise it starts a new text under the caption "Message from

@@ -20,7 +20,7 @@ public:
     FakeMessageSink& operator=(const FakeMessageSink&) = delete;
 
     bool MessageWindowShowing() const override { return showing; }
-    bool TerminalInFront(int slot) const override { return terminalInFrontOf == slot; }
+    bool TerminalInFront(WindowContext& window) const override { return terminalInFrontOf == window.Slot(); }
     void ShowInstrumentMessage(const QString& message) override
     {
         shown << message;
