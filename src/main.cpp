@@ -4,8 +4,6 @@
 #include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
-#include "instdialogs/forms/TermulatorForm.h"
-#include "instrument/WindowContext.h"
 #include "util/forms/GuardedApplication.h"
 #include "util/forms/QtUserServices.h"
 
@@ -52,11 +50,6 @@ int RunWindows()
     SetProgramIcon();
     MainFormServices windows;
     InstrumentMessageWindow instrumentMessages;
-    // A message to a window whose terminal the user works in only beeps.
-    instrumentMessages.SetTerminalInFrontTest([](WindowContext& window) {
-        const TermulatorForm* terminal = TerminalOf(window);
-        return terminal && terminal->isActiveWindow();
-    });
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
     InstanceRegistration instance;
     StartProgram(instance);

@@ -5,6 +5,7 @@
 
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "instdialogs/forms/InstErrorForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialInput.h"
 #include "support/FakeSerialLink.h"
@@ -133,12 +134,21 @@ TEST_F(InstrumentMessageWindowTest, AMessageWaitsForNestedModalDialogsAndForADel
     EXPECT_EQ(Text(), "AV190342: Battery low");
 }
 
-TEST_F(InstrumentMessageWindowTest, TheTerminalInFrontIsAskedOfItsTest)
+// A window's terminal is in front while it is the program's active window,
+// and only for its own window.
+TEST_F(InstrumentMessageWindowTest, AWindowsTerminalIsInFrontWhileItIsTheActiveWindow)
 {
-    EXPECT_FALSE(messages.TerminalInFront(Window(2)));
-    messages.SetTerminalInFrontTest([](WindowContext& window) { return window.Slot() == 2; });
-    EXPECT_TRUE(messages.TerminalInFront(Window(2)));
-    EXPECT_FALSE(messages.TerminalInFront(Window(3)));
+    EXPECT_FALSE(messages.TerminalInFront(Window(2))); // no terminal
+    {
+        TermulatorForm terminal(Window(2));
+        EXPECT_FALSE(messages.TerminalInFront(Window(2))); // not shown
+        terminal.show();
+        terminal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&terminal));
+        EXPECT_TRUE(messages.TerminalInFront(Window(2)));
+        EXPECT_FALSE(messages.TerminalInFront(Window(3)));
+    }
+    EXPECT_FALSE(messages.TerminalInFront(Window(2))); // closed
 }
 
 TEST_F(InstrumentMessageWindowTest, ScreenshotsAtTwoFontSizes)

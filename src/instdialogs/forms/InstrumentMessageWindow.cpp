@@ -1,6 +1,7 @@
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 
 #include "instdialogs/forms/InstErrorForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,14 +20,11 @@ bool InstrumentMessageWindow::MessageWindowShowing() const
     return m_form && (m_form->isVisible() || m_showPending);
 }
 
+// The user works in the window's terminal: a message there only beeps.
 bool InstrumentMessageWindow::TerminalInFront(WindowContext& window) const
 {
-    return m_terminalInFront && m_terminalInFront(window);
-}
-
-void InstrumentMessageWindow::SetTerminalInFrontTest(std::function<bool(WindowContext&)> test)
-{
-    m_terminalInFront = std::move(test);
+    const TermulatorForm* terminal = TerminalOf(window);
+    return terminal && terminal->isActiveWindow();
 }
 
 void InstrumentMessageWindow::ShowInstrumentMessage(const QString& message)

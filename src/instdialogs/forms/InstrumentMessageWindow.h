@@ -16,7 +16,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class InstErrorForm;
@@ -32,10 +31,6 @@ public:
     bool TerminalInFront(WindowContext& window) const override;
     void ShowInstrumentMessage(const QString& message) override;
 
-    // How to tell that a main window's terminal is the active window; the
-    // terminal window sets it. Until then no terminal is taken to be in front.
-    void SetTerminalInFrontTest(std::function<bool(WindowContext& window)> test);
-
     // The window, once a message has made it; nullptr before.
     InstErrorForm* Form() const { return m_form.get(); }
 
@@ -49,5 +44,4 @@ private:
     std::unique_ptr<InstErrorForm> m_form;
     bool m_showPending = false;
     QPointer<QWidget> m_waitingFor;
-    std::function<bool(WindowContext&)> m_terminalInFront;
 };
