@@ -15,10 +15,7 @@ protected:
     void SetUp() override
     {
         ResetWindow(window.Slot());
-        window.Link().SetCommPort(1);
-        window.Link().SetPortOpen(true);
-        window.Record.CommPort = 1;
-        window.Record.Connected = true;
+        ConnectOnPort(window, 1);
         window.Record.Instrument.DeviceType = DeviceLumivane6;
     }
     void TearDown() override { ResetWindow(window.Slot()); }

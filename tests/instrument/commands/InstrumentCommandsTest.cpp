@@ -6,6 +6,7 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
+#include "support/instrument/SensorWindows.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ protected:
     void SetUp() override
     {
         window.ResetForNewWindow();
-        window.Link().SetCommPort(1);
-        window.Link().SetPortOpen(true);
-        window.Record.CommPort = 1;
-        window.Record.Connected = true;
+        ConnectOnPort(window, 1);
     }
     void TearDown() override
     {

@@ -27,6 +27,14 @@ void MarkConnected(int window, DeviceType deviceType)
     record.State = StateStopped;
 }
 
+void ConnectOnPort(WindowContext& window, int port)
+{
+    window.Link().SetCommPort(int16_t(port));
+    window.Link().SetPortOpen(true);
+    window.Record.CommPort = int16_t(port);
+    window.Record.Connected = true;
+}
+
 void StoreReply(int window, const QStringList& lines)
 {
     InstrumentRecord& record = InstInfo(window);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class WindowContext;
+
 // The slot as a test starts and leaves it: a fresh record (with a new, empty
 // calibration object and directory queue), no outgoing text, a closed port,
 // fresh plot variables with no chart, legend or plot controls, and not in
@@ -23,6 +25,10 @@ void ResetWindow(int window);
 
 // The record of a window connected to a sensor of that type.
 void MarkConnected(int window, DeviceType deviceType);
+
+// The window connected on its link's port (a fake link, see
+// FakeSerialLink.h): the port open and the record connected to it.
+void ConnectOnPort(WindowContext& window, int port);
 
 // Makes the lines the window's stored reply, as the input side would have
 // stored them while the command was pending.
