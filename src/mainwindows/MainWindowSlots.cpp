@@ -48,23 +48,22 @@ int CountGraphWindows()
     return count;
 }
 
-void RegisterMainWindow(int slot, QObject* form)
+void RegisterMainWindow(WindowContext& window, QObject* form)
 {
-    WindowContext& window = Window(slot);
     // The companions close themselves while the registry still lists them.
     emit window.Closing();
     window.SlotInfo = MainWindowSlot{};
     window.SlotInfo.Form = form;
 }
 
-void MarkWindowLoaded(int slot)
+void MarkWindowLoaded(WindowContext& window)
 {
-    Window(slot).SlotInfo.InUse = true;
+    window.SlotInfo.InUse = true;
 }
 
-void MarkWindowUnloaded(int slot)
+void MarkWindowUnloaded(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
+    const int slot = window.Slot();
     // The companions close themselves while the registry still lists them.
     emit window.Closing();
     window.SlotInfo = MainWindowSlot{};

@@ -29,9 +29,9 @@ int CountGraphWindows();
 
 // The window layer's records of a window's life: made (not yet loaded),
 // loaded, unloaded.
-void RegisterMainWindow(int slot, QObject* form);
-void MarkWindowLoaded(int slot);
-void MarkWindowUnloaded(int slot);
+void RegisterMainWindow(WindowContext& window, QObject* form);
+void MarkWindowLoaded(WindowContext& window);
+void MarkWindowUnloaded(WindowContext& window);
 
 // The main window activated last, directly or through its terminal;
 // NoWindowSlot before the first window loads. When it unloads, the lowest

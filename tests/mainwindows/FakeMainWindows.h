@@ -20,7 +20,7 @@ public:
     {
         InstallMainWindowServices(m_previous);
         for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-            MarkWindowUnloaded(slot);
+            MarkWindowUnloaded(Window(slot));
             Window(slot).ResetForNewWindow();
         }
     }
@@ -31,9 +31,10 @@ public:
     void Open(int slot)
     {
         m_forms.push_back(std::make_unique<QObject>());
-        RegisterMainWindow(slot, m_forms.back().get());
-        Window(slot).ResetForNewWindow();
-        MarkWindowLoaded(slot);
+        WindowContext& window = Window(slot);
+        RegisterMainWindow(window, m_forms.back().get());
+        window.ResetForNewWindow();
+        MarkWindowLoaded(window);
     }
 
     int AllocateWindow() override { return FirstFreeWindowSlot(); }

@@ -21,15 +21,15 @@ TEST(MainWindowSlotsTest, TheLowestFreeSlotIsTakenAndAWindowNotYetShownHoldsItsS
     windows.Open(2);
     EXPECT_EQ(FirstFreeWindowSlot(), 3);
     QObject made;
-    RegisterMainWindow(3, &made); // made, not yet loaded
+    RegisterMainWindow(Window(3), &made); // made, not yet loaded
     EXPECT_FALSE(WindowInUse(3));
     EXPECT_EQ(FirstFreeWindowSlot(), 4);
-    MarkWindowUnloaded(1);
+    MarkWindowUnloaded(Window(1));
     EXPECT_EQ(FirstFreeWindowSlot(), 1);
     EXPECT_EQ(CountOpenWindows(), 2);
     for (const int slot : {1, 4, 5})
         windows.Open(slot);
-    MarkWindowLoaded(3);
+    MarkWindowLoaded(Window(3));
     EXPECT_EQ(FirstFreeWindowSlot(), NoWindowSlot);
     EXPECT_EQ(CountOpenWindows(), 6);
     EXPECT_THROW(Window(6).SlotInfo, std::out_of_range);
@@ -52,11 +52,11 @@ TEST(MainWindowSlotsTest, WhenTheActiveWindowGoesTheLowestOneLeftStandsIn)
         ++closing;
         EXPECT_EQ(Window(3).Companions.Terminal, &companion);
     });
-    MarkWindowUnloaded(3);
+    MarkWindowUnloaded(Window(3));
     EXPECT_EQ(closing, 1);
     EXPECT_EQ(Window(3).Companions.Terminal, nullptr);
     EXPECT_EQ(ActiveMainFormIndex(), 1);
-    MarkWindowUnloaded(1);
+    MarkWindowUnloaded(Window(1));
     // The last window stays the active one for the settings saved at the end.
     EXPECT_EQ(ActiveMainFormIndex(), 1);
     EXPECT_EQ(ActiveMainForm(), nullptr);

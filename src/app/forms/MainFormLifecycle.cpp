@@ -61,7 +61,7 @@ void MainForm::Load()
     const QWidget* base = MainFormOf(ActiveMainFormIndex());
     // A clean record and plot for the slot, and the window's terminal, hidden.
     ResetWindowForLoad(m_window.Slot());
-    MarkWindowLoaded(m_window.Slot());
+    MarkWindowLoaded(m_window);
     MakeTerminal();
     SetActiveMainForm(m_window.Slot());
     RestoreMainWindowGeometry(this, m_window.Slot(),
@@ -148,7 +148,7 @@ void MainForm::Unload()
     m_timer->stop();
     // The companions (the spectrum window, the terminal) close themselves as the
     // window unloads, while it still counts as loaded.
-    MarkWindowUnloaded(m_window.Slot());
+    MarkWindowUnloaded(m_window);
     if (!m_loaded)
         return; // made but never shown
     // The window's link goes with it; its port closes.

@@ -27,7 +27,8 @@ int MainFormServices::AllocateWindow()
     const int slot = FirstFreeWindowSlot();
     if (slot == NoWindowSlot)
         return NoWindowSlot;
-    RegisterMainWindow(slot, new MainForm(Window(slot)));
+    WindowContext& window = Window(slot);
+    RegisterMainWindow(window, new MainForm(window));
     return slot;
 }
 
@@ -103,7 +104,7 @@ void DiscardMainWindows()
 {
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
         MainForm* form = MainFormOf(slot);
-        MarkWindowUnloaded(slot);
+        MarkWindowUnloaded(Window(slot));
         delete form;
     }
 }
