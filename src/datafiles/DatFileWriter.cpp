@@ -6,20 +6,30 @@
 #include "util/InstUtils.h"
 
 #include <QIODevice>
+#include <algorithm>
+#include <array>
 
 namespace {
 
 void AppendLumivaneColumns(DataLineBuffer& text, const CalibratedSample& sample, DeviceType deviceType,
                            bool includeBeta)
 {
+    // The columns are written as one run: its numbers are worked out several
+    // at a time.
     const auto count = size_t(NumChannels(deviceType));
-    auto appendAll = [&](const auto& values) { text.SingleFields(std::span(values).first(count)); };
-    appendAll(sample.bbSigma);
-    appendAll(sample.bb);
+    std::array<double, 4 * CalibratedChannelCount> columns;
+    size_t used = 0;
+    auto take = [&](const auto& values) {
+        std::copy_n(values.begin(), count, columns.begin() + used);
+        used += count;
+    };
+    take(sample.bbSigma);
+    take(sample.bb);
     if (includeBeta) {
-        appendAll(sample.betaSigma);
-        appendAll(sample.beta);
+        take(sample.betaSigma);
+        take(sample.beta);
     }
+    text.SingleFields(std::span(columns).first(used));
 }
 
 // The Corvo lines separate their values without a "," after the last one.

@@ -1,5 +1,7 @@
 #include "datafiles/DataLineText.h"
 
+#include "datafiles/SingleTextVector.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -396,9 +398,14 @@ void DataLineBuffer::Text(const char* text)
 
 void DataLineBuffer::SingleFields(std::span<const double> values)
 {
-    const qsizetype room = qsizetype(values.size()) * (DataNumberRoom + 1) + 2;
+    const qsizetype room = std::max(qsizetype(values.size()) * (DataNumberRoom + 1) + 2,
+                                    qsizetype(VectorSingleFieldsRoom(values.size())));
     if (m_limit - m_end < room)
         Grow(room);
+    if (VectorSingleFieldsAvailable()) {
+        m_end = WriteSingleFieldsVector(m_end, values.data(), values.size());
+        return;
+    }
     // Locals, not the members: the compiler could not keep a member in a
     // register across the character stores.
     char* end = m_end;

@@ -239,7 +239,7 @@ TEST(DataLineText, ARunOfSinglesIsTheSingleFieldsOneByOne)
                             5123456.5,
                             std::numeric_limits<double>::infinity(),
                             0x1.99999cp-4};
-    for (const int count : {0, 1, 8, 400}) {
+    for (const int count : {0, 1, 8, 13, 16, 17, 400}) {
         for (const int lead : {0, 1000}) {
             std::vector<double> values;
             for (int i = 0; i < count; ++i)
