@@ -102,6 +102,7 @@ CalibrationConstants::CalibrationConstants(const CalibrationDataClass& calibrati
 {
     for (int chan = 0; chan < CalibrationDataClass::NumCalChannels; ++chan)
         m_scattering[std::size_t(chan)] = ScatteringChannel(calibration, chan, prefs);
+    m_scatteringLanes = ScatteringLanesOf(m_scattering.data(), int(m_scattering.size()));
     m_corvo = CorvoTransmission(calibration, prefs);
     for (int chan = 0; chan < int(m_nerio.size()); ++chan)
         m_nerio[std::size_t(chan)] = NerioChannel(calibration, chan);

@@ -17,6 +17,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "optics/ProcessingParams.h"
 #include "optics/PureWater.h"
+#include "processing/ScatteringLanes.h"
 #include "util/InstUtils.h"
 
 #include <array>
@@ -114,6 +115,8 @@ public:
     ::DeviceType DeviceType() const { return m_deviceType; }
     const SampleProcessingParams& Params() const { return m_params; }
     const ScatteringChannelConstants& Scattering(int chan) const { return m_scattering[std::size_t(chan)]; }
+    // The same constants lane by lane, for calibrating channels side by side.
+    const ScatteringLaneConstants& ScatteringLanes() const { return m_scatteringLanes; }
     const CorvoConstants& Corvo() const { return m_corvo; }
     const NerioChannelConstants& Nerio(int chan) const { return m_nerio[std::size_t(chan)]; }
 
@@ -123,6 +126,7 @@ private:
     ::DeviceType m_deviceType = DeviceUnknown;
     SampleProcessingParams m_params;
     std::array<ScatteringChannelConstants, CalibrationDataClass::NumCalChannels> m_scattering{};
+    ScatteringLaneConstants m_scatteringLanes;
     CorvoConstants m_corvo;
     std::array<NerioChannelConstants, 8> m_nerio{};
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace SampleCalibrationSteps;
 
@@ -19,16 +20,6 @@ bool IsNotComputed(double value)
 double FiniteOrNotComputed(double value)
 {
     return FiniteOr(value, NotComputedValue);
-}
-
-void MarkChannelInvalid(CalibratedSample& out, int chan)
-{
-    out.ChannelValid[chan] = false;
-    out.beta[chan] = 0;
-    out.bb[chan] = 0;
-    out.betaSigma[chan] = 0;
-    out.bbSigma[chan] = 0;
-    out.SigmaFactor[chan] = NotComputedValue;
 }
 
 void SetTime(const RawSample& raw, CalibratedSample& out)
@@ -61,45 +52,34 @@ void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int c
     }
 }
 
-// The sigma factor and the sigma-corrected beta and bb of a valid channel.
-void SetSigmaCorrected(const ScatteringChannelConstants& k, bool includePurewater, CalibratedSample& out,
-                       int chan)
+// The channels in blocks of eight side by side: the gain codes and the
+// missing normalised signals one by one, the arithmetic for the block at once.
+void CalibrateChannels(RawSample& raw, const CalibrationDataClass& calibration,
+                       const CalibrationConstants& constants, const DeviceModel& model, CalibratedSample& out)
 {
-    const double kbb = k.AttenuationArgument(out.bb[chan], includePurewater);
-    const double factor = std::isfinite(kbb) ? FiniteOrNotComputed(k.SigmaFactor(kbb)) : NotComputedValue;
-    const double betaSigma =
-        IsNotComputed(factor) ? NotComputedValue : FiniteOrNotComputed(out.beta[chan] * factor);
-    out.SigmaFactor[chan] = factor;
-    out.betaSigma[chan] = betaSigma;
-    out.bbSigma[chan] =
-        IsNotComputed(betaSigma) ? NotComputedValue : FiniteOrNotComputed(k.toBb.Apply(betaSigma));
-}
-
-void CalibrateChannel(RawSample& raw, const CalibrationDataClass& calibration,
-                      const CalibrationConstants& constants, CalibratedSample& out, int chan,
-                      bool backscattering)
-{
-    const ScatteringChannelConstants& k = constants.Scattering(chan);
-    // Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5.
-    const int gainCode = raw.Gain[chan] % 8;
-    if (gainCode < 1 || gainCode > 5 || k.gain[gainCode] == 0) {
-        MarkChannelInvalid(out, chan);
-        return;
+    const ScatteringLaneConstants& lanes = constants.ScatteringLanes();
+    const int channels = std::min(model.channels, RawChannelCount);
+    for (int first = 0; first < channels; first += ScatteringLaneCount) {
+        const int count = std::min(channels - first, ScatteringLaneCount);
+        ScatteringLaneInput input;
+        input.tempTerm = float(out.Temp - calibration.bCalTemp);
+        input.primaryChannels = model.primaryChannels;
+        input.includePurewater = constants.Params().includePurewater;
+        for (int lane = 0; lane < count; ++lane) {
+            const int chan = first + lane;
+            // Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5.
+            const int gainCode = raw.Gain[std::size_t(chan)] % 8;
+            if (gainCode < 1 || gainCode > 5 || !(lanes.gainSet[gainCode] >> chan & 1)) {
+                input.gainTimesRNominal[lane] = 1;
+                input.gate[lane] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            FillMissingSnorm(raw, constants.Scattering(chan), chan, gainCode);
+            input.snorm[lane] = raw.Snorm[std::size_t(chan)];
+            input.gainTimesRNominal[lane] = lanes.gainTimesRNominal[gainCode][chan];
+        }
+        CalibrateScatteringLanes(input, lanes, first / ScatteringLaneCount, count, out);
     }
-    FillMissingSnorm(raw, k, chan, gainCode);
-    double beta = k.Mu * raw.Snorm[chan] / k.gainTimesRNominal[gainCode];
-    beta = beta / (1 + k.bTempCoeff * float(out.Temp - calibration.bCalTemp));
-
-    // A fluorescence channel's "bb" is its scaled fluorescence.
-    const double bb = backscattering ? k.toBb.Apply(beta) : k.beta2bb * beta;
-    if (!std::isfinite(beta) || !std::isfinite(bb)) {
-        MarkChannelInvalid(out, chan);
-        return;
-    }
-    out.ChannelValid[chan] = true;
-    out.beta[chan] = beta;
-    out.bb[chan] = bb;
-    SetSigmaCorrected(k, constants.Params().includePurewater, out, chan);
 }
 
 // The product of two sigma factors' square roots: the fluorescence light
@@ -161,9 +141,7 @@ void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration,
     SetTime(raw, out);
 
     const DeviceModel& model = DeviceModelOf(calibration.DeviceType);
-    const int channels = std::min(model.channels, RawChannelCount);
-    for (int chan = 0; chan < channels; ++chan)
-        CalibrateChannel(raw, calibration, constants, out, chan, chan < model.primaryChannels);
+    CalibrateChannels(raw, calibration, constants, model, out);
 
     switch (model.fluorescence) {
     case FluorescenceLayout::SharedPath:
