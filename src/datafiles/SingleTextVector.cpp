@@ -134,8 +134,8 @@ VECTOR_TARGET inline EightTexts WorkOutEight(__m512d values)
     const __m512i product = _mm512_mask_mullo_epi64(productBelow, reaches, mantissa, above);
     const __m512i shift = _mm512_mask_add_epi64(shiftBelow, reaches, shiftBelow, Set(1));
     const __m512i k = _mm512_mask_add_epi64(k0, reaches, k0, Set(1));
-    const __m512i halfLessOne =
-        _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), _mm512_sub_epi64(shift, Set(1))), Set(1));
+    // 2^(shift - 1) - 1: all ones shifted right by 65 - shift.
+    const __m512i halfLessOne = _mm512_srlv_epi64(Set(~uint64_t(0)), _mm512_sub_epi64(Set(65), shift));
     const __m512i odd = _mm512_and_si512(_mm512_srlv_epi64(product, shift), Set(1));
     const __m512i digits =
         _mm512_srlv_epi64(_mm512_add_epi64(_mm512_add_epi64(product, halfLessOne), odd), shift);
@@ -185,7 +185,7 @@ VECTOR_TARGET inline EightTexts WorkOutEight(__m512d values)
                                              comma, 0xFE);
 
     // 0.000ddddddd (k -1 to -4): 1 - k characters of "0.000" and the digits.
-    const __mmask8 small = _mm512_cmpge_epi64_mask(k, Set(-4)) & _mm512_cmplt_epi64_mask(k, Set(0));
+    const __mmask8 small = _mm512_cmplt_epu64_mask(_mm512_add_epi64(k, Set(4)), Set(4)); // -4 <= k < 0
     low = _mm512_mask_or_epi64(low, small, _mm512_slli_epi64(text, 48),
                                Set(uint64_t('-') | uint64_t(0x3030302E30) << 8));
     high = _mm512_mask_or_epi64(high, small, _mm512_srli_epi64(text, 16), comma);
@@ -193,13 +193,13 @@ VECTOR_TARGET inline EightTexts WorkOutEight(__m512d values)
     // Which bytes of each unit are its text: the sign, the first part from
     // byte 1, the second part (exponent or digits), the ",".
     const __m512i firstLength = _mm512_mask_sub_epi64(length, small, Set(1), k);
-    const __m512i firstPart = _mm512_sub_epi64(_mm512_sllv_epi64(Set(2), firstLength), Set(2));
-    __m512i secondPart = _mm512_maskz_mov_epi64(_mm512_cmplt_epi64_mask(k, Set(-4)), Set(0x1E00));
-    secondPart = _mm512_mask_slli_epi64(secondPart, small,
-                                        _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), count), Set(1)), 6);
+    // Bits 1 to firstLength, and bit 15 for the "," (the sum is the union).
+    const __m512i firstPart = _mm512_add_epi64(_mm512_sllv_epi64(Set(2), firstLength), Set(0x8000 - 2));
+    // Bits 6 on for the digits of 0.000ddddddd, bits 9 to 12 for an exponent.
+    __m512i secondPart = _mm512_maskz_sub_epi64(small, _mm512_sllv_epi64(Set(0x40), count), Set(0x40));
+    secondPart = _mm512_mask_mov_epi64(secondPart, _mm512_cmplt_epi64_mask(k, Set(-4)), Set(0x1E00));
     const __m512i sign = _mm512_srli_epi64(bits, 31);
-    const __m512i masks =
-        _mm512_or_si512(_mm512_ternarylogic_epi64(firstPart, secondPart, sign, 0xFE), Set(0x8000));
+    const __m512i masks = _mm512_ternarylogic_epi64(firstPart, secondPart, sign, 0xFE); // a | b | c
 
     texts.first = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), high);
     texts.second = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), high);
