@@ -36,7 +36,7 @@ LANES_INLINE Lanes FiniteOr(Lanes values, Lanes fallback)
 // beta or a sigma-corrected beta to bb: rounded to single precision.
 LANES_INLINE Lanes ToBb(Lanes beta, Lanes betaOffset, Lanes factor, Lanes bbOffset)
 {
-    const Lanes bb = (beta - betaOffset) * factor + bbOffset;
+    const Lanes bb = UnroundedBb(beta, betaOffset, factor, bbOffset);
     return __builtin_convertvector(__builtin_convertvector(bb, SingleLanes), Lanes);
 }
 
@@ -70,16 +70,15 @@ LANES_INLINE void Calibrate(const ScatteringLaneInput& input, const ScatteringLa
                                                               : Load(k.beta2bb + at) * beta;
 
     // The sigma correction: the attenuation argument and the factor.
-    const Lanes bbTilde = Load(k.bbTilde + at);
-    const Lanes argument = input.includePurewater
-                               ? Load(k.waterAPlusA + at) + 0.4 * bb / bbTilde
-                               : Load(k.a + at) + 0.4 * (bb - Load(k.waterBb + at)) / bbTilde;
+    const Lanes argument = AttenuationArgumentOf(bb, input.includePurewater, Load(k.waterAPlusA + at),
+                                                 Load(k.a + at), Load(k.waterBb + at), Load(k.bbTilde + at));
     Lanes sigmaFactor =
-        Load(k.sigma0 + at) + Load(k.sigma1 + at) * argument + Load(k.sigma2 + at) * argument * argument;
+        SigmaPolynomial(argument, Load(k.sigma0 + at), Load(k.sigma1 + at), Load(k.sigma2 + at));
     if (const unsigned exponential = k.exponentialSigma >> at & 0xFFu) {
         for (int lane = 0; lane < ScatteringLaneCount; ++lane) {
             if (exponential >> lane & 1)
-                sigmaFactor[lane] = k.sigma0[at + lane] * std::exp(argument[lane] * k.sigmaExp[at + lane]);
+                sigmaFactor[lane] =
+                    SigmaExponential(argument[lane], k.sigma0[at + lane], k.sigmaExp[at + lane]);
         }
     }
     const Lanes sigma = (argument - argument) == Lanes{} ? FiniteOr(sigmaFactor, notComputed) : notComputed;
