@@ -130,8 +130,7 @@ constexpr Scaling ScalingFor(int e, int exponent)
     scaling.halfLessOne = (uint64_t(1) << (scaling.shift - 1)) - 1;
     scaling.exponent = exponent;
     if (exponent < -4)
-        scaling.exponentText = uint32_t('e') | uint32_t('-') << 8 | uint32_t('0' + -exponent / 10) << 16 |
-                               uint32_t('0' + -exponent % 10) << 24;
+        scaling.exponentText = NegativeExponentText(exponent);
     return scaling;
 }
 
@@ -215,7 +214,7 @@ void Store(char* out, uint64_t text)
 // "e-XX" for a decimal exponent -1 to -99, in one store.
 void StoreNegativeExponent(char* out, int exponent)
 {
-    const uint32_t text = uint32_t('e') | uint32_t('-') << 8 | (FourDigits.values[-exponent] & 0xFFFF0000u);
+    const uint32_t text = NegativeExponentText(exponent);
     std::memcpy(out, &text, sizeof text);
 }
 

@@ -15,6 +15,14 @@
 // reads back as the marker.
 inline constexpr char DatNotComputedText[] = "1E+308";
 
+// The four characters "e-XX" of a decimal exponent from -1 to -99, the first
+// in the lowest byte.
+constexpr uint32_t NegativeExponentText(int exponent)
+{
+    return uint32_t('e') | uint32_t('-') << 8 | uint32_t('0' + -exponent / 10) << 16 |
+           uint32_t('0' + -exponent % 10) << 24;
+}
+
 // Room that the text of one number needs.
 inline constexpr int DataNumberRoom = 40;
 

@@ -93,13 +93,6 @@ struct EightTexts {
     __mmask8 slow;  // the lanes left to the scalar path
 };
 
-// "e-XX" for the exponents -5 to -10, by minus the exponent.
-constexpr uint64_t ExponentText(int minus)
-{
-    return uint64_t('e') | uint64_t('-') << 8 | uint64_t('0' + minus / 10) << 16 |
-           uint64_t('0' + minus % 10) << 24;
-}
-
 VECTOR_TARGET inline EightTexts WorkOutEight(__m512d values)
 {
     const __m512i bits = _mm512_cvtepu32_epi64(_mm256_castps_si256(_mm512_cvtpd_ps(values)));
@@ -176,9 +169,9 @@ VECTOR_TARGET inline EightTexts WorkOutEight(__m512d values)
                                                    _mm512_add_epi64(count, Set(1)));
     // By the low three bits of k: -8 to -5 are 0 to 3, -10 and -9 are 6 and 7.
     const __m512i exponents = _mm512_permutexvar_epi64(
-        k, _mm512_setr_epi64(int64_t(ExponentText(8)), int64_t(ExponentText(7)), int64_t(ExponentText(6)),
-                             int64_t(ExponentText(5)), 0, 0, int64_t(ExponentText(10)),
-                             int64_t(ExponentText(9))));
+        k, _mm512_setr_epi64(int64_t(NegativeExponentText(-8)), int64_t(NegativeExponentText(-7)),
+                             int64_t(NegativeExponentText(-6)), int64_t(NegativeExponentText(-5)), 0, 0,
+                             int64_t(NegativeExponentText(-10)), int64_t(NegativeExponentText(-9))));
     const __m512i comma = Set(uint64_t(',') << 56);
     __m512i low = _mm512_or_si512(_mm512_slli_epi64(pointed, 8), Set('-'));
     __m512i high = _mm512_ternarylogic_epi64(_mm512_srli_epi64(pointed, 56), _mm512_slli_epi64(exponents, 8),
