@@ -48,15 +48,6 @@ float CalcPurewaterBeta(const bbPrefs& prefs, double wavelength);
 // calibration factor, used when prefs.useCalFileChi is set.
 float ConvertBetaToBb(const bbPrefs& prefs, double beta, double wavelength, float chi);
 
-// bb before its rounding to single precision, for one value or for lanes of
-// values side by side (the Lumivane calibration). Always inlined: lanes pass
-// differently with and without 512-bit registers, so no copy of it may be
-// shared by code built for both.
-template <class T> [[gnu::always_inline]] inline T UnroundedBb(T beta, T betaOffset, T factor, T bbOffset)
-{
-    return (beta - betaOffset) * factor + bbOffset;
-}
-
 // The same conversion for one channel with the parts that do not depend on
 // beta worked out once: a sample's conversion then takes no power.
 struct BetaToBbTerms {
@@ -64,7 +55,7 @@ struct BetaToBbTerms {
     double betaOffset = 0; // the reference pure-water beta at the wavelength
     double bbOffset = 0;   // the reference pure-water bb at the wavelength
 
-    float Apply(double beta) const { return float(UnroundedBb<double>(beta, betaOffset, factor, bbOffset)); }
+    float Apply(double beta) const { return float((beta - betaOffset) * factor + bbOffset); }
 };
 BetaToBbTerms BetaToBbTermsAt(const bbPrefs& prefs, double wavelength, float chi);
 

@@ -24,31 +24,6 @@
 #include <cmath>
 #include <cstdint>
 
-// The sigma correction's formulas, for one value or for lanes of values side
-// by side (the Lumivane calibration): the attenuation argument of a bb value,
-// and the sigma factor in that argument. Always inlined: lanes pass differently
-// with and without 512-bit registers, so no copy of them may be shared by code
-// built for both.
-template <class T>
-[[gnu::always_inline]] inline T AttenuationArgumentOf(T bb, bool includePurewater, T waterAPlusA, T a,
-                                                      T waterBb, T bbTilde)
-{
-    if (includePurewater)
-        return waterAPlusA + 0.4 * bb / bbTilde;
-    return a + 0.4 * (bb - waterBb) / bbTilde;
-}
-
-template <class T> [[gnu::always_inline]] inline T SigmaPolynomial(T k, T sigma0, T sigma1, T sigma2)
-{
-    return sigma0 + sigma1 * k + sigma2 * k * k;
-}
-
-// The sigma factor of a channel whose sigma is an exponential.
-inline double SigmaExponential(double k, double sigma0, double sigmaExp)
-{
-    return sigma0 * std::exp(k * sigmaExp);
-}
-
 // A backscattering channel (Lumivane channels, the Corvo's channel 0).
 struct ScatteringChannelConstants {
     std::array<double, 6> gain{};              // by gain code 1..5
@@ -73,15 +48,17 @@ struct ScatteringChannelConstants {
     // The attenuation argument of the sigma correction for a bb value.
     double AttenuationArgument(double bb, bool includePurewater) const
     {
-        return AttenuationArgumentOf(bb, includePurewater, waterAPlusA, a, waterBb, bbTilde);
+        if (includePurewater)
+            return waterAPlusA + 0.4 * bb / bbTilde;
+        return a + 0.4 * (bb - waterBb) / bbTilde;
     }
     // The sigma factor for the attenuation argument k; may be infinite or not
     // a number.
     double SigmaFactor(double k) const
     {
         if (useSigmaExp)
-            return SigmaExponential(k, sigma[0], sigmaExp);
-        return SigmaPolynomial(k, sigma[0], sigma[1], sigma[2]);
+            return sigma[0] * std::exp(k * sigmaExp);
+        return sigma[0] + sigma[1] * k + sigma[2] * k * k;
     }
 };
 

@@ -6,6 +6,11 @@
 // inlined). Not a header to include anywhere else: it has no guard on purpose.
 // Expects Lanes, LaneMask, SingleLanes and LANES_INLINE, <cmath>, <cstring>,
 // ScatteringLanes.h and CalibratedSample.h.
+// The formulas are those of ScatteringChannelConstants (AttenuationArgument,
+// SigmaFactor) and BetaToBbTerms::Apply, which the Corvo calibration uses for
+// one value; they are written again here because a function shared with code
+// built for the baseline cannot take lanes (clang refuses the call outright,
+// GCC passes them differently). A change to one is a change to both.
 
 LANES_INLINE Lanes Load(const double* values)
 {
@@ -36,7 +41,7 @@ LANES_INLINE Lanes FiniteOr(Lanes values, Lanes fallback)
 // beta or a sigma-corrected beta to bb: rounded to single precision.
 LANES_INLINE Lanes ToBb(Lanes beta, Lanes betaOffset, Lanes factor, Lanes bbOffset)
 {
-    const Lanes bb = UnroundedBb(beta, betaOffset, factor, bbOffset);
+    const Lanes bb = (beta - betaOffset) * factor + bbOffset;
     return __builtin_convertvector(__builtin_convertvector(bb, SingleLanes), Lanes);
 }
 
@@ -70,15 +75,16 @@ LANES_INLINE void Calibrate(const ScatteringLaneInput& input, const ScatteringLa
                                                               : Load(k.beta2bb + at) * beta;
 
     // The sigma correction: the attenuation argument and the factor.
-    const Lanes argument = AttenuationArgumentOf(bb, input.includePurewater, Load(k.waterAPlusA + at),
-                                                 Load(k.a + at), Load(k.waterBb + at), Load(k.bbTilde + at));
+    const Lanes bbTilde = Load(k.bbTilde + at);
+    const Lanes argument = input.includePurewater
+                               ? Load(k.waterAPlusA + at) + 0.4 * bb / bbTilde
+                               : Load(k.a + at) + 0.4 * (bb - Load(k.waterBb + at)) / bbTilde;
     Lanes sigmaFactor =
-        SigmaPolynomial(argument, Load(k.sigma0 + at), Load(k.sigma1 + at), Load(k.sigma2 + at));
+        Load(k.sigma0 + at) + Load(k.sigma1 + at) * argument + Load(k.sigma2 + at) * argument * argument;
     if (const unsigned exponential = k.exponentialSigma >> at & 0xFFu) {
         for (int lane = 0; lane < ScatteringLaneCount; ++lane) {
             if (exponential >> lane & 1)
-                sigmaFactor[lane] =
-                    SigmaExponential(argument[lane], k.sigma0[at + lane], k.sigmaExp[at + lane]);
+                sigmaFactor[lane] = k.sigma0[at + lane] * std::exp(argument[lane] * k.sigmaExp[at + lane]);
         }
     }
     const Lanes sigma = (argument - argument) == Lanes{} ? FiniteOr(sigmaFactor, notComputed) : notComputed;

@@ -1,11 +1,3 @@
-#if defined(__GNUC__) // also clang
-// A function taking or returning eight doubles would pass them differently
-// with and without 512-bit registers; ours, and the formulas shared with the
-// scalar calibration, are all inlined into the two forms (set before the
-// headers that hold those formulas).
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 #include "processing/ScatteringLanes.h"
 
 #include "processing/CalibratedSample.h"
@@ -18,6 +10,12 @@
 // The lanes are the compiler's vector types: plain arithmetic on them is the
 // same IEEE operation in each lane as on a double (none is fused or
 // reordered: the build turns floating-point contraction off).
+#if defined(__GNUC__) // also clang
+// A function taking or returning eight doubles would pass them differently
+// with and without 512-bit registers; ours are all inlined into the two forms.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SCATTERING_WIDE_LANES 1
 #endif
