@@ -402,7 +402,7 @@ void DataLineBuffer::SingleFields(std::span<const double> values)
     if (m_limit - m_end < room)
         Grow(room);
     if (VectorSingleFieldsAvailable()) {
-        m_end = WriteSingleFieldsVector(m_end, values.data(), values.size());
+        m_end = WriteSingleFields(m_end, values.data(), values.size());
         return;
     }
     // Locals, not the members: the compiler could not keep a member in a

@@ -1,6 +1,7 @@
 #include "datafiles/SingleTextVector.h"
 
 #include "datafiles/DataLineText.h"
+#include "util/PlainForms.h"
 
 #include <bit>
 #include <cstdint>
@@ -13,9 +14,11 @@
 #ifdef KELDAVINE_VECTOR_SINGLES
 
 // GCC 12 warns of an uninitialised variable inside its own intrinsic headers
-// (the "undefined" source operand of the unmasked forms), once for each use.
+// (the "undefined" source operand of the unmasked forms), once for each use:
+// as "maybe" unoptimised, for certain at -O2.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 namespace {
@@ -268,25 +271,11 @@ bool ProcessorHasVectors()
 
 } // namespace
 
-bool VectorSingleFieldsAvailable()
-{
-    static const bool available = ProcessorHasVectors();
-    return available;
-}
+#endif
 
-char* WriteSingleFieldsVector(char* out, const double* values, std::size_t count)
-{
-    return WriteFieldsWithVectors(out, values, count);
-}
+namespace {
 
-#else
-
-bool VectorSingleFieldsAvailable()
-{
-    return false;
-}
-
-char* WriteSingleFieldsVector(char* out, const double* values, std::size_t count)
+char* WriteOneAfterTheOther(char* out, const double* values, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         out = WriteSingle(out, values[i]);
@@ -295,4 +284,25 @@ char* WriteSingleFieldsVector(char* out, const double* values, std::size_t count
     return out;
 }
 
+} // namespace
+
+bool VectorSingleFieldsAvailable()
+{
+#ifdef KELDAVINE_VECTOR_SINGLES
+    static const bool available = !PlainFormsForced() && ProcessorHasVectors();
+    return available;
+#else
+    return false;
 #endif
+}
+
+// The vector form is reached only through the processor check: run on an
+// older processor, it stops on an illegal instruction.
+char* WriteSingleFields(char* out, const double* values, std::size_t count)
+{
+#ifdef KELDAVINE_VECTOR_SINGLES
+    if (VectorSingleFieldsAvailable())
+        return WriteFieldsWithVectors(out, values, count);
+#endif
+    return WriteOneAfterTheOther(out, values, count);
+}

@@ -8,15 +8,17 @@
 
 #include <cstddef>
 
-// True when this processor runs WriteSingleFieldsVector (decided once).
+// True when this processor has the vector registers and the plain forms are
+// not forced (decided once).
 bool VectorSingleFieldsAvailable();
 
 // Writes each value's text followed by "," at out and returns the position
-// after the last ",". Needs VectorSingleFieldsRoom(count) characters of room:
-// it may write up to 64 characters past the returned position. Call only
-// when VectorSingleFieldsAvailable().
+// after the last ",": in vector registers where VectorSingleFieldsAvailable(),
+// one by one with WriteSingle elsewhere. Needs VectorSingleFieldsRoom(count)
+// characters of room: it may write up to 64 characters past the returned
+// position.
 constexpr std::size_t VectorSingleFieldsRoom(std::size_t count)
 {
     return 16 * count + 64;
 }
-char* WriteSingleFieldsVector(char* out, const double* values, std::size_t count);
+char* WriteSingleFields(char* out, const double* values, std::size_t count);

@@ -1,6 +1,8 @@
 #include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
 #include "processing/SampleCalibrationSteps.h"
+#include "processing/ScatteringChannel.h"
+#include "processing/ScatteringLanes.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
 
@@ -52,12 +54,44 @@ void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int c
     }
 }
 
-// The channels in blocks of eight side by side: the gain codes and the
-// missing normalised signals one by one, the arithmetic for the block at once.
-void CalibrateChannels(RawSample& raw, const CalibrationDataClass& calibration,
-                       const CalibrationConstants& constants, const DeviceModel& model, CalibratedSample& out)
+// Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5. 0
+// for a code that is not valid for the channel.
+int GainCodeOf(const RawSample& raw, const ScatteringChannelConstants& k, int chan)
+{
+    const int gainCode = raw.Gain[chan] % 8;
+    return gainCode >= 1 && gainCode <= 5 && k.gain[gainCode] != 0 ? gainCode : 0;
+}
+
+// The plain form: one channel after the other.
+void CalibrateChannelByChannel(RawSample& raw, const CalibrationDataClass& calibration,
+                               const CalibrationConstants& constants, const DeviceModel& model,
+                               CalibratedSample& out)
+{
+    const double tempTerm = float(out.Temp - calibration.bCalTemp);
+    const bool includePurewater = constants.Params().includePurewater;
+    const int channels = std::min(model.channels, RawChannelCount);
+    for (int chan = 0; chan < channels; ++chan) {
+        const ScatteringChannelConstants& k = constants.Scattering(chan);
+        const int gainCode = GainCodeOf(raw, k, chan);
+        if (gainCode == 0) {
+            MarkScatteringChannelInvalid(out, chan);
+            continue;
+        }
+        FillMissingSnorm(raw, k, chan, gainCode);
+        CalibrateScatteringChannel(k, raw.Snorm[chan], k.gainTimesRNominal[gainCode], tempTerm,
+                                   chan < model.primaryChannels, includePurewater, out, chan);
+    }
+}
+
+// The channels in blocks of eight side by side in vector registers: the gain
+// codes and the missing normalised signals one by one, the arithmetic for the
+// block at once.
+void CalibrateChannelsSideBySide(RawSample& raw, const CalibrationDataClass& calibration,
+                                 const CalibrationConstants& constants, const DeviceModel& model,
+                                 CalibratedSample& out)
 {
     const ScatteringLaneConstants& lanes = constants.ScatteringLanes();
+    const ScatteringChannelConstants* channelConstants = &constants.Scattering(0);
     const int channels = std::min(model.channels, RawChannelCount);
     for (int first = 0; first < channels; first += ScatteringLaneCount) {
         const int count = std::min(channels - first, ScatteringLaneCount);
@@ -67,18 +101,17 @@ void CalibrateChannels(RawSample& raw, const CalibrationDataClass& calibration,
         input.includePurewater = constants.Params().includePurewater;
         for (int lane = 0; lane < count; ++lane) {
             const int chan = first + lane;
-            // Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5.
-            const int gainCode = raw.Gain[std::size_t(chan)] % 8;
-            if (gainCode < 1 || gainCode > 5 || !(lanes.gainSet[gainCode] >> chan & 1)) {
+            const int gainCode = GainCodeOf(raw, channelConstants[chan], chan);
+            if (gainCode == 0) {
                 input.gainTimesRNominal[lane] = 1;
                 input.gate[lane] = std::numeric_limits<double>::quiet_NaN();
                 continue;
             }
-            FillMissingSnorm(raw, constants.Scattering(chan), chan, gainCode);
+            FillMissingSnorm(raw, channelConstants[chan], chan, gainCode);
             input.snorm[lane] = raw.Snorm[std::size_t(chan)];
             input.gainTimesRNominal[lane] = lanes.gainTimesRNominal[gainCode][chan];
         }
-        CalibrateScatteringLanes(input, lanes, first / ScatteringLaneCount, count, out);
+        CalibrateScatteringLanes(input, lanes, channelConstants, first / ScatteringLaneCount, count, out);
     }
 }
 
@@ -141,7 +174,10 @@ void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration,
     SetTime(raw, out);
 
     const DeviceModel& model = DeviceModelOf(calibration.DeviceType);
-    CalibrateChannels(raw, calibration, constants, model, out);
+    if (WideScatteringLanesAvailable())
+        CalibrateChannelsSideBySide(raw, calibration, constants, model, out);
+    else
+        CalibrateChannelByChannel(raw, calibration, constants, model, out);
 
     switch (model.fluorescence) {
     case FluorescenceLayout::SharedPath:

@@ -1,11 +1,10 @@
 #pragma once
 // The sample calibration of the Lumivane channels worked out for eight
-// channels side by side: each step is one operation on eight lanes (one
-// 512-bit register where the processor has them), with the same operations in
-// the same order and precision as for one channel, so that every lane's result
-// is exactly the one its channel would get on its own. A conversion calibrates
-// millions of samples; one channel after the other, their long chains of
-// divisions kept the processor waiting.
+// channels side by side in a processor's 512-bit vector registers: each step
+// is one operation on eight lanes, with the same operations in the same order
+// and precision as CalibrateScatteringChannel (ScatteringChannel.h) takes for
+// one channel, so that every lane's result is exactly the one its channel gets
+// on its own.
 
 #include <cstdint>
 
@@ -20,7 +19,6 @@ struct ScatteringLaneConstants {
     static constexpr int Lanes = 2 * ScatteringLaneCount;
     static constexpr int GainCodes = 6; // 1 to 5 used
     alignas(64) double gainTimesRNominal[GainCodes][Lanes]{};
-    uint32_t gainSet[GainCodes]{}; // by gain code, a bit for each channel whose gain is not 0
     alignas(64) double mu[Lanes]{};
     alignas(64) double tempCoeff[Lanes]{};
     alignas(64) double beta2bb[Lanes]{};
@@ -58,14 +56,14 @@ struct ScatteringLaneInput {
 // sigma-corrected values with their factor (NotComputedValue where they cannot
 // be computed). A channel without a valid gain or with a beta or bb that is
 // not finite is not valid: 0 for its values and NotComputedValue for its
-// factor. Other channels of `out` are left as they are.
+// factor. Other channels of `out` are left as they are. Where
+// WideScatteringLanesAvailable(), the block is worked out in 512-bit vector
+// registers; elsewhere channel by channel with CalibrateScatteringChannel and
+// `channels`, the constants `constants` was built from. Both give the same bits.
 void CalibrateScatteringLanes(const ScatteringLaneInput& input, const ScatteringLaneConstants& constants,
-                              int block, int count, CalibratedSample& out);
+                              const ScatteringChannelConstants* channels, int block, int count,
+                              CalibratedSample& out);
 
-// The two forms CalibrateScatteringLanes picks from: the one for processors
-// with 512-bit vector registers (when this one has them) and the one for any.
+// True when this processor has the 512-bit vector registers and the plain
+// forms are not forced (decided once).
 bool WideScatteringLanesAvailable();
-void CalibrateScatteringLanesWide(const ScatteringLaneInput& input, const ScatteringLaneConstants& constants,
-                                  int block, int count, CalibratedSample& out);
-void CalibrateScatteringLanesPlain(const ScatteringLaneInput& input, const ScatteringLaneConstants& constants,
-                                   int block, int count, CalibratedSample& out);

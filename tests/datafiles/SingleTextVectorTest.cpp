@@ -63,18 +63,17 @@ std::vector<double> BitPatterns()
 // The vector form gives the scalar text for each number, in runs of every
 // length from 1 to 40 (whole and partial blocks, and pairs of blocks), in a
 // buffer of exactly the room it asks for, so that a write beyond it fails
-// under AddressSanitizer.
+// under AddressSanitizer. With the plain forms forced, or on a processor
+// without the vector registers, this checks the plain form taken there.
 TEST(SingleTextVector, GivesTheScalarTextOfEveryNumberInRunsOfAnyLength)
 {
-    if (!VectorSingleFieldsAvailable())
-        GTEST_SKIP() << "this processor has no 512-bit byte compression";
     for (const std::vector<double>& values : {Boundaries(), BitPatterns()}) {
         size_t length = 1;
         int mismatches = 0;
         for (size_t first = 0; first < values.size(); first += length, length = length % 40 + 1) {
             const size_t count = std::min(length, values.size() - first);
             std::vector<char> room(VectorSingleFieldsRoom(count));
-            const char* end = WriteSingleFieldsVector(room.data(), values.data() + first, count);
+            const char* end = WriteSingleFields(room.data(), values.data() + first, count);
             const std::string text(room.data(), size_t(end - room.data()));
             const std::string expected = OneByOne(values, first, count);
             if (text != expected && ++mismatches <= 5)

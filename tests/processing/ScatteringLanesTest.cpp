@@ -1,8 +1,11 @@
 #include "processing/ScatteringLanes.h"
 #include "processing/CalibratedSample.h"
+#include "processing/CalibrationConstants.h"
+#include "processing/ScatteringChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,27 +36,25 @@ struct RandomLanes {
         }
     }
 
-    ScatteringLaneConstants Constants()
+    std::array<ScatteringChannelConstants, ScatteringLaneConstants::Lanes> Channels()
     {
-        ScatteringLaneConstants k;
-        for (int c = 0; c < ScatteringLaneConstants::Lanes; ++c) {
-            k.mu[c] = Value();
-            k.tempCoeff[c] = Value() * 1e-3;
-            k.beta2bb[c] = Value();
-            k.toBbFactor[c] = double(float(Value()));
-            k.betaOffset[c] = Value() * 1e-4;
-            k.bbOffset[c] = Value() * 1e-4;
-            k.a[c] = Value();
-            k.bbTilde[c] = Value();
-            k.waterAPlusA[c] = Value();
-            k.waterBb[c] = Value() * 1e-3;
-            k.sigma0[c] = Value();
-            k.sigma1[c] = Value();
-            k.sigma2[c] = Value();
-            k.sigmaExp[c] = Value() * 1e-2;
+        std::array<ScatteringChannelConstants, ScatteringLaneConstants::Lanes> channels{};
+        for (ScatteringChannelConstants& k : channels) {
+            k.Mu = Value();
+            k.bTempCoeff = Value() * 1e-3;
+            k.beta2bb = Value();
+            k.toBb.factor = float(Value());
+            k.toBb.betaOffset = Value() * 1e-4;
+            k.toBb.bbOffset = Value() * 1e-4;
+            k.a = Value();
+            k.bbTilde = Value();
+            k.waterAPlusA = Value();
+            k.waterBb = Value() * 1e-3;
+            k.sigma = {Value(), Value(), Value()};
+            k.sigmaExp = Value() * 1e-2;
+            k.useSigmaExp = random() % 2 != 0;
         }
-        k.exponentialSigma = uint32_t(random());
-        return k;
+        return channels;
     }
 
     ScatteringLaneInput Input()
@@ -88,38 +89,56 @@ bool SameBits(const CalibratedSample& first, const CalibratedSample& second)
            same(first.bbSigma, second.bbSigma) && first.ChannelValid == second.ChannelValid;
 }
 
-// The form for 512-bit registers computes exactly what the plain one does,
-// bit for bit (an operation fused or reordered by the compiler would show), in
-// both blocks and for every count, and leaves the channels after the block's
-// count as they were.
-TEST(ScatteringLanes, TheWideAndThePlainFormGiveTheSameBitsAndTouchOnlyTheirChannels)
+// What the channels of the block get one by one in plain arithmetic.
+CalibratedSample ChannelByChannel(const ScatteringLaneInput& input,
+                                  const ScatteringChannelConstants* channels, int block, int count)
 {
-    if (!WideScatteringLanesAvailable())
-        GTEST_SKIP() << "this processor has no 512-bit vector registers";
+    CalibratedSample sample = Filled();
+    for (int lane = 0; lane < count; ++lane) {
+        const int chan = ScatteringLaneCount * block + lane;
+        if (input.gate[lane] != 0)
+            MarkScatteringChannelInvalid(sample, chan);
+        else
+            CalibrateScatteringChannel(channels[chan], input.snorm[lane], input.gainTimesRNominal[lane],
+                                       input.tempTerm, chan < input.primaryChannels, input.includePurewater,
+                                       sample, chan);
+    }
+    return sample;
+}
+
+// The side-by-side form computes exactly what the plain calibration of each
+// channel computes, bit for bit, from the constants built lane by lane out of
+// the channels' own (a formula changed in one form and not the other, or an
+// operation fused or reordered by the compiler, would show), in both blocks
+// and for every count, and leaves the channels after the block's count as
+// they were. With the plain forms forced, or on a processor without 512-bit
+// registers, this checks the plain form the calibration takes there.
+TEST(ScatteringLanes, GiveTheBitsOfTheChannelByChannelCalibrationAndTouchOnlyTheirChannels)
+{
     RandomLanes random;
     int differences = 0;
     int untouchedChecked = 0;
     for (int round = 0; round < 400; ++round) {
-        const ScatteringLaneConstants constants = random.Constants();
+        const auto channels = random.Channels();
+        const ScatteringLaneConstants constants = ScatteringLanesOf(channels.data(), int(channels.size()));
         const ScatteringLaneInput input = random.Input();
         for (int block = 0; block < 2; ++block) {
             const int most =
                 std::min(ScatteringLaneCount, CalibratedChannelCount - ScatteringLaneCount * block);
             for (int count = 1; count <= most; ++count) {
-                CalibratedSample wide = Filled();
-                CalibratedSample plain = Filled();
-                CalibrateScatteringLanesWide(input, constants, block, count, wide);
-                CalibrateScatteringLanesPlain(input, constants, block, count, plain);
-                if (!SameBits(wide, plain) && ++differences <= 3)
+                CalibratedSample lanes = Filled();
+                CalibrateScatteringLanes(input, constants, channels.data(), block, count, lanes);
+                const CalibratedSample expected = ChannelByChannel(input, channels.data(), block, count);
+                if (!SameBits(lanes, expected) && ++differences <= 3)
                     ADD_FAILURE() << "round " << round << ", block " << block << ", count " << count;
                 for (int chan = 0; chan < CalibratedChannelCount; ++chan) {
                     if (chan >= ScatteringLaneCount * block && chan < ScatteringLaneCount * block + count)
                         continue;
                     ++untouchedChecked;
-                    EXPECT_EQ(wide.beta[size_t(chan)], Sentinel);
-                    EXPECT_EQ(wide.bbSigma[size_t(chan)], Sentinel);
-                    EXPECT_EQ(plain.SigmaFactor[size_t(chan)], Sentinel);
-                    EXPECT_TRUE(plain.ChannelValid[size_t(chan)]);
+                    EXPECT_EQ(lanes.beta[size_t(chan)], Sentinel);
+                    EXPECT_EQ(lanes.bbSigma[size_t(chan)], Sentinel);
+                    EXPECT_EQ(lanes.SigmaFactor[size_t(chan)], Sentinel);
+                    EXPECT_TRUE(lanes.ChannelValid[size_t(chan)]);
                 }
             }
         }
@@ -132,13 +151,14 @@ TEST(ScatteringLanes, TheWideAndThePlainFormGiveTheSameBitsAndTouchOnlyTheirChan
 // invalid channel: 0 for its values, the marker for its factor.
 TEST(ScatteringLanes, AClosedGateOrANonFiniteBetaMakesTheChannelInvalid)
 {
-    ScatteringLaneConstants constants;
-    for (int c = 0; c < ScatteringLaneCount; ++c) {
-        constants.mu[c] = 2e-6;
-        constants.toBbFactor[c] = double(float(7.0));
-        constants.bbTilde[c] = 0.02;
-        constants.sigma0[c] = 1;
+    std::array<ScatteringChannelConstants, ScatteringLaneConstants::Lanes> channels{};
+    for (ScatteringChannelConstants& k : channels) {
+        k.Mu = 2e-6;
+        k.toBb.factor = 7.0f;
+        k.bbTilde = 0.02;
+        k.sigma[0] = 1;
     }
+    const ScatteringLaneConstants constants = ScatteringLanesOf(channels.data(), int(channels.size()));
     ScatteringLaneInput input;
     input.primaryChannels = ScatteringLaneCount;
     for (int lane = 0; lane < ScatteringLaneCount; ++lane) {
@@ -147,20 +167,18 @@ TEST(ScatteringLanes, AClosedGateOrANonFiniteBetaMakesTheChannelInvalid)
     }
     input.gate[1] = std::numeric_limits<double>::quiet_NaN(); // no valid gain
     input.gainTimesRNominal[2] = 0;                           // beta infinite
-    for (auto calibrate : {&CalibrateScatteringLanesPlain, &CalibrateScatteringLanes}) {
-        CalibratedSample out = Filled();
-        calibrate(input, constants, 0, ScatteringLaneCount, out);
-        EXPECT_TRUE(out.ChannelValid[0]);
-        EXPECT_DOUBLE_EQ(out.beta[0], 2e-3);
-        EXPECT_EQ(out.SigmaFactor[0], 1);
-        for (const size_t chan : {size_t(1), size_t(2)}) {
-            EXPECT_FALSE(out.ChannelValid[chan]) << chan;
-            EXPECT_EQ(out.beta[chan], 0) << chan;
-            EXPECT_EQ(out.bb[chan], 0) << chan;
-            EXPECT_EQ(out.betaSigma[chan], 0) << chan;
-            EXPECT_EQ(out.bbSigma[chan], 0) << chan;
-            EXPECT_EQ(out.SigmaFactor[chan], NotComputedValue) << chan;
-        }
+    CalibratedSample out = Filled();
+    CalibrateScatteringLanes(input, constants, channels.data(), 0, ScatteringLaneCount, out);
+    EXPECT_TRUE(out.ChannelValid[0]);
+    EXPECT_DOUBLE_EQ(out.beta[0], 2e-3);
+    EXPECT_EQ(out.SigmaFactor[0], 1);
+    for (const size_t chan : {size_t(1), size_t(2)}) {
+        EXPECT_FALSE(out.ChannelValid[chan]) << chan;
+        EXPECT_EQ(out.beta[chan], 0) << chan;
+        EXPECT_EQ(out.bb[chan], 0) << chan;
+        EXPECT_EQ(out.betaSigma[chan], 0) << chan;
+        EXPECT_EQ(out.bbSigma[chan], 0) << chan;
+        EXPECT_EQ(out.SigmaFactor[chan], NotComputedValue) << chan;
     }
 }
 
