@@ -112,16 +112,19 @@ int64_t LineCount()
 }
 
 // The program's environment: no display, and settings of its own in the
-// benchmark folder, so no notice about missing sigma tables is written.
-std::vector<std::string> ProgramEnvironment(const QString& folder)
+// benchmark folder, so no notice about missing sigma tables is written;
+// `plainForms` makes the program take the plain forms of its vector code.
+std::vector<std::string> ProgramEnvironment(const QString& folder, bool plainForms)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            text.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("KELDAVINE_PLAIN_FORMS=", 0) != 0)
             environment.push_back(text);
     }
+    if (plainForms)
+        environment.push_back("KELDAVINE_PLAIN_FORMS=1");
     environment.push_back("XDG_CONFIG_HOME=" + folder.toStdString() + "/config");
     QDir(folder).mkpath(QStringLiteral("config/Keldavine"));
     QFile settings(folder + QStringLiteral("/config/Keldavine/Keldavine.ini"));
@@ -130,7 +133,8 @@ std::vector<std::string> ProgramEnvironment(const QString& folder)
     return environment;
 }
 
-void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name)
+void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name,
+                         bool plainForms = false)
 {
     QTemporaryDir dir;
     const int64_t lines = LineCount();
@@ -140,7 +144,7 @@ void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const 
         return;
     }
     const std::string folder = dir.path().toStdString();
-    const std::vector<std::string> environment = ProgramEnvironment(dir.path());
+    const std::vector<std::string> environment = ProgramEnvironment(dir.path(), plainForms);
     const std::string program = ProgramPath();
 
     ProcessRun convert;
@@ -172,6 +176,14 @@ void BM_ConvertProcessLumivane6(benchmark::State& state)
     ConvertWholeProcess(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D");
 }
 BENCHMARK(BM_ConvertProcessLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the plain forms of the vector code, as on a processor without
+// 512-bit registers.
+void BM_ConvertProcessLumivane6Plain(benchmark::State& state)
+{
+    ConvertWholeProcess(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D, plain forms", true);
+}
+BENCHMARK(BM_ConvertProcessLumivane6Plain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The four-channel model writes the same columns with the last four zero.
 void BM_ConvertProcessLumivane4(benchmark::State& state)
