@@ -39,10 +39,8 @@ void SetTime(const RawSample& raw, CalibratedSample& out)
 
 // Records that carry the raw counts instead of the sensor's own normalised
 // signal get it computed here, and the raw sample keeps it for later users.
-void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int chan, int gainCode)
+void ComputeMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int chan, int gainCode)
 {
-    if (raw.Snorm[chan] != 0)
-        return;
     const double reference = double(raw.Reference[chan]) - raw.ReferenceDark[chan];
     if (reference == 0)
         return;
@@ -52,6 +50,14 @@ void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int c
     } catch (const ConversionError&) {
         // Beyond any count the sensor could send: the channel has no signal.
     }
+}
+
+// Inline: called for every channel of every sample, it computes something
+// only for the records without the normalised signal.
+inline void FillMissingSnorm(RawSample& raw, const ScatteringChannelConstants& k, int chan, int gainCode)
+{
+    if (raw.Snorm[chan] == 0)
+        ComputeMissingSnorm(raw, k, chan, gainCode);
 }
 
 // Bit 3 of the gain digit is not part of the setting: 9 to 13 are 1 to 5. 0
@@ -164,6 +170,9 @@ void CorrectLumivane6Fluorescence(const CalibrationConstants& constants, Calibra
     }
 }
 
+// Decided once, at start, instead of asked for every sample.
+const bool calibrateSideBySide = WideScatteringLanesAvailable();
+
 } // namespace
 
 void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration,
@@ -174,7 +183,7 @@ void CalibrateLVSample(RawSample& raw, const CalibrationDataClass& calibration,
     SetTime(raw, out);
 
     const DeviceModel& model = DeviceModelOf(calibration.DeviceType);
-    if (WideScatteringLanesAvailable())
+    if (calibrateSideBySide)
         CalibrateChannelsSideBySide(raw, calibration, constants, model, out);
     else
         CalibrateChannelByChannel(raw, calibration, constants, model, out);
