@@ -29,6 +29,7 @@
 # subfolders) as test_<name>.
 
 set(KELDAVINE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
+include(${CMAKE_CURRENT_LIST_DIR}/KeldavinePrecompiled.cmake)
 
 # The files of the folder's core library that match the patterns, relative to
 # the folder: those directly in it and in its job subfolders, never forms/.
@@ -134,6 +135,7 @@ function(keldavine_folder name)
   if(core_sources)
     add_library(${core} STATIC ${core_sources} ${core_headers})
     keldavine_moc_new_sources(${core})
+    keldavine_precompile(${core} core)
     set(scope PUBLIC)
   else()
     add_library(${core} INTERFACE ${core_headers})
@@ -156,6 +158,7 @@ function(keldavine_folder name)
   set(ui keldavine_${name}_ui)
   add_library(${ui} STATIC ${ui_sources})
   keldavine_moc_new_sources(${ui})
+  keldavine_precompile(${ui} ui)
   target_include_directories(${ui} PUBLIC "${ui_root}")
   target_link_libraries(${ui} PUBLIC ${core} Qt6::Widgets Qt6::Charts Qt6::PrintSupport Qt6::Svg)
   foreach(dep IN LISTS below)

@@ -313,8 +313,11 @@ TEST_F(CalibrateCommandTest, TheWindowClosesWhileAProcedureWaits)
     user.QueueAnswers({AnswerNo, AnswerYes});
     bool keptOpen = false;
     bool closed = false;
-    QTimer::singleShot(50, [&] { keptOpen = !Form(slot).close(); });
-    QTimer::singleShot(150, [&] { closed = Form(slot).close(); });
+    // Both closes come while the procedure waits, one after the other.
+    QTimer::singleShot(0, [&] {
+        keptOpen = !Form(slot).close();
+        QTimer::singleShot(0, [&] { closed = Form(slot).close(); });
+    });
     QElapsedTimer clock;
     clock.start();
     {

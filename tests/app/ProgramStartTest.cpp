@@ -166,26 +166,38 @@ TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
     const SerialLinkFactory fakes = InstallSerialLinkFactory({});
     SaveSetting("App", "ConnectOnStartup", " 2");
 
+    // The person waits for the dialog, however long the start takes, and
+    // acts once it shows the search under way.
     QString statusSeen;
     bool dialogSeen = false;
-    QTimer::singleShot(700, [&] {
+    int probesAfterStop = 0;
+    QElapsedTimer sinceStop;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
         MainForm* window = MainFormOf(0);
         auto* dialog = window ? window->findChild<QDialog*>(QStringLiteral("ConnectForm")) : nullptr;
-        dialogSeen = dialog && dialog->isVisible();
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
         statusSeen = dialog->findChild<QLabel*>(QStringLiteral("StatusBox"))->text();
+        if (statusSeen != " Searching")
+            return;
+        person.stop();
+        dialogSeen = true;
         window->MenuItem(QStringLiteral("Connect_menu"))->trigger();
         auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("Cancel"));
         EXPECT_EQ(stop->text(), "Stop");
+        // Every port and baud rate the search tries says " Searching" first.
+        QObject::connect(&Window(0), &WindowContext::ConnectStatusShown, &person,
+                         [&probesAfterStop] { ++probesAfterStop; });
+        sinceStop.start();
         stop->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    person.start(10);
     InstanceRegistration instance;
     ASSERT_EQ(StartProgram(instance), 0);
-    EXPECT_LT(clock.elapsed(), 10000) << "stopped, not searched to the end";
     EXPECT_TRUE(dialogSeen);
+    EXPECT_LT(sinceStop.elapsed(), 10000) << "stopped, not searched to the end";
+    EXPECT_EQ(probesAfterStop, 0) << "no port or baud rate tried after Stop";
     EXPECT_EQ(statusSeen, " Searching");
     EXPECT_TRUE(user.questions().empty()) << "no question about an active connection";
     EXPECT_FALSE(InstInfo(0).Connected);

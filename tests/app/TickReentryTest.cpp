@@ -6,10 +6,10 @@
 
 #include "TickFixture.h"
 #include "support/SimulatedSensor.h"
+#include "support/WhenReady.h"
 #include "util/WaitUtils.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -53,7 +53,13 @@ protected:
 
 TEST_F(TickReentryTest, AWaitForTheSensorInsideAStep)
 {
-    RunWith([] { IdleFor(400); });
+    // The wait lasts until the other window has ticked twice.
+    RunWith([this] {
+        const int before = otherTicks;
+        const CancellationToken enough;
+        const WhenReady stop([&] { return otherTicks - before >= 2; }, [enough] { enough.Cancel(); });
+        IdleFor(60000, enough);
+    });
     EXPECT_GE(otherTicksDuringWait, 2);
     EXPECT_EQ(ownTicksDuringWait, 0);
     EXPECT_EQ(deepest, 1);
@@ -61,9 +67,10 @@ TEST_F(TickReentryTest, AWaitForTheSensorInsideAStep)
 
 TEST_F(TickReentryTest, AModalDialogInsideAStep)
 {
-    RunWith([] {
+    RunWith([this] {
         QDialog dialog;
-        QTimer::singleShot(400, &dialog, &QDialog::reject);
+        const int before = otherTicks;
+        const WhenReady close([&] { return otherTicks - before >= 2; }, [&] { dialog.reject(); });
         dialog.exec();
     });
     EXPECT_GE(otherTicksDuringWait, 2);

@@ -111,7 +111,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
     QString error;
     ASSERT_EQ(OpenPort(window, 1, 19200, error), 0) << error.toStdString();
     window.Link().Output(QStringLiteral("VER\r"));
-    EXPECT_TRUE(second.WaitForCommand(QStringLiteral("VER"), 2s));
+    EXPECT_TRUE(second.WaitForCommand(QStringLiteral("VER"), 30s));
     RunWindowTick(0);
     EXPECT_EQ(user.messages().size(), 1);
     window.Link().SetPortOpen(false);

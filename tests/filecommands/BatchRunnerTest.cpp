@@ -118,7 +118,8 @@ TEST(BatchRunnerTest, StopEndsEveryRunningConversionAndStartsNoOther)
         std::thread fallback;
         if (threads == 1) {
             fallback = std::thread([&] {
-                std::this_thread::sleep_for(50ms);
+                for (int waited = 0; waited < 60000 && started < 1; ++waited)
+                    std::this_thread::sleep_for(1ms);
                 stop.Cancel();
             });
         }

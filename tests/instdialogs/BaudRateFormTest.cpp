@@ -9,6 +9,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
@@ -178,6 +179,9 @@ protected:
     }
 
     FakeSerialLink& Link() { return AsFake(window.Link()); }
+    // The change waits on the sensor: the permanent rate is written at once,
+    // the switch waits in the window's text (no tick runs).
+    bool ChangeSent() { return Link().Written().contains("GCF") || window.OutgoingText.contains("BAUD"); }
 
     // The change itself shows nothing; the dialog shows its result.
     void ExpectNothingShown()
@@ -235,7 +239,7 @@ TEST_F(BaudChangeTest, AnUnansweredPermanentChangeSaysSoAndStillSwitches)
 TEST_F(BaudChangeTest, AnAdapterPulledDuringTheSwitchEndsTheWait)
 {
     // No tick runs, so the rate never leaves and the switch never comes.
-    QTimer::singleShot(300, [this] { Link().Vanish(); });
+    const WhenReady pulled([this] { return ChangeSent(); }, [this] { Link().Vanish(); });
     QElapsedTimer clock;
     clock.start();
     const BaudChangeResult changed = ChangeBaudRate(window, 38400, false);
@@ -248,7 +252,7 @@ TEST_F(BaudChangeTest, TheDialogShowsWhatTheChangeCameTo)
 {
     BaudRateForm form(window);
     Option(form, 3)->click(); // 38400
-    QTimer::singleShot(300, [this] { Link().Vanish(); });
+    const WhenReady pulled([this] { return ChangeSent(); }, [this] { Link().Vanish(); });
     PressOk(form);
     EXPECT_EQ(user.messages(), QStringList{"The port closed before the baud rate was changed."});
     EXPECT_TRUE(user.questions().empty());
@@ -257,7 +261,7 @@ TEST_F(BaudChangeTest, TheDialogShowsWhatTheChangeCameTo)
 
 TEST_F(BaudChangeTest, APortClosedDuringThePermanentChangeSendsNoRate)
 {
-    QTimer::singleShot(300, [this] { Link().Vanish(); });
+    const WhenReady pulled([this] { return ChangeSent(); }, [this] { Link().Vanish(); });
     QElapsedTimer clock;
     clock.start();
     const BaudChangeResult changed = ChangeBaudRate(window, 38400, true);

@@ -192,7 +192,7 @@ protected:
     // What the sensor received once it has received at least the given text.
     QByteArray ReceivedOnce(const QByteArray& end)
     {
-        PollUntil([&] { return windows.Sim(0).Received().endsWith(end); }, std::chrono::seconds(2));
+        PollUntil([&] { return windows.Sim(0).Received().endsWith(end); }, std::chrono::seconds(30));
         return windows.Sim(0).Received();
     }
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +33,7 @@ QString BoxText(QWidget& form, const char* name)
 // The time in the "TIME," text waiting for the window, once it is there.
 QDateTime WaitForSetDate(WindowContext& window)
 {
-    if (!QTest::qWaitFor([&] { return window.OutgoingText.startsWith(QStringLiteral("TIME,")); }, 3000))
+    if (!QTest::qWaitFor([&] { return window.OutgoingText.startsWith(QStringLiteral("TIME,")); }, 30000))
         return {};
     return QDateTime::fromString(window.OutgoingText.mid(5, 17), QStringLiteral("MM/dd/yy HH:mm:ss"))
         .addYears(100);
@@ -114,7 +116,7 @@ TEST(SetTimeDateFormTest, AClickInAPickersTextFieldChoosesSetManuallyAndTypedDig
     date->setDate(QDate(2024, 3, 15));
     form.SetTimeClicked();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window.OutgoingText.startsWith(QStringLiteral("TIME,")); }, 3000));
+        QTest::qWaitFor([&] { return window.OutgoingText.startsWith(QStringLiteral("TIME,")); }, 30000));
     EXPECT_EQ(window.OutgoingText.left(17), QStringLiteral("TIME,03/15/24 ") + hour + u':');
 }
 
@@ -146,7 +148,7 @@ TEST(SetTimeDateFormTest, ASilentSensorKeepsLoadingAndCloseWorksWhileOtherWindow
     form.show();
     Window(1).OutgoingText = QStringLiteral("LOG\r");
     form.SetTimeClicked(); // waits for its second without holding the ticks
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Window(1).OutgoingText.isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window(1).OutgoingText.isEmpty(); }, 30000));
     ASSERT_TRUE(sensors.WaitForReceived(1, 4));
     QTest::qWait(1500);
     form.RefreshDisplay();
@@ -164,7 +166,14 @@ TEST(SetTimeDateFormTest, AnUnconnectedWindowSendsNothing)
     SetTimeDateForm form(window, Tick);
     EXPECT_EQ(window.OutgoingText, QString());
     form.SetTimeClicked();
-    QTest::qWait(1100);
+    // The time would go out once the computer's clock starts its next second.
+    const QList<QTimer*> timers = form.findChildren<QTimer*>();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::none_of(timers.begin(), timers.end(),
+                                [](QTimer* t) { return t->isSingleShot() && t->isActive(); });
+        },
+        30000));
     EXPECT_EQ(window.OutgoingText, QString());
     form.RefreshDisplay();
     EXPECT_EQ(BoxText(form, "InstTimeBox"), QStringLiteral(" loading..."));

@@ -4,6 +4,7 @@
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/connection/ConnectAttempt.h"
 #include "support/ClickButton.h"
+#include "support/WhenReady.h"
 #include "support/instrument/ConnectionFixture.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,11 +102,13 @@ TEST_F(ConnectFormTest, StopEndsASearchAndCloseStoresNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto* close = Find<QPushButton>(form, "Cancel");
     bool busySeen = false;
-    QTimer::singleShot(600, [&] {
-        busySeen = close->text() == "Stop" && !Find<QPushButton>(form, "OK")->isEnabled() &&
-                   !Find<QComboBox>(form, "CommPort_Box")->isEnabled();
-        ClickButton(close);
-    });
+    const WhenReady person([&] { return close->text() == "Stop"; },
+                           [&] {
+                               busySeen = close->text() == "Stop" &&
+                                          !Find<QPushButton>(form, "OK")->isEnabled() &&
+                                          !Find<QComboBox>(form, "CommPort_Box")->isEnabled();
+                               ClickButton(close);
+                           });
     ClickButton(Find<QPushButton>(form, "AutoDetect"));
     EXPECT_TRUE(busySeen);
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Stopped);

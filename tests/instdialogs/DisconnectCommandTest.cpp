@@ -6,11 +6,12 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -32,15 +33,17 @@ protected:
         window.Record.State = state;
     }
     bool PortOpen() { return window.Link().PortOpen(); }
-    // The sensor reaches the state a moment after the command left.
+    // The sensor reaches the state once the command has gone out.
     void ConfirmLater(InstState state)
     {
-        QTimer::singleShot(100, [this, state] { window.Record.State = state; });
+        confirm.emplace([this] { return !window.OutgoingText.isEmpty(); },
+                        [this, state] { window.Record.State = state; });
     }
 
     ScopedFakeSerialLinks links;
     FakeUserServices user;
     WindowContext& window = Window(1);
+    std::optional<WhenReady> confirm;
 
 private:
 };
@@ -170,7 +173,8 @@ TEST_F(DisconnectCommandTest, APortThatClosesDuringTheWaitEndsIt)
 {
     Connect(DeviceLumivane2, StateStopped);
     user.QueueAnswers({AnswerYes});
-    QTimer::singleShot(100, [this] { AsFake(window.Link()).Vanish(); });
+    const WhenReady pulled([this] { return !window.OutgoingText.isEmpty(); },
+                           [this] { AsFake(window.Link()).Vanish(); });
     QElapsedTimer clock;
     clock.start();
     DisconnectCommand(window);

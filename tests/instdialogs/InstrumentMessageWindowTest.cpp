@@ -109,7 +109,7 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
     dialog.exec();
     EXPECT_TRUE(hiddenWhileModal);
     EXPECT_EQ(textWhileModal, "AV190342: Battery low\nAV190342: Memory full");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form()->isVisible(); }, 30000));
     EXPECT_EQ(Text(), "AV190342: Battery low\nAV190342: Memory full");
     EXPECT_EQ(user.beeps(), 2);
     ResetWindow(window.Slot());
@@ -130,7 +130,7 @@ TEST_F(InstrumentMessageWindowTest, AMessageWaitsForNestedModalDialogsAndForADel
         first->deleteLater();
     });
     outer->exec();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form() && Form()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form() && Form()->isVisible(); }, 30000));
     EXPECT_EQ(Text(), "AV190342: Battery low");
 }
 

@@ -157,7 +157,7 @@ TEST_F(ResetFormTest, EnteringTheTimeBoxSelectsItsWholeText)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QLineEdit* time = Control<QLineEdit>(*form, "TimeBox");
     QTest::mouseClick(time, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([time] { return time->selectedText() == QStringLiteral(" 90"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([time] { return time->selectedText() == QStringLiteral(" 90"); }, 30000));
 }
 
 } // namespace

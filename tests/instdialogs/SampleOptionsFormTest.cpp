@@ -11,6 +11,7 @@
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -244,12 +244,13 @@ TEST_F(SampleOptionsFormTest, ASilentSensorKeepsTheDialogLoadingAndCloseEndsTheW
 
     // Reload waits again; Close ends it at once and closes the dialog.
     QElapsedTimer clock;
-    QTimer::singleShot(300, form.get(), [&] {
-        EXPECT_FALSE(Button(*form, "ReloadButton")->isEnabled());
-        EXPECT_TRUE(Button(*form, "Cancel")->isEnabled());
-        clock.start();
-        Button(*form, "Cancel")->click();
-    });
+    const WhenReady person([&] { return !Ready(*form); },
+                           [&] {
+                               EXPECT_FALSE(Button(*form, "ReloadButton")->isEnabled());
+                               EXPECT_TRUE(Button(*form, "Cancel")->isEnabled());
+                               clock.start();
+                               Button(*form, "Cancel")->click();
+                           });
     Button(*form, "ReloadButton")->click();
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(form->isVisible());

@@ -222,7 +222,7 @@ TEST(TermulatorFormTest, WaitForOutputEndsWhenTheTextLeftAndFailsOnAHangUpOrWhen
     port.HoldOutput(true);
     port.Output(QStringLiteral("LOG\r"));
     EXPECT_FALSE(WaitForOutput(window, CancellationToken(), 100)); // still in the port
-    QTimer::singleShot(50, [&] { port.Vanish(); });
+    QTimer::singleShot(0, [&] { port.Vanish(); });                 // while the wait runs
     EXPECT_FALSE(WaitForOutput(window, CancellationToken()));
     ResetWindow(window.Slot());
 }

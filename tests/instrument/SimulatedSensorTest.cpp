@@ -196,7 +196,7 @@ TEST_F(SimulatedSensorTest, MisbehavesOnRequest)
     sim.SetSilent(true);
     const qsizetype before = sim.Received().size();
     port.Output("ID\r");
-    ASSERT_TRUE(sim.WaitForReceivedSize(before + 3, 2s));
+    ASSERT_TRUE(sim.WaitForReceivedSize(before + 3, 30s));
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(port.Input(), "");
 

@@ -8,18 +8,19 @@
 #include <QTimer>
 #include <functional>
 
-// Runs step on the next modal dialog that appears within two seconds. A step
-// that leaves the dialog open is followed by a reject, so a failing test never
-// hangs.
+// Runs step on the next modal dialog that appears within half a minute, a
+// bound that a loaded machine stays far inside. A step that leaves the dialog
+// open is followed by a reject as long after, so a failing test never hangs.
 inline void OnNextModal(std::function<void(QDialog*)> step)
 {
+    constexpr int boundMs = 30000;
     auto* poll = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, step] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         const bool ready = dialog && dialog->isVisible();
-        if (!ready && clock->elapsed() < 2000)
+        if (!ready && clock->elapsed() < boundMs)
             return;
         poll->stop();
         poll->deleteLater();
@@ -28,7 +29,7 @@ inline void OnNextModal(std::function<void(QDialog*)> step)
             return;
         step(dialog);
         if (dialog->isVisible())
-            QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
+            QTimer::singleShot(boundMs, dialog, [dialog] { dialog->reject(); });
     });
     poll->start(5);
 }

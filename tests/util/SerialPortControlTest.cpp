@@ -68,8 +68,8 @@ TEST_F(SerialPortControlTest, EveryByteValuePassesBothWaysAsOneCharacter)
     }
     sim.SetLoopback(true);
     port.Output(all);
-    EXPECT_TRUE(PollUntil([&] { return port.OutBufferCount() == 0; }, 2s));
-    ASSERT_TRUE(sim.WaitForReceivedSize(256, 2s));
+    EXPECT_TRUE(PollUntil([&] { return port.OutBufferCount() == 0; }, 30s));
+    ASSERT_TRUE(sim.WaitForReceivedSize(256, 30s));
     EXPECT_EQ(sim.Received(), bytes);
     EXPECT_EQ(ReadAtLeast(port, 256), all);
 
@@ -169,12 +169,12 @@ TEST_F(SerialPortControlTest, ClearingDropsWaitingInput)
     SerialPortControl port;
     Open(port);
     sim.Send("0123456789");
-    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 10; }, 2s));
+    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 10; }, 30s));
     EXPECT_EQ(port.Input(), "0123456789");
     EXPECT_EQ(port.InBufferCount(), 0);
 
     sim.Send("stale");
-    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 5; }, 2s));
+    ASSERT_TRUE(PollUntil([&] { return port.InBufferCount() == 5; }, 30s));
     port.ClearInput();
     EXPECT_EQ(port.InBufferCount(), 0);
     sim.Send("fresh");
@@ -209,7 +209,7 @@ TEST_F(SerialPortControlTest, TheEventLoopAloneNoticesAHangUp)
     SerialPortControl port;
     Open(port);
     sim.HangUp();
-    EXPECT_TRUE(PollUntil([&] { return !port.PortOpen(); }, 2s));
+    EXPECT_TRUE(PollUntil([&] { return !port.PortOpen(); }, 30s));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 #include "util/InstUtils.h"
@@ -93,7 +94,7 @@ TEST_F(CalReadOutTest, ACorvoSendsItsImageAndIsPoweredOnAgain)
     ConnectDialogStatuses statuses;
     EXPECT_TRUE(UploadCalFromCorvo(Window(0)));
     EXPECT_EQ(statuses.texts, QStringList{" Loading Calibration"});
-    EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Commands().size() == 2; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(PollUntil([&] { return windows.Sim(0).Commands().size() == 2; }, std::chrono::seconds(30)));
     EXPECT_EQ(windows.Sim(0).Commands(), (QStringList{"dumpcfg", "power1"}));
 
     QTemporaryDir folder;
@@ -173,7 +174,8 @@ TEST_F(CalReadOutTest, TheConnectDialogsStopEndsTheReadOutAtOnce)
     ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
     windows.Sim(0).SetSilent(true);
     TransferTicks ticks({0});
-    QTimer::singleShot(300, [] { InstInfo(0).ConnectState = ConnectIdle; });
+    const WhenReady person([&windows] { return windows.Sim(0).Received().contains("gcf"); },
+                           [] { InstInfo(0).ConnectState = ConnectIdle; });
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(UploadCalFromLV(Window(0)));

@@ -10,12 +10,14 @@
 #include "instrument/commands/ReplyDispatcher.h"
 #include "processing/XModemSender.h"
 #include "support/FakeUserServices.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(CalSendCorvoTest, ABlockRefusedFourTimesIsAbandonedAndTheSensorKeepsItsIm
     EXPECT_GE(clock.elapsed(), 3 * 2000 - 100); // a pause between two attempts
 
     const QByteArray block = MakeXModemBlock(ImageOf(cal)).Whole();
-    PollUntil([&] { return sim().Received().endsWith("\x18\r"); }, std::chrono::seconds(2));
+    PollUntil([&] { return sim().Received().endsWith("\x18\r"); }, std::chrono::seconds(30));
     EXPECT_EQ(SentAfterLoadCommand(), block + block + block + block + QByteArray("\x18\r"));
     EXPECT_EQ(sent.messages, QStringList{"The load failed in 4 attempts due to an unknown error."});
     EXPECT_EQ(sim().CalibrationImage(), original);
@@ -150,8 +152,10 @@ TEST_F(CalSendCorvoTest, ASilentSensorOrStopEndsTheTransferBeforeAnyBlock)
         user.ClearRecords();
         sim().SetSilent(true);
         CalSendOptions options;
+        std::optional<WhenReady> person;
         if (c.stop)
-            QTimer::singleShot(300, [stop = options.stop] { stop.Cancel(); });
+            person.emplace([this] { return sim().Received().contains("LOADCFG"); },
+                           [stop = options.stop] { stop.Cancel(); });
         QElapsedTimer clock;
         clock.start();
         const CalSendResult sent = Send(options);

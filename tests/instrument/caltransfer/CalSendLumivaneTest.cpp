@@ -10,6 +10,7 @@
 #include "instrument/commands/ReplyDispatcher.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
 #include "util/DateUtils.h"
@@ -142,7 +143,8 @@ TEST_F(CalSendLumivaneTest, AStoreTheSensorDoesNotConfirmLeavesItLoadedButNotSto
 
     sim.SetSilent(true);
     CalSendOptions options;
-    QTimer::singleShot(300, [stop = options.stop] { stop.Cancel(); });
+    const WhenReady person([&sim] { return sim.Received().contains("storeccl"); },
+                           [stop = options.stop] { stop.Cancel(); });
     const CalSendResult stored = StoreCalInLV(Window(0), options);
     EXPECT_EQ(stored.outcome, CalSendOutcome::LoadedNotStored);
     EXPECT_EQ(stored.messages,
@@ -273,7 +275,7 @@ TEST_F(CalSendLumivaneTest, AFailedTransferIsReportedAndNothingIsStored)
         EXPECT_FALSE(user.progressVisible());
         // What went out reaches the sensor's thread a moment later on a busy machine.
         if (c.anythingSent)
-            EXPECT_TRUE(sim.WaitForReceivedSize(1, std::chrono::seconds(5)));
+            EXPECT_TRUE(sim.WaitForReceivedSize(1, std::chrono::seconds(30)));
         else
             EXPECT_TRUE(sim.Received().isEmpty());
         EXPECT_FALSE(sim.Commands().contains("storeccl"));

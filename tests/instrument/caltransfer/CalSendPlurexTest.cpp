@@ -87,7 +87,7 @@ protected:
     // What the sensor received once it has received at least the given text.
     QByteArray ReceivedOnce(const QByteArray& end)
     {
-        PollUntil([&] { return sim().Received().endsWith(end); }, std::chrono::seconds(2));
+        PollUntil([&] { return sim().Received().endsWith(end); }, std::chrono::seconds(30));
         return sim().Received();
     }
 
@@ -149,7 +149,7 @@ TEST_F(CalSendPlurexTest, AFileThatDoesNotBelongToTheSensorIsRefused)
         EXPECT_EQ(sent.outcome, CalSendOutcome::Failed);
         EXPECT_EQ(sent.messages, QStringList{"The calibration file " + path + " was not sent: " + c.why});
         // "STOP" leaves at the sensor's pace, over several ticks.
-        PollUntil([&] { return sim().Received().size() >= before + 5; }, std::chrono::seconds(2));
+        PollUntil([&] { return sim().Received().size() >= before + 5; }, std::chrono::seconds(30));
         EXPECT_EQ(sim().Received().mid(before), "STOP\r");
         EXPECT_EQ(SensorFile("cal.cal"), original);
     }

@@ -5,10 +5,10 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "support/DeviceTypePrinting.h"
+#include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +33,8 @@ protected:
 TEST_F(ProcedureCommandsTest, TheFluorescenceQueryWaitsForItsReply)
 {
     // The reply arrives while the query waits (the window's tick parses it).
-    QTimer::singleShot(50, [this] { record().SampleParamsReceived = true; });
+    const WhenReady reply([] { return OutgoingText(Slot).contains("FL"); },
+                          [this] { record().SampleParamsReceived = true; });
     EXPECT_TRUE(QueryFluorescenceStatus(Window(Slot)));
     EXPECT_EQ(OutgoingText(Slot), "FL\r");
     EXPECT_EQ(record().PendingCommand, "FL");

@@ -310,7 +310,7 @@ TEST_F(ReplyRoundTripTest, AReplyThatStopsHalfWayLeavesEveryWindowAbleToGoOn)
     EXPECT_EQ(record(1).XModem.State, XmIdle);
     ASSERT_TRUE(SendInstrumentCommand("GETTIME", Window(1)));
     ASSERT_TRUE(TickUntilSent(1));
-    EXPECT_TRUE(PollUntil([&] { return windows.Sim(1).Received().endsWith("TIME\r"); }, 2s));
+    EXPECT_TRUE(PollUntil([&] { return windows.Sim(1).Received().endsWith("TIME\r"); }, 30s));
 }
 
 } // namespace

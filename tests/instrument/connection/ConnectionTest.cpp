@@ -19,13 +19,13 @@
 #include "support/SimulatedSensorCalibration.h"
 #include "support/SimulatedSensorConversation.h"
 #include "support/TestEnvironment.h"
+#include "support/WhenReady.h"
 #include "util/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,7 +147,10 @@ TEST_F(ConnectionTest, ASearchFindsNothingOrIsStopped)
     EXPECT_EQ(Record().ConnectState, ConnectIdle);
     EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
 
-    QTimer::singleShot(500, [] { InstInfo(Slot).ConnectState = ConnectIdle; });
+    // Stop while the first port and baud rate are probed.
+    const auto shown = view.statuses.size();
+    const WhenReady person([&] { return view.statuses.size() > shown; },
+                           [] { InstInfo(Slot).ConnectState = ConnectIdle; });
     QElapsedTimer clock;
     clock.start();
     const ConnectResult stopped = Connect(true);

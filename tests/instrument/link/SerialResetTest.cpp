@@ -8,10 +8,10 @@
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensor.h"
+#include "support/WhenReady.h"
 #include "util/UserServices.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -181,7 +181,7 @@ TEST_F(SerialResetTest, APortThatRefusesTheBreakIsSaidSoAndNotTimed)
 TEST_F(SerialResetTest, AnAdapterPulledDuringTheBreakEndsIt)
 {
     OpenWindowPort(2, "19200,N,8,1");
-    QTimer::singleShot(300, [this] { Link().Vanish(); });
+    const WhenReady pulled([this] { return Link().Break(); }, [this] { Link().Vanish(); });
     QElapsedTimer clock;
     clock.start();
     const ResetResult result = RunSerialReset(window, 2, 60);

@@ -181,7 +181,7 @@ TEST_F(XModemWithSensorTest, ReceivesTheImage)
     EXPECT_TRUE(record.XModem.BlockReady);
     EXPECT_EQ(record.XModem.Block, Latin1(XModemImageBytes()));
     EXPECT_EQ(record.InputBuffer, "");
-    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 2s));
+    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 30s));
     EXPECT_EQ(sim.BlockSends(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(XModemWithSensorTest, RecoversFromABadBlockAndACutOffOne)
     EXPECT_TRUE(record.XModem.BlockReady);
     EXPECT_EQ(record.XModem.Block, Latin1(SensorLines::DefaultCorvoImage(DeviceACorvo, sim.Serial())));
     EXPECT_EQ(record.XModem.BlockNum, 2); // the repetition after the time-out counts no new block
-    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 2s));
+    EXPECT_TRUE(sim.WaitForCompletedDumps(1, 30s));
     EXPECT_EQ(sim.BlockSends(), 3);
 }
 
@@ -207,7 +207,7 @@ TEST_F(XModemWithSensorTest, ASilentSensorLeavesTheWindowIdle)
         XModemReceiveStep(::Window(Window), WindowSerialPort(Window).Input());
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_EQ(record.InputBuffer, "");
-    EXPECT_TRUE(sim.WaitForReceivedSize(1, 2s));
+    EXPECT_TRUE(sim.WaitForReceivedSize(1, 30s));
     EXPECT_EQ(sim.Received(), "C");
 }
 

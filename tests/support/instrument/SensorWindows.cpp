@@ -115,5 +115,5 @@ QByteArray SensorWindows::TakeReceived(int window)
 
 bool SensorWindows::WaitForReceived(int window, qsizetype size)
 {
-    return m_sims.at(window)->WaitForReceivedSize(m_seen.at(window) + size, std::chrono::seconds(5));
+    return m_sims.at(window)->WaitForReceivedSize(m_seen.at(window) + size, std::chrono::seconds(30));
 }
