@@ -74,11 +74,10 @@ void BM_MuCalculate(benchmark::State& state)
         return state.SkipWithError("no settings folder");
     ChartControl chart;
     FillCurves(chart, int(state.range(0)));
-    CalibrationDataClass instCal;
-    instCal.DeviceType = DeviceLumivane6;
-    for (int c = 0; c < CurveCount; ++c)
-        instCal.Setname(c, QString::number(440 + 30 * c) + QStringLiteral("nm"));
     CalibrationDataClass newCal;
+    newCal.DeviceType = DeviceLumivane6;
+    for (int c = 0; c < CurveCount; ++c)
+        newCal.Setname(c, QString::number(440 + 30 * c) + QStringLiteral("nm"));
     std::vector<MuChannelInput> channels;
     for (const MuCurve& curve : CurvesOf(chart))
         channels.push_back({curve, 1.1, 2});
@@ -86,8 +85,7 @@ void BM_MuCalculate(benchmark::State& state)
     for (auto _ : state) {
         for (MuChannelInput& channel : channels)
             channel.Rho = 1.1 + 0.01 * (++round % 7);
-        benchmark::DoNotOptimize(
-            CalculateMuResults(channels, DeviceLumivane6, CalThresholds{}, instCal, newCal));
+        benchmark::DoNotOptimize(CalculateMuResults(channels, DeviceLumivane6, CalThresholds{}, newCal));
     }
 }
 BENCHMARK(BM_MuCalculate)->Arg(20000)->Unit(benchmark::kMillisecond);

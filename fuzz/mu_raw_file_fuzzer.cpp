@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = WriteFuzzFile(QStringLiteral("fuzz.rmu"), data + 1, size - 1);
     const MuRawFileSamples read = ReadMuRawFile(path, model);
     const QByteArray file(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    FUZZ_CHECK(read.samples >= 0 && read.samples <= file.count('\n') + 1);
+    // CR, LF and CR LF each end a line.
+    FUZZ_CHECK(read.samples >= 0 && read.samples <= file.count('\r') + file.count('\n') + 1);
     for (const int gain : read.gains)
         FUZZ_CHECK(gain >= -7 && gain <= 7);
     if (read.samples > 0)

@@ -1,7 +1,7 @@
 #pragma once
 // A raw mu file as the mu tab reads it back: the samples of the sensor's
 // model among its lines, their temperatures and the gain codes of the last
-// one. Any other line is skipped.
+// one. Lines end with CR, LF or CR LF; any other line is skipped.
 
 #include "processing/RawSample.h"
 

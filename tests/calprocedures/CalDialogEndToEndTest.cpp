@@ -11,8 +11,11 @@
 #include "calprocedures/forms/CalGainTab.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calprocedures/forms/CalMuTab.h"
+#include "calprocedures/forms/CalOffsetTab.h"
 #include "calprocedures/forms/GainTabForm.h"
+#include "calprocedures/forms/ProcedureWidgets.h"
 #include "support/ClickButton.h"
+#include "support/FormCheck.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -20,7 +23,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -35,9 +40,13 @@ protected:
         ProcedureFixture::TearDown();
     }
 
-    void Open(DeviceType model)
+    // The dialog on a window connected to a sensor of the model; prepare
+    // changes the window's calibration before the dialog opens.
+    void Open(DeviceType model, const std::function<void(CalibrationDataClass&)>& prepare = {})
     {
         ConnectWindow(model);
+        if (prepare)
+            prepare(EnsureCalibration(Window(Slot).Record));
         dialog = new CalMasterForm(Window(Slot));
         dialog->Run().CheckIntervalMs = 1;
         baseline = *dialog->Model().BaselineCal;
@@ -335,3 +344,111 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
 
     ExpectFileHoldsRevised(SaveAndReadBack());
 }
+
+namespace {
+
+// A Lumivane-6 window whose calibration has no channel links and other names
+// than the sensor's: it was loaded from an older file, not read from the
+// sensor.
+void WithoutLinks(CalibrationDataClass& cal)
+{
+    for (int c = 0; c < CalibrationDataClass::NumCalChannels; ++c) {
+        cal.SetChEx(c, 0);
+        cal.SetChRep(c, 0);
+    }
+    const char* names[] = {"412nm", "440nm", "488nm", "510nm", "532nm", "595nm", "676nm Chl", "470nm CDOM"};
+    for (int c = 0; c < 8; ++c)
+        cal.Setname(c, QString::fromLatin1(names[c]));
+}
+
+// When the baseline with the sensor's links comes from a file: before the
+// dark-offset run, or after it.
+class LinkedBaselineTest : public CalDialogEndToEndTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TakeBaselineFromFile()
+    {
+        user.QueueFilesToOpen({TestDataPath(QStringLiteral("cal/lumivane6.cal"))});
+        dialog->LoadStoreButtonClicked(QStringLiteral("FileFromButton"));
+        ASSERT_TRUE(Model().BaselineCal->IsSharedReceiver(1)) << user.messages().join("\n").toStdString();
+    }
+
+    void RunCovered()
+    {
+        Target().SetCovered(true);
+        user.QueueAnswers({AnswerNo /* discard the raw log */});
+        ClickButton(Find<QPushButton>("OffsetStartButton"));
+        ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
+    }
+};
+
+} // namespace
+
+// The revised calibration takes the baseline's links, so the offsets are
+// those of its layout, whenever the baseline came: the virtual channels' with
+// the fluorescence light on, and the fluorescence offsets of its shared
+// receivers (channels 2 and 4). The grids name the baseline's channels.
+TEST_P(LinkedBaselineTest, TheOffsetsFollowTheBaselinesLinks)
+{
+    const bool baselineFirst = GetParam();
+    Open(DeviceLumivane6, WithoutLinks);
+    const CalibrationDataClass& inst = *Model().InstCal;
+    ASSERT_FALSE(inst.IsSharedReceiver(1));
+    QTableWidget* grid = dialog->OffsetTab()->OffsetGrid();
+    EXPECT_EQ(grid->item(5, 0)->text(), "440nm");
+
+    if (baselineFirst)
+        TakeBaselineFromFile();
+    RunCovered();
+    if (!baselineFirst)
+        TakeBaselineFromFile();
+    EXPECT_TRUE(Find<QCheckBox>("OffsetCheck")->isChecked());
+
+    const CalibrationDataClass& file = *Model().BaselineCal;
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(grid->item(5 * c, 0)->text(), file.name(c)) << c;
+        if (c < Primary()) {
+            EXPECT_EQ(dialog->GainTab()->GainGrid()->item(c, 0)->text(), file.name(c)) << c;
+            EXPECT_EQ(dialog->MuTab()->MuGrid()->item(c, 0)->text(), file.name(c)) << c;
+        }
+    }
+    // The grids with the longer names of the file and the measured values.
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const char* const tabs[] = {"Mu", "Offsets", "Gains"};
+    for (int tab = 1; tab <= 3; ++tab) {
+        const QString name = QStringLiteral("CalMasterForm_%1_FileBaseline%2")
+                                 .arg(tabs[tab - 1], baselineFirst ? "" : "_AfterRun");
+        SCOPED_TRACE(name.toStdString());
+        dialog->SSTab()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LayoutFaults(dialog), QStringList());
+        EXPECT_EQ(CutTableCells(dialog), QStringList());
+        EXPECT_FALSE(SaveFormPicture(dialog, name).isEmpty());
+    }
+
+    const CalibrationDataClass saved = SaveAndReadBack();
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        const bool lit = c == 6 || c == 7; // the virtual channels
+        for (int g = 1; g <= 5; ++g) {
+            const int background = 20 + 5 * g;
+            EXPECT_NEAR(Revised().DarkOffset(c, g), 30 + 10 * g + (lit ? 20 * g : 0) - background, 1);
+            EXPECT_NEAR(Revised().NomOffset(c, g), background, 1);
+            if (c == 1 || c == 3) {
+                // What the light adds, on top of what the sensor already subtracts.
+                EXPECT_NEAR(Revised().FlOffset(c, g), 20 * g + inst.FlOffset(c, g), 1) << g;
+                // The grid shows what the revised calibration takes.
+                EXPECT_NEAR(GridText(grid, 5 * c + g, 7).toDouble(), Revised().FlOffset(c, g), 1) << g;
+            } else {
+                EXPECT_EQ(Revised().FlOffset(c, g), file.FlOffset(c, g)) << g;
+                EXPECT_EQ(GridText(grid, 5 * c + g, 7), "") << g;
+            }
+            EXPECT_NEAR(GridText(grid, 5 * c + g, 5).toDouble(), Revised().DarkOffset(c, g), 1) << g;
+            EXPECT_EQ(saved.DarkOffset(c, g), Revised().DarkOffset(c, g));
+            EXPECT_EQ(saved.FlOffset(c, g), Revised().FlOffset(c, g));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BaselineChanged, LinkedBaselineTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "BeforeTheRun" : "AfterTheRun"; });

@@ -7,6 +7,8 @@
 #include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/dialog/CalSetViewers.h"
 
+#include <vector>
+
 namespace {
 
 // A revised viewer that is open and reports edits in the given parts.
@@ -100,6 +102,36 @@ TEST_F(CalDialogModelTest, EachBoxTakesItsPartFromTheNewDataOrTheBaseline)
         EXPECT_EQ(probe.value(*model->RevisedCal), baseline);
     }
     EXPECT_TRUE(user.questions().empty());
+}
+
+// Another baseline brings its names to the new data (the grids and the mu
+// evaluation read them there), and what was measured stays measured.
+TEST_F(CalDialogModelTest, ANewBaselineKeepsWhatWasMeasured)
+{
+    std::vector<double> measured;
+    for (const PartProbe& probe : Probes) {
+        probe.done(model->Measured);
+        measured.push_back(probe.value(*model->NewCal));
+    }
+    model->UpdateNewDataChecks();
+    CalibrationDataClass other = *model->BaselineCal;
+    other.Setname(1, QStringLiteral("bb(555)"));
+    int layoutsTaken = 0;
+    QObject::connect(model.get(), &CalDialogModel::ChannelLayoutChanged, [&](bool) { ++layoutsTaken; });
+    model->BaselineCal->Copy(other);
+    model->ApplyBaselineCalibration();
+
+    EXPECT_EQ(layoutsTaken, 1);
+    EXPECT_EQ(model->NewCal->name(1), "bb(555)");
+    EXPECT_EQ(model->NewCal->lambda(1), 555);
+    for (size_t i = 0; i < std::size(Probes); ++i) {
+        const PartProbe& probe = Probes[i];
+        SCOPED_TRACE(probe.name);
+        ASSERT_NE(measured[i], probe.value(other));
+        EXPECT_TRUE(model->Check(probe.box).checked);
+        EXPECT_EQ(probe.value(*model->NewCal), measured[i]);
+        EXPECT_EQ(probe.value(*model->RevisedCal), measured[i]);
+    }
 }
 
 TEST_F(CalDialogModelTest, GainsWithoutOffsetsStayOutAndSaySo)

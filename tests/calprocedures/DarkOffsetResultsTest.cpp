@@ -47,11 +47,13 @@ TEST(DarkOffsetResults, OffsetsRoundHalvesToEven)
     EXPECT_EQ(newCal.DarkOffset(0, 3), 0);
 }
 
+// The links are the new data's (the baseline's layout); the window's own
+// calibration, without links here, gives only the fluorescence offsets the
+// sensor already subtracts.
 TEST(DarkOffsetResults, FluorescenceChannelsOfALumivane6)
 {
     CalibrationDataClass instCal;
     instCal.DeviceType = DeviceLumivane6;
-    LinkFluorescenceChannels(instCal);
     instCal.SetFlOffset(1, 3, 7);
     CalMeasurements measured;
     for (int chan = 0; chan < 8; ++chan) {
@@ -59,6 +61,8 @@ TEST(DarkOffsetResults, FluorescenceChannelsOfALumivane6)
         SetMeans(measured.FlDarkStats[3], chan, 500 + chan, 30 + chan);
     }
     CalibrationDataClass newCal;
+    newCal.DeviceType = DeviceLumivane6;
+    LinkFluorescenceChannels(newCal);
     ASSERT_TRUE(WriteDarkOffsets(measured, DeviceLumivane6, 8, instCal, newCal));
 
     const struct {
@@ -89,13 +93,14 @@ TEST(DarkOffsetResults, OtherModelsMeasureAChannelMarkedVirtualLikeAnyOther)
 {
     CalibrationDataClass instCal;
     instCal.DeviceType = DeviceLumivane4;
-    instCal.SetChEx(0, 1);
-    instCal.SetChEx(2, 1); // channel 2 marked virtual
-    ASSERT_TRUE(instCal.IsVirtualChannel(2));
     CalMeasurements measured;
     SetMeans(measured.DarkStats[2], 2, 90, 10);
     SetMeans(measured.FlDarkStats[2], 2, 900, 100); // left over from elsewhere
     CalibrationDataClass newCal;
+    newCal.DeviceType = DeviceLumivane4;
+    newCal.SetChEx(0, 1);
+    newCal.SetChEx(2, 1); // channel 2 marked virtual
+    ASSERT_TRUE(newCal.IsVirtualChannel(2));
     newCal.SetFlOffset(0, 2, 5);
     ASSERT_TRUE(WriteDarkOffsets(measured, DeviceLumivane4, 4, instCal, newCal));
     EXPECT_EQ(newCal.DarkOffset(2, 2), 80);
@@ -120,9 +125,6 @@ TEST(DarkOffsetResults, AnOffsetBeyond16BitsStoresNothing)
         SCOPED_TRACE(c.what);
         CalibrationDataClass instCal;
         instCal.DeviceType = DeviceLumivane6;
-        LinkFluorescenceChannels(instCal);
-        instCal.Setname(1, QStringLiteral("470"));
-        instCal.Setname(2, QStringLiteral("532"));
         CalMeasurements measured;
         for (int gain = 1; gain <= 5; ++gain) {
             for (int chan = 0; chan < 8; ++chan)
@@ -131,6 +133,10 @@ TEST(DarkOffsetResults, AnOffsetBeyond16BitsStoresNothing)
         SetMeans(measured.DarkStats[4], c.chan, c.signal, c.background);
         SetMeans(measured.FlDarkStats[4], 0, c.litSignal, 10);
         CalibrationDataClass newCal;
+        newCal.DeviceType = DeviceLumivane6;
+        LinkFluorescenceChannels(newCal);
+        newCal.Setname(1, QStringLiteral("470"));
+        newCal.Setname(2, QStringLiteral("532"));
         newCal.SetDarkOffset(0, 1, 9);
 
         const OperationResult result = WriteDarkOffsets(measured, DeviceLumivane6, 8, instCal, newCal);

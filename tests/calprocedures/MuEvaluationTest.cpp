@@ -50,19 +50,18 @@ TEST_F(MuEvaluation, MuFromTheAreaAndRho)
 
 TEST_F(MuEvaluation, EveryChannelStoredInTheNewCalibration)
 {
-    CalibrationDataClass instCal;
-    instCal.DeviceType = DeviceLumivane2;
-    instCal.Setname(0, QStringLiteral("532nm"));
-    instCal.Setname(1, QStringLiteral("700nm"));
+    // The new data's names and wavelengths: the layout of the baseline.
     CalibrationDataClass newCal;
     newCal.DeviceType = DeviceLumivane2;
+    newCal.Setname(0, QStringLiteral("532nm"));
+    newCal.Setname(1, QStringLiteral("700nm"));
     CalThresholds thresholds;
     thresholds.MuFirstValidRange = 0;
     const ReferenceCurve curve;
     const MuChannelInput channels[] = {{curve.View(), 1.1, 2}, {curve.View(), 1.2, 1}};
 
     const std::vector<MuChannelResult> results =
-        CalculateMuResults(channels, DeviceLumivane2, thresholds, instCal, newCal);
+        CalculateMuResults(channels, DeviceLumivane2, thresholds, newCal);
 
     ASSERT_EQ(results.size(), 2u);
     EXPECT_DOUBLE_EQ(results[0].Baseline, 1);
@@ -88,13 +87,12 @@ TEST_F(MuEvaluation, EveryChannelStoredInTheNewCalibration)
 
 TEST_F(MuEvaluation, AreaCountsFromTheFirstValidRange)
 {
-    CalibrationDataClass instCal;
     CalibrationDataClass newCal;
     newCal.SetMu(0, 2, 5);
     const ReferenceCurve curve;
     const MuChannelInput channels[] = {{curve.View(), -0.5, 2}};
     const std::vector<MuChannelResult> results =
-        CalculateMuResults(channels, DeviceACorvo, CalThresholds{}, instCal, newCal);
+        CalculateMuResults(channels, DeviceACorvo, CalThresholds{}, newCal);
     EXPECT_EQ(results[0].Integral, 0) << "all of the area lies before 2.5 cm";
     EXPECT_EQ(newCal.Mu(0), 0);
     EXPECT_EQ(GetSettingKeys(QStringLiteral("Rho")), QStringList()) << "a channel without a name has no key";

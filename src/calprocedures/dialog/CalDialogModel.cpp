@@ -3,6 +3,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/dialog/CalSetViewers.h"
 #include "calprocedures/dialog/MeasuredParts.h"
+#include "calprocedures/offset/DarkOffsetResults.h"
 #include "instrument/WindowContext.h"
 #include "util/DateUtils.h"
 #include "util/PathUtils.h"
@@ -27,6 +28,9 @@ CalDialogModel::CalDialogModel(WindowContext& window, QObject* parent)
     InstCal = window.Record.Calibration;
     BaselineCal = std::make_shared<CalibrationDataClass>();
     NewCal = std::make_shared<CalibrationDataClass>();
+    // The layout of the calibration the dialog opens on, until a baseline
+    // brings its own.
+    StartNewCalibration(*NewCal, *InstCal);
     RevisedCal = std::make_shared<CalibrationDataClass>();
     InstrumentModel = window.Record.Instrument.DeviceType;
     m_run.InstrumentModel = InstrumentModel;
@@ -52,8 +56,8 @@ void CalDialogModel::Load()
     ProcState = ProcIdle;
     Measured.MuDone = Measured.OffsetsDone = Measured.GainsDone = false;
     UpdateNewDataChecks();
-    StartNewCalibration(*NewCal, *InstCal);
     BaselineCal->Copy(*InstCal);
+    StartNewCalibration(*NewCal, *BaselineCal);
     ApplyBaselineCalibration();
     RevisedCal->Changed = 0;
 }
@@ -164,8 +168,27 @@ void CalDialogModel::ShowBaselineSource()
     emit LabelsChanged();
 }
 
+void CalDialogModel::TakeBaselineLayout()
+{
+    const bool linksChanged = TakeChannelLayout(*NewCal, *BaselineCal);
+    if (linksChanged && Measured.OffsetsDone) {
+        // Which channels were lit and which receiver a light shares decide
+        // the offsets; the run kept every channel's statistics with the
+        // light off and on.
+        const OperationResult written =
+            WriteDarkOffsets(Measured, InstrumentModel, ChannelCount, *InstCal, *NewCal);
+        if (!written) {
+            ShowResultMessage(written);
+            Measured.OffsetsDone = false;
+            UpdateNewDataChecks();
+        }
+    }
+    emit ChannelLayoutChanged(linksChanged);
+}
+
 void CalDialogModel::ApplyBaselineCalibration()
 {
+    TakeBaselineLayout();
     RevisedCal->Copy(*BaselineCal);
     RevisedCal->Changed = 0;
     ShowBaselineSource();

@@ -8,8 +8,9 @@
 //                the dialog's load)
 //   BaselineCal  what the revision starts from: a copy of InstCal, a file or
 //                the sensor's calibration read again
-//   NewCal       what the procedures measured: the model and channel links
-//                of InstCal, blank until a procedure fills its part
+//   NewCal       what the procedures measured: the model, channel links and
+//                names of BaselineCal (taken again whenever the baseline
+//                changes), blank until a procedure fills its part
 //   RevisedCal   BaselineCal with the ticked parts of NewCal merged in, and
 //                the user's own edits, which its change bits record
 //
@@ -86,9 +87,9 @@ public:
 
     // ---- Load ----
     // The baseline becomes a copy of InstCal and the revised calibration a
-    // copy of it with no change bits; NewCal starts blank with InstCal's
-    // model and links; the done flags clear and the boxes follow; "Not
-    // saved".
+    // copy of it with no change bits; NewCal starts blank with the
+    // baseline's model, links and names; the done flags clear and the boxes
+    // follow; "Not saved".
     void Load();
 
     // ---- The boxes ----
@@ -114,7 +115,11 @@ public:
     // 1 when the baseline may be replaced; all change bits then clear.
     int ConfirmReplaceBaseline();
     // The revised calibration starts again from the baseline, with the
-    // ticked new parts merged in.
+    // ticked new parts merged in. NewCal takes the baseline's model, links
+    // and names first: the procedures measure by that layout and the merge
+    // takes the fluorescence offsets of its shared receivers. Offsets
+    // measured under other links are worked out again from the run's
+    // statistics, so they fit the new layout and none is lost.
     void ApplyBaselineCalibration();
     void MergeCheckedParts(bool keepEdits);
     void MergeRevisedCalibration(int32_t newParts, int32_t baselineParts, bool keepEdits);
@@ -136,6 +141,10 @@ public:
 signals:
     void ChecksChanged();
     void LabelsChanged();
+    // NewCal has taken the baseline's layout again: the grids show its
+    // channel names; with other links, the offsets measured before were
+    // worked out again by them.
+    void ChannelLayoutChanged(bool linksChanged);
 
 private:
     static int Index(NewDataBox box) { return int(box); }
@@ -143,6 +152,7 @@ private:
     void SetBoxState(NewDataBox box, bool enabled, bool ticked);
     void TakeViewerEdits();
     void ShowBaselineSource();
+    void TakeBaselineLayout();
 
     CalProcedureRun m_run;
     CalSetViewers* m_viewers = nullptr;

@@ -1,6 +1,7 @@
 #include "calprocedures/dialog/MeasuredParts.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "util/ConversionUtils.h"
 
 #include <stdexcept>
 
@@ -17,6 +18,17 @@ template <typename Write> void WriteLink(Write write)
         write();
     } catch (const std::out_of_range&) {
     }
+}
+
+// The name as it stands, and the wavelength the layout has (a name whose
+// number does not fit one leaves that wavelength).
+void TakeName(CalibrationDataClass& newCal, const CalibrationDataClass& layout, int chan)
+{
+    try {
+        newCal.Setname(chan, layout.name(chan));
+    } catch (const ConversionError&) {
+    }
+    newCal.Setlambda(chan, layout.lambda(chan));
 }
 
 // Mu is written first: a mu at another gain setting renormalises the
@@ -71,14 +83,24 @@ void TakeGains(CalibrationDataClass& merger, const CalibrationDataClass& newCal,
 
 } // namespace
 
-void StartNewCalibration(CalibrationDataClass& newCal, const CalibrationDataClass& instCal)
+void StartNewCalibration(CalibrationDataClass& newCal, const CalibrationDataClass& layout)
 {
     newCal.Clear();
-    newCal.DeviceType = instCal.DeviceType;
+    TakeChannelLayout(newCal, layout);
+}
+
+bool TakeChannelLayout(CalibrationDataClass& newCal, const CalibrationDataClass& layout)
+{
+    bool linksChanged = false;
+    newCal.DeviceType = layout.DeviceType;
     for (int chan = 0; chan < CalibrationDataClass::NumCalChannels; ++chan) {
-        WriteLink([&] { newCal.SetChEx(chan, instCal.ChEx(chan)); });
-        WriteLink([&] { newCal.SetChRep(chan, instCal.ChRep(chan)); });
+        linksChanged = linksChanged || newCal.ChEx(chan) != layout.ChEx(chan) ||
+                       newCal.ChRep(chan) != layout.ChRep(chan);
+        WriteLink([&] { newCal.SetChEx(chan, layout.ChEx(chan)); });
+        WriteLink([&] { newCal.SetChRep(chan, layout.ChRep(chan)); });
+        TakeName(newCal, layout, chan);
     }
+    return linksChanged;
 }
 
 CalibrationDataClass MeasuredOverBaseline(const CalibrationDataClass& baseline,

@@ -45,10 +45,12 @@ GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
     pictures->setRowMinimumHeight(0, pictureSize);
 
     m_grid = MakeProcedureGrid(QStringLiteral("GainGrid"), GainGridLayout(session.PrimaryChannelCount), this);
+    ShowChannelNames();
+    connect(&session.Model, &CalDialogModel::ChannelLayoutChanged, this,
+            [this](bool) { ShowChannelNames(); });
     // Sized with a five-digit signal, an error and a ratio in place, so the
     // columns do not jump once the run fills them.
     for (int c = 0; c < session.PrimaryChannelCount; ++c) {
-        SetGridText(m_grid, c + 1, 0, session.InstCal.name(c));
         SetGridText(m_grid, c + 1, 1, QStringLiteral("-00000"));
         SetGridText(m_grid, c + 1, 2, QStringLiteral("00.00"));
         for (int column = 3; column <= 6; ++column)
@@ -93,6 +95,12 @@ void GainTabForm::ShowTargetPicture(TargetPicture picture)
 {
     for (int i = 0; i < 3; ++i)
         m_pictures[size_t(i)]->setVisible(i == int(picture));
+}
+
+void GainTabForm::ShowChannelNames()
+{
+    for (int c = 0; c < m_session.PrimaryChannelCount; ++c)
+        SetGridText(m_grid, c + 1, 0, m_session.NewCal.name(c));
 }
 
 void GainTabForm::SetRunning(bool running)

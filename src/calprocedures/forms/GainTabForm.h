@@ -27,6 +27,9 @@ public:
     void SetOkEnabled(bool enabled) override;
 
 private:
+    // The new data's channel names, which follow the baseline.
+    void ShowChannelNames();
+
     CalSession& m_session;
     GainProcedure m_procedure;
     std::array<QLabel*, 3> m_pictures{};

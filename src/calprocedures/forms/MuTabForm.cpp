@@ -142,6 +142,8 @@ MuTabForm::MuTabForm(CalSession& session, QWidget* parent)
     layout->addStretch();
     ShowProcedureMessage(m_message, QString(), MessageTone::Normal);
     m_procedure.Load();
+    connect(&session.Model, &CalDialogModel::ChannelLayoutChanged, this,
+            [this](bool) { m_procedure.ShowChannelNames(); });
 }
 
 QPushButton* MuTabForm::AddButton(MuControl control, const QString& objectName, const QString& caption)

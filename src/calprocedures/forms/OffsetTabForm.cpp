@@ -31,9 +31,14 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     m_message = MakeProcedureMessage(QStringLiteral("OffsetMessage"), this);
     m_grid = MakeProcedureGrid(QStringLiteral("OffsetGrid"),
                                OffsetGridLayout(session.InstrumentModel, session.ChannelCount), this);
+    ShowChannelNames();
+    connect(&session.Model, &CalDialogModel::ChannelLayoutChanged, this, [this](bool linksChanged) {
+        ShowChannelNames();
+        if (linksChanged)
+            m_procedure.ShowMeasuredOffsets();
+    });
     for (int c = 0; c < session.ChannelCount; ++c) {
         // The channel's name once for its five rows.
-        SetGridText(m_grid, 1 + Gains * c, 0, session.InstCal.name(c));
         m_grid->setSpan(Gains * c, 0, Gains, 1);
         for (int g = 1; g <= Gains; ++g)
             SetGridText(m_grid, g + Gains * c, 1, DoubleToText(g));
@@ -69,6 +74,12 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     layout->addWidget(m_grid, 1, Qt::AlignHCenter);
     layout->addLayout(buttons);
     ShowProcedureMessage(m_message, QString(), MessageTone::Normal);
+}
+
+void OffsetTabForm::ShowChannelNames()
+{
+    for (int c = 0; c < m_session.ChannelCount; ++c)
+        SetGridText(m_grid, 1 + Gains * c, 0, m_session.NewCal.name(c));
 }
 
 void OffsetTabForm::SetRunning(bool running)

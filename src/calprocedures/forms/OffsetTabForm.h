@@ -23,6 +23,9 @@ public:
     void SetRunning(bool running) override;
 
 private:
+    // The new data's channel names, which follow the baseline.
+    void ShowChannelNames();
+
     CalSession& m_session;
     OffsetProcedure m_procedure;
     QPushButton* m_start = nullptr;

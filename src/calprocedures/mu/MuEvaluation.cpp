@@ -47,9 +47,7 @@ MuChannelResult EvaluateMuChannel(const MuCurve& curve, double rho, int lambda, 
 }
 
 std::vector<MuChannelResult> CalculateMuResults(std::span<const MuChannelInput> channels, DeviceType model,
-                                                const CalThresholds& thresholds,
-                                                const CalibrationDataClass& instCal,
-                                                CalibrationDataClass& newCal)
+                                                const CalThresholds& thresholds, CalibrationDataClass& newCal)
 {
     std::vector<MuChannelResult> results;
     results.reserve(channels.size());
@@ -58,8 +56,8 @@ std::vector<MuChannelResult> CalculateMuResults(std::span<const MuChannelInput> 
         const int chan = int(i);
         const MuChannelInput& input = channels[i];
         const MuChannelResult result =
-            EvaluateMuChannel(input.Curve, input.Rho, instCal.lambda(chan), model, thresholds);
-        const QString name = instCal.name(chan);
+            EvaluateMuChannel(input.Curve, input.Rho, newCal.lambda(chan), model, thresholds);
+        const QString name = newCal.name(chan);
         if (!name.isEmpty())
             rhoKeys.append({name, LeadingBlankNumberText(result.Rho)});
         newCal.SetMuRho(chan, result.Rho);

@@ -37,10 +37,9 @@ MuChannelResult EvaluateMuChannel(const MuCurve& curve, double rho, int lambda, 
 
 // Evaluates channel c from channels[c] for every backscattering channel and
 // stores the results in newCal: MuRho, Mu at the channel's gain, Sigma 0 and
-// SigmaExp. Each rho is remembered under the channel's name in instCal
-// (settings section "Rho"), so the next calibration of the channel starts
-// from it; a channel without a name has no key.
+// SigmaExp. The wavelengths and names are newCal's own (the layout of the
+// calibration the results go into). Each rho is remembered under the
+// channel's name (settings section "Rho"), so the next calibration of the
+// channel starts from it; a channel without a name has no key.
 std::vector<MuChannelResult> CalculateMuResults(std::span<const MuChannelInput> channels, DeviceType model,
-                                                const CalThresholds& thresholds,
-                                                const CalibrationDataClass& instCal,
-                                                CalibrationDataClass& newCal);
+                                                const CalThresholds& thresholds, CalibrationDataClass& newCal);

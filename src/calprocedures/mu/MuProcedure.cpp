@@ -85,7 +85,7 @@ int UsableGain(const QString& text)
 
 MuProcedure::MuProcedure(CalSession& session, MuProcedureView& view)
     : m_session(session), m_view(view), m_gainText(size_t(session.PrimaryChannelCount)),
-      m_rhoText(size_t(session.PrimaryChannelCount))
+      m_rhoText(size_t(session.PrimaryChannelCount)), m_names(size_t(session.PrimaryChannelCount))
 {
     m_chosenGain.fill(2);
 }
@@ -128,15 +128,23 @@ bool MuProcedure::Connected() const
     return m_session.Window.Record.Connected;
 }
 
+void MuProcedure::ShowChannelNames()
+{
+    const CalibrationDataClass& cal = m_session.NewCal;
+    for (int c = 0; c < m_session.PrimaryChannelCount; ++c) {
+        const QString name = cal.name(c);
+        if (name == m_names[size_t(c)])
+            continue;
+        m_names[size_t(c)] = name;
+        View().SetCell(c + 1, 0, name);
+        if (!name.isEmpty())
+            SetCell(c + 1, RhoColumn, DoubleToText(RecallRho(name)));
+    }
+}
+
 void MuProcedure::Load()
 {
-    const CalibrationDataClass& cal = m_session.InstCal;
-    for (int c = 0; c < m_session.PrimaryChannelCount; ++c) {
-        View().SetCell(c + 1, 0, cal.name(c));
-        if (!cal.name(c).isEmpty()) {
-            SetCell(c + 1, RhoColumn, DoubleToText(RecallRho(cal.name(c))));
-        }
-    }
+    ShowChannelNames();
     View().EnableControl(MuControl::StartGains, Connected());
     View().EnableControl(MuControl::StartMu, false);
     View().EnableControl(MuControl::Step, false);

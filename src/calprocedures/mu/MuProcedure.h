@@ -48,6 +48,10 @@ public:
     // The grid as the tab opens: channel names, and each channel's rho as
     // last used for its name (1.1 when none).
     void Load();
+    // The channel names of the new-data calibration, whose layout follows
+    // the baseline; a channel whose name changed shows the rho last used
+    // for its new name.
+    void ShowChannelNames();
     // "Start": prepares the gain search.
     void StartGains();
     // "Find Gains": the gain search, while the operator moves the target away.
@@ -89,6 +93,7 @@ private:
     QString m_message;
     std::vector<QString> m_gainText;
     std::vector<QString> m_rhoText;
+    std::vector<QString> m_names; // as the grid shows them
     std::array<int, RawChannelCount> m_chosenGain{};
     std::array<int, RawChannelCount> m_peak{};
     int m_steps = 0;              // steps taken since "First Step"

@@ -47,7 +47,7 @@ void MuProcedure::Calculate()
         inputs.push_back(input);
     }
     const std::vector<MuChannelResult> results =
-        CalculateMuResults(inputs, s.InstrumentModel, s.Thresholds, s.InstCal, s.NewCal);
+        CalculateMuResults(inputs, s.InstrumentModel, s.Thresholds, s.NewCal);
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
         const MuResultTexts texts = MuGridTexts(results[size_t(c)], s.InstrumentModel);
         View().SetCell(c + 1, 2, texts.Baseline);

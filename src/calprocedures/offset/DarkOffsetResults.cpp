@@ -31,7 +31,7 @@ double Mean(const SampleStats& stats, int chan, StatQuantity quantity)
 // does not fit leaves the calibration as it was.
 class OffsetPlan {
 public:
-    explicit OffsetPlan(const CalibrationDataClass& instCal) : m_instCal(instCal) {}
+    explicit OffsetPlan(const CalibrationDataClass& layout) : m_layout(layout) {}
 
     // False, with the reason, once a value does not fit.
     bool Add(OffsetKind kind, int chan, int gain, double value)
@@ -42,7 +42,7 @@ public:
                 QStringLiteral(
                     "The offset of channel %1 at gain %2 came out as %3 counts, which a calibration "
                     "cannot hold. No offsets were stored.")
-                    .arg(ProcedureChannelName(m_instCal, chan))
+                    .arg(ProcedureChannelName(m_layout, chan))
                     .arg(gain)
                     .arg(DoubleToText(rounded)));
             return false;
@@ -71,23 +71,23 @@ public:
     }
 
 private:
-    const CalibrationDataClass& m_instCal;
+    const CalibrationDataClass& m_layout;
     std::vector<OffsetWrite> m_writes;
     OperationResult m_failure;
 };
 
 bool PlanChannel(OffsetPlan& plan, const CalMeasurements& measured, bool fluorescence,
-                 const CalibrationDataClass& instCal, int chan, int gain)
+                 const CalibrationDataClass& layout, const CalibrationDataClass& instCal, int chan, int gain)
 {
     const SampleStats& dark = measured.DarkStats[gain];
     const SampleStats& flDark = measured.FlDarkStats[gain];
     // A virtual channel sees light only while the fluorescence source is on.
-    const SampleStats& own = fluorescence && instCal.IsVirtualChannel(chan) ? flDark : dark;
+    const SampleStats& own = fluorescence && layout.IsVirtualChannel(chan) ? flDark : dark;
     const double background = Mean(own, chan, StatSignalDark);
     if (!plan.Add(OffsetKind::Nominal, chan, gain, background) ||
         !plan.Add(OffsetKind::Dark, chan, gain, Mean(own, chan, StatSignal) - background))
         return false;
-    const int excited = fluorescence ? instCal.IsExcitationForChannel(chan) : 0;
+    const int excited = fluorescence ? layout.IsExcitationForChannel(chan) : 0;
     if (excited < 1)
         return true;
     const double extra = Mean(flDark, chan, StatSignal) - Mean(dark, chan, StatSignal);
@@ -100,10 +100,12 @@ OperationResult WriteDarkOffsets(const CalMeasurements& measured, DeviceType mod
                                  const CalibrationDataClass& instCal, CalibrationDataClass& newCal)
 {
     const bool fluorescence = DeviceModelOf(model).fluorescence == FluorescenceLayout::LinkedChannels;
-    OffsetPlan plan(instCal);
+    // Planned from the links as they stand before anything is written.
+    const CalibrationDataClass& layout = newCal;
+    OffsetPlan plan(layout);
     for (int chan = 0; chan < channels; ++chan) {
         for (int gain = FirstGain; gain <= LastGain; ++gain) {
-            if (!PlanChannel(plan, measured, fluorescence, instCal, chan, gain))
+            if (!PlanChannel(plan, measured, fluorescence, layout, instCal, chan, gain))
                 return plan.Failure();
         }
     }

@@ -11,8 +11,10 @@
 class CalibrationDataClass;
 
 // Writes the offsets of channels 0..channels-1 at gains 1..5 into newCal,
-// every value rounded halves to even. The channel links and the fluorescence
-// offsets the sensor already has come from instCal. Only a model with linked
+// every value rounded halves to even. The channel links (and the names a
+// failure gives) are newCal's own, the layout the revised calibration takes
+// its offsets by; the fluorescence offsets the sensor already subtracts come
+// from instCal, the window's calibration. Only a model with linked
 // virtual channels (the only one whose run measures with the fluorescence on)
 // takes its virtual channels' offsets and the fluorescence offsets from
 // FlDarkStats; on any other model a channel marked virtual is measured like

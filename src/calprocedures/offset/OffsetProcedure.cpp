@@ -153,7 +153,7 @@ void OffsetProcedure::PrepareGrid()
             for (int column = FirstColumn; column <= lastColumn; ++column)
                 ClearCell(View(), RowOf(c, g), column);
             // No fluorescence offset is measured for a channel that shares no receiver.
-            if (s.InstrumentModel == DeviceLumivane6 && !s.InstCal.IsSharedReceiver(c))
+            if (s.InstrumentModel == DeviceLumivane6 && !s.NewCal.IsSharedReceiver(c))
                 View().SetCellTone(RowOf(c, g), FlDarkColumn, CellTone::Face);
         }
     }
@@ -306,13 +306,22 @@ bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSecon
 double OffsetProcedure::ShowDarkRow(const SampleStats& stats, int channel, int gain, float limit,
                                     bool signalOnly)
 {
+    View().SetCell(RowOf(channel, gain), FirstColumn,
+                   QString::number(m_session.CurrentSample.Signal[static_cast<size_t>(channel)]));
+    return ShowStatsColumns(stats, channel, gain, limit, signalOnly);
+}
+
+// The columns of a channel's row that come from the statistics: N and the
+// uncertainty, and (not signalOnly) the dark and nominal offsets.
+double OffsetProcedure::ShowStatsColumns(const SampleStats& stats, int channel, int gain, float limit,
+                                         bool signalOnly)
+{
     CalSession& s = m_session;
     const int row = RowOf(channel, gain);
     const StatRec& signal = stats(channel, StatSignal);
     const StatRec& background = stats(channel, StatSignalDark);
     const double u = signalOnly ? StatsUncertainty(signal)
                                 : std::max(StatsUncertainty(signal), StatsUncertainty(background));
-    View().SetCell(row, FirstColumn, QString::number(s.CurrentSample.Signal[static_cast<size_t>(channel)]));
     View().SetCell(row, FirstColumn + 1, DoubleToText(signal.N));
     View().SetCell(row, FirstColumn + 2, GridFixed(u, 1));
     View().SetCellTone(row, FirstColumn + 2, u > limit ? CellTone::Highlight : CellTone::Plain);
@@ -333,7 +342,7 @@ bool OffsetProcedure::CollectOffsetStats(SampleStats& stats, float limit, int ga
     return Collect(stats, limit, 0.1, [&] {
         double largest = 0;
         for (int c = 0; c < s.ChannelCount; ++c) {
-            if (!(skipVirtual && s.InstCal.IsVirtualChannel(c)))
+            if (!(skipVirtual && s.NewCal.IsVirtualChannel(c)))
                 largest = std::max(largest, ShowDarkRow(stats, c, gain, limit, false));
         }
         return largest;
@@ -347,11 +356,11 @@ bool OffsetProcedure::CollectFlOffsetStats(SampleStats& flStats, const SampleSta
     return Collect(flStats, limit, 0, [&] {
         double largest = 0;
         for (int c = 0; c < s.ChannelCount; ++c) {
-            if (s.InstCal.IsVirtualChannel(c)) {
+            if (s.NewCal.IsVirtualChannel(c)) {
                 largest = std::max(largest, ShowDarkRow(flStats, c, gain, limit, false));
                 continue;
             }
-            const int excited = s.InstCal.IsExcitationForChannel(c);
+            const int excited = s.NewCal.IsExcitationForChannel(c);
             if (excited < 1)
                 continue;
             largest = std::max(largest, ShowDarkRow(flStats, c, gain, limit, true));
@@ -361,4 +370,37 @@ bool OffsetProcedure::CollectFlOffsetStats(SampleStats& flStats, const SampleSta
         }
         return largest;
     });
+}
+
+void OffsetProcedure::ShowMeasuredOffsets()
+{
+    CalSession& s = m_session;
+    if (!s.Measured.OffsetsDone || s.ProcState() != ProcedureState::None)
+        return;
+    const float limit = s.Thresholds.OffsetMaxUncertainty;
+    const bool fluorescence = s.InstrumentModel == DeviceLumivane6;
+    for (int g = 1; g <= Gains; ++g) {
+        // The rows as the two collections of the gain left them, by the links
+        // as they are now; the last sample's signal belongs to the run.
+        for (int c = 0; c < s.ChannelCount; ++c) {
+            ClearCell(View(), RowOf(c, g), FirstColumn);
+            if (!(fluorescence && s.NewCal.IsVirtualChannel(c)))
+                ShowStatsColumns(s.Measured.DarkStats[g], c, g, limit, false);
+        }
+        if (!fluorescence)
+            continue;
+        for (int c = 0; c < s.ChannelCount; ++c) {
+            if (s.NewCal.IsVirtualChannel(c))
+                ShowStatsColumns(s.Measured.FlDarkStats[g], c, g, limit, false);
+            else if (s.NewCal.IsExcitationForChannel(c) > 0)
+                ShowStatsColumns(s.Measured.FlDarkStats[g], c, g, limit, true);
+        }
+        for (int c = 0; c < s.ChannelCount; ++c) {
+            ClearCell(View(), RowOf(c, g), FlDarkColumn);
+            if (s.NewCal.IsSharedReceiver(c))
+                View().SetCell(RowOf(c, g), FlDarkColumn, GridWhole(s.NewCal.FlOffset(c, g)));
+            else
+                View().SetCellTone(RowOf(c, g), FlDarkColumn, CellTone::Face);
+        }
+    }
 }

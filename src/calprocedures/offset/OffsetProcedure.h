@@ -49,6 +49,11 @@ public:
     // rows, and each excitation channel's signal with the fluorescence offset
     // it gives its fluorescence channel.
     bool CollectFlOffsetStats(SampleStats& flStats, const SampleStats& darkStats, float limit, int gain);
+    // After a finished run, the baseline brought other channel links and the
+    // new calibration's offsets were worked out again by them: the grid shows
+    // the run's statistics by those links and the fluorescence offsets as
+    // the new calibration now holds them.
+    void ShowMeasuredOffsets();
 
 private:
     OffsetProcedureView& View();
@@ -63,6 +68,7 @@ private:
     bool Collect(SampleStats& stats, float limit, double pauseSeconds,
                  const std::function<double()>& showRows);
     double ShowDarkRow(const SampleStats& stats, int channel, int gain, float limit, bool signalOnly);
+    double ShowStatsColumns(const SampleStats& stats, int channel, int gain, float limit, bool signalOnly);
 
     CalSession& m_session;
     OffsetProcedureView& m_view;
