@@ -43,22 +43,21 @@ QString CollectingMessage()
 
 enum class UncertainStepChoice { Continue, StartOver, Accept };
 
-// Closing the box (or Esc) answers as the third button does: it must go on
-// sampling, never accept a step that is still too uncertain, so "Continue"
-// is the third button (and the default).
+// Closing the box (or Esc) goes on sampling, as "Continue" does: a step that
+// is still too uncertain is accepted only by its own button.
 UncertainStepChoice AskAboutUncertainStep(double largestUncertainty, int samples)
 {
     Beep();
-    const int answer = AskYesNoCancel(
+    const int answer = AskYesNoCancelOrClose(
         QStringLiteral("Maximum uncertainty is still ") + GridFixed(largestUncertainty, 1) +
             QStringLiteral(" after ") + DoubleToText(samples) +
             QStringLiteral(
                 " samples. Would you like to continue sampling, reset the current statistics and start "
                 "this step again,  or accept the current measurements?"),
-        QStringLiteral("Accept"), QStringLiteral("Start Over"), QStringLiteral("Continue"), AnswerCancel);
+        QStringLiteral("Continue"), QStringLiteral("Start Over"), QStringLiteral("Accept"), AnswerYes);
     if (answer == AnswerNo)
         return UncertainStepChoice::StartOver;
-    return answer == AnswerYes ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
+    return answer == AnswerCancel ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
 }
 
 } // namespace
