@@ -107,20 +107,26 @@ void GainProcedure::Start()
 
     s.ClearStop();
     s.ClearUndo();
-    s.Measured.GainsDone = false;
-    s.Host().UpdateNewDataChecks();
     s.SetProcState(ProcedureState::Gains);
     View().SetRunning(true);
-    ResetGrid();
-    s.Measured.Gains.Reset();
     m_collecting = false;
 
     // A run whose raw log cannot be opened ends at once: OpenDataFiles says 1
     // also when the file could not be made, so the log itself is looked at.
-    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
+    // Until then the run has measured nothing, so gains measured before stay
+    // done, with their pairs and ratios; the run drops them only once it has
+    // its log.
+    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 ||
+        s.Window.Record.Files.RawFileNum == 0) {
         s.RequestStop();
-    else if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
-        s.RequestStop(); // an error in a step ends the run as interrupted
+    } else {
+        s.Measured.GainsDone = false;
+        s.Host().UpdateNewDataChecks();
+        ResetGrid();
+        s.Measured.Gains.Reset();
+        if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
+            s.RequestStop(); // an error in a step ends the run as interrupted
+    }
     Finish();
 }
 

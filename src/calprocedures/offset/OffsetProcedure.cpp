@@ -107,11 +107,6 @@ void OffsetProcedure::Start()
     s.ClearUndo();
     View().SetRunning(true);
     View().SetBusy(true);
-    // Statistics of an earlier run must not reach this run's offsets.
-    for (int g = 1; g <= Gains; ++g) {
-        ClearStatsTable(s.Measured.DarkStats[g]);
-        ClearStatsTable(s.Measured.FlDarkStats[g]);
-    }
     PrepareGrid();
     if (IsLumivane(s.InstrumentModel))
         QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
@@ -120,15 +115,22 @@ void OffsetProcedure::Start()
     s.IdleSeconds(0.5);
     s.Queue.Clear();
 
+    // Until the run has its raw log it has measured nothing, so it touches
+    // nothing measured before: an earlier run's offsets stay done, with the
+    // dark statistics the measured gains are corrected by. The run takes
+    // over (offsets no longer done, each gain's statistics cleared as it is
+    // measured again) only once the log is open.
     bool completed = false;
-    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) != -1) {
+    const int32_t opened = OpenDataFiles(s.Window, QStringLiteral("raw"), false);
+    if (opened != -1 && s.Window.Record.Files.RawFileNum == 0) {
         // A log that could not be made would lose the run's raw data.
-        if (s.Window.Record.Files.RawFileNum == 0)
-            s.RequestStop();
+        SetMessage(QStringLiteral("Measurements interrupted."));
+    } else if (opened != -1) {
         SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
         s.Host().TurnOnGraphChannels(CalPartOffset);
         s.Measured.OffsetsDone = false;
         s.Host().UpdateNewDataChecks();
+        // A Quit pressed meanwhile ends the run before its first gain.
         if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
             s.RequestStop(); // an error in a step ends the run as interrupted
         completed = Finish();
