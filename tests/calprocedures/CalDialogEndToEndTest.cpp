@@ -160,6 +160,7 @@ protected:
             EXPECT_NEAR(file.SigmaExp(c), revised.SigmaExp(c), 1e-6);
             EXPECT_NEAR(file.MuRho(c), revised.MuRho(c), 1e-6);
         }
+        EXPECT_NEAR(file.bCalTemp, revised.bCalTemp, 1e-4);
     }
 
     // Gains relative to the mu gain setting, as a merge leaves them.
@@ -219,6 +220,8 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
     ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
     EXPECT_TRUE(Find<QCheckBox>("OffsetCheck")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("GainCheck")->isChecked());
+    // The gains no longer wait for the offsets.
+    EXPECT_EQ(Find<QLabel>("GainMessage")->text(), "Gain calibration completed.");
 
     const CalibrationDataClass& measured = *Model().NewCal;
     QTableWidget* gainGrid = dialog->GainTab()->GainGrid();
@@ -251,6 +254,10 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
         for (int g = 1; g <= 5; ++g) {
             const double expected = Revised().gain(follows, g) / Revised().gain(follows, 1);
             EXPECT_NEAR(Revised().gain(c, g) / Revised().gain(c, 1), expected, expected * 1e-5);
+            // The new-data calibration has the sensor's links: its measured
+            // gains reached the follower there too.
+            const double measuredExpected = measured.gain(follows, g) / measured.gain(follows, 1);
+            EXPECT_NEAR(measured.gain(c, g) / measured.gain(c, 1), measuredExpected, measuredExpected * 1e-5);
         }
         EXPECT_NE(Revised().gain(c, 3), baseline.gain(c, 3));
     }
@@ -358,6 +365,10 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     ClickButton(load);
     ASSERT_TRUE(Model().Measured.MuDone) << user.messages().join("\n").toStdString();
     EXPECT_TRUE(Find<QCheckBox>("MuCheck")->isChecked());
+    // The curves' temperature (the sensor's 20 degrees) is the calibration
+    // temperature now.
+    ASSERT_NE(baseline.bCalTemp, 20.0f);
+    EXPECT_EQ(Revised().bCalTemp, 20.0f);
 
     for (int c = 0; c < Primary(); ++c) {
         SCOPED_TRACE(testing::Message() << "channel " << c);

@@ -457,8 +457,7 @@ void GainProcedure::Finish()
             s.Host().TakeNewParts(CalPartGain);
         else
             s.Host().UpdateNewDataChecks();
-        const QString outcome =
-            written ? QStringLiteral("Gain calibration completed.") : QStringLiteral("Error setting gains.");
+        const QString outcome = GainsRecomputedMessage(written.ok);
         message = !written || complete
                       ? outcome
                       : QStringLiteral("Gain calibration completed.  Dark offsets also required.");
@@ -485,6 +484,11 @@ void GainProcedure::AskAboutRawLog(const QString& outcome)
         CloseDataFiles(s.Window, true);
     }
     s.Host().BringToFront();
+}
+
+QString GainsRecomputedMessage(bool set)
+{
+    return set ? QStringLiteral("Gain calibration completed.") : QStringLiteral("Error setting gains.");
 }
 
 void ShowGainRatios(const CalMeasurements& measured, int channels, ProcedureView& grid)

@@ -240,8 +240,8 @@ bool OffsetProcedure::Finish()
     const bool hadGains = s.Measured.GainsDone;
     const OperationResult gains = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
     ShowResultMessage(gains);
-    if (hadGains && gains)
-        s.Host().ShowGainRatios();
+    if (hadGains)
+        s.Host().ShowRecomputedGains(gains.ok);
     s.Host().TakeNewParts(CalPartOffset | (s.Measured.GainsDone ? CalPartGain : 0));
     return true;
 }
