@@ -31,6 +31,13 @@ UserServices* installed = nullptr;
 
 } // namespace
 
+int UserServices::AskYesNoCancelOrClose(const QString& text, const QString& firstCaption,
+                                        const QString& secondCaption, const QString& thirdCaption,
+                                        int defaultAnswer, QObject* owner)
+{
+    return AskYesNoCancel(text, firstCaption, secondCaption, thirdCaption, defaultAnswer, false, owner);
+}
+
 bool UserServices::ShellOpen(const QString& target, QObject*)
 {
     return !target.isEmpty() && QDesktopServices::openUrl(ShellTargetUrl(target));
@@ -101,6 +108,13 @@ int AskYesNoCancel(const QString& text, const QString& firstCaption, const QStri
 {
     return CurrentUserServices().AskYesNoCancel(text, firstCaption, secondCaption, thirdCaption,
                                                 defaultAnswer, centreOnOwner, owner);
+}
+
+int AskYesNoCancelOrClose(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                          const QString& thirdCaption, int defaultAnswer, QObject* owner)
+{
+    return CurrentUserServices().AskYesNoCancelOrClose(text, firstCaption, secondCaption, thirdCaption,
+                                                       defaultAnswer, owner);
 }
 
 void ShowProgress(const QString& caption, const QString& message, int maximum, const CancellationToken& stop)

@@ -21,6 +21,9 @@ enum DialogAnswerValue : int {
     AnswerYes = 1,     // first button
     AnswerNo = 0,      // second button
     AnswerCancel = -1, // third button or box closed
+    // The box closed without a button (its close box or Esc), for a question
+    // that tells this from its third button (AskYesNoCancelOrClose).
+    AnswerClosed = -2,
 };
 
 // The answer of the last question box. Long operations do not look at it:
@@ -72,6 +75,12 @@ public:
     virtual int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                                const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                                QObject* owner) = 0;
+    // The same question where closing the box without a button (its close
+    // box or Esc) is not the third button: it answers AnswerClosed. Without
+    // windows the default answer, as every question.
+    virtual int AskYesNoCancelOrClose(const QString& text, const QString& firstCaption,
+                                      const QString& secondCaption, const QString& thirdCaption,
+                                      int defaultAnswer, QObject* owner);
 
     // The progress window: shown without waiting and updated by its caller.
     // Its Stop button cancels the caller's token, which the caller's loop
@@ -137,6 +146,10 @@ void ShowResultMessageLater(const OperationResult& result);
 int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                    const QString& thirdCaption, int defaultAnswer = AnswerCancel, bool centreOnOwner = false,
                    QObject* owner = nullptr);
+// A question whose third button is an answer of its own: closing the box
+// (or Esc) gives AnswerClosed instead of AnswerCancel.
+int AskYesNoCancelOrClose(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                          const QString& thirdCaption, int defaultAnswer, QObject* owner = nullptr);
 
 void ShowProgress(const QString& caption, const QString& message, int maximum, const CancellationToken& stop);
 void SetProgress(int value, const QString& message = QString());

@@ -88,16 +88,23 @@ protected:
         user.ClearRecords();
     }
 
-    // The operator at the gains tab: moves the target as the message says,
-    // one move per reading, and clicks OK when it is offered.
-    void RunGains()
+    // A dark signal the gain ratios are corrected for once the offsets are
+    // measured.
+    void SetDarkSignal()
     {
-        // A dark signal the gain ratios are corrected for once the offsets
-        // are measured.
         for (int c = 0; c < Channels(); ++c) {
             for (int g = 1; g <= 5; ++g)
                 Target().SetDarkLevels(c, g, 60, 20);
         }
+    }
+
+    // The operator at the gains tab: moves the target as the message says,
+    // one move per reading, and clicks OK when it is offered. The answers
+    // go to the run's questions.
+    void RunGains(std::initializer_list<int> answers = {AnswerYes /* near */,
+                                                        AnswerNo /* discard the raw log */})
+    {
+        SetDarkSignal();
         Target().SetCovered(false);
         Target().SetDistance(0);
         auto* message = Find<QLabel>("GainMessage");
@@ -119,7 +126,7 @@ protected:
             else if (ok->isEnabled())
                 ok->click();
         };
-        user.QueueAnswers({AnswerYes /* near */, AnswerNo /* discard the raw log */});
+        user.QueueAnswers(answers);
         ClickButton(Find<QPushButton>("GainStartButton"));
         afterTick = nullptr;
     }
@@ -162,6 +169,7 @@ protected:
             EXPECT_NEAR(file.SigmaExp(c), revised.SigmaExp(c), 1e-6);
             EXPECT_NEAR(file.MuRho(c), revised.MuRho(c), 1e-6);
         }
+        EXPECT_NEAR(file.bCalTemp, revised.bCalTemp, 1e-4);
     }
 
     // Gains relative to the mu gain setting, as a merge leaves them.
@@ -221,6 +229,8 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
     ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
     EXPECT_TRUE(Find<QCheckBox>("OffsetCheck")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("GainCheck")->isChecked());
+    // The gains no longer wait for the offsets.
+    EXPECT_EQ(Find<QLabel>("GainMessage")->text(), "Gain calibration completed.");
 
     const CalibrationDataClass& measured = *Model().NewCal;
     QTableWidget* gainGrid = dialog->GainTab()->GainGrid();
@@ -253,6 +263,10 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
         for (int g = 1; g <= 5; ++g) {
             const double expected = Revised().gain(follows, g) / Revised().gain(follows, 1);
             EXPECT_NEAR(Revised().gain(c, g) / Revised().gain(c, 1), expected, expected * 1e-5);
+            // The new-data calibration has the sensor's links: its measured
+            // gains reached the follower there too.
+            const double measuredExpected = measured.gain(follows, g) / measured.gain(follows, 1);
+            EXPECT_NEAR(measured.gain(c, g) / measured.gain(c, 1), measuredExpected, measuredExpected * 1e-5);
         }
         EXPECT_NE(Revised().gain(c, 3), baseline.gain(c, 3));
     }
@@ -277,6 +291,50 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
     EXPECT_EQ(Revised().bCalTemp, baseline.bCalTemp);
 
     ExpectFileHoldsRevised(SaveAndReadBack());
+}
+
+// A dark-offset run started again and given up at the window's question
+// about its unsaved data changes nothing: the first run's offsets stay done
+// with the dark statistics they came from, so a gain run after it is
+// corrected by them, as after the first run alone.
+TEST_F(CalDialogEndToEndTest, ARefusedRestartKeepsTheOffsetsTheGainsAreCorrectedBy)
+{
+    Open(DeviceLumivane6);
+    SetDarkSignal();
+    Target().SetCovered(true);
+    user.QueueAnswers({AnswerCancel /* Close Later: the raw log stays open, unsaved */});
+    auto* start = Find<QPushButton>("OffsetStartButton");
+    ClickButton(start);
+    ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
+    ASSERT_NE(Window(Slot).Record.Files.RawFileNum, 0);
+    const CalibrationDataClass measured = *Model().NewCal;
+    const CalibrationDataClass revised = Revised();
+
+    user.ClearRecords();
+    user.QueueAnswers({AnswerCancel /* keep the unsaved data */});
+    ClickButton(start);
+
+    ASSERT_EQ(user.questionTexts().size(), 1);
+    EXPECT_TRUE(user.questionTexts()[0].startsWith("The graph contains unsaved data from Lumivane-6"));
+    EXPECT_TRUE(Model().Measured.OffsetsDone);
+    EXPECT_TRUE(Find<QCheckBox>("OffsetCheck")->isChecked());
+    EXPECT_EQ(Model().NewCal->Compare(measured, 0x1FFF), 0);
+    EXPECT_EQ(Revised().Compare(revised, 0x1FFF), 0);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(Model().ProcState, ProcIdle);
+
+    RunGains({AnswerYes /* near */, AnswerNo /* the offsets' raw log: not saved */, AnswerNo /* discard */});
+
+    EXPECT_EQ(Find<QLabel>("GainMessage")->text(), "Gain calibration completed.");
+    EXPECT_TRUE(Find<QCheckBox>("GainCheck")->isChecked());
+    for (int c = 0; c < Primary(); ++c) {
+        for (int g = 2; g <= 5; ++g) {
+            // The sensor's own gain factors, free of the dark signal.
+            const double expected = Target().GainFactor(c, g) / Target().GainFactor(c, 1);
+            EXPECT_NEAR(Revised().gain(c, g) / Revised().gain(c, 1), expected, expected * 0.003)
+                << "channel " << c << " gain " << g;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GainAndOffsetRunTest, ::testing::Values(DeviceLumivane6, DeviceLumivane2),
@@ -316,6 +374,10 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     ClickButton(load);
     ASSERT_TRUE(Model().Measured.MuDone) << user.messages().join("\n").toStdString();
     EXPECT_TRUE(Find<QCheckBox>("MuCheck")->isChecked());
+    // The curves' temperature (the sensor's 20 degrees) is the calibration
+    // temperature now.
+    ASSERT_NE(baseline.bCalTemp, 20.0f);
+    EXPECT_EQ(Revised().bCalTemp, 20.0f);
 
     for (int c = 0; c < Primary(); ++c) {
         SCOPED_TRACE(testing::Message() << "channel " << c);

@@ -3,6 +3,7 @@
 
 #include "ProcedureFixture.h"
 
+#include "calprocedures/dialog/MeasuredParts.h"
 #include "calprocedures/gain/GainProcedure.h"
 #include "calprocedures/GridNumbers.h"
 #include "datafiles/LogFile.h"
@@ -263,4 +264,28 @@ TEST_F(GainProcedureTest, ClosingTheDialogEndsTheRunWithoutTouchingTheTab)
     EXPECT_FALSE(session->Measured.GainsDone);
     EXPECT_EQ(session->ProcState(), ProcedureState::None);
     EXPECT_EQ(user.questions().size(), 1u); // no raw-log question
+}
+
+// A gain table the new calibration refuses (its links name a channel it does
+// not have): the gains are not set, the new calibration keeps its own, and
+// the tab and the raw-log question say "Error setting gains.".
+TEST_F(GainProcedureTest, ARefusedGainTableSaysErrorSettingGains)
+{
+    ConnectWithoutDark(DeviceLumivane6);
+    StartNewCalibration(session->NewCal, session->InstCal); // as the dialog opens
+    session->NewCal.SetChEx(0, 1);
+    session->NewCal.SetChRep(0, 20);
+    const CalibrationDataClass before = session->NewCal;
+    user.QueueAnswers({AnswerYes /* near */, AnswerNo /* discard the raw log */});
+
+    procedure->Start();
+
+    EXPECT_EQ(view.message, "Error setting gains.");
+    EXPECT_FALSE(session->Measured.GainsDone);
+    EXPECT_EQ(session->NewCal.Compare(before, 0x1FFF), 0);
+    ASSERT_EQ(user.questions().size(), 2u);
+    EXPECT_TRUE(user.questions()[1].text.startsWith("Error setting gains. Store the raw data in a file?"))
+        << user.questions()[1].text.toStdString();
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("Gains were not set:")) << user.messages()[0].toStdString();
 }

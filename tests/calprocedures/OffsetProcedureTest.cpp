@@ -182,36 +182,39 @@ TEST_F(OffsetProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
     }
 }
 
-// With the uncertainty high for 120 s the operator is asked: Continue (also
-// closing the box, which must never accept) asks again 120 s later, Start
-// Over clears the gain's statistics, Accept takes them as they are.
+// With the uncertainty high for 120 s the operator is asked, with the
+// buttons "Continue", "Start Over" and "Accept": Continue (and closing the
+// box, which must never accept) asks again 120 s later, Start Over clears
+// the gain's statistics, Accept takes them as they are.
 TEST_F(OffsetProcedureTest, AsksAfterTwoMinutesOfHighUncertainty)
 {
     ConnectCovered(DeviceLumivane2);
     Target().SetNoise(1, 300);
-    user.QueueAnswers({AnswerCancel /* box closed: Continue */, AnswerNo /* Start Over */,
-                       AnswerYes /* Accept */, AnswerNo /* discard the raw log */});
+    user.QueueAnswers({AnswerClosed /* box closed: Continue */, AnswerYes /* Continue */,
+                       AnswerNo /* Start Over */, AnswerCancel /* Accept */,
+                       AnswerNo /* discard the raw log */});
     int64_t started = 0;
-    QList<int64_t> askedAfter;
     When("Collecting offset data", [&] { started = clock.Now(); });
     procedure->Start();
 
     const QStringList questions = user.questionTexts();
-    ASSERT_EQ(questions.size(), 4);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(questions.size(), 5);
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(questions[i].startsWith("Maximum uncertainty is still ")) << questions[i].toStdString();
         EXPECT_TRUE(questions[i].endsWith(" samples. Would you like to continue sampling, reset the current "
                                           "statistics and start this step again,  or accept the current "
                                           "measurements?"));
-        EXPECT_EQ(user.questions()[size_t(i)].captions, (QStringList{"Accept", "Start Over", "Continue"}));
-        EXPECT_EQ(user.questions()[size_t(i)].defaultAnswer, AnswerCancel) << "Continue";
+        const FakeUserServices::Question& question = user.questions()[size_t(i)];
+        EXPECT_EQ(question.captions, (QStringList{"Continue", "Start Over", "Accept"}));
+        EXPECT_EQ(question.defaultAnswer, AnswerYes) << "Continue";
+        EXPECT_TRUE(question.closeTold) << "closing the box is not Accept";
     }
     EXPECT_EQ(view.message, "Offset measurements complete.");
     const CellTone tone = view.tones[{1, 4}];
     EXPECT_EQ(tone, CellTone::Highlight); // accepted while still too uncertain
     // Start Over: the accepted statistics are those of the last 120 s only.
     EXPECT_LT(session->Measured.DarkStats[1](0, StatSignal).N, 120 * 1000 / TickStepMs);
-    EXPECT_GT(clock.Now() - started, 3 * 120000);
+    EXPECT_GT(clock.Now() - started, 4 * 120000);
 }
 
 // The raw-log question: Save with a cancelled file dialog keeps the log open,

@@ -86,8 +86,21 @@ int FakeUserServices::AskYesNoCancel(const QString& text, const QString& firstCa
 {
     m_questions.push_back(
         {text, {firstCaption, secondCaption, thirdCaption}, defaultAnswer, centreOnOwner, owner});
+    int answer = m_answers.isEmpty() ? defaultAnswer : m_answers.dequeue();
+    if (answer == AnswerClosed)
+        answer = AnswerCancel; // the box closed: as its third button
+    DialogAnswer = answer;     // as the real box's buttons do
+    return answer;
+}
+
+int FakeUserServices::AskYesNoCancelOrClose(const QString& text, const QString& firstCaption,
+                                            const QString& secondCaption, const QString& thirdCaption,
+                                            int defaultAnswer, QObject* owner)
+{
+    m_questions.push_back(
+        {text, {firstCaption, secondCaption, thirdCaption}, defaultAnswer, false, owner, true});
     const int answer = m_answers.isEmpty() ? defaultAnswer : m_answers.dequeue();
-    DialogAnswer = answer; // as the real box's buttons do
+    DialogAnswer = answer;
     return answer;
 }
 

@@ -27,6 +27,7 @@ public:
         int defaultAnswer = AnswerCancel;
         bool centreOnOwner = false;
         QObject* owner = nullptr;
+        bool closeTold = false; // closing the box is not the third button (AskYesNoCancelOrClose)
     };
 
     struct FileRequest {
@@ -51,7 +52,8 @@ public:
     FakeUserServices& operator=(const FakeUserServices&) = delete;
 
     // Answers for the coming questions, in order; once they run out each
-    // question takes its default answer.
+    // question takes its default answer. AnswerClosed closes the box without
+    // a button, which an ordinary question reads as AnswerCancel.
     void QueueAnswers(std::initializer_list<int> answers);
     // Folders the folder browser returns, in order; "" or none left = cancelled.
     void QueueFolders(const QStringList& folders);
@@ -95,6 +97,8 @@ public:
     int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                        const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                        QObject* owner) override;
+    int AskYesNoCancelOrClose(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                              const QString& thirdCaption, int defaultAnswer, QObject* owner) override;
     void ShowProgress(const QString& caption, const QString& message, int maximum,
                       const CancellationToken& stop) override;
     void SetProgress(int value, const QString& message) override;

@@ -15,6 +15,20 @@ TEST(FakeUserServicesTest, AnswersFromItsQueueThenTheDefault)
     EXPECT_EQ(user.questions()[1].captions, (QStringList{"OK", "", ""}));
 }
 
+// A scripted close: AnswerClosed where the question tells a close from its
+// third button, AnswerCancel where it does not, as the real box.
+TEST(FakeUserServicesTest, AnsweredByClosingTheBox)
+{
+    FakeUserServices user;
+    user.QueueAnswers({AnswerClosed, AnswerClosed});
+    EXPECT_EQ(AskYesNoCancelOrClose("Keep sampling?", "Continue", "Start Over", "Accept", AnswerYes),
+              AnswerClosed);
+    EXPECT_EQ(AskYesNoCancel("Save changes?", "Yes", "No", "Cancel", AnswerYes), AnswerCancel);
+    EXPECT_EQ(DialogAnswer, AnswerCancel);
+    EXPECT_TRUE(user.questions()[0].closeTold);
+    EXPECT_FALSE(user.questions()[1].closeTold);
+}
+
 TEST(FakeUserServicesTest, RecordsMessagesAndUninstallsItself)
 {
     {

@@ -48,6 +48,13 @@ const FormCase Forms[] = {
     {"ErrorForm_long", [] { return Shown<ErrorForm>([](ErrorForm& box) { box.SetText(LongText); }); }},
     {"YesNoCancelForm",
      [] { return Question("Save changes to cast01.cal?", "Save As...", "Don't Save", "Cancel"); }},
+    {"YesNoCancelForm_uncertainty",
+     [] {
+         return Question("Maximum uncertainty is still 3.7 after 1186 samples. Would you like to continue "
+                         "sampling, reset the current statistics and start this step again,  or accept the "
+                         "current measurements?",
+                         "Continue", "Start Over", "Accept");
+     }},
     {"YesNoCancelForm_one_button", [] { return Question("The calibration was stored.", "OK", "", ""); }},
     {"YesNoCancelForm_long", [] { return Question(LongText, "Yes", "No", ""); }},
     {"YesNoCancelForm_wide_captions",

@@ -89,6 +89,34 @@ TEST_F(QuestionBoxTest, EveryWayOfAnsweringGivesItsValue)
     }
 }
 
+// A question whose third button is an answer of its own tells a close from
+// that button; an ordinary question does not.
+TEST_F(QuestionBoxTest, AQuestionCanTellACloseFromItsThirdButton)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QDialog*)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Esc", [](QDialog* box) { QTest::keyClick(box->focusWidget(), Qt::Key_Escape); }, AnswerClosed},
+        {"close box", [](QDialog* box) { box->close(); }, AnswerClosed},
+        {"third button", [](QDialog* box) { Button(box, "Cancel_Button")->click(); }, AnswerCancel},
+        {"Enter on the default first button",
+         [](QDialog* box) { QTest::keyClick(box->focusWidget(), Qt::Key_Return); }, AnswerYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        OnNextModal(c.act);
+        EXPECT_EQ(AskYesNoCancelOrClose("Keep sampling?", "Continue", "Start Over", "Accept", AnswerYes),
+                  c.expected);
+        EXPECT_EQ(DialogAnswer, c.expected);
+    }
+    // The same box for an ordinary question: a close is its third button.
+    OnNextModal([](QDialog* box) { box->close(); });
+    EXPECT_EQ(AskYesNoCancel("Keep sampling?", "Continue", "Start Over", "Accept", AnswerYes), AnswerCancel);
+}
+
 TEST_F(QuestionBoxTest, OneButtonMakesAnInformationBox)
 {
     OnNextModal([](QDialog* box) {

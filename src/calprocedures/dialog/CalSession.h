@@ -47,9 +47,10 @@ public:
     // calibration (their box ticked, or merged again when it was ticked).
     // The one way a finished run's values reach the revised calibration.
     virtual void TakeNewParts(uint32_t /*parts*/) {}
-    // The gains were computed again: the gains tab shows the ratios they
-    // came from.
-    virtual void ShowGainRatios() {}
+    // The gains measured before were computed again with the new dark
+    // offsets (set: refused when not): the gains tab shows the ratios they
+    // came from and what became of them.
+    virtual void ShowRecomputedGains(bool /*set*/) {}
     // Shows the main window's channels that the procedure measures.
     virtual void TurnOnGraphChannels(uint32_t /*parts*/) {}
     // Brings the dialog to the front after a question.

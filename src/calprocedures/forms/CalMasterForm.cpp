@@ -408,10 +408,13 @@ void CalMasterForm::TakeNewParts(uint32_t parts)
     }
 }
 
-void CalMasterForm::ShowGainRatios()
+void CalMasterForm::ShowRecomputedGains(bool set)
 {
-    if (!m_unloaded)
+    if (m_unloaded)
+        return;
+    if (set)
         ::ShowGainRatios(m_model.Measured, m_model.PrimaryChannelCount, *m_gainTab->Form());
+    m_gainTab->Form()->SetMessage(GainsRecomputedMessage(set), MessageTone::Normal);
 }
 
 void CalMasterForm::TurnOnGraphChannels(uint32_t parts)

@@ -129,7 +129,7 @@ private:
     bool ConfirmOverwriteRevisedParts(uint32_t parts) override;
     void UpdateNewDataChecks() override;
     void TakeNewParts(uint32_t parts) override;
-    void ShowGainRatios() override;
+    void ShowRecomputedGains(bool set) override;
     void TurnOnGraphChannels(uint32_t parts) override;
     void BringToFront() override;
     void RunProcedure(const std::function<void()>& action) override;

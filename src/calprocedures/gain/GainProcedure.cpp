@@ -107,20 +107,26 @@ void GainProcedure::Start()
 
     s.ClearStop();
     s.ClearUndo();
-    s.Measured.GainsDone = false;
-    s.Host().UpdateNewDataChecks();
     s.SetProcState(ProcedureState::Gains);
     View().SetRunning(true);
-    ResetGrid();
-    s.Measured.Gains.Reset();
     m_collecting = false;
 
     // A run whose raw log cannot be opened ends at once: OpenDataFiles says 1
     // also when the file could not be made, so the log itself is looked at.
-    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
+    // Until then the run has measured nothing, so gains measured before stay
+    // done, with their pairs and ratios; the run drops them only once it has
+    // its log.
+    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 ||
+        s.Window.Record.Files.RawFileNum == 0) {
         s.RequestStop();
-    else if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
-        s.RequestStop(); // an error in a step ends the run as interrupted
+    } else {
+        s.Measured.GainsDone = false;
+        s.Host().UpdateNewDataChecks();
+        ResetGrid();
+        s.Measured.Gains.Reset();
+        if (!RunGuarded("the gain procedure", [&] { RunSteps(start); }))
+            s.RequestStop(); // an error in a step ends the run as interrupted
+    }
     Finish();
 }
 
@@ -451,8 +457,7 @@ void GainProcedure::Finish()
             s.Host().TakeNewParts(CalPartGain);
         else
             s.Host().UpdateNewDataChecks();
-        const QString outcome =
-            written ? QStringLiteral("Gain calibration completed.") : QStringLiteral("Error setting gains.");
+        const QString outcome = GainsRecomputedMessage(written.ok);
         message = !written || complete
                       ? outcome
                       : QStringLiteral("Gain calibration completed.  Dark offsets also required.");
@@ -479,6 +484,11 @@ void GainProcedure::AskAboutRawLog(const QString& outcome)
         CloseDataFiles(s.Window, true);
     }
     s.Host().BringToFront();
+}
+
+QString GainsRecomputedMessage(bool set)
+{
+    return set ? QStringLiteral("Gain calibration completed.") : QStringLiteral("Error setting gains.");
 }
 
 void ShowGainRatios(const CalMeasurements& measured, int channels, ProcedureView& grid)

@@ -78,6 +78,10 @@ private:
     bool m_collecting = false;
 };
 
+// The gains tab's message once the dark offsets are measured after the gain
+// run and the gains were computed again with them (set), or refused.
+QString GainsRecomputedMessage(bool set);
+
 // Writes the ratios 2/1 to 5/4 of every channel into the gain grid's columns
 // 3 to 6, as the new calibration's gains were computed from them (with the
 // dark offsets once they are measured).

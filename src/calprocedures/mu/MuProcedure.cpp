@@ -349,6 +349,11 @@ void MuProcedure::FirstStep()
     }
 }
 
+// Until the raw mu file is open the run has measured nothing, so mu and
+// sigma evaluated before stay done, with their results in the grid; a start
+// that ends earlier (the operator kept the window's unsaved data, the sensor
+// did not answer, the file could not be made) leaves the tab as it was,
+// without a step or an evaluation of curves it never drew.
 bool MuProcedure::StartStepping()
 {
     CalSession& s = m_session;
@@ -356,33 +361,40 @@ bool MuProcedure::StartStepping()
         return false;
     View().ShowControl(MuControl::Stop, true);
     s.ClearStop();
-    s.Measured.MuDone = false;
-    s.Host().UpdateNewDataChecks();
     s.Window.Plot.CalRange = float(TextToDouble(View().BoxText(MuBox::StartDistance)));
-    View().SetHeading(SignalColumn, QStringLiteral("Signal"));
-    View().SetHeading(PeakColumn, QStringLiteral("Peak"));
     for (int c = 0; c < s.PrimaryChannelCount; ++c)
         m_chosenGain[size_t(c)] = UsableGain(m_gainText[size_t(c)]);
     SendChosenGains(true);
     s.IdleSeconds(1.0);
-    for (int c = 0; c < s.PrimaryChannelCount; ++c) {
+    for (int c = 0; c < s.PrimaryChannelCount; ++c)
         m_peak[size_t(c)] = -10000;
-        for (int column = 5; column <= 7; ++column)
-            SetCell(c + 1, column, QString());
-    }
     View().SetBoxText(MuBox::Distance, DoubleToText(s.Window.Plot.CalRange));
     View().EnableControl(MuControl::FindGains, false);
     View().EnableControl(MuControl::StartMu, false);
     View().EnableControl(MuControl::Step, true);
     View().FocusControl(MuControl::Step);
     View().EnableControl(MuControl::Finish, true);
-    for (int i = 0; i < 3; ++i) {
-        if (s.RequestRawSample(1.0, 0) != 1)
-            return false;
-    }
+    bool settled = true;
+    for (int i = 0; i < 3 && settled; ++i)
+        settled = s.RequestRawSample(1.0, 0) == 1;
     // The raw mu file: a log that cannot be made would lose the distances.
-    if (OpenDataFiles(s.Window, QStringLiteral("rmu"), false) == -1 || s.Window.Record.Files.RawFileNum == 0)
+    if (!settled || OpenDataFiles(s.Window, QStringLiteral("rmu"), false) == -1 ||
+        s.Window.Record.Files.RawFileNum == 0) {
+        View().ShowControl(MuControl::Stop, false);
+        View().EnableControl(MuControl::Step, false);
+        View().EnableControl(MuControl::Finish, false);
+        View().EnableControl(MuControl::FindGains, true);
+        UpdateStartMu();
         return false;
+    }
+    s.Measured.MuDone = false;
+    s.Host().UpdateNewDataChecks();
+    View().SetHeading(SignalColumn, QStringLiteral("Signal"));
+    View().SetHeading(PeakColumn, QStringLiteral("Peak"));
+    for (int c = 0; c < s.PrimaryChannelCount; ++c) {
+        for (int column = 5; column <= 7; ++column)
+            SetCell(c + 1, column, QString());
+    }
     m_steps = 0;
     m_temperatureSum = 0;
     m_prefixWritten = false;

@@ -43,22 +43,21 @@ QString CollectingMessage()
 
 enum class UncertainStepChoice { Continue, StartOver, Accept };
 
-// Closing the box (or Esc) answers as the third button does: it must go on
-// sampling, never accept a step that is still too uncertain, so "Continue"
-// is the third button (and the default).
+// Closing the box (or Esc) goes on sampling, as "Continue" does: a step that
+// is still too uncertain is accepted only by its own button.
 UncertainStepChoice AskAboutUncertainStep(double largestUncertainty, int samples)
 {
     Beep();
-    const int answer = AskYesNoCancel(
+    const int answer = AskYesNoCancelOrClose(
         QStringLiteral("Maximum uncertainty is still ") + GridFixed(largestUncertainty, 1) +
             QStringLiteral(" after ") + DoubleToText(samples) +
             QStringLiteral(
                 " samples. Would you like to continue sampling, reset the current statistics and start "
                 "this step again,  or accept the current measurements?"),
-        QStringLiteral("Accept"), QStringLiteral("Start Over"), QStringLiteral("Continue"), AnswerCancel);
+        QStringLiteral("Continue"), QStringLiteral("Start Over"), QStringLiteral("Accept"), AnswerYes);
     if (answer == AnswerNo)
         return UncertainStepChoice::StartOver;
-    return answer == AnswerYes ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
+    return answer == AnswerCancel ? UncertainStepChoice::Accept : UncertainStepChoice::Continue;
 }
 
 } // namespace
@@ -108,11 +107,6 @@ void OffsetProcedure::Start()
     s.ClearUndo();
     View().SetRunning(true);
     View().SetBusy(true);
-    // Statistics of an earlier run must not reach this run's offsets.
-    for (int g = 1; g <= Gains; ++g) {
-        ClearStatsTable(s.Measured.DarkStats[g]);
-        ClearStatsTable(s.Measured.FlDarkStats[g]);
-    }
     PrepareGrid();
     if (IsLumivane(s.InstrumentModel))
         QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
@@ -121,15 +115,22 @@ void OffsetProcedure::Start()
     s.IdleSeconds(0.5);
     s.Queue.Clear();
 
+    // Until the run has its raw log it has measured nothing, so it touches
+    // nothing measured before: an earlier run's offsets stay done, with the
+    // dark statistics the measured gains are corrected by. The run takes
+    // over (offsets no longer done, each gain's statistics cleared as it is
+    // measured again) only once the log is open.
     bool completed = false;
-    if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) != -1) {
+    const int32_t opened = OpenDataFiles(s.Window, QStringLiteral("raw"), false);
+    if (opened != -1 && s.Window.Record.Files.RawFileNum == 0) {
         // A log that could not be made would lose the run's raw data.
-        if (s.Window.Record.Files.RawFileNum == 0)
-            s.RequestStop();
+        SetMessage(QStringLiteral("Measurements interrupted."));
+    } else if (opened != -1) {
         SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
         s.Host().TurnOnGraphChannels(CalPartOffset);
         s.Measured.OffsetsDone = false;
         s.Host().UpdateNewDataChecks();
+        // A Quit pressed meanwhile ends the run before its first gain.
         if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
             s.RequestStop(); // an error in a step ends the run as interrupted
         completed = Finish();
@@ -239,8 +240,8 @@ bool OffsetProcedure::Finish()
     const bool hadGains = s.Measured.GainsDone;
     const OperationResult gains = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
     ShowResultMessage(gains);
-    if (hadGains && gains)
-        s.Host().ShowGainRatios();
+    if (hadGains)
+        s.Host().ShowRecomputedGains(gains.ok);
     s.Host().TakeNewParts(CalPartOffset | (s.Measured.GainsDone ? CalPartGain : 0));
     return true;
 }

@@ -46,6 +46,16 @@ int QtUserServices::AskYesNoCancel(const QString& text, const QString& firstCapt
                     ownerWindow);
 }
 
+int QtUserServices::AskYesNoCancelOrClose(const QString& text, const QString& firstCaption,
+                                          const QString& secondCaption, const QString& thirdCaption,
+                                          int defaultAnswer, QObject* owner)
+{
+    QWidget* ownerWindow = OwnerWindow(owner);
+    YesNoCancelForm form(ownerWindow);
+    form.SetCloseAnswer(AnswerClosed);
+    return form.Ask(text, firstCaption, secondCaption, thirdCaption, defaultAnswer, false, ownerWindow);
+}
+
 void QtUserServices::ShowProgress(const QString& caption, const QString& message, int maximum,
                                   const CancellationToken& stop)
 {

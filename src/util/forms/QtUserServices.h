@@ -21,6 +21,8 @@ public:
     int AskYesNoCancel(const QString& text, const QString& firstCaption, const QString& secondCaption,
                        const QString& thirdCaption, int defaultAnswer, bool centreOnOwner,
                        QObject* owner) override;
+    int AskYesNoCancelOrClose(const QString& text, const QString& firstCaption, const QString& secondCaption,
+                              const QString& thirdCaption, int defaultAnswer, QObject* owner) override;
     void ShowProgress(const QString& caption, const QString& message, int maximum,
                       const CancellationToken& stop) override;
     void SetProgress(int value, const QString& message) override;

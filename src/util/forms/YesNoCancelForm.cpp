@@ -108,9 +108,9 @@ void YesNoCancelForm::Prepare(const QString& text, const QString& firstCaption, 
     m_text->setFixedWidth(FittedTextWidth(CharWidths(m_text, TextChars), CharWidths(m_text, WidestTextChars),
                                           [this](int width) { return m_text->heightForWidth(width); }));
 
-    // Whatever happens now without a button answers -1.
-    m_answer = AnswerCancel;
-    DialogAnswer = AnswerCancel;
+    // Whatever happens now without a button answers -1 (or the close answer).
+    m_answer = m_closeAnswer;
+    DialogAnswer = m_closeAnswer;
     const bool informationOnly = m_no->isHidden() && m_cancel->isHidden();
     m_infoIcon->setVisible(informationOnly);
     m_questionIcon->setVisible(!informationOnly);

@@ -14,9 +14,14 @@ class YesNoCancelForm : public QDialog {
 public:
     explicit YesNoCancelForm(QWidget* parent = nullptr);
 
+    // What Esc or closing the box answers, for a question that tells that
+    // from its third button (AnswerClosed); -1 unless set.
+    void SetCloseAnswer(int answer) { m_closeAnswer = answer; }
+
     // Shows the question modally and returns 1, 0 or -1 (the third button,
-    // Esc, or the box closed without a button). An empty caption hides its
-    // button; the others get their first letter as access key.
+    // Esc, or the box closed without a button; see SetCloseAnswer). An empty
+    // caption hides its button; the others get their first letter as access
+    // key.
     int Ask(const QString& text, const QString& firstCaption, const QString& secondCaption,
             const QString& thirdCaption, int defaultAnswer, bool centreOnOwner, QWidget* owner);
 
@@ -42,6 +47,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_focusButton = nullptr;
     int m_answer = -1;
+    int m_closeAnswer = -1;
     bool m_centreOnOwner = false;
     QPointer<QWidget> m_owner;
 };
