@@ -14,6 +14,7 @@
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "util/PathUtils.h"
 #include "util/SerialLink.h"
 
 #include <QElapsedTimer>
@@ -270,6 +271,48 @@ TEST_F(CalLoadStoreTest, ToFileWritesWhatTheRevisedViewerShows)
     ASSERT_TRUE(written.SetSourceFile(path).ok);
     EXPECT_EQ(written.Comment, "typed, not confirmed");
     EXPECT_TRUE(revised->isVisible());
+}
+
+// Values the viewer shows but the calibration's own comparison leaves out
+// (bb/beta, the third sigma coefficient, the transmission counts) reach the
+// file like every other edit.
+TEST_F(CalLoadStoreTest, ToFileWritesEveryValueEditedInTheRevisedViewer)
+{
+    struct Case {
+        const char* fixture;
+        bool transmission;
+    };
+    for (const Case& c : {Case{"acorvo.cal", true}, Case{"lumivane4.cal", false}}) {
+        SCOPED_TRACE(c.fixture);
+        OpenDialog(c.fixture, false);
+        Click("ShowOutCalButton");
+        CalibrationForm* revised = dialog->RevisedView();
+        ASSERT_TRUE(revised);
+        revised->findChild<QToolButton*>("EditCheck")->click();
+        const auto type = [&](const char* box, const char* text) {
+            auto* line = revised->findChild<QLineEdit*>(QLatin1String(box));
+            ASSERT_TRUE(line) << box;
+            line->setText(QLatin1String(text));
+        };
+        type("Beta2bbBox", "1.25");
+        type("SigmaBox_2", "0.05");
+        if (c.transmission)
+            type("TrNought_box", "1235");
+        const QString path = temp.filePath(QStringLiteral("edited-") + QLatin1String(c.fixture));
+        user.QueueFilesToSave({path});
+        Click("FileToButton");
+        EXPECT_EQ(Label("DestFileLabel"), "File \"" + GetFileName(path) + '"');
+        CalibrationDataClass written;
+        ASSERT_TRUE(written.SetSourceFile(path).ok);
+        EXPECT_DOUBLE_EQ(written.beta2bb(0), 1.25);
+        EXPECT_DOUBLE_EQ(written.Sigma(0, 2), 0.05);
+        if (c.transmission) {
+            EXPECT_EQ(written.TrNought(0), 1235);
+        }
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Form(slot).close());
+    }
 }
 
 TEST_F(CalLoadStoreTest, WrittenOverTheBaselinesFileTheBaselineIsReloaded)

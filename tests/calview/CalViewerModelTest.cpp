@@ -160,6 +160,40 @@ TEST(CalViewerModelTest, ConfirmingStampsTheTimeUnlessOnlyTheCommentChanged)
     }
 }
 
+// bb/beta, the third sigma coefficient and the transmission counts are
+// edits like any other: each alone counts as a change, stamps the time and
+// marks the part it belongs with.
+TEST(CalViewerModelTest, EveryEditableValueCountsAsAChange)
+{
+    struct Case {
+        const char* fixture;
+        const char* box;
+        const char* text;
+        int32_t part;
+    };
+    const Case cases[] = {
+        {"acorvo.cal", "Beta2bbBox", "1.25", CalPartAttenuation},
+        {"acorvo.cal", "SigmaBox_2", "0.05", CalPartPolySigma},
+        {"acorvo.cal", "TrNought_box", "1235", CalPartAttenuation},
+        {"acorvo.cal", "TrPure_box", "3456790", CalPartAttenuation},
+        {"acorvo.cal", "TrAir_box", "17", CalPartAttenuation},
+        {"lumivane4.cal", "Beta2bbBox", "1.25", CalPartAttenuation},
+        {"lumivane4.cal", "SigmaBox_2", "0.05", CalPartPolySigma},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.box);
+        const auto source = SharedFixture(c.fixture);
+        const double calTime = source->CalTime;
+        CalViewerModel viewer = Opened(source);
+        viewer.boxes[c.box] = c.text;
+        EXPECT_EQ(viewer.localChanged(), c.part);
+        viewer.SaveChangesToSourceCal(calTime + 1);
+        EXPECT_EQ(source->Changed, c.part);
+        EXPECT_EQ(source->CalTime, calTime + 1);
+        EXPECT_EQ(CalViewerTexts(*source, 0, DarkOffsets)[c.box], c.text);
+    }
+}
+
 TEST(CalViewerModelTest, ChangesCollectOverConfirmationsAndUntilTheNextCopy)
 {
     const auto source = SharedFixture("lumivane4.cal");

@@ -158,7 +158,9 @@ void CalMasterForm::CompareButton_Click()
 void CalMasterForm::FileToButton_Click()
 {
     CalibrationDataClass& revised = *m_model.RevisedCal;
-    if (CalibrationForm* view = RevisedView(); view && view->localChanged() != 0)
+    // Whatever the open viewer holds goes into the file, as it goes into the
+    // sensor: a save must never drop what the user typed while saying it saved.
+    if (CalibrationForm* view = RevisedView())
         view->SaveChangesToSourceCal();
     if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
         if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
