@@ -113,6 +113,21 @@ int32_t CalViewerModel::localChanged()
     return CompareViewerValues(m_work, m_pristine, AllParts);
 }
 
+void CalViewerModel::Reload()
+{
+    QMap<QString, QString> refused;
+    for (const CalViewerBox& box : CalViewerBoxes()) {
+        const auto text = boxes.constFind(box.name);
+        if (box.editable && text != boxes.cend() &&
+            !CalBoxRefusalFor(box.name, m_work.DeviceType, *text).isEmpty())
+            refused.insert(box.name, *text);
+    }
+    CopySrcCal();
+    LoadDataIntoCalForm();
+    for (auto text = refused.cbegin(); text != refused.cend(); ++text)
+        boxes.insert(text.key(), text.value());
+}
+
 void CalViewerModel::UpdateSigmas()
 {
     m_work.UpdateSigmas();
