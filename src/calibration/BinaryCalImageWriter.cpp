@@ -9,8 +9,8 @@
 
 #include <QSaveFile>
 #include <exception>
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using namespace CorvoImageBytes;
@@ -89,8 +89,8 @@ void PutDepthCompensation(QByteArray& image, const CalibrationDataClass& cal)
 {
     PutWord(image, 30, static_cast<uint16_t>(RoundToInt16(cal.KDepthCoeff(0, 0) * 20000.0)));
     PutWord(image, 32,
-            static_cast<uint16_t>(InImageRange(cal.KDepthThresh(0, 0), CorvoDepthThreshRange,
-                                          QStringLiteral("DepthThresh"))));
+            static_cast<uint16_t>(
+                InImageRange(cal.KDepthThresh(0, 0), CorvoDepthThreshRange, QStringLiteral("DepthThresh"))));
     PutWord(image, 34, static_cast<uint16_t>(RoundToInt16(cal.KDepthCoeff(0, 1) * 20000.0)));
 }
 
@@ -98,9 +98,8 @@ void PutOffsets(QByteArray& image, const CalibrationDataClass& cal)
 {
     for (int g = 1; g <= 2; ++g)
         PutByte(image, 49 + g,
-                ToSignedByte(static_cast<int16_t>(
-                    InImageRange(cal.DarkOffset(0, g), CorvoByteOffsetRange,
-                            QStringLiteral("Offset %1").arg(g)))));
+                ToSignedByte(static_cast<int16_t>(InImageRange(cal.DarkOffset(0, g), CorvoByteOffsetRange,
+                                                               QStringLiteral("Offset %1").arg(g)))));
     for (int g = 3; g <= 5; ++g)
         PutWord(image, 52 + 2 * (g - 3), static_cast<uint16_t>(cal.DarkOffset(0, g)));
 }
@@ -109,9 +108,9 @@ void PutOffsets(QByteArray& image, const CalibrationDataClass& cal)
 // below 2^23 to read back as written.
 void PutTransmissions(QByteArray& image, const CalibrationDataClass& cal)
 {
-    const auto nought =
-        static_cast<uint32_t>(InImageRange(cal.TrNought(0), CorvoTrNoughtRange, QStringLiteral("Trans Offset"))) &
-        0xFFFFFF;
+    const auto nought = static_cast<uint32_t>(InImageRange(cal.TrNought(0), CorvoTrNoughtRange,
+                                                           QStringLiteral("Trans Offset"))) &
+                        0xFFFFFF;
     const auto pure =
         static_cast<uint32_t>(InImageRange(cal.TrPure(0), CorvoTrPureRange, QStringLiteral("Trans Pure")));
     PutWord(image, 74, static_cast<uint16_t>(nought >> 8));

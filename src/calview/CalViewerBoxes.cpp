@@ -259,7 +259,8 @@ std::optional<WholeBounds> FormBounds(CalBoxForm form)
     case CalBoxForm::Whole16:
         return WholeBounds{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
     case CalBoxForm::Whole32:
-        return WholeBounds{double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())};
+        return WholeBounds{double(std::numeric_limits<int32_t>::min()),
+                           double(std::numeric_limits<int32_t>::max())};
     default:
         return std::nullopt;
     }

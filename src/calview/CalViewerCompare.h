@@ -13,4 +13,5 @@ class CalibrationDataClass;
 // part they belong with: bb/beta (the chi of the backscattering channel)
 // and the transmission counts under CalPartAttenuation, the third sigma
 // coefficient under CalPartPolySigma.
-int32_t CompareViewerValues(const CalibrationDataClass& own, const CalibrationDataClass& other, int32_t parts);
+int32_t CompareViewerValues(const CalibrationDataClass& own, const CalibrationDataClass& other,
+                            int32_t parts);

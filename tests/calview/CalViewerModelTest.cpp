@@ -123,10 +123,13 @@ TEST(CalViewerModelTest, ACorvosBoxesTakeWhatItsImageHolds)
     };
     const Case cases[] = {
         {DeviceACorvo, "OffsetBox_0", "-128", -128, ""},
-        {DeviceACorvo, "OffsetBox_0", "128", std::nullopt, "128 is out of range: this box takes -128 to 127."},
-        {DeviceCCorvo, "OffsetBox_1", "-129", std::nullopt, "-129 is out of range: this box takes -128 to 127."},
+        {DeviceACorvo, "OffsetBox_0", "128", std::nullopt,
+         "128 is out of range: this box takes -128 to 127."},
+        {DeviceCCorvo, "OffsetBox_1", "-129", std::nullopt,
+         "-129 is out of range: this box takes -128 to 127."},
         {DeviceACorvo, "OffsetBox_2", "30000", 30000, ""},
-        {DeviceACorvo, "OffsetBox_0", "12O", std::nullopt, "12O is not a number: this box takes -128 to 127."},
+        {DeviceACorvo, "OffsetBox_0", "12O", std::nullopt,
+         "12O is not a number: this box takes -128 to 127."},
         {DeviceLumivane4, "OffsetBox_0", "200", 200, ""},
         {DeviceLumivane4, "OffsetBox_0", "40000", std::nullopt,
          "40000 is out of range: this box takes -32768 to 32767."},

@@ -364,9 +364,8 @@ TEST_F(CalibrationFormTest, ANumberBeyondItsFieldIsShownRefusedUntilMended)
     EXPECT_TRUE(note->text().startsWith("Gain 2: 1e999 is out of range")) << note->text().toStdString();
     EXPECT_FALSE(storable());
     Type(Box(form.get(), "GainBox_1"), "9.5");
-    EXPECT_EQ(note->text(),
-              "Trans Pure: 3000000000 is out of range: this box takes 0 to 8388607. "
-              "Mend it to keep your changes.");
+    EXPECT_EQ(note->text(), "Trans Pure: 3000000000 is out of range: this box takes 0 to 8388607. "
+                            "Mend it to keep your changes.");
     EXPECT_FALSE(storable());
 
     Type(Box(form.get(), "TrPure_box"), "3000000");

@@ -206,7 +206,8 @@ int CalMasterForm::PrepToClose()
     // A value the revised viewer refuses is typed but cannot be saved: as
     // unsaved as measured data.
     const bool refused = RevisedView() && !RevisedView()->RefusalNote().isEmpty();
-    if (((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) || refused) {
+    if (((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) ||
+        refused) {
         const int answer =
             AskYesNoCancel(QStringLiteral("You have unsaved calibration data.  Do you wish to discard?"),
                            QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo);
