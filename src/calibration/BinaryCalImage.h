@@ -6,10 +6,25 @@
 #include "util/OperationResult.h"
 
 #include <QString>
+#include <cstdint>
 
 class CalibrationDataClass;
 
 inline constexpr int CorvoImageSize = 128;
+
+// The whole numbers some fields of the image hold; a calibration meant for a
+// Corvo must keep within them.
+struct CorvoImageRange {
+    int32_t lowest;
+    int32_t highest;
+};
+// The dark offsets at gains 1 and 2 are single bytes.
+inline constexpr CorvoImageRange CorvoByteOffsetRange{-128, 127};
+// The transmission counts are 24-bit; the sensor reads both as signed, so the
+// pure-water count stays below 2^23 to come back as written.
+inline constexpr CorvoImageRange CorvoTrNoughtRange{-(1 << 23), (1 << 23) - 1};
+inline constexpr CorvoImageRange CorvoTrPureRange{0, (1 << 23) - 1};
+inline constexpr CorvoImageRange CorvoDepthThreshRange{0, 65535};
 
 // Reads an image file into cal. Only the values the image holds change; every
 // other member keeps its value. An unopenable file or one shorter than an
@@ -18,7 +33,8 @@ OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal
 
 // Writes cal as an image file. A value the image cannot hold (out of its
 // field's range, or one that would read back as something else) is reported
-// in the failure's message with the name of its field, and nothing is
+// in the failure's message with the name of its field (and, for a whole
+// number out of range, the value and the range it must keep to), and nothing is
 // written; so is a file that cannot be written. A label shorter than 16
 // characters is padded with NULs, in the file and in cal, as the sensor will
 // send it back.

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using namespace CorvoImageBytes;
@@ -24,12 +25,35 @@ constexpr int ImageLabelLength = 16;
     throw ConversionError(ConversionError::Overflow, "overflow");
 }
 
+// A whole number out of its field's range: the user is told which value and
+// what the field takes.
+class OutOfImageRange : public std::runtime_error {
+public:
+    explicit OutOfImageRange(const QString& detail) : std::runtime_error("out of range"), m_detail(detail) {}
+    const QString& Detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
+
 int32_t InRange(double value, int32_t low, int32_t high)
 {
     const int32_t rounded = RoundToInt32(value);
     if (rounded < low || rounded > high)
         Unrepresentable();
     return rounded;
+}
+
+// The field's value as the viewer names it ("Offset 1", "Trans Pure").
+int32_t InImageRange(int64_t value, CorvoImageRange range, const QString& field)
+{
+    if (value < range.lowest || value > range.highest) {
+        throw OutOfImageRange(field + QStringLiteral(" is ") + QString::number(value) +
+                              QStringLiteral(", but the calibration image holds ") +
+                              QString::number(range.lowest) + QStringLiteral(" to ") +
+                              QString::number(range.highest));
+    }
+    return static_cast<int32_t>(value);
 }
 
 // Bits 9-0 wavelength, bits 15-10 band width.
@@ -64,14 +88,18 @@ void PutLabel(QByteArray& image, const CalibrationDataClass& cal)
 void PutDepthCompensation(QByteArray& image, const CalibrationDataClass& cal)
 {
     PutWord(image, 30, static_cast<uint16_t>(RoundToInt16(cal.KDepthCoeff(0, 0) * 20000.0)));
-    PutWord(image, 32, static_cast<uint16_t>(InRange(cal.KDepthThresh(0, 0), 0, 65535)));
+    PutWord(image, 32,
+            static_cast<uint16_t>(
+                InImageRange(cal.KDepthThresh(0, 0), CorvoDepthThreshRange, QStringLiteral("DepthThresh"))));
     PutWord(image, 34, static_cast<uint16_t>(RoundToInt16(cal.KDepthCoeff(0, 1) * 20000.0)));
 }
 
 void PutOffsets(QByteArray& image, const CalibrationDataClass& cal)
 {
     for (int g = 1; g <= 2; ++g)
-        PutByte(image, 49 + g, ToSignedByte(static_cast<int16_t>(InRange(cal.DarkOffset(0, g), -128, 127))));
+        PutByte(image, 49 + g,
+                ToSignedByte(static_cast<int16_t>(InImageRange(cal.DarkOffset(0, g), CorvoByteOffsetRange,
+                                                               QStringLiteral("Offset %1").arg(g)))));
     for (int g = 3; g <= 5; ++g)
         PutWord(image, 52 + 2 * (g - 3), static_cast<uint16_t>(cal.DarkOffset(0, g)));
 }
@@ -80,8 +108,11 @@ void PutOffsets(QByteArray& image, const CalibrationDataClass& cal)
 // below 2^23 to read back as written.
 void PutTransmissions(QByteArray& image, const CalibrationDataClass& cal)
 {
-    const auto nought = static_cast<uint32_t>(InRange(cal.TrNought(0), -(1 << 23), (1 << 23) - 1)) & 0xFFFFFF;
-    const auto pure = static_cast<uint32_t>(InRange(cal.TrPure(0), 0, (1 << 23) - 1));
+    const auto nought = static_cast<uint32_t>(InImageRange(cal.TrNought(0), CorvoTrNoughtRange,
+                                                           QStringLiteral("Trans Offset"))) &
+                        0xFFFFFF;
+    const auto pure =
+        static_cast<uint32_t>(InImageRange(cal.TrPure(0), CorvoTrPureRange, QStringLiteral("Trans Pure")));
     PutWord(image, 74, static_cast<uint16_t>(nought >> 8));
     PutByte(image, 77, static_cast<int>(nought & 0xFF));
     PutByte(image, 76, static_cast<int>(pure >> 16));
@@ -172,6 +203,10 @@ OperationResult SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path
     for (const ImageField& field : ImageFields()) {
         try {
             field.put(image, cal);
+        } catch (const OutOfImageRange& range) {
+            return OperationResult::Failed(
+                QStringLiteral("Storing of the calibration was interrupted because of an error saving the ") +
+                QLatin1String(field.name) + QStringLiteral(" parameter(s): ") + range.Detail() + u'.');
         } catch (const std::exception&) {
             return OperationResult::Failed(
                 QStringLiteral("Storing of the calibration was interrupted because of an error saving the ") +

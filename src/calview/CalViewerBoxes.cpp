@@ -1,9 +1,11 @@
 #include "calview/CalViewerBoxes.h"
 
+#include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +24,8 @@ using WriteNumber = std::function<void(Cal&, int chan, double value)>;
 struct Field {
     CalViewerBox box;
     std::function<QString(const Cal&, int chan)> text;
-    std::function<void(Cal&, int chan, const QString& text)> store; // empty when never stored
+    // Empty when never stored; name is the box's, for the values it takes.
+    std::function<void(Cal&, int chan, const QString& name, const QString& text)> store;
 };
 
 Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber read, WriteNumber write = {})
@@ -31,8 +34,8 @@ Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber r
                 [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
                 {}};
     if (write) {
-        field.store = [form, write](Cal& cal, int chan, const QString& text) {
-            if (const std::optional<double> value = ReadCalBox(form, text))
+        field.store = [write](Cal& cal, int chan, const QString& name, const QString& text) {
+            if (const std::optional<double> value = ReadCalBoxFor(name, cal.DeviceType, text))
                 write(cal, chan, *value);
         };
     }
@@ -44,7 +47,7 @@ Field TextField(const char* name, bool editable, std::function<QString(const Cal
 {
     Field field{{QLatin1String(name), CalBoxForm::Text, editable, bool(write)}, std::move(read), {}};
     if (write)
-        field.store = [write](Cal& cal, int, const QString& text) { write(cal, text); };
+        field.store = [write](Cal& cal, int, const QString&, const QString& text) { write(cal, text); };
     return field;
 }
 
@@ -219,51 +222,126 @@ void SetOffset(Cal& cal, int chan, CalOffsetKind kind, int gain, int16_t value)
 
 void StoreOffsetText(Cal& cal, int chan, CalOffsetKind kind, int gain, const QString& text)
 {
-    if (const std::optional<double> value = ReadCalBox(CalBoxForm::Whole16, text))
+    if (const std::optional<double> value = ReadCalBoxFor(OffsetBoxName(gain - 1), cal.DeviceType, text))
         SetOffset(cal, chan, kind, gain, static_cast<int16_t>(*value));
 }
 
-// Text as TextToDouble reads it, except that a number too large for a double
-// or one that is not finite is refused rather than read as 0.
-std::optional<double> ReadFiniteNumber(const QString& text)
+// Blank text is 0, as is the "unknown" a box shows for a zero. Other text
+// that does not read whole as a number (a slip such as "12O") is no number;
+// one too large for a double, or not finite, is one the box cannot hold.
+struct NumberReading {
+    bool number = false;
+    std::optional<double> value; // none: no number, or not finite
+};
+
+NumberReading ReadFiniteNumber(CalBoxForm form, const QString& text)
 {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (form == CalBoxForm::RealOrUnknown && trimmed == QLatin1String("unknown")))
+        return {true, 0.0};
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return ok ? value : 0.0;
+    const double value = QLocale().toDouble(trimmed, &ok);
+    if (std::isinf(value) || std::isnan(value))
+        return {true, std::nullopt}; // beyond a double (Qt says not ok, but gives infinity)
+    if (!ok)
+        return {false, std::nullopt};
+    return {true, value};
 }
 
-std::optional<double> WholeInRange(double value, double lowest, double highest)
-{
-    const double whole = RoundHalfEven(value, 0);
-    if (whole < lowest || whole > highest)
-        return std::nullopt;
-    return whole;
-}
+struct WholeBounds {
+    double lowest;
+    double highest;
+};
 
-// The lowest and highest value a box of that form takes, as the user reads
-// them.
-std::pair<QString, QString> CalBoxRange(CalBoxForm form)
+std::optional<WholeBounds> FormBounds(CalBoxForm form)
 {
-    auto whole = [](auto lowest, auto highest) {
-        return std::pair{QString::number(lowest), QString::number(highest)};
-    };
-    auto real = [](double highest) {
-        // Rounded down to what a box shows, so the bound itself is taken.
-        const QString text = DoubleToText(RoundToSignificant(highest, 6));
-        return std::pair{u'-' + text, text};
-    };
     switch (form) {
     case CalBoxForm::Whole16:
-        return whole(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+        return WholeBounds{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
     case CalBoxForm::Whole32:
-        return whole(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    case CalBoxForm::Single:
-        return real(std::numeric_limits<float>::max());
+        return WholeBounds{double(std::numeric_limits<int32_t>::min()),
+                           double(std::numeric_limits<int32_t>::max())};
     default:
-        return real(std::numeric_limits<double>::max());
+        return std::nullopt;
     }
+}
+
+// A Corvo keeps its calibration in an image whose fields are narrower than
+// the calibration's: a box takes only what the sensor can hold.
+std::optional<CorvoImageRange> CorvoImageRangeOf(const QString& name)
+{
+    static const QHash<QString, CorvoImageRange> ranges = {
+        {OffsetBoxName(0), CorvoByteOffsetRange},
+        {OffsetBoxName(1), CorvoByteOffsetRange},
+        {QStringLiteral("TrNought_box"), CorvoTrNoughtRange},
+        {QStringLiteral("TrPure_box"), CorvoTrPureRange},
+        {QStringLiteral("KDepth_Thresh_Box"), CorvoDepthThreshRange},
+    };
+    const auto range = ranges.constFind(name);
+    return range == ranges.cend() ? std::nullopt : std::optional(*range);
+}
+
+std::optional<WholeBounds> BoxBounds(CalBoxForm form, const QString& name, DeviceType type)
+{
+    std::optional<WholeBounds> bounds = FormBounds(form);
+    if (bounds && IsCorvo(type)) {
+        if (const std::optional<CorvoImageRange> image = CorvoImageRangeOf(name))
+            bounds = WholeBounds{double(image->lowest), double(image->highest)};
+    }
+    return bounds;
+}
+
+std::optional<double> ReadWithin(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
+{
+    const std::optional<double> value = ReadFiniteNumber(form, text).value;
+    if (!value)
+        return std::nullopt;
+    if (bounds) {
+        const double whole = RoundHalfEven(*value, 0);
+        if (whole < bounds->lowest || whole > bounds->highest)
+            return std::nullopt;
+        return whole;
+    }
+    if (form == CalBoxForm::Single && std::abs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return value;
+}
+
+// The lowest and highest value a box takes, as the user reads them.
+std::pair<QString, QString> RangeTexts(CalBoxForm form, std::optional<WholeBounds> bounds)
+{
+    if (bounds)
+        return {QString::number(qint64(bounds->lowest)), QString::number(qint64(bounds->highest))};
+    // Rounded down to what a box shows, so the bound itself is taken.
+    const double highest =
+        form == CalBoxForm::Single ? std::numeric_limits<float>::max() : std::numeric_limits<double>::max();
+    const QString text = DoubleToText(RoundToSignificant(highest, 6));
+    return {u'-' + text, text};
+}
+
+QString Refusal(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
+{
+    if (form == CalBoxForm::Text || ReadWithin(form, bounds, text))
+        return QString();
+    const bool number = ReadFiniteNumber(form, text).number;
+    // The range of a real box says nothing to one who slipped on a key.
+    if (!number && !bounds)
+        return QStringLiteral("%1 is not a number.").arg(text.trimmed());
+    const auto [lowest, highest] = RangeTexts(form, bounds);
+    return QStringLiteral("%1 %2: this box takes %3 to %4.")
+        .arg(text.trimmed(), number ? QStringLiteral("is out of range") : QStringLiteral("is not a number"),
+             lowest, highest);
+}
+
+CalBoxForm FormOf(const QString& name)
+{
+    static const QHash<QString, CalBoxForm> forms = [] {
+        QHash<QString, CalBoxForm> byName;
+        for (const CalViewerBox& box : CalViewerBoxes())
+            byName.insert(box.name, box.form);
+        return byName;
+    }();
+    return forms.value(name, CalBoxForm::Text);
 }
 
 } // namespace
@@ -307,30 +385,24 @@ QString CalBoxText(CalBoxForm form, double value)
 
 std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
 {
-    const std::optional<double> value = ReadFiniteNumber(text);
-    if (!value)
-        return std::nullopt;
-    switch (form) {
-    case CalBoxForm::Single:
-        if (std::abs(*value) > std::numeric_limits<float>::max())
-            return std::nullopt;
-        return value;
-    case CalBoxForm::Whole16:
-        return WholeInRange(*value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-    case CalBoxForm::Whole32:
-        return WholeInRange(*value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    default:
-        return value;
-    }
+    return ReadWithin(form, FormBounds(form), text);
 }
 
 QString CalBoxRefusal(CalBoxForm form, const QString& text)
 {
-    if (form == CalBoxForm::Text || ReadCalBox(form, text))
-        return QString();
-    const auto [lowest, highest] = CalBoxRange(form);
-    return QStringLiteral("%1 is out of range: this box takes %2 to %3.")
-        .arg(text.trimmed(), lowest, highest);
+    return Refusal(form, FormBounds(form), text);
+}
+
+std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text)
+{
+    const CalBoxForm form = FormOf(name);
+    return ReadWithin(form, BoxBounds(form, name, type), text);
+}
+
+QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text)
+{
+    const CalBoxForm form = FormOf(name);
+    return Refusal(form, BoxBounds(form, name, type), text);
 }
 
 QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
@@ -352,7 +424,7 @@ void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetK
         const auto text = texts.constFind(field.box.name);
         if (field.store && text != texts.constEnd()) {
             try {
-                field.store(calibration, chan, *text);
+                field.store(calibration, chan, field.box.name, *text);
             } catch (const std::exception&) {
                 // The calibration refused the value (a coupled gain it cannot
                 // work out); the boxes after it are stored all the same.

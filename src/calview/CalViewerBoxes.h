@@ -5,18 +5,22 @@
 // group of boxes is Name_index ("GainBox_0" is gain 1).
 //
 // Forms: a real value shows rounded to six significant digits in the
-// regional format; a whole number shows in full. Reading a box back, text
-// that is not a number is 0, and a number the field cannot hold (beyond its
-// integer width, beyond single precision, or not finite) is refused: the
-// field keeps its value.
+// regional format; a whole number shows in full. Reading a box back, a blank
+// box is 0; text that is not a number, and a number the field cannot hold
+// (beyond its integer width, beyond single precision, or not finite), are
+// refused: the field keeps its value and the viewer says why. A slip such as
+// "12O" is never taken as 0. On a Corvo the whole-number boxes whose fields
+// the sensor's calibration image keeps narrower take only what it holds.
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 class CalibrationDataClass;
+enum class DeviceType : int32_t;
 
 enum class CalBoxForm {
     Text,
@@ -48,6 +52,10 @@ std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
 // Why a box of that form refuses the text, with the values it takes; "" when
 // it takes the text.
 QString CalBoxRefusal(CalBoxForm form, const QString& text);
+// The same for the box of that name in a viewer of a calibration of that
+// type: its form's values, narrowed on a Corvo to what the sensor holds.
+std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
+QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);
 
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };

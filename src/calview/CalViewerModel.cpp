@@ -1,5 +1,6 @@
 #include "calview/CalViewerModel.h"
 
+#include "calview/CalViewerCompare.h"
 #include "calview/CalendarTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
@@ -94,11 +95,11 @@ void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
 void CalViewerModel::SaveChangesToSourceCal(double now)
 {
     SaveDataFromCalForm();
-    if (m_work.Compare(*m_source, AllPartsButComment) != 0) {
+    if (CompareViewerValues(m_work, *m_source, AllPartsButComment) != 0) {
         m_work.CalTime = now;
         boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(now));
     }
-    m_work.Changed |= m_work.Compare(*m_source, AllParts);
+    m_work.Changed |= CompareViewerValues(m_work, *m_source, AllParts);
     m_source->Copy(m_work);
     m_source->CalTime = m_work.CalTime;
     // The source's earlier bits give way to what this viewer has seen changed.
@@ -109,7 +110,22 @@ void CalViewerModel::SaveChangesToSourceCal(double now)
 int32_t CalViewerModel::localChanged()
 {
     SaveDataFromCalForm();
-    return m_work.Compare(m_pristine, AllParts);
+    return CompareViewerValues(m_work, m_pristine, AllParts);
+}
+
+void CalViewerModel::Reload()
+{
+    QMap<QString, QString> refused;
+    for (const CalViewerBox& box : CalViewerBoxes()) {
+        const auto text = boxes.constFind(box.name);
+        if (box.editable && text != boxes.cend() &&
+            !CalBoxRefusalFor(box.name, m_work.DeviceType, *text).isEmpty())
+            refused.insert(box.name, *text);
+    }
+    CopySrcCal();
+    LoadDataIntoCalForm();
+    for (auto text = refused.cbegin(); text != refused.cend(); ++text)
+        boxes.insert(text.key(), text.value());
 }
 
 void CalViewerModel::UpdateSigmas()

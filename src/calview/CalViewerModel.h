@@ -58,6 +58,11 @@ public:
     void SaveChangesToSourceCal(double now);
     // The parts the user has changed since the working copies were taken.
     int32_t localChanged();
+    // Shows the source afresh (fresh working copies, every box refilled),
+    // except that a box whose text its field refuses keeps that text: a
+    // reload by the calibration dialog never puts the old value in its
+    // place behind the user's back.
+    void Reload();
     // Sigma k1 of every channel recomputed in the working copy; the boxes
     // show it, dropping what was typed but not yet stored.
     void UpdateSigmas();

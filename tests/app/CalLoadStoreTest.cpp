@@ -6,6 +6,7 @@
 #include "ProgramWindowsFixture.h"
 #include "ReminderRecordingView.h"
 
+#include "calibration/BinaryCalImage.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
@@ -14,6 +15,7 @@
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "util/PathUtils.h"
 #include "util/SerialLink.h"
 
 #include <QElapsedTimer>
@@ -270,6 +272,146 @@ TEST_F(CalLoadStoreTest, ToFileWritesWhatTheRevisedViewerShows)
     ASSERT_TRUE(written.SetSourceFile(path).ok);
     EXPECT_EQ(written.Comment, "typed, not confirmed");
     EXPECT_TRUE(revised->isVisible());
+}
+
+// Values the viewer shows but the calibration's own comparison leaves out
+// (bb/beta, the third sigma coefficient, the transmission counts) reach the
+// file like every other edit.
+TEST_F(CalLoadStoreTest, ToFileWritesEveryValueEditedInTheRevisedViewer)
+{
+    struct Case {
+        const char* fixture;
+        bool transmission;
+    };
+    for (const Case& c : {Case{"acorvo.cal", true}, Case{"lumivane4.cal", false}}) {
+        SCOPED_TRACE(c.fixture);
+        OpenDialog(c.fixture, false);
+        Click("ShowOutCalButton");
+        CalibrationForm* revised = dialog->RevisedView();
+        ASSERT_TRUE(revised);
+        revised->findChild<QToolButton*>("EditCheck")->click();
+        const auto type = [&](const char* box, const char* text) {
+            auto* line = revised->findChild<QLineEdit*>(QLatin1String(box));
+            ASSERT_TRUE(line) << box;
+            line->setText(QLatin1String(text));
+        };
+        type("Beta2bbBox", "1.25");
+        type("SigmaBox_2", "0.05");
+        if (c.transmission)
+            type("TrNought_box", "1235");
+        const QString path = temp.filePath(QStringLiteral("edited-") + QLatin1String(c.fixture));
+        user.QueueFilesToSave({path});
+        Click("FileToButton");
+        EXPECT_EQ(Label("DestFileLabel"), "File \"" + GetFileName(path) + '"');
+        CalibrationDataClass written;
+        ASSERT_TRUE(written.SetSourceFile(path).ok);
+        EXPECT_DOUBLE_EQ(written.beta2bb(0), 1.25);
+        EXPECT_DOUBLE_EQ(written.Sigma(0, 2), 0.05);
+        if (c.transmission) {
+            EXPECT_EQ(written.TrNought(0), 1235);
+        }
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
+// A value the revised viewer refuses holds back both ways out, with the
+// viewer's own note, and survives a reload; once mended, exactly the mended
+// value reaches the file and the sensor.
+TEST_F(CalLoadStoreTest, ARefusedValueHoldsBackEverySaveUntilItIsMended)
+{
+    SimulatedSensor sensor(DeviceACorvo);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    Click("ShowOutCalButton");
+    CalibrationForm* revised = dialog->RevisedView();
+    ASSERT_TRUE(revised);
+    revised->findChild<QToolButton*>("EditCheck")->click();
+    const auto box = [&](const char* name) { return revised->findChild<QLineEdit*>(QLatin1String(name)); };
+    const CalibrationDataClass before = *Model().RevisedCal;
+    const QString label = Label("DestFileLabel");
+    box("DepthCal_box")->setText("2.5"); // an edit that may go out only with the rest
+
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* note; // what the note says of it
+    };
+    const Case cases[] = {
+        {"OffsetBox_0", "40000", "Offset 1: 40000 is out of range: this box takes -128 to 127."},
+        {"OffsetBox_0", "12O", "Offset 1: 12O is not a number: this box takes -128 to 127."},
+        {"OffsetBox_0", "-5abc", "Offset 1: -5abc is not a number: this box takes -128 to 127."},
+        {"OffsetBox_1", "200", "Offset 2: 200 is out of range: this box takes -128 to 127."},
+        {"TrPure_box", "3000000000", "Trans Pure: 3000000000 is out of range: this box takes 0 to 8388607."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.text);
+        const QString kept = box(c.box)->text();
+        box(c.box)->setText(QLatin1String(c.text));
+        const QString note = revised->RefusalNote();
+        EXPECT_TRUE(note.startsWith(QLatin1String(c.note))) << note.toStdString();
+        if (&c == &cases[0]) {
+            EXPECT_EQ(LayoutFaults(revised), QStringList());
+            EXPECT_FALSE(SaveFormPicture(dialog, "CalMasterForm_LoadStoreRefused").isEmpty());
+            EXPECT_FALSE(SaveFormPicture(revised, "CalMasterForm_RevisedViewRefused").isEmpty());
+        }
+
+        user.ClearRecords();
+        Click("FileToButton");
+        Click("ToInstButton");
+        EXPECT_EQ(user.messages(), (QStringList{note, note}));
+        EXPECT_TRUE(user.questions().empty());
+        EXPECT_TRUE(user.saveRequests().empty()) << "no file was asked for";
+        EXPECT_EQ(sensor.SavedImages(), 0);
+        EXPECT_EQ(Label("DestFileLabel"), label);
+        EXPECT_FALSE(Model().RevisedSaved);
+        EXPECT_EQ(Model().RevisedCal->Compare(before, -1), 0) << "nothing went into the revision";
+
+        // A merge keeps what was typed, still refused; the other edits go in.
+        Model().MergeRevisedCalibration(0, OffsetBoxParts, true);
+        EXPECT_EQ(box(c.box)->text(), QLatin1String(c.text));
+        EXPECT_EQ(revised->RefusalNote(), note);
+        EXPECT_FLOAT_EQ(Model().RevisedCal->DepthCal, 2.5f);
+        Model().ApplyBaselineCalibration();
+        EXPECT_EQ(box(c.box)->text(), QLatin1String(c.text));
+        EXPECT_EQ(revised->RefusalNote(), note);
+
+        // Closing asks as for unsaved data; "No" keeps the dialog.
+        user.ClearRecords();
+        user.QueueAnswers({AnswerNo});
+        EXPECT_FALSE(dialog->close());
+        EXPECT_EQ(user.questionTexts(),
+                  QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        box(c.box)->setText(kept);
+        box("DepthCal_box")->setText("2.5");
+        *Model().RevisedCal = before;
+    }
+
+    // Mended: the file and the sensor carry exactly the mended value.
+    box("OffsetBox_0")->setText("100");
+    EXPECT_EQ(revised->RefusalNote(), QString());
+    user.ClearRecords();
+    const QString path = temp.filePath("mended.cal");
+    user.QueueFilesToSave({path});
+    Click("FileToButton");
+    CalibrationDataClass written;
+    ASSERT_TRUE(written.SetSourceFile(path).ok) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(written.DarkOffset(0, 1), 100);
+    EXPECT_FLOAT_EQ(written.DepthCal, 2.5f);
+    user.QueueAnswers({AnswerYes, AnswerYes});
+    Click("ToInstButton");
+    EXPECT_EQ(sensor.SavedImages(), 1) << user.messages().join('\n').toStdString();
+    QFile image(temp.filePath("sent.bin"));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(sensor.CalibrationImage());
+    image.close();
+    CalibrationDataClass sent;
+    ASSERT_TRUE(LoadBinaryCalFile(image.fileName(), sent).ok);
+    EXPECT_EQ(sent.DarkOffset(0, 1), 100);
+    EXPECT_EQ(Label("DestFileLabel"), "a-Corvo");
+    ClosePort(Window(slot));
 }
 
 TEST_F(CalLoadStoreTest, WrittenOverTheBaselinesFileTheBaselineIsReloaded)

@@ -272,6 +272,8 @@ TEST_F(BinaryCalImage, ValuesTheImageCannotHoldStopTheWriteWithTheirFieldName)
     const struct {
         const char* field;
         std::function<void(CalibrationDataClass&)> change;
+        // A whole number out of range is named with its value and range.
+        const char* detail = "";
     } cases[] = {
         {"Serial Number", [](CalibrationDataClass& c) { c.SerialNum = QStringLiteral("CV15054096"); }},
         {"Serial Number", [](CalibrationDataClass& c) { c.SerialNum = QStringLiteral("CV200400"); }},
@@ -282,18 +284,23 @@ TEST_F(BinaryCalImage, ValuesTheImageCannotHoldStopTheWriteWithTheirFieldName)
         {"Calibration Time", [](CalibrationDataClass& c) { c.CalTime = DateSerial(2100, 1, 1); }},
         {"Configuration", [](CalibrationDataClass& c) { c.ConfigStr = QStringLiteral("65536"); }},
         {"Depth Calibration", [](CalibrationDataClass& c) { c.DepthOff = 40000; }},
-        {"K Depth Compensation", [](CalibrationDataClass& c) { c.SetKDepthThresh(0, 0, -1); }},
+        {"K Depth Compensation", [](CalibrationDataClass& c) { c.SetKDepthThresh(0, 0, -1); },
+         "DepthThresh is -1, but the calibration image holds 0 to 65535"},
         {"Lambda", [](CalibrationDataClass& c) { c.Setlambda(0, 1024); }},
         {"Gain", [](CalibrationDataClass& c) { c.Setgain(0, 3, 4096000); }},
-        {"Offset", [](CalibrationDataClass& c) { c.SetDarkOffset(0, 2, 128); }},
+        {"Offset", [](CalibrationDataClass& c) { c.SetDarkOffset(0, 2, 128); },
+         "Offset 2 is 128, but the calibration image holds -128 to 127"},
         {"Mu", [](CalibrationDataClass& c) { c.SetMu(0, 0, -1); }},
         {"Sigma", [](CalibrationDataClass& c) { c.SetSigma(0, 2, -0.001); }},
         {"bb temperature coefficient", [](CalibrationDataClass& c) { c.SetbTempCoeff(0, 0.032768); }},
         {"Attenuation Lambda", [](CalibrationDataClass& c) { c.SetKDeltaLambda(0, 64); }},
-        {"Purewater/air/nought Transmission", [](CalibrationDataClass& c) { c.SetTrPure(0, -1); }},
-        {"Purewater/air/nought Transmission", [](CalibrationDataClass& c) { c.SetTrPure(0, 1 << 23); }},
+        {"Purewater/air/nought Transmission", [](CalibrationDataClass& c) { c.SetTrPure(0, -1); },
+         "Trans Pure is -1, but the calibration image holds 0 to 8388607"},
+        {"Purewater/air/nought Transmission", [](CalibrationDataClass& c) { c.SetTrPure(0, 1 << 23); },
+         "Trans Pure is 8388608, but the calibration image holds 0 to 8388607"},
         {"Purewater/air/nought Transmission",
-         [](CalibrationDataClass& c) { c.SetTrNought(0, -(1 << 23) - 1); }},
+         [](CalibrationDataClass& c) { c.SetTrNought(0, -(1 << 23) - 1); },
+         "Trans Offset is -8388609, but the calibration image holds -8388608 to 8388607"},
         {"Attenuation chi", [](CalibrationDataClass& c) { c.SetSigmaExp(0, 1e300); }},
         {"Mu Rho", [](CalibrationDataClass& c) { c.SetMuRho(0, 0.1); }},
         {"Mu Rho", [](CalibrationDataClass& c) { c.SetMuRho(0, 0); }},
@@ -308,7 +315,8 @@ TEST_F(BinaryCalImage, ValuesTheImageCannotHoldStopTheWriteWithTheirFieldName)
         EXPECT_EQ(
             saved.message,
             QStringLiteral("Storing of the calibration was interrupted because of an error saving the ") +
-                QLatin1String(c.field) + QStringLiteral(" parameter(s)."));
+                QLatin1String(c.field) + QStringLiteral(" parameter(s)") +
+                (*c.detail ? QStringLiteral(": ") + QLatin1String(c.detail) : QString()) + u'.');
         EXPECT_EQ(FileBytes(Path()), QByteArray("previous image"));
     }
 }

@@ -81,13 +81,16 @@ TEST(CalViewerModelTest, BoxesReadBackOnlyWhatTheirFieldsHold)
     };
     const Case cases[] = {
         {CalBoxForm::Real, "1.5", 1.5},
-        {CalBoxForm::Real, "abc", 0},
+        {CalBoxForm::Real, "abc", std::nullopt},
         {CalBoxForm::Real, "", 0},
+        {CalBoxForm::Real, "  ", 0},
+        {CalBoxForm::Real, "1.5x", std::nullopt},
         {CalBoxForm::Real, "1e300", 1e300},
         {CalBoxForm::Real, "1e999", std::nullopt},
         {CalBoxForm::Real, "inf", std::nullopt},
         {CalBoxForm::Real, "nan", std::nullopt},
         {CalBoxForm::RealOrUnknown, "unknown", 0},
+        {CalBoxForm::Real, "unknown", std::nullopt},
         {CalBoxForm::Single, "1e38", 1e38},
         {CalBoxForm::Single, "1e39", std::nullopt},
         {CalBoxForm::Whole16, "-32768", -32768},
@@ -95,7 +98,9 @@ TEST(CalViewerModelTest, BoxesReadBackOnlyWhatTheirFieldsHold)
         {CalBoxForm::Whole16, "32767.5", std::nullopt}, // rounds to the even 32768
         {CalBoxForm::Whole16, "40000", std::nullopt},
         {CalBoxForm::Whole16, "2.5", 2},
-        {CalBoxForm::Whole16, "abc", 0},
+        {CalBoxForm::Whole16, "abc", std::nullopt},
+        {CalBoxForm::Whole16, "12O", std::nullopt}, // a letter O
+        {CalBoxForm::Whole16, "40000abc", std::nullopt},
         {CalBoxForm::Whole32, "1234567", 1234567},
         {CalBoxForm::Whole32, "3e9", std::nullopt},
     };
@@ -103,6 +108,70 @@ TEST(CalViewerModelTest, BoxesReadBackOnlyWhatTheirFieldsHold)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReadCalBox(c.form, c.text), c.value);
     }
+}
+
+// A Corvo's boxes take only what its calibration image holds; other models'
+// take what the field holds. The refusal names the text and the range.
+TEST(CalViewerModelTest, ACorvosBoxesTakeWhatItsImageHolds)
+{
+    struct Case {
+        DeviceType type;
+        const char* box;
+        const char* text;
+        std::optional<double> value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {DeviceACorvo, "OffsetBox_0", "-128", -128, ""},
+        {DeviceACorvo, "OffsetBox_0", "128", std::nullopt,
+         "128 is out of range: this box takes -128 to 127."},
+        {DeviceCCorvo, "OffsetBox_1", "-129", std::nullopt,
+         "-129 is out of range: this box takes -128 to 127."},
+        {DeviceACorvo, "OffsetBox_2", "30000", 30000, ""},
+        {DeviceACorvo, "OffsetBox_0", "12O", std::nullopt,
+         "12O is not a number: this box takes -128 to 127."},
+        {DeviceLumivane4, "OffsetBox_0", "200", 200, ""},
+        {DeviceLumivane4, "OffsetBox_0", "40000", std::nullopt,
+         "40000 is out of range: this box takes -32768 to 32767."},
+        {DeviceACorvo, "TrPure_box", "8388607", 8388607, ""},
+        {DeviceACorvo, "TrPure_box", "-1", std::nullopt, "-1 is out of range: this box takes 0 to 8388607."},
+        {DeviceACorvo, "TrPure_box", "3000000000", std::nullopt,
+         "3000000000 is out of range: this box takes 0 to 8388607."},
+        {DeviceLumivane6, "TrPure_box", "3000000000", std::nullopt,
+         "3000000000 is out of range: this box takes -2147483648 to 2147483647."},
+        {DeviceACorvo, "TrNought_box", "-8388609", std::nullopt,
+         "-8388609 is out of range: this box takes -8388608 to 8388607."},
+        {DeviceACorvo, "TrAir_box", "9000000", 9000000, ""}, // not in the image
+        {DeviceACorvo, "KDepth_Thresh_Box", "65536", std::nullopt,
+         "65536 is out of range: this box takes 0 to 65535."},
+        {DeviceACorvo, "GainBox_0", "1.5O", std::nullopt, "1.5O is not a number."},
+        {DeviceACorvo, "MuRhoBox", "unknown", 0, ""},
+        {DeviceACorvo, "CommentBox", "12O", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.text);
+        if (*c.refusal || c.value) {
+            EXPECT_EQ(ReadCalBoxFor(c.box, c.type, c.text), c.value);
+        }
+        EXPECT_EQ(CalBoxRefusalFor(c.box, c.type, c.text), c.refusal);
+    }
+}
+
+// A reload (the calibration dialog's merge) shows the source afresh but
+// keeps a text its box refuses, still refused.
+TEST(CalViewerModelTest, AReloadKeepsWhatItsBoxRefuses)
+{
+    const auto source = SharedFixture("acorvo.cal");
+    CalViewerModel viewer = Opened(source);
+    viewer.boxes["OffsetBox_0"] = "40000";
+    viewer.boxes["DepthCal_box"] = "2.5";
+    source->DepthCal = 3;
+    source->SetDarkOffset(0, 1, 7);
+    viewer.Reload();
+    EXPECT_EQ(viewer.boxes["OffsetBox_0"], "40000");
+    EXPECT_EQ(viewer.boxes["DepthCal_box"], "3");
+    viewer.SaveChangesToSourceCal(NowDayNumber());
+    EXPECT_EQ(source->DarkOffset(0, 1), 7);
 }
 
 TEST(CalViewerModelTest, StoringRoundsRealsToSixDigitsAndKeepsWholeNumbers)
@@ -116,12 +185,13 @@ TEST(CalViewerModelTest, StoringRoundsRealsToSixDigitsAndKeepsWholeNumbers)
     EXPECT_DOUBLE_EQ(source->gain(0, 2), 10.1235);
     EXPECT_EQ(source->TrPure(0), 1234567);
 
-    // Text that is not a number is 0; a number the field cannot hold is refused.
+    // Text that is not a number, and a number the field cannot hold, are
+    // refused: the fields keep their values.
     viewer.boxes["TrAir_box"] = "lots";
     viewer.boxes["OffsetBox_0"] = "40000";
     viewer.boxes["AttnCalTemp_box"] = "1e39";
     viewer.SaveChangesToSourceCal(NowDayNumber());
-    EXPECT_EQ(source->TrAir(0), 0);
+    EXPECT_EQ(source->TrAir(0), LoadCalFixture("acorvo.cal").TrAir(0));
     EXPECT_EQ(source->DarkOffset(0, 1), -3);
     EXPECT_EQ(source->KCalTemp(0), LoadCalFixture("acorvo.cal").KCalTemp(0));
 }
@@ -157,6 +227,40 @@ TEST(CalViewerModelTest, ConfirmingStampsTheTimeUnlessOnlyTheCommentChanged)
         } else {
             EXPECT_EQ(source->CalTime, calTime);
         }
+    }
+}
+
+// bb/beta, the third sigma coefficient and the transmission counts are
+// edits like any other: each alone counts as a change, stamps the time and
+// marks the part it belongs with.
+TEST(CalViewerModelTest, EveryEditableValueCountsAsAChange)
+{
+    struct Case {
+        const char* fixture;
+        const char* box;
+        const char* text;
+        int32_t part;
+    };
+    const Case cases[] = {
+        {"acorvo.cal", "Beta2bbBox", "1.25", CalPartAttenuation},
+        {"acorvo.cal", "SigmaBox_2", "0.05", CalPartPolySigma},
+        {"acorvo.cal", "TrNought_box", "1235", CalPartAttenuation},
+        {"acorvo.cal", "TrPure_box", "3456790", CalPartAttenuation},
+        {"acorvo.cal", "TrAir_box", "17", CalPartAttenuation},
+        {"lumivane4.cal", "Beta2bbBox", "1.25", CalPartAttenuation},
+        {"lumivane4.cal", "SigmaBox_2", "0.05", CalPartPolySigma},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.box);
+        const auto source = SharedFixture(c.fixture);
+        const double calTime = source->CalTime;
+        CalViewerModel viewer = Opened(source);
+        viewer.boxes[c.box] = c.text;
+        EXPECT_EQ(viewer.localChanged(), c.part);
+        viewer.SaveChangesToSourceCal(calTime + 1);
+        EXPECT_EQ(source->Changed, c.part);
+        EXPECT_EQ(source->CalTime, calTime + 1);
+        EXPECT_EQ(CalViewerTexts(*source, 0, DarkOffsets)[c.box], c.text);
     }
 }
 

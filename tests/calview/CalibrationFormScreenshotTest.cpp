@@ -36,6 +36,8 @@ const ViewCase Views[] = {
     {"aCorvo_Backscatter", "acorvo.cal", 1, "", false},
     {"aCorvo_Attenuation", "acorvo.cal", 3, "", true},
     {"aCorvo_Refused", "acorvo.cal", 1, "", true, "OffsetBox_0", "40000"},
+    {"aCorvo_NotANumber", "acorvo.cal", 1, "", true, "OffsetBox_0", "12O"},
+    {"aCorvo_RefusedTransPure", "acorvo.cal", 3, "", true, "TrPure_box", "3000000000"},
     {"cCorvo_Attenuation", "ccorvo.cal", 3, "", false},
     {"Nerio4_General", "nerio4.cal", 0, "", false},
     {"Nerio4_File", "nerio4.cal", 4, "", false},

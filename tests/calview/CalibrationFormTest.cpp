@@ -317,9 +317,11 @@ TEST_F(CalibrationFormTest, OkConfirmsTheEditsAndCloseDropsThem)
     EXPECT_EQ(form->result(), -1);
 }
 
-// A number too large for its field stays as typed, marked, with the reason
-// and the field's range in the note; OK and Save As... wait until every such
-// box is mended, so a slip never goes into the calibration cut down.
+// A number beyond what its field (on a Corvo: the sensor's calibration
+// image) holds, or text that is not a number, stays as typed, marked, with
+// the reason and the field's range in the note; OK and Save As... wait until
+// every such box is mended, so a slip never goes into the calibration cut
+// down or as 0.
 TEST_F(CalibrationFormTest, ANumberBeyondItsFieldIsShownRefusedUntilMended)
 {
     const auto source = Fixture("acorvo.cal");
@@ -341,34 +343,38 @@ TEST_F(CalibrationFormTest, ANumberBeyondItsFieldIsShownRefusedUntilMended)
     Type(offset, "40000");
     EXPECT_EQ(offset->text(), "40000");
     EXPECT_TRUE(Shown(form.get(), "RefusalNote"));
-    EXPECT_EQ(note->text(), "Offset 1: 40000 is out of range: this box takes -32768 to 32767. "
+    EXPECT_EQ(note->text(), "Offset 1: 40000 is out of range: this box takes -128 to 127. "
                             "Mend it to keep your changes.");
-    EXPECT_EQ(offset->toolTip(), "40000 is out of range: this box takes -32768 to 32767.");
+    EXPECT_EQ(offset->toolTip(), "40000 is out of range: this box takes -128 to 127.");
     EXPECT_NE(offset->palette().color(QPalette::Base), plain);
     EXPECT_FALSE(storable());
+    for (const char* slip : {"12O", "40000abc"}) {
+        Type(offset, slip);
+        EXPECT_EQ(offset->toolTip(), QString(slip) + " is not a number: this box takes -128 to 127.");
+        EXPECT_FALSE(storable());
+    }
 
     Type(Box(form.get(), "GainBox_1"), "1e999");
     ShowTab(form.get(), 3);
     Type(Box(form.get(), "TrPure_box"), "3000000000");
     EXPECT_EQ(Text(form.get(), "TrPure_box"), "3000000000");
-    Type(offset, "4000");
+    Type(offset, "100");
     EXPECT_EQ(offset->palette().color(QPalette::Base), plain);
     EXPECT_EQ(offset->toolTip(), QString());
     EXPECT_TRUE(note->text().startsWith("Gain 2: 1e999 is out of range")) << note->text().toStdString();
     EXPECT_FALSE(storable());
     Type(Box(form.get(), "GainBox_1"), "9.5");
-    EXPECT_EQ(note->text(),
-              "Trans Pure: 3000000000 is out of range: this box takes -2147483648 to 2147483647. "
-              "Mend it to keep your changes.");
+    EXPECT_EQ(note->text(), "Trans Pure: 3000000000 is out of range: this box takes 0 to 8388607. "
+                            "Mend it to keep your changes.");
     EXPECT_FALSE(storable());
 
-    Type(Box(form.get(), "TrPure_box"), "300000000");
+    Type(Box(form.get(), "TrPure_box"), "3000000");
     EXPECT_FALSE(Shown(form.get(), "RefusalNote"));
     EXPECT_TRUE(storable());
     Click(form.get(), "OK_Button");
-    EXPECT_EQ(source->DarkOffset(0, 1), 4000);
+    EXPECT_EQ(source->DarkOffset(0, 1), 100);
     EXPECT_DOUBLE_EQ(source->gain(0, 2), 9.5);
-    EXPECT_EQ(source->TrPure(0), 300000000);
+    EXPECT_EQ(source->TrPure(0), 3000000);
 }
 
 TEST_F(CalibrationFormTest, OffsetsOfACalibrationWithoutAnyAndTheOffsetKinds)

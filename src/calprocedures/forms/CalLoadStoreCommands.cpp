@@ -2,7 +2,9 @@
 // viewers and the comparison, and where the revised calibration goes. The
 // labels say truly where a calibration went: a save that failed or was
 // cancelled, or a send that did not reach the sensor, leaves them as they
-// were, and a file that does not load leaves the baseline as it was.
+// were, and a file that does not load leaves the baseline as it was. A value
+// the revised viewer refuses holds back both ways out until it is mended:
+// the rest would otherwise go out with the field's old value.
 
 #include "calprocedures/forms/CalMasterForm.h"
 
@@ -155,10 +157,25 @@ void CalMasterForm::CompareButton_Click()
     compare.exec();
 }
 
+bool CalMasterForm::RevisedViewRefuses()
+{
+    CalibrationForm* view = RevisedView();
+    const QString note = view ? view->RefusalNote() : QString();
+    if (note.isEmpty())
+        return false;
+    ShowErrorMessage(note);
+    view->raise();
+    return true;
+}
+
 void CalMasterForm::FileToButton_Click()
 {
+    if (RevisedViewRefuses())
+        return;
     CalibrationDataClass& revised = *m_model.RevisedCal;
-    if (CalibrationForm* view = RevisedView(); view && view->localChanged() != 0)
+    // Whatever the open viewer holds goes into the file, as it goes into the
+    // sensor: a save must never drop what the user typed while saying it saved.
+    if (CalibrationForm* view = RevisedView())
         view->SaveChangesToSourceCal();
     if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
         if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
@@ -187,6 +204,8 @@ void CalMasterForm::ToInstButton_Click()
         ShowErrorMessage(QStringLiteral("Cannot send data because no instrument is connected."));
         return;
     }
+    if (RevisedViewRefuses())
+        return;
     const DeviceType model = m_model.InstrumentModel;
     if (IsCorvo(model) &&
         AskYesNoCancel(QStringLiteral("Load the calibration data permanently into the instrument?"),

@@ -203,7 +203,11 @@ int CalMasterForm::PrepToClose()
     }
     m_model.ProcState = ProcIdle;
     const CalMeasurements& measured = m_model.Measured;
-    if ((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) {
+    // A value the revised viewer refuses is typed but cannot be saved: as
+    // unsaved as measured data.
+    const bool refused = RevisedView() && !RevisedView()->RefusalNote().isEmpty();
+    if (((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) ||
+        refused) {
         const int answer =
             AskYesNoCancel(QStringLiteral("You have unsaved calibration data.  Do you wish to discard?"),
                            QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo);
@@ -372,10 +376,8 @@ void CalMasterForm::SaveRevisedViewEdits()
 
 void CalMasterForm::ReloadRevisedView()
 {
-    if (CalibrationForm* view = RevisedView()) {
-        view->CopySrcCal();
-        view->LoadDataIntoCalForm();
-    }
+    if (CalibrationForm* view = RevisedView())
+        view->ReloadFromSource();
 }
 
 // ---- What the procedures ask of the dialog ----

@@ -108,6 +108,9 @@ private:
     void CompareButton_Click();
     void FileToButton_Click();
     void ToInstButton_Click();
+    // True, after saying why, when the revised viewer holds a value it
+    // refuses: nothing may write or send the revised calibration until then.
+    bool RevisedViewRefuses();
 
     QWidget* BuildButtons();
     void LoadDialog();

@@ -155,6 +155,18 @@ void CalibrationForm::LoadDataIntoCalForm()
     PushBoxes();
 }
 
+void CalibrationForm::ReloadFromSource()
+{
+    PullBoxes();
+    m_model.Reload();
+    PushBoxes();
+}
+
+QString CalibrationForm::RefusalNote() const
+{
+    return m_refused.isEmpty() ? QString() : m_refusalNote->text();
+}
+
 void CalibrationForm::SaveDataFromCalForm()
 {
     PullBoxes();
@@ -303,7 +315,8 @@ void CalibrationForm::ShowRefusals()
     QString note;
     for (const CalViewerBox& known : CalViewerBoxes()) {
         const auto* box = qobject_cast<const QLineEdit*>(m_boxes.value(known.name));
-        const QString reason = box ? CalBoxRefusal(known.form, box->text()) : QString();
+        const QString reason =
+            box ? CalBoxRefusalFor(known.name, m_model.WorkCal().DeviceType, box->text()) : QString();
         if (reason.isEmpty())
             continue;
         reasons.insert(known.name, reason);

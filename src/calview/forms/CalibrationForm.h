@@ -55,6 +55,11 @@ public:
     void SaveChangesToSourceCal();
     void ChangeChannel(int toChannel);
     void LoadDataIntoCalForm();
+    // Shows srcCal afresh, keeping any text its box refuses (CalViewerModel::Reload).
+    void ReloadFromSource();
+    // Why the boxes cannot be stored, naming the box and what it takes, as
+    // the viewer shows it; "" when every box holds what its field takes.
+    QString RefusalNote() const;
     void SaveDataFromCalForm();
 
     int CurrentChannel() const { return m_model.CurrentChannel(); }

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calview/CalViewerCommands.h"
+#include "calview/CalViewerCompare.h"
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
@@ -69,7 +70,7 @@ void ViewCalItem_Click(WindowContext& window, QWidget* owner)
     ViewCalibration(window.Record.Calibration, &commands, owner, &window);
     // Recalculated whatever closed the viewer: "Save As..." then "Close"
     // must not leave data calculated with the old calibration.
-    if (snapshot.Compare(EnsureCalibration(window.Record), -1) != 0)
+    if (CompareViewerValues(snapshot, EnsureCalibration(window.Record), -1) != 0)
         RecalculateWindow(window);
 }
 
