@@ -3,6 +3,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/BatchConversion.h"
 #include "filecommands/BatchPlan.h"
+#include "util/BusyPointer.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
@@ -32,14 +33,6 @@
 namespace {
 
 const QString FormName = QStringLiteral("ProcessFilesForm");
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
