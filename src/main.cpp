@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/forms/MainFormServices.h"
-#include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "util/forms/GuardedApplication.h"
@@ -47,7 +46,6 @@ void AllowHeadlessFallback()
 int RunWindows()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    SetProgramIcon();
     MainFormServices windows;
     InstrumentMessageWindow instrumentMessages;
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
