@@ -63,7 +63,11 @@ int main(int argc, char* argv[])
 {
     const QString commandLine = CommandLineOf(argc, argv);
     if (IsHelpRequest(commandLine)) {
-        std::fputs(qPrintable(UsageText() + u'\n'), stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    }
+    if (IsVersionRequest(commandLine)) {
+        std::fputs(qPrintable(VersionText() + u'\n'), stdout);
         return 0;
     }
     if (!commandLine.isEmpty() && !HasDisplay()) {
