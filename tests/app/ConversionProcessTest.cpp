@@ -259,7 +259,8 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
         const std::string what = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
         EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
-        EXPECT_EQ(result.errors.trimmed().count(u'\n'), 0) << what << ", one line: " << result.errors.toStdString();
+        EXPECT_EQ(result.errors.trimmed().count(u'\n'), 0)
+            << what << ", one line: " << result.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
     }
 }

@@ -502,8 +502,8 @@ TEST_F(ProcessFilesFormTest, TheFirstOpeningIsCentredAndLaterOnesComeBackWhereIt
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     const QRect free = first->screen()->availableGeometry();
     const QRect frame = first->frameGeometry();
-    EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
+    EXPECT_TRUE(free.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_LE(std::abs(frame.center().x() - free.center().x()), 8);
     EXPECT_LE(std::abs(frame.center().y() - free.center().y()), 8);
 

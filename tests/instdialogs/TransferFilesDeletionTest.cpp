@@ -154,7 +154,8 @@ TEST_F(TransferFilesDeletionTest, ADirectoryThatNeverComesTimesOutWithThePointer
     };
     EXPECT_TRUE(busy());
     clock.Advance(20000);
-    ASSERT_TRUE(PollUntil([&] { return Text(form, "Status") == " Loading directory" + QString(21, '.'); }, 10s));
+    ASSERT_TRUE(
+        PollUntil([&] { return Text(form, "Status") == " Loading directory" + QString(21, '.'); }, 10s));
     EXPECT_TRUE(busy()) << "still waiting at 20 s";
 
     clock.Advance(1);
