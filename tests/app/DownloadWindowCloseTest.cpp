@@ -46,7 +46,7 @@ TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheD
     const int slot = OpenWindow();
     SensorWindowConnection connection;
     SimulatedSensor& sensor = connection.Make(DeviceNerio4);
-    sensor.SetCastPace(2ms);
+    sensor.SetCastPace(5ms);
     sensor.WithConversation([](SensorConversation& conversation) {
         conversation.SetCasts({{1, 30}, {2, 40}});
     });
@@ -65,7 +65,7 @@ TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheD
     bool shownAfterEscape = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!Label(form, "Status").startsWith("Cast 1:"))
+        if (!Label(form, "Status").startsWith("Cast ")) // lines of a cast arrive
             return;
         watch.stop();
         QTest::keyClick(form, Qt::Key_Escape);
