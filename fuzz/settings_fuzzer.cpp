@@ -1,12 +1,13 @@
 // A damaged or hand-edited settings file read back as the program reads it:
 // the folders it remembers and its own folder, the sigma parameters and their
-// tables, the backscattering and visibility settings, the file types of the
-// file dialogs, the connect dialog's choices, the user's header, a
-// calibration reminder, and a new window's graph defaults. The input is the
-// file; each input is given a modification time of its own, so the settings
-// store reads it afresh.
+// tables, the backscattering and visibility settings, the file type a save
+// dialog starts with, the connect dialog's choices, the user's header, a
+// calibration reminder, and a new window's graph defaults with its legend's
+// colours. The input is the file; each input is given a modification time of
+// its own, so the settings store reads it afresh.
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
+#include "chart/ChannelLegend.h"
 #include "chart/GraphDefaults.h"
 #include "chartcontrol/ChartControl.h"
 #include "datafiles/UserHeader.h"
@@ -58,8 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadSigmaParams(CurrentSigmaParams);
     LoadBbPrefs(CurrentBbPrefs);
     LoadTuroSettings(CurrentTuroSettings, TuroEnabled);
-    for (int32_t sourceType = 0; sourceType < 4; ++sourceType)
-        FileDialogFilters(sourceType, false);
+    // The save dialog reads the stored file type before it opens; here it
+    // is cancelled at once.
+    for (const int32_t sourceType : {DialogSaveRawData, DialogSaveDatData, DialogSaveLiveData}) {
+        QString chosen;
+        bool raw = false;
+        bool dat = false;
+        int filterIndex = 0;
+        SaveFileDialog(nullptr, QString(), chosen, sourceType, raw, dat, filterIndex);
+    }
     LoadConnectionSettings();
     UserHeaderLines();
     ReadRemindDate(QStringLiteral("1234"));
@@ -67,9 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WindowContext& window = Window(0);
     window.ResetForNewWindow();
     ChartControl chart;
+    ChannelLegend legend(&chart);
     window.Plot.Chart = &chart;
-    ApplyGraphDefaults(Window(0));
-    LoadChannelColors(Window(0));
+    window.Plot.Legend = &legend;
+    ApplyGraphDefaults(window);
+    LoadChannelColors(window);
+    window.Plot.Legend = nullptr;
     window.Plot.Chart = nullptr;
     return 0;
 }

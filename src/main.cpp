@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/forms/MainFormServices.h"
-#include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "instdialogs/forms/InstrumentMessageWindow.h"
 #include "util/forms/GuardedApplication.h"
@@ -47,7 +46,6 @@ void AllowHeadlessFallback()
 int RunWindows()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    SetProgramIcon();
     MainFormServices windows;
     InstrumentMessageWindow instrumentMessages;
     InstrumentMessageSink* consoleMessages = InstallInstrumentMessageSink(&instrumentMessages);
@@ -65,7 +63,11 @@ int main(int argc, char* argv[])
 {
     const QString commandLine = CommandLineOf(argc, argv);
     if (IsHelpRequest(commandLine)) {
-        std::fputs(qPrintable(UsageText() + u'\n'), stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    }
+    if (IsVersionRequest(commandLine)) {
+        std::fputs(qPrintable(VersionText() + u'\n'), stdout);
         return 0;
     }
     if (!commandLine.isEmpty() && !HasDisplay()) {

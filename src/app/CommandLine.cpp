@@ -6,6 +6,7 @@
 #include "datafiles/RawConverter.h"
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
+#include "util/ProgramVersion.h"
 #include "util/UserServices.h"
 
 #include <QTextStream>
@@ -113,10 +114,13 @@ int RunConversion(const QString& commandLine)
     ShowResultMessage(settings.sigmaFiles);
     const auto calibration = std::make_shared<CalibrationDataClass>();
     const OperationResult loaded = calibration->SetSourceFile(request.CalFile);
-    ShowResultMessage(loaded);
-    if (!loaded)
+    if (!loaded) {
+        // One line: what failed, then the reader's reason.
+        const QString reason = loaded.message.simplified();
         return Fail(QStringLiteral("The calibration file ") + request.CalFile +
-                    QStringLiteral(" could not be read."));
+                    QStringLiteral(" could not be read.") + (reason.isEmpty() ? QString() : u' ' + reason));
+    }
+    ShowResultMessage(loaded);
     if (const int status = CheckRawFileFits(request, *calibration))
         return status;
     return Convert(request, *calibration);
@@ -130,9 +134,42 @@ QString UsageText()
                           "for example: keldavine 'cast1.raw;unit.cal'");
 }
 
+QString HelpText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  keldavine                          opens the main window\n"
+        "  keldavine 'cast1.raw;unit.cal'     converts the raw file cast1.raw with the calibration\n"
+        "                                     file unit.cal into cast1.dat in the current folder,\n"
+        "                                     without opening a window\n"
+        "  keldavine --help                   prints this text (also -h)\n"
+        "  keldavine --version                prints the program's version\n"
+        "\n"
+        "Exit status of a conversion:\n"
+        "  0  the calibrated file was written\n"
+        "  1  it failed: a file missing or unreadable, a calibration that does not fit the raw\n"
+        "     file, a file that cannot be written (told in one line on standard error)\n"
+        "  2  the command line does not name both files\n"
+        "\n"
+        "Environment:\n"
+        "  KELDAVINE_PORTS  the serial device of each port number, for example\n"
+        "                   1=/dev/ttyUSB0,3=/dev/pts/7 (by default the serial devices found,\n"
+        "                   in a stable order)\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Keldavine ") + QString::fromLatin1(ProgramVersionText);
+}
+
 bool IsHelpRequest(const QString& commandLine)
 {
     return commandLine == QLatin1String("--help") || commandLine == QLatin1String("-h");
+}
+
+bool IsVersionRequest(const QString& commandLine)
+{
+    return commandLine == QLatin1String("--version");
 }
 
 QString CommandLineText(const QStringList& arguments)

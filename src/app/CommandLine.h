@@ -12,11 +12,18 @@
 QString CommandLineText(const QStringList& arguments);
 
 // The one line that says how the program is called; a wrong command line
-// gets it as its error, --help (or -h) on standard output.
+// gets it as its error.
 QString UsageText();
+// What --help (or -h) prints: each way to call the program, the exit status
+// of a conversion and the environment variable the program reads.
+QString HelpText();
+// What --version prints: the program's name and version.
+QString VersionText();
 
 // The whole command line is "--help" or "-h".
 bool IsHelpRequest(const QString& commandLine);
+// The whole command line is "--version".
+bool IsVersionRequest(const QString& commandLine);
 
 struct ConversionRequest {
     QString RawFile;

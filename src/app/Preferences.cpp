@@ -4,6 +4,7 @@
 #include "chart/MaxGraphPoints.h"
 #include "optics/TuroSettings.h"
 #include "util/ConversionUtils.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
 
 #include <charconv>
@@ -30,10 +31,8 @@ bool IsDigit(QChar c)
 int StoredConnectChoice()
 {
     const QString text = GetSetting(AppSection, ConnectKey, QStringLiteral("0"));
-    const double choice = std::nearbyint(PreferenceNumber(text));
-    if (!(choice >= double(ConnectNever) && choice <= double(ConnectBySearching)))
-        return ConnectNever;
-    return static_cast<int>(choice);
+    return SettingInteger(std::nearbyint(PreferenceNumber(text)), ConnectNever, ConnectBySearching)
+        .value_or(ConnectNever);
 }
 
 QString CheckText(bool ticked)

@@ -3,6 +3,7 @@
 #include "util/ConversionUtils.h"
 #include "util/ProgramFolders.h"
 #include "util/ProgramVersion.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
@@ -43,10 +44,7 @@ int NextInstanceNumber(bool anotherCopyRunning, const QString& storedInstance)
 {
     if (!anotherCopyRunning)
         return 1;
-    const double stored = LeadingNumber(storedInstance);
-    if (!std::isfinite(stored) || stored < 1 || stored >= 32767)
-        return 2;
-    return static_cast<int>(stored) + 1;
+    return SettingInteger(LeadingNumber(storedInstance), 1, 32766).value_or(1) + 1;
 }
 
 int InstanceRegistration::Register()
@@ -92,7 +90,5 @@ int ConnectOnStartupSetting()
 {
     const double mode =
         LeadingNumber(GetSetting(AppSection, QStringLiteral("ConnectOnStartup"), QStringLiteral("0")));
-    if (!std::isfinite(mode) || std::fabs(mode) > 32767)
-        return 0;
-    return static_cast<int>(std::nearbyint(mode));
+    return SettingInteger(std::nearbyint(mode), -32767, 32767).value_or(0);
 }

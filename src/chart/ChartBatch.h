@@ -1,9 +1,10 @@
 #pragma once
 // Bulk chart changes run with the chart's batched updates on, so it redraws
 // once at the end. ChartBatch turns them on and puts back the state it found;
-// BusyPointer shows the busy mouse pointer for a user command's duration.
+// a user command's bulk change usually shows the busy pointer too.
 
 #include "chartcontrol/ChartControl.h"
+#include "util/BusyPointer.h"
 
 class ChartBatch {
 public:
@@ -18,15 +19,4 @@ public:
 private:
     ChartControl& m_chart;
     bool m_was;
-};
-
-class BusyPointer {
-public:
-    BusyPointer();
-    ~BusyPointer();
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    bool m_set = false;
 };

@@ -2,6 +2,7 @@
 
 #include "chart/ChannelColors.h"
 #include "util/ConversionUtils.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
 
 #include <charconv>
@@ -122,13 +123,10 @@ std::optional<QString> Stored(const QString& key)
     return GetSetting(GraphDefaultsSection, key);
 }
 
-int32_t DefaultsInteger(const QString& key, int32_t defaultValue, double lowest, double highest)
+int32_t DefaultsInteger(const QString& key, int32_t defaultValue, int32_t lowest, int32_t highest)
 {
-    const double value = DefaultsNumber(key, defaultValue);
-    const double rounded = std::nearbyint(value);
-    if (rounded < lowest || rounded > highest)
-        return defaultValue;
-    return int32_t(rounded);
+    return SettingInteger(std::nearbyint(DefaultsNumber(key, defaultValue)), lowest, highest)
+        .value_or(defaultValue);
 }
 
 } // namespace

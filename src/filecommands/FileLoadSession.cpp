@@ -11,9 +11,7 @@
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -66,10 +64,8 @@ void FileLoadSession::Begin()
 
 void FileLoadSession::ShowBusyPointer()
 {
-    if (!m_busyPointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_busyPointer = true;
-    }
+    if (!m_busyPointer)
+        m_busyPointer.emplace();
 }
 
 void FileLoadSession::FailOpen(const QString& path, const QString& reason)
@@ -206,10 +202,7 @@ void FileLoadSession::Finish()
         HideProgress();
         m_progressShown = false;
     }
-    if (m_busyPointer) {
-        QGuiApplication::restoreOverrideCursor();
-        m_busyPointer = false;
-    }
+    m_busyPointer.reset();
     if (m_chart)
         m_chart->SetIsBatched(m_wasBatched);
     m_begun = false;

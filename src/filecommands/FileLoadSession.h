@@ -5,6 +5,7 @@
 // placed by the plot mode), the progress window with its yields, and the
 // finish that shows what was written.
 
+#include "util/BusyPointer.h"
 #include "util/CancellationToken.h"
 #include "util/InstUtils.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 class ChartControl;
 class ChartGroup;
@@ -44,7 +46,8 @@ public:
 
     // Chart start: batched, nothing shown yet.
     void Begin();
-    // The busy pointer for the rest of the load.
+    // The busy pointer for the rest of the load (until Finish, or the
+    // session's end whatever way the load ends).
     void ShowBusyPointer();
     // A file that cannot be opened: the chart leaves batched mode and the user
     // is told.
@@ -90,5 +93,5 @@ private:
     bool m_wasBatched = false;
     bool m_progressShown = false;
     bool m_begun = false;
-    bool m_busyPointer = false;
+    std::optional<BusyPointer> m_busyPointer;
 };

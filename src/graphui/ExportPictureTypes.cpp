@@ -1,12 +1,14 @@
 #include "graphui/ExportPictureTypes.h"
 
+#include "mainwindows/WindowQueries.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/WindowQueries.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -55,11 +57,8 @@ int PictureNumberAt(int position)
 
 int StoredPictureType()
 {
-    try {
-        return RoundToInt16(LeadingNumber(GetSetting(App, TypeKey, QStringLiteral("0"))));
-    } catch (const ConversionError&) {
-        return 0;
-    }
+    const double stored = LeadingNumber(GetSetting(App, TypeKey, QStringLiteral("0")));
+    return SettingInteger(std::nearbyint(stored), INT16_MIN, INT16_MAX).value_or(0);
 }
 
 void StorePictureType(int number)

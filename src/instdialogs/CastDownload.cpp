@@ -164,7 +164,19 @@ CastEnd WatchCast(WindowContext& window, const CastToDownload& cast, const CastF
     return end;
 }
 
-QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles& files, const QString& error)
+QList<CastFileWrite> WritesOf(const CastFiles& files)
+{
+    QList<CastFileWrite> writes;
+    for (const std::shared_ptr<LogFile>& file : {files.raw, files.dat}) {
+        if (file)
+            writes << CastFileWrite{file->FileName(), file->Failed()};
+    }
+    return writes;
+}
+
+// castEnded: the cast's end marker arrived.
+QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles& files, const QString& error,
+                        bool castEnded)
 {
     const QString kept = QStringLiteral(" Its files keep what arrived.");
     switch (end) {
@@ -181,7 +193,7 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
         return QStringLiteral("Cast %1 could not be written whole to %2: %3.\n\n")
                    .arg(cast.number)
                    .arg(failed.FileName(), failed.ErrorText()) +
-               KeptFilesText({}, NamesOf(files));
+               FailedWriteKeptText(WritesOf(files), castEnded);
     }
     case CastEnd::NotOpened:
         return error;
@@ -224,7 +236,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
     CloseRawLog(record.Files);
     CloseDatLog(record.Files);
     record.UnsavedData = false;
-    failure = CastFailureText(cast, end, files, error);
+    failure = CastFailureText(cast, end, files, error, record.CastEnded);
     written = NamesOf(files);
     return end;
 }

@@ -86,6 +86,15 @@ QString KeptFilesText(const QStringList& wholeFiles, const QStringList& cutFiles
     return parts.join(u'\n');
 }
 
+QString FailedWriteKeptText(const QList<CastFileWrite>& files, bool castEnded)
+{
+    QStringList whole;
+    QStringList cut;
+    for (const CastFileWrite& file : files)
+        (castEnded && !file.failed ? whole : cut) << file.name;
+    return KeptFilesText(whole, cut);
+}
+
 QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles)
 {
     return QStringLiteral("Transfer Cancelled: the main window closed during the download.\n\n") +

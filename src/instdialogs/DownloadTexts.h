@@ -38,6 +38,16 @@ QString RemainingTimeText(double remainingMs);
 // What a download that ended early left on the disk: the files of the casts
 // downloaded whole and those holding only part of a cast.
 QString KeptFilesText(const QStringList& wholeFiles, const QStringList& cutFiles);
+
+// One file of a cast whose download ended on a failed write.
+struct CastFileWrite {
+    QString name;
+    bool failed = false;
+};
+// KeptFilesText for that cast: once the cast's end had arrived, a file whose
+// writes all went through holds the whole cast; every other file holds what
+// arrived.
+QString FailedWriteKeptText(const QList<CastFileWrite>& files, bool castEnded);
 // The message when the main window closed while a download ran: what Stop
 // says, and what was kept.
 QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles);

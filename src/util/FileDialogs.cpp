@@ -3,6 +3,7 @@
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
@@ -41,8 +42,11 @@ int InitialSaveFilterIndex(int32_t sourceType, int filterIndex)
     case DialogSaveLiveData:
         if (filterIndex != 0)
             return filterIndex;
-        return int(
-            FirstNumberInText(GetSetting(AppSection, FileTypeSetting(sourceType), QStringLiteral("1"))));
+        // A type the dialog does not list starts it with the first.
+        return SettingInteger(FirstNumberInText(
+                                  GetSetting(AppSection, FileTypeSetting(sourceType), QStringLiteral("1"))),
+                              1, int32_t(FileDialogFilters(sourceType, true).size()))
+            .value_or(1);
     case DialogSaveDatData:
     case DialogCalibration:
         return 1;

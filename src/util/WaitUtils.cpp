@@ -1,33 +1,14 @@
 #include "util/WaitUtils.h"
 
-#include <QCursor>
+#include "util/BusyPointer.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QTimer>
 #include <exception>
 #include <optional>
 
 namespace {
-
-class BusyCursor {
-public:
-    explicit BusyCursor(bool show) : m_shown(show && qobject_cast<QGuiApplication*>(qApp))
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 class Waiter {
 public:
@@ -52,7 +33,9 @@ public:
             deadline.start(std::max<qint64>(0, m_limits.timeoutMs - m_clock.elapsed()));
         check.start();
 
-        BusyCursor cursor(m_limits.busyCursor);
+        std::optional<BusyPointer> pointer;
+        if (m_limits.busyCursor)
+            pointer.emplace();
         m_loop.exec();
         if (m_failure)
             std::rethrow_exception(m_failure);

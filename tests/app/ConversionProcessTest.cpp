@@ -2,6 +2,7 @@
 // on fixture files of each sensor family.
 
 #include "support/TestEnvironment.h"
+#include "util/ProgramVersion.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -258,22 +259,36 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
         const std::string what = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
         EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
+        EXPECT_EQ(result.errors.trimmed().count(u'\n'), 0)
+            << what << ", one line: " << result.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
     }
 }
 
-// Asking for help is no mistake: the usage a wrong command line gets goes to
-// standard output, and the program ends well without converting anything.
-TEST_F(ConversionProcessTest, HelpPrintsTheUsageAndSucceeds)
+// Asking for help or the version is no mistake: the text goes to standard
+// output, and the program ends well without converting anything. The help
+// says how the program is called, what it ends with and which environment
+// variable it reads; a wrong command line gets the one-line usage only.
+TEST_F(ConversionProcessTest, HelpAndVersionPrintTheirTextAndSucceed)
 {
     const RunResult wrong = Run({"lumivane6.raw"});
     ASSERT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.errors.trimmed().count(u'\n'), 0) << wrong.errors.toStdString();
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const RunResult help = Run({option});
         EXPECT_EQ(help.status, 0) << option.toStdString() << ": " << help.errors.toStdString();
-        EXPECT_EQ(help.output.trimmed(), wrong.errors.trimmed()) << option.toStdString();
         EXPECT_TRUE(help.errors.isEmpty()) << help.errors.toStdString();
+        for (const char* part : {"keldavine 'cast1.raw;unit.cal'", "opens the main window", "cast1.dat",
+                                 "Exit status", "0 ", "1 ", "2 ", "KELDAVINE_PORTS", "--version"})
+            EXPECT_TRUE(help.output.contains(QString::fromLatin1(part)))
+                << option.toStdString() << " lacks " << part << ":\n"
+                << help.output.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(option + ".dat")));
     }
+    const RunResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.errors.toStdString();
+    EXPECT_TRUE(version.errors.isEmpty()) << version.errors.toStdString();
+    EXPECT_EQ(version.output, "Keldavine " + QString::fromLatin1(ProgramVersionText) + "\n");
 }
 
 // A data file named as the calibration names a model and a serial number in

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -36,6 +37,58 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Escape (the dialog's reject) while casts arrive does nothing: the download
+// runs on to its end, the dialog stays, and Stop remains the way out.
+TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheDialog)
+{
+    const int slot = OpenWindow();
+    SensorWindowConnection connection;
+    SimulatedSensor& sensor = connection.Make(DeviceNerio4);
+    sensor.SetCastPace(5ms);
+    sensor.WithConversation([](SensorConversation& conversation) {
+        conversation.SetCasts({{1, 30}, {2, 40}});
+    });
+    ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
+
+    Choose(slot, "Transfer_menu");
+    QPointer<TransferFilesForm> form =
+        qobject_cast<TransferFilesForm*>(Window(slot).Companions.Download.data());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+    const QString base = temp.filePath("Esc");
+    form->findChild<QTreeWidget*>("DirList")->selectAll();
+    form->findChild<QLineEdit*>("FileName_text")->setText(base);
+
+    int escapes = 0;
+    bool shownAfterEscape = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!Label(form, "Status").startsWith("Cast ")) // lines of a cast arrive
+            return;
+        watch.stop();
+        QTest::keyClick(form, Qt::Key_Escape);
+        ++escapes;
+        shownAfterEscape = form->isVisible();
+    });
+    watch.start(2);
+    Button(form, "transfer_button")->click();
+
+    ASSERT_EQ(escapes, 1);
+    EXPECT_TRUE(shownAfterEscape);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Label(form, "Status"), "Transfer Complete");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+    for (const char* file : {"1.raw", "2.raw"})
+        EXPECT_TRUE(FileBytes(base + file).contains("End of cast")) << file;
+    EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
+    EXPECT_TRUE(Button(form, "CancelCmnd")->isEnabled());
+
+    Button(form, "CancelCmnd")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
 }
 
 TEST_F(DownloadWindowCloseTest, TheMainWindowClosedDuringADownloadEndsItWithWhatWasKept)

@@ -78,9 +78,10 @@ TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
     window.Link().SetPortOpen(true);
     window.Record.Connected = true; // no connect dialog before the commands
     // The state display enables these once a sensor answers.
-    for (const char* item : {"Date_Time_menu", "Transfer_menu", "Inst_Status_menu"})
+    for (const char* item : {"Date_Time_menu", "Transfer_menu", "Inst_Status_menu", "SamplingOptionsMenu"})
         Form(slot).SetCommandEnabled(QString::fromLatin1(item), true);
-    for (const char* item : {"Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "Baud_menu"})
+    for (const char* item : {"Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "Baud_menu",
+                             "Sampling_options_menu"})
         terminal->SetCommandEnabled(QString::fromLatin1(item), true);
 
     const struct {
@@ -88,6 +89,7 @@ TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
         QString dialog;
     } modals[] = {
         {"Set_date_time_menu", "SetTimeDateForm"},
+        {"Sampling_options_menu", "SampleOptionsForm"},
         {"Connect_menu", "ConnectForm"},
         {"Baud_menu", "BaudRateForm"},
         {"Reset_menu", "ResetForm"},
@@ -122,6 +124,28 @@ TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(CurrentWindowIndex, slot);
     status->hide();
+}
+
+// Save As of the terminal is usable exactly while its main window's is, and
+// then asks for the new name as the main window's does.
+TEST_F(MainWindowTerminalTest, TheTerminalsSaveAsGoesWithTheMainWindowsGraphCommands)
+{
+    const int slot = OpenWindow();
+    TermulatorForm* terminal = TerminalOf(Window(slot));
+    ASSERT_TRUE(terminal);
+    QAction* own = terminal->MenuItem(QStringLiteral("SaveAsItem"));
+    QAction* main = Form(slot).MenuItem(QStringLiteral("SaveAsItem"));
+    ASSERT_FALSE(main->isEnabled());
+    EXPECT_FALSE(own->isEnabled());
+
+    Form(slot).EnableGraphCommands(true);
+    EXPECT_TRUE(own->isEnabled());
+    own->trigger(); // the save dialog comes, and is cancelled
+    ASSERT_EQ(user.saveRequests().size(), 1u);
+    EXPECT_EQ(user.saveRequests()[0].title, "Save As");
+
+    Form(slot).EnableGraphCommands(false);
+    EXPECT_FALSE(own->isEnabled());
 }
 
 } // namespace

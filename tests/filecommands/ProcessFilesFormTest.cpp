@@ -21,11 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -487,6 +490,32 @@ TEST_F(ProcessFilesFormTest, TheMenuEntryShowsOneDialog)
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(ShowProcessFilesForm(Window(0).CurrentCalFile), first);
     first->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The first opening stands centred on the screen, wholly on it; later
+// openings come back where the dialog was closed.
+TEST_F(ProcessFilesFormTest, TheFirstOpeningIsCentredAndLaterOnesComeBackWhereItWasClosed)
+{
+    QPointer<ProcessFilesForm> first = ShowProcessFilesForm(Window(0).CurrentCalFile);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    const QRect free = first->screen()->availableGeometry();
+    const QRect frame = first->frameGeometry();
+    EXPECT_TRUE(free.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_LE(std::abs(frame.center().x() - free.center().x()), 8);
+    EXPECT_LE(std::abs(frame.center().y() - free.center().y()), 8);
+
+    const QPoint left = free.topLeft() + QPoint(30, 40);
+    first->move(left);
+    first->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first);
+    QPointer<ProcessFilesForm> again = ShowProcessFilesForm(Window(0).CurrentCalFile);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pos(), left);
+    again->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,12 @@ TEST(ClockAndStatusScreenshotTest, BothDialogsAtTwoFontSizes)
         clock.RefreshDisplay();
         EXPECT_FALSE(SaveFormPicture(&clock, QStringLiteral("SetTimeDateForm_") + size).isEmpty());
         EXPECT_EQ(LayoutFaults(&clock), QStringList());
+        // The title bar shows the whole caption, with room for its buttons.
+        QFont bold = clock.font();
+        bold.setBold(true);
+        EXPECT_GE(clock.width(), QFontMetrics(bold).horizontalAdvance(clock.windowTitle()) +
+                                     4 * QFontMetrics(clock.font()).height())
+            << clock.width();
         InstStatusForm status;
         status.ShowFor(window);
         EXPECT_FALSE(SaveFormPicture(&status, QStringLiteral("InstStatusForm_") + size).isEmpty());

@@ -82,4 +82,34 @@ TEST(DownloadTextsTest, TheStatusLineAndTheTimeLeft)
     EXPECT_EQ(RemainingTimeText(1e300), "100000:00:00 remaining");
 }
 
+// A failed write: once the cast's end had arrived, only the file that failed
+// lacks part of it.
+TEST(DownloadTextsTest, AFailedWriteNamesTheFilesItLeftIncomplete)
+{
+    const struct {
+        const char* what;
+        QList<CastFileWrite> files;
+        bool castEnded;
+        QString text;
+    } cases[] = {
+        {"calibrated file failed after the end",
+         {{"Run2.raw", false}, {"Run2.dat", true}},
+         true,
+         "Downloaded whole: Run2.raw.\nIncomplete, holding what arrived: Run2.dat."},
+        {"calibrated file failed mid-cast",
+         {{"Run2.raw", false}, {"Run2.dat", true}},
+         false,
+         "Incomplete, holding what arrived: Run2.raw, Run2.dat."},
+        {"raw file failed after the end",
+         {{"Run2.raw", true}, {"Run2.dat", false}},
+         true,
+         "Downloaded whole: Run2.dat.\nIncomplete, holding what arrived: Run2.raw."},
+        {"raw file only", {{"Run2.raw", true}}, true, "Incomplete, holding what arrived: Run2.raw."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FailedWriteKeptText(c.files, c.castEnded), c.text);
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -130,6 +131,44 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     ASSERT_TRUE(WaitLoaded(form));
     EXPECT_EQ(Items(form).size(), 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the pointer is back after deleting
+}
+
+// A sensor that does not answer DIR: after 20 s the dialog says so and the
+// pointer is normal again, though the dialog keeps reading, so a listing that
+// comes later is still shown.
+TEST_F(TransferFilesDeletionTest, ADirectoryThatNeverComesTimesOutWithThePointerNormal)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SimulatedSensor& sim = sensors.Sim(0);
+    SetCasts(sim, {{1, 5}, {2, 3}});
+    sim.SetSilent(true);
+    TransferTicks ticks({0});
+
+    TransferCommand(Window(0), nullptr);
+    QPointer<TransferFilesForm> form = qobject_cast<TransferFilesForm*>(Window(0).Companions.Download.data());
+    ASSERT_TRUE(form);
+    const auto busy = [] {
+        const QCursor* pointer = QGuiApplication::overrideCursor();
+        return pointer && pointer->shape() == Qt::WaitCursor;
+    };
+    EXPECT_TRUE(busy());
+    clock.Advance(20000);
+    ASSERT_TRUE(
+        PollUntil([&] { return Text(form, "Status") == " Loading directory" + QString(21, '.'); }, 10s));
+    EXPECT_TRUE(busy()) << "still waiting at 20 s";
+
+    clock.Advance(1);
+    ASSERT_TRUE(PollUntil([&] { return Text(form, "Status") == " Timeout; no directory"; }, 10s));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form->findChild<QProgressBar*>("ProgressBar")->value(), 0);
+    EXPECT_TRUE(form->isVisible());
+
+    sim.SetSilent(false);
+    SendInstrumentCommand("DIR", Window(0));
+    ASSERT_TRUE(WaitLoaded(form));
+    EXPECT_EQ(Items(form).size(), 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TransferFilesDeletionTest, EachCastIsListedOnceWhenAnEarlierListingWaits)

@@ -202,6 +202,34 @@ TEST_F(FileDialogsTest, TheDialogStartsWithTheSuggestionAndTheFileTypeOfItsUse)
     EXPECT_EQ(m_user.saveRequests()[0].filters[3], "Med Quality JPEG (*.jpg)");
 }
 
+// A hand-edited file type that the dialog does not list (or no number at
+// all) starts the dialog with its first type.
+TEST_F(FileDialogsTest, AStoredFileTypeOutsideTheListStartsWithTheFirst)
+{
+    const struct {
+        const char* stored;
+        int source;
+        int startIndex;
+    } cases[] = {
+        {"3", DialogSaveRawData, 3},           {"2.9", DialogSaveRawData, 2},
+        {"99999999999", DialogSaveRawData, 1}, {"-99999999999", DialogSaveRawData, 1},
+        {"4", DialogSaveRawData, 1},           {"3", DialogSaveLiveData, 1},
+        {"0", DialogSaveLiveData, 1},          {"type 2", DialogSaveLiveData, 2},
+        {"none", DialogSaveLiveData, 1},       {"1e400", DialogSaveRawData, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SaveSetting("App", c.source == DialogSaveRawData ? "SaveRawType" : "SaveLiveType", c.stored);
+        m_user.ClearRecords();
+        QString chosen;
+        bool raw = false, dat = false;
+        int index = 0;
+        EXPECT_FALSE(SaveFileDialog(nullptr, "/data/cast.raw", chosen, c.source, raw, dat, index));
+        ASSERT_EQ(m_user.saveRequests().size(), 1u);
+        EXPECT_EQ(m_user.saveRequests()[0].filterIndex, c.startIndex);
+    }
+}
+
 TEST_F(FileDialogsTest, CalibrationsAndPicturesGetTheExtensionOfTheirType)
 {
     struct Case {

@@ -10,6 +10,6 @@
 void MainForm::WireBatchCommands()
 {
     WireCommand(QStringLiteral("ProcessFilesItem"),
-                [this] { ShowProcessFilesForm(m_window.CurrentCalFile); });
+                [this] { ShowProcessFilesForm(m_window.CurrentCalFile, this); });
     WireCommand(QStringLiteral("FileHeaderMenu"), [this] { ShowFileHeaderForm(m_window, this); });
 }

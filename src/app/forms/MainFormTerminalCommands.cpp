@@ -54,6 +54,14 @@ void MainForm::MakeTerminal()
         QAction* item = MenuItem(mainName);
         terminal->WireCommand(QString::fromLatin1(own), [item] { item->trigger(); });
     }
+    // The terminal's Save As is usable exactly while this window's is: both
+    // go with the graph commands.
+    QAction* saveAs = MenuItem(QStringLiteral("SaveAsItem"));
+    const auto followSaveAs = [terminal](bool enabled) {
+        terminal->SetCommandEnabled(QStringLiteral("SaveAsItem"), enabled);
+    };
+    followSaveAs(saveAs->isEnabled());
+    connect(saveAs, &QAction::enabledChanged, terminal, followSaveAs);
     if (HasCommand(QStringLiteral("New_File_Menu"))) {
         terminal->WireCommand(QStringLiteral("New_File_Menu"), [this, terminal] {
             newFile();

@@ -1,6 +1,7 @@
 #include "app/forms/MainWindowGeometry.h"
 
 #include "util/ConversionUtils.h"
+#include "util/SettingInteger.h"
 #include "util/SettingsStore.h"
 #include "util/forms/KeepFormOnScreen.h"
 
@@ -26,10 +27,8 @@ int StoredPixels(const char* name, int slot, int defaultValue)
     const QString key = Key(name, slot);
     if (!HasSetting(AppSection, key))
         return defaultValue;
-    const double value = LeadingNumber(GetSetting(AppSection, key));
-    if (!std::isfinite(value) || std::fabs(value) > 100000)
-        return defaultValue;
-    return static_cast<int>(std::lround(value));
+    return SettingInteger(std::round(LeadingNumber(GetSetting(AppSection, key))), -100000, 100000)
+        .value_or(defaultValue);
 }
 
 QRect ScreenArea(const QWidget* widget)

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/ProgramIcon.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
@@ -45,6 +46,8 @@ void ShowFirstRunNote(const OperationResult& result)
 int StartProgram(InstanceRegistration& instance)
 {
     DebugMode = 0;
+    // Before the first window, so the splash and every window carry it.
+    SetProgramIcon();
     // The about box stands as the splash while the program starts.
     ShowAboutBox();
     QCoreApplication::processEvents();

@@ -1,9 +1,9 @@
 #pragma once
-// The program's start with windows, in its fixed order: which running copy
-// this is, the program settings (with the first-run notice, and the sigma
-// dialog when a table file is missing), the first main window, the
-// release-notes question once per version, and the connection the
-// preferences ask for. From then on the program runs on window events and
+// The program's start with windows, in its fixed order: the program's icon,
+// which running copy this is, the program settings (with the first-run
+// notice, and the sigma dialog when a table file is missing), the first main
+// window, the release-notes question once per version, and the connection
+// the preferences ask for. From then on the program runs on window events and
 // the windows' ticks.
 
 class InstanceRegistration;

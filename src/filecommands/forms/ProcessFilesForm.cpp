@@ -3,10 +3,12 @@
 #include "calibration/CalibrationDataClass.h"
 #include "filecommands/BatchConversion.h"
 #include "filecommands/BatchPlan.h"
+#include "util/BusyPointer.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
 #include "util/forms/AccessKeys.h"
+#include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
 
@@ -32,14 +34,6 @@
 namespace {
 
 const QString FormName = QStringLiteral("ProcessFilesForm");
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
@@ -81,14 +75,15 @@ QString BrowseStart(const QString& text, const QString& remembered)
 
 } // namespace
 
-ProcessFilesForm::ProcessFilesForm(const QString& calFile, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+ProcessFilesForm::ProcessFilesForm(const QString& calFile, const QWidget* owner)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_threads(DefaultBatchThreads())
 {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Process Raw Data Files"));
     setWindowIcon(QApplication::windowIcon());
     BuildControls();
+    CentreOverOwner(this, owner); // a stored place, restored next, replaces it
     LoadInitialValues(calFile);
     m_loading = false;
 }
@@ -530,11 +525,11 @@ bool ProcessFilesForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-ProcessFilesForm* ShowProcessFilesForm(const QString& calFile)
+ProcessFilesForm* ShowProcessFilesForm(const QString& calFile, const QWidget* owner)
 {
     static QPointer<ProcessFilesForm> form;
     if (!form) {
-        form = new ProcessFilesForm(calFile);
+        form = new ProcessFilesForm(calFile, owner);
         form->setAttribute(Qt::WA_DeleteOnClose);
     }
     form->show();

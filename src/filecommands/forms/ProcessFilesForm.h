@@ -27,7 +27,9 @@ class ProcessFilesForm : public QDialog {
 public:
     // The calibration file box starts with calFile (the calibration file of
     // the window the dialog is opened from).
-    explicit ProcessFilesForm(const QString& calFile, QWidget* parent = nullptr);
+    // It opens centred over owner (over the screen without one) until it
+    // has a stored place.
+    explicit ProcessFilesForm(const QString& calFile, const QWidget* owner = nullptr);
     ~ProcessFilesForm() override;
 
     // The Process action: checks the inputs, asks before replacing files and
@@ -93,4 +95,4 @@ private:
 
 // Shows the one batch dialog, making it when there is none (its calibration
 // file box then starting with calFile), and brings it to the front.
-ProcessFilesForm* ShowProcessFilesForm(const QString& calFile);
+ProcessFilesForm* ShowProcessFilesForm(const QString& calFile, const QWidget* owner = nullptr);

@@ -3,6 +3,7 @@
 #include "instdialogs/ClockTexts.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
+#include "util/forms/FormMetrics.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -80,6 +81,9 @@ SetTimeDateForm::SetTimeDateForm(WindowContext& window, int tickIntervalMs, QWid
     layout->addWidget(toSet);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for its caption: the content alone is narrower.
+    const QMargins margins = layout->contentsMargins();
+    layout->addStrut(CaptionWidth(this) - margins.left() - margins.right());
 
     m_formTimer = Named(new QTimer(this), "FormTimer");
     m_formTimer->setInterval(1000);

@@ -83,11 +83,12 @@ const MenuRow Menus[] = {
      }},
 };
 
-// Items whose state follows the main window's once the window is connected;
-// they start off.
+// Items whose state follows the main window's (its connection, or for Save
+// As its graph commands); they start off.
 const char* const FollowingItems[] = {
     "Baud_menu",          "Disconnect_menu",     "Start_Stop_menu",  "Sleep_menu",   "Sampling_options_menu",
-    "Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "SaveFileItem", "CloseFile_menu"};
+    "Set_date_time_menu", "transfer_files_menu", "Inst_Status_menu", "SaveFileItem", "CloseFile_menu",
+    "SaveAsItem"};
 
 // The terminal's own names of the controls the instrument state display
 // reaches.

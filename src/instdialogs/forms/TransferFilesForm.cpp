@@ -98,9 +98,13 @@ void TransferFilesForm::ReadDirectory()
         return;
     }
     const DirectoryStep step = m_load.Step(m_window.Record, SteadyClockMs());
+    // The pointer is busy while the directory is awaited, no longer: after
+    // the time-out the load keeps reading, but the program must not look
+    // hung meanwhile.
+    if (step.complete || step.timedOut)
+        m_loadPointer.reset();
     if (step.complete) {
         m_timer.stop();
-        m_loadPointer.reset();
         m_progress->setValue(0);
         SetStatus(step.status);
         m_dirList->setEnabled(true);

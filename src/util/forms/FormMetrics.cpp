@@ -1,5 +1,6 @@
 #include "util/forms/FormMetrics.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QWidget>
 #include <cmath>
@@ -7,6 +8,14 @@
 int CharWidths(const QWidget* widget, double count)
 {
     return static_cast<int>(std::ceil(QFontMetricsF(widget->font()).averageCharWidth() * count));
+}
+
+int CaptionWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    const double caption = QFontMetricsF(bold).horizontalAdvance(window->windowTitle());
+    return static_cast<int>(std::ceil(caption)) + CharWidths(window, 16);
 }
 
 int TextLines(const QWidget* widget, double count)

@@ -53,9 +53,13 @@ void SavePlace(QWidget* form, const QString& section)
 
 void RestorePlace(QWidget* form, const QString& section)
 {
-    const QPoint at(StoredInt(section, LeftKey).value_or(form->x()),
-                    StoredInt(section, TopKey).value_or(form->y()));
-    form->move(at);
+    // Nothing stored leaves the window where its opening placed it: a move
+    // to its present, not yet framed, position would set its frame above
+    // the screen's top.
+    const std::optional<int> left = StoredInt(section, LeftKey);
+    const std::optional<int> top = StoredInt(section, TopKey);
+    if (left || top)
+        form->move(left.value_or(form->x()), top.value_or(form->y()));
     if (IsSizableWindow(form)) {
         const QSize size(StoredInt(section, WidthKey).value_or(form->width()),
                          StoredInt(section, HeightKey).value_or(form->height()));

@@ -12,8 +12,9 @@ class QWidget;
 // the window is in its normal state; a minimised or maximised window keeps
 // the position stored before.
 void SaveWindowPosition(QWidget* form, const QString& section);
-// Reads them back, keeping the present value for a missing or unreadable key,
-// then pulls the window onto the screen.
+// Reads them back, keeping the present value for a missing or unreadable key
+// (the window does not move when neither is stored), then pulls the window
+// onto the screen.
 void RestoreWindowPosition(QWidget* form, const QString& section);
 
 // The position (whatever the window state) and every input control's value,

@@ -1,11 +1,12 @@
-#include "chart/ChartBatch.h"
+#include "util/BusyPointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
 BusyPointer::BusyPointer()
 {
-    if (qGuiApp) {
+    // A QCoreApplication (the command line) has no pointer to change.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         m_set = true;
     }
