@@ -45,6 +45,10 @@ public:
     // ---- What the window shows ----
     // Whether the window shows its chart (its save items follow it).
     virtual bool ChartShown() { return false; }
+    // The channel panel beside the window's chart: whether it is shown, and
+    // showing or hiding it (the chart takes or gives the room).
+    virtual bool ChannelViewShown() { return false; }
+    virtual void ShowChannelView(bool /*shown*/) {}
     // The instrument state display (InstrumentStatus.h) on the window's
     // controls; redrawn false when only the save items and the dropped-line
     // count may have changed.

@@ -20,13 +20,13 @@
 
 MainFormView::MainFormView(MainForm& form) : m_form(form)
 {
-    Window(m_form.FormIndex()).SetView(this);
+    m_form.WindowObject().SetView(this);
 }
 
 MainFormView::~MainFormView()
 {
     // A newer window of the slot may have set its own view meanwhile.
-    WindowContext& window = Window(m_form.FormIndex());
+    WindowContext& window = m_form.WindowObject();
     if (&window.View() == this)
         window.SetView(nullptr);
 }
@@ -43,7 +43,7 @@ bool MainFormView::IsInFront()
 
 void MainFormView::ShowConnectionMenus()
 {
-    UpdateWindowTitles(m_form.FormIndex());
+    UpdateWindowTitles(m_form.WindowObject());
     m_form.ApplyConnectionMenus();
 }
 
@@ -73,6 +73,20 @@ bool MainFormView::ChartShown()
     return m_form.ChartShown();
 }
 
+bool MainFormView::ChannelViewShown()
+{
+    const QWidget* panel = m_form.Control(QStringLiteral("Channel_Frame"));
+    return panel && !panel->isHidden();
+}
+
+void MainFormView::ShowChannelView(bool shown)
+{
+    if (shown)
+        m_form.OpenChannelView();
+    else
+        m_form.CloseChannelView();
+}
+
 void MainFormView::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
 {
     m_form.ShowInstrumentStatus(shown, redrawn);
@@ -80,13 +94,13 @@ void MainFormView::ShowInstrumentStatus(const InstrumentStatusControls& shown, b
 
 int MainFormView::SelectCalibration()
 {
-    return SelectCalCommand(Window(m_form.FormIndex()), &m_form);
+    return SelectCalCommand(m_form.WindowObject(), &m_form);
 }
 
 void MainFormView::SetUpChart()
 {
     // A window made but not loaded yet has no chart to lay out.
-    WindowContext& window = Window(m_form.FormIndex());
+    WindowContext& window = m_form.WindowObject();
     if (window.Plot.Chart)
         SetUpChartForInstrument(window);
 }
@@ -128,13 +142,13 @@ std::optional<bool> MainFormView::ReconnectForReadBack()
 
 void MainFormView::ShowTerminal()
 {
-    if (TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex())))
+    if (TermulatorForm* terminal = TerminalOf(m_form.WindowObject()))
         terminal->ShowTerminal();
 }
 
 bool MainFormView::TerminalDetecting()
 {
-    const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
+    const TermulatorForm* terminal = TerminalOf(m_form.WindowObject());
     return terminal && terminal->Detecting();
 }
 
@@ -155,7 +169,7 @@ void MainFormView::StartTick()
 
 int MainFormView::CloseCalDialog()
 {
-    auto* dialog = qobject_cast<CalMasterForm*>(Window(m_form.FormIndex()).Companions.CalDialog.data());
+    auto* dialog = qobject_cast<CalMasterForm*>(m_form.WindowObject().Companions.CalDialog.data());
     if (!dialog)
         return AnswerYes;
     if (dialog->PrepToClose() != AnswerYes)

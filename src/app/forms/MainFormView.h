@@ -19,6 +19,8 @@ public:
     int ShowConnectDialog() override;
     int SelectCalibration() override;
     bool ChartShown() override;
+    bool ChannelViewShown() override;
+    void ShowChannelView(bool shown) override;
     void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn) override;
     void ShowConnectionMenus() override;
     void ShowFileControls(bool logsOpen, bool sigmaLocked) override;
