@@ -10,7 +10,6 @@
 #include "instdialogs/ConnectQuestions.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
@@ -113,11 +112,6 @@ void MainFormView::ShowCalSource()
 void MainFormView::EnableCalibrationItems(bool enabled)
 {
     m_form.EnableCalibrationItems(enabled);
-}
-
-void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
-{
-    InstrumentStatusDialog().ShowIdentity(m_form.WindowObject(), sensor);
 }
 
 void MainFormView::ShowConnectDialogStatus(const QString& text)

@@ -29,7 +29,6 @@ public:
     void SetUpChart() override;
     void ShowCalSource() override;
     void EnableCalibrationItems(bool enabled) override;
-    void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override;
     void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
