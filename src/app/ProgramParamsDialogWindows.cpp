@@ -13,8 +13,10 @@ std::vector<MainWindowInfo> ProgramParamsDialogWindows::WindowsInUse()
 {
     std::vector<MainWindowInfo> windows;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        if (WindowInUse(slot))
-            windows.push_back({slot, Window(slot).SlotInfo.Caption, GetWindowDeviceType(slot)});
+        if (!WindowInUse(slot))
+            continue;
+        WindowContext& window = Window(slot);
+        windows.push_back({slot, window.SlotInfo.Caption, GetWindowDeviceType(window)});
     }
     return windows;
 }

@@ -7,9 +7,8 @@
 #include "instrument/WindowContext.h"
 #include "util/UserServices.h"
 
-int PrepToCloseForm(int slot)
+int PrepToCloseForm(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
     if (window.HasCalWindow() && window.View().CloseCalDialog() == AnswerCancel)
         return AnswerCancel;
     // A file the window is loading stops before its files close.

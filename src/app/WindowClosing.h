@@ -3,8 +3,10 @@
 // unsaved work: the calibration dialog working for it, its log files, a
 // changed calibration, its sensor. Any of them may keep the window open.
 
-// The closing guard of the window in a slot: -1 when the user chose to keep
+class WindowContext;
+
+// The closing guard of the window: -1 when the user chose to keep
 // it open (the steps before that one have already run: files closed, sensor
 // disconnected), else the disconnect's answer (1, or 0 after the user
 // declined to put the sensor to sleep).
-int PrepToCloseForm(int slot);
+int PrepToCloseForm(WindowContext& window);

@@ -9,15 +9,14 @@
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 
-void ResetWindowForLoad(int slot)
+void ResetWindowForLoad(WindowContext& window)
 {
-    Window(slot).ResetForNewWindow();
-    Window(slot).ResetPlot();
+    window.ResetForNewWindow();
+    window.ResetPlot();
 }
 
-void RecallLastCalibration(int slot)
+void RecallLastCalibration(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
     window.CurrentCalFile = CalFile;
     const bool recall = PreferenceFlag(QStringLiteral("RecallLastCal"), true);
     if (recall && FileExists(window.CurrentCalFile)) {
@@ -25,7 +24,7 @@ void RecallLastCalibration(int slot)
         return;
     }
     EnsureCalibration(window.Record).Clear();
-    SetUpChartForInstrument(Window(slot));
+    SetUpChartForInstrument(window);
     window.CurrentCalFile.clear();
     window.Record.CalLoaded = false;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The parts of a main window's loading that need no widget.
 
-// The window starts afresh in its slot: a clean instrument record (no log
+class WindowContext;
+
+// The window starts afresh: a clean instrument record (no log
 // files, no file shown, device type unknown, not connected, no calibration
 // loaded, state "No Connection"), empty queues, nothing left to send, its
 // sensor messages reported, and fresh plot variables (depth in metres).
-void ResetWindowForLoad(int slot);
+void ResetWindowForLoad(WindowContext& window);
 
 // The window's calibration: the last calibration file (CalFile) when the
 // preferences recall it ("App"/"RecallLastCal" is 1, the default) and it
 // still exists; otherwise an empty calibration and no calibration file.
-void RecallLastCalibration(int slot);
+void RecallLastCalibration(WindowContext& window);

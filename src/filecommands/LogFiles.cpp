@@ -115,7 +115,7 @@ void WriteRawHeader(WindowContext& window, LogFile& file, const QString& fileTyp
     RawHeaderFacts facts;
     facts.fileType = fileType;
     facts.deviceName = DeviceTypeName(record.Instrument.DeviceType);
-    facts.dataSource = WindowDataName(window.Slot());
+    facts.dataSource = WindowDataName(window);
     facts.calSource = calibration.SourceFile().isEmpty() ? facts.deviceName : calibration.SourceFile();
     facts.serial = calibration.SerialNum;
     facts.config = calibration.ConfigStr;
@@ -163,7 +163,7 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
     SetUpChart(window);
     ClearChartData(window);
     EnableGraphCommands(window, true);
-    UpdateWindowTitles(window.Slot());
+    UpdateWindowTitles(window);
     const bool rawFailed = rawWanted && !files.RawLog;
     const bool datFailed = writeDat && !files.DatLog;
     return rawFailed || datFailed ? 0 : 1;
@@ -197,7 +197,7 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
     record.UnsavedData = false;
     window.View().ShowFileControls(false, false);
     EnableGraphCommands(window, false);
-    UpdateWindowTitles(window.Slot());
+    UpdateWindowTitles(window);
     if (showedDatFile) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;
         SetUpChart(window);

@@ -173,5 +173,5 @@ void LoadDataFile(WindowContext& window, const QString& path, const QString& for
             LoadRawFileToGraph(path, false, window);
         window.View().ShowLoadedFileControls();
     }
-    UpdateWindowTitles(window.Slot());
+    UpdateWindowTitles(window);
 }

@@ -130,13 +130,12 @@ bool SaveLiveLogsAs(WindowContext& window, const QString& target, bool raw, bool
 
 int32_t SaveAsMenuCommand(WindowContext& window)
 {
-    const int slot = window.Slot();
-    CurrentWindowIndex = slot;
+    CurrentWindowIndex = window.Slot();
     QString target;
     bool raw = false;
     bool dat = false;
     int filterIndex = 0;
-    if (!SaveFileDialog(window.View().DialogOwner(), WindowDataName(slot), target, WindowDataSource(slot),
+    if (!SaveFileDialog(window.View().DialogOwner(), WindowDataName(window), target, WindowDataSource(window),
                         raw, dat, filterIndex))
         return -1;
 
@@ -147,7 +146,7 @@ int32_t SaveAsMenuCommand(WindowContext& window)
         return 0;
     }
     bool saved = true;
-    switch (WindowDataSource(slot)) {
+    switch (WindowDataSource(window)) {
     case SourceRawFile:
         saved = SaveShownRawFile(record, target, raw, dat);
         break;
@@ -159,7 +158,7 @@ int32_t SaveAsMenuCommand(WindowContext& window)
         saved = SaveLiveLogsAs(window, target, raw, dat);
         break;
     }
-    UpdateWindowTitles(slot);
+    UpdateWindowTitles(window);
     return saved ? 1 : -1;
 }
 

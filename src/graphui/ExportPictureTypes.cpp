@@ -66,7 +66,7 @@ void StorePictureType(int number)
     SaveSetting(App, TypeKey, QString::number(number));
 }
 
-QString ProposedExportPath(int slot)
+QString ProposedExportPath(const WindowContext& window)
 {
-    return AddBackslash(SavePath) + GetBaseName(WindowDataName(slot));
+    return AddBackslash(SavePath) + GetBaseName(WindowDataName(window));
 }

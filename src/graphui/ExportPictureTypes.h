@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class WindowContext;
+
 // The picture file a chart export writes.
 struct ExportPictureType {
     int number = 0;
@@ -29,4 +31,4 @@ void StorePictureType(int number);
 
 // The name an export proposes: the save folder and the base name of the
 // window's data (the file it shows, else the sensor's serial number).
-QString ProposedExportPath(int slot);
+QString ProposedExportPath(const WindowContext& window);

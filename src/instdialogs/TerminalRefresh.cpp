@@ -141,10 +141,14 @@ void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t now
     }
     const InstrumentRecord& record = window.Record;
     const CalibratedSample& sample = record.LastCalibrated;
-    SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters),
-             display.PanelsChanged);
-    SetPanel(display.TempPanel, TempPanelText(sample.Temp), display.PanelsChanged);
+    bool panelsChanged = false;
+    SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters), panelsChanged);
+    SetPanel(display.TempPanel, TempPanelText(sample.Temp), panelsChanged);
     // A window that never had a data line has no voltage to show either.
     const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
-    SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), display.PanelsChanged);
+    SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), panelsChanged);
+    if (!panelsChanged)
+        return;
+    display.PanelsChanged = true;
+    emit window.SensorPanelsChanged(display.DepthPanel, display.VoltagePanel, display.TempPanel);
 }

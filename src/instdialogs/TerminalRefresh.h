@@ -5,8 +5,9 @@
 // the window's TerminalQueue, decodes the data lines into the window's
 // LastRaw and LastCalibrated (calibrated when the window has a calibration
 // loaded), shows them in the data box as received ("Raw Hex") or as decimal
-// rows ("Raw Decimal"), and writes the depth, voltage and temperature panels
-// that the terminal and its main window show.
+// rows ("Raw Decimal"), and writes the texts of the depth, voltage and
+// temperature panels, which the window hands to whoever shows them
+// (SensorPanelsChanged).
 //
 // It works on texts only: the terminal form puts them on its controls once
 // per tick, and only while it is shown.
@@ -41,7 +42,8 @@ struct TerminalDisplay {
 // LastCalibrated as they were (and shows no decimal row); the next line
 // goes on. Depth and temperature are written after any line, the voltage
 // after the tick's lines: "---" once no data line came for 100 s on the
-// steady clock (nowMs).
+// steady clock (nowMs). New panel texts set PanelsChanged and the window
+// emits SensorPanelsChanged.
 void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
 
 // The response box: when the window's port is open and ResponseText differs

@@ -196,6 +196,13 @@ signals:
     // where the state display shows the state, on the main window and its
     // companions, until the display is redrawn.
     void ConnectStatusShown(const QString& text);
+    // The terminal refresh found new texts for the depth, voltage and
+    // temperature panels, which the main window and its terminal show in
+    // their status bars.
+    void SensorPanelsChanged(const QString& depth, const QString& voltage, const QString& temp);
+    // A connection completed with the sensor identified (the instrument
+    // status dialog shows it, even while hidden).
+    void SensorIdentified(const InstrumentIdentity& sensor);
     // The window's connection or its sensor's model changed: the Instrument
     // menu's name and the items that need a connection follow
     // ConnectionMenusFor (connection/ConnectionMenus.h). Emitted after the

@@ -8,8 +8,8 @@
 //
 // Calls go down directly; only what lives above the caller's folder comes
 // through here. What several windows follow (a line decoded, points added,
-// the state display changed, the window closing) is a signal of the window
-// object instead.
+// the state display changed, a sensor identified, the window closing) is a
+// signal of the window object instead.
 
 #include "util/UserServices.h"
 
@@ -18,7 +18,6 @@
 
 class QObject;
 class QString;
-struct InstrumentIdentity;
 struct InstrumentStatusControls;
 
 class WindowView {
@@ -45,6 +44,10 @@ public:
     // ---- What the window shows ----
     // Whether the window shows its chart (its save items follow it).
     virtual bool ChartShown() { return false; }
+    // The channel panel beside the window's chart: whether it is shown, and
+    // showing or hiding it (the chart takes or gives the room).
+    virtual bool ChannelViewShown() { return false; }
+    virtual void ShowChannelView(bool /*shown*/) {}
     // The instrument state display (InstrumentStatus.h) on the window's
     // controls; redrawn false when only the save items and the dropped-line
     // count may have changed.
@@ -73,8 +76,6 @@ public:
     // The window's items that need a calibration: view, compare and save
     // the calibration file.
     virtual void EnableCalibrationItems(bool /*enabled*/) {}
-    // Fills the instrument status dialog with the sensor just connected.
-    virtual void ShowInstrumentIdentity(const InstrumentIdentity& /*sensor*/) {}
     // The connect dialog's status line during a calibration read-out.
     virtual void ShowConnectDialogStatus(const QString& /*text*/) {}
     // Reads a Lumivane's calibration back after it was sent: the connect

@@ -65,28 +65,3 @@ void StoreMainWindowPosition(int slot)
     if (installed)
         installed->StoreWindowPosition(slot);
 }
-
-bool MainWindowServices::IsChannelViewShown(int)
-{
-    return false;
-}
-
-void MainWindowServices::OpenChannelView(int) {}
-void MainWindowServices::CloseChannelView(int) {}
-
-bool IsChannelViewShown(int slot)
-{
-    return installed && installed->IsChannelViewShown(slot);
-}
-
-void OpenChannelView(int slot)
-{
-    if (installed)
-        installed->OpenChannelView(slot);
-}
-
-void CloseChannelView(int slot)
-{
-    if (installed)
-        installed->CloseChannelView(slot);
-}

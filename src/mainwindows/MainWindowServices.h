@@ -33,12 +33,6 @@ public:
     // "Left", "Height", "Width", each followed by the slot number in the
     // program's number form) while it is in its normal state.
     virtual void StoreWindowPosition(int slot) = 0;
-    // The channel panel beside the slot's chart: whether it is shown, and
-    // showing or hiding it (the chart takes or gives the room). Without a
-    // window: not shown, and nothing happens.
-    virtual bool IsChannelViewShown(int slot);
-    virtual void OpenChannelView(int slot);
-    virtual void CloseChannelView(int slot);
 };
 
 // Installs the implementation (not owned); nullptr removes it. Returns the
@@ -56,8 +50,5 @@ void RebuildWindowMenus();
 bool IsTerminalVisible(int slot);
 void ArrangeWindows(int mode);
 void StoreMainWindowPosition(int slot);
-bool IsChannelViewShown(int slot);
-void OpenChannelView(int slot);
-void CloseChannelView(int slot);
 // Used by UpdateWindowTitles once it has stored the slot's new titles.
 void ShowStoredWindowTitles(int slot);

@@ -3,9 +3,9 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 
-int16_t WindowDataSource(int slot)
+int16_t WindowDataSource(const WindowContext& window)
 {
-    const LogFileSet& files = InstInfo(slot).Files;
+    const LogFileSet& files = window.Record.Files;
     if (!files.LoadedDatFile.isEmpty())
         return SourceDatFile;
     if (!files.LoadedRawFile.isEmpty())
@@ -13,9 +13,9 @@ int16_t WindowDataSource(int slot)
     return SourceLive;
 }
 
-QString WindowDataName(int slot)
+QString WindowDataName(const WindowContext& window)
 {
-    const InstrumentRecord& record = InstInfo(slot);
+    const InstrumentRecord& record = window.Record;
     if (!record.Files.LoadedDatFile.isEmpty())
         return record.Files.LoadedDatFile;
     if (!record.Files.LoadedRawFile.isEmpty())
@@ -25,13 +25,13 @@ QString WindowDataName(int slot)
     return QString();
 }
 
-QString CalibrationSourceText(int slot)
+QString CalibrationSourceText(WindowContext& window)
 {
-    switch (CalibrationSourceKind(slot)) {
+    switch (CalibrationSourceKind(window)) {
     case CalSourceDatFile:
         return QStringLiteral("as stored in .dat file");
     case CalSourceFile:
-        return InstInfo(slot).Calibration->SourceFile();
+        return window.Record.Calibration->SourceFile();
     case CalSourceInstrument:
         return QStringLiteral("from instrument");
     default:
@@ -39,9 +39,9 @@ QString CalibrationSourceText(int slot)
     }
 }
 
-int16_t CalibrationSourceKind(int slot)
+int16_t CalibrationSourceKind(WindowContext& window)
 {
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     if (!record.Files.LoadedDatFile.isEmpty())
         return CalSourceDatFile;
     if (!EnsureCalibration(record).SourceFile().isEmpty())
@@ -51,9 +51,9 @@ int16_t CalibrationSourceKind(int slot)
     return CalSourceNone;
 }
 
-DeviceType GetWindowDeviceType(int slot)
+DeviceType GetWindowDeviceType(WindowContext& window)
 {
-    InstrumentRecord& record = InstInfo(slot);
+    InstrumentRecord& record = window.Record;
     if (!record.Files.LoadedRawFile.isEmpty() || !record.Files.LoadedDatFile.isEmpty())
         return record.Files.LoadedInstrument.DeviceType;
     if (!record.Connected)

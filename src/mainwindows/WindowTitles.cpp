@@ -67,14 +67,13 @@ QString WindowName(WindowContext& window)
 
 } // namespace
 
-QString MainWindowTitleText(int slot)
+QString MainWindowTitleText(WindowContext& window)
 {
-    return WindowName(Window(slot)) + ProgramTitleSuffix;
+    return WindowName(window) + ProgramTitleSuffix;
 }
 
-QString TerminalTitleText(int slot)
+QString TerminalTitleText(WindowContext& window)
 {
-    WindowContext& window = Window(slot);
     QString title;
     if (PortOpen(window)) {
         title = PortText(window.Record);
@@ -84,12 +83,12 @@ QString TerminalTitleText(int slot)
     return title + QStringLiteral(" Terminal") + ProgramTitleSuffix;
 }
 
-void UpdateWindowTitles(int slot)
+void UpdateWindowTitles(WindowContext& window)
 {
-    MainWindowSlot& info = Window(slot).SlotInfo;
-    info.Caption = MainWindowTitleText(slot);
-    info.TerminalCaption = TerminalTitleText(slot);
-    ShowStoredWindowTitles(slot);
+    MainWindowSlot& info = window.SlotInfo;
+    info.Caption = MainWindowTitleText(window);
+    info.TerminalCaption = TerminalTitleText(window);
+    ShowStoredWindowTitles(window.Slot());
     RebuildWindowMenus();
 }
 

@@ -13,15 +13,17 @@
 
 #include <QString>
 
+class WindowContext;
+
 inline const QString ProgramTitleSuffix = QStringLiteral(" - Keldavine");
 
-QString MainWindowTitleText(int slot);
-QString TerminalTitleText(int slot);
+QString MainWindowTitleText(WindowContext& window);
+QString TerminalTitleText(WindowContext& window);
 
-// Computes both titles of the slot, stores them (MainWindowSlotInfo), puts them
-// on the windows and rebuilds every Window menu, so a new name shows at once
-// in every window's list.
-void UpdateWindowTitles(int slot);
+// Computes both titles of the window, stores them (its SlotInfo), puts them
+// on the window and its terminal and rebuilds every Window menu, so a new
+// name shows at once in every window's list.
+void UpdateWindowTitles(WindowContext& window);
 
 // A title without " - Keldavine", as the Window menus list it (the whole
 // title when it does not end so).

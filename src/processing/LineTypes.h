@@ -93,3 +93,9 @@ struct LineTypeInfo {
 
 // The row of a type; the not-data row for a value outside the enum.
 const LineTypeInfo& InfoOf(LineType type);
+
+// Whether a line of the type carries the sensor's supply voltage.
+inline bool CarriesSupplyVoltage(LineType type)
+{
+    return InfoOf(type).marksDataTime;
+}

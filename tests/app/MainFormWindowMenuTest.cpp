@@ -38,7 +38,7 @@ TEST_F(MainFormWindowMenuTest, EveryWindowListsEveryWindowAndMarksItsOwn)
     EXPECT_EQ(Entries(2), (QStringList{"  No connection", "  No connection", "* No connection"}));
 
     Window(1).Record.Files.LoadedDatFile = "/data/cast2.dat";
-    UpdateWindowTitles(1);
+    UpdateWindowTitles(Window(1));
     EXPECT_EQ(Form(1).windowTitle(), "cast2.dat - Keldavine");
     for (const int slot : {0, 1, 2})
         EXPECT_EQ(Entries(slot)[1].mid(2), "cast2.dat") << slot;

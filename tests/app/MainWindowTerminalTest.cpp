@@ -1,17 +1,25 @@
 // A main window's terminal as the program makes it: hidden with the window,
-// shown by the terminal button, listed in the Window menus while shown,
-// writing the depth, voltage and temperature panels of the main window from
-// every tick, its menu items opening the window's dialogs, and gone with the
-// window.
+// shown by the terminal button, listed in the Window menus while shown, its
+// refresh feeding the depth, voltage and temperature panels of the main
+// window (through the window object) from every tick, its menu items opening
+// the window's dialogs, and gone with the window.
 
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
+#include "calibration/CalibrationDataClass.h"
+#include "chart/ChartSetup.h"
+#include "instdialogs/TerminalRefresh.h"
+#include "instdialogs/TerminalTexts.h"
 #include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/link/LineDispatch.h"
 #include "processing/LineTestLines.h"
+#include "support/FormCheck.h"
 #include "support/ModalDriver.h"
+#include "support/SimulatedSensorLines.h"
+#include "support/TestEnvironment.h"
+#include "util/SteadyClock.h"
 #include "mainwindows/WindowTitles.h"
 
 #include <QAbstractButton>
@@ -64,6 +72,67 @@ TEST_F(MainWindowTerminalTest, TheTerminalComesHiddenWithTheWindowAndFeedsItsPan
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(terminal);
+}
+
+// The panels are the window object's to hand out: the main window shows
+// them with no terminal at all.
+TEST_F(MainWindowTerminalTest, TheMainWindowsPanelsFollowItsWindowObjectWithoutATerminal)
+{
+    const int slot = OpenWindow();
+    WindowContext& window = Window(slot);
+    delete TerminalOf(window);
+    ASSERT_FALSE(TerminalOf(window));
+
+    emit window.SensorPanelsChanged(QStringLiteral("12.34 m"), QStringLiteral(" 12.5 V"),
+                                    QStringLiteral("18.25 C"));
+    EXPECT_EQ(Panel(slot, 3), QStringLiteral("12.34 m"));
+    EXPECT_EQ(Panel(slot, 4), QStringLiteral(" 12.5 V"));
+    EXPECT_EQ(Panel(slot, 5), QStringLiteral("18.25 C"));
+
+    window.Link().SetPortOpen(true);
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.Record.LastCalibrated.Temp = 4.5f;
+    DispatchInstrumentLine(window, testlines::StarH);
+    TerminalDisplay display;
+    UpdateTerminal(window, display, SteadyClockMs());
+    EXPECT_EQ(Panel(slot, 3), QStringLiteral("0 m"));
+    EXPECT_EQ(Panel(slot, 4), QStringLiteral(" 12.5 V"));
+    EXPECT_EQ(Panel(slot, 5), QStringLiteral("4.5 C"));
+    window.Link().SetPortOpen(false);
+}
+
+// A Corvo sends its supply voltage on "*I" lines and its samples on "*C"
+// lines, which carry none: the voltage panel keeps the last voltage through
+// the samples and past Stop, when only the sensor's answers come.
+TEST_F(MainWindowTerminalTest, ACorvosVoltagePanelKeepsTheLastVoltageItSentPastStop)
+{
+    const int slot = OpenWindow();
+    WindowContext& window = Window(slot);
+    window.Link().SetPortOpen(true);
+    InstrumentRecord& record = window.Record;
+    record.Instrument.DeviceType = DeviceCCorvo;
+    ASSERT_TRUE(EnsureCalibration(record).SetSourceFile(TestDataPath("conversion/ccorvo.cal")).ok);
+    record.CalLoaded = true;
+    SetUpChartForInstrument(window);
+
+    DispatchInstrumentLine(window, testlines::StarI); // supply 78: 12 V
+    DispatchInstrumentLine(window, SensorLines::DataLine(DeviceCCorvo, 0, 1'700'000'000'000));
+    RunWindowTick(slot);
+    const QString twelveVolts = VoltagePanelText(12.0f, false);
+    EXPECT_EQ(Panel(slot, 4), twelveVolts);
+    for (int i = 1; i <= 3; ++i) {
+        DispatchInstrumentLine(window, SensorLines::DataLine(DeviceCCorvo, i, 1'700'000'000'000 + 1000 * i));
+        RunWindowTick(slot);
+        EXPECT_EQ(Panel(slot, 4), twelveVolts) << i;
+    }
+    DispatchInstrumentLine(window, QStringLiteral("STOP"));
+    RunWindowTick(slot);
+    EXPECT_EQ(Panel(slot, 4), twelveVolts);
+    EXPECT_EQ(record.LastCalibrated.Voltage, 12.0f);
+    EXPECT_FALSE(SaveFormPicture(&Form(slot), QStringLiteral("MainForm_CorvoPanelsAfterStop")).isEmpty());
+
+    window.Link().SetPortOpen(false);
+    EnsureCalibration(record).Clear();
 }
 
 TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)

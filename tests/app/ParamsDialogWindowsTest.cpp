@@ -27,7 +27,7 @@ TEST_F(ParamsDialogWindowsTest, TheDialogsSeeTheWindowsInUseByTheirTitles)
     OpenWindow();
     Window(1).Record.Files.LoadedDatFile = "/data/cast2.dat";
     Window(1).Record.Files.LoadedInstrument.DeviceType = DeviceACorvo;
-    UpdateWindowTitles(1);
+    UpdateWindowTitles(Window(1));
     ASSERT_TRUE(Form(0).close());
     ParamsDialogWindows& dialogWindows = MainWindowsForParamsDialogs();
     const std::vector<MainWindowInfo> windows = dialogWindows.WindowsInUse();

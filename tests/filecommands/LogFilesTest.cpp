@@ -199,7 +199,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
     EXPECT_TRUE(Files().Untitled);
     EXPECT_EQ(Files().RawFileName, "");
     EXPECT_EQ(Files().DatFileName, "");
-    EXPECT_TRUE(MainWindowTitleText(Slot).startsWith(QStringLiteral("untitled")));
+    EXPECT_TRUE(MainWindowTitleText(Window(Slot)).startsWith(QStringLiteral("untitled")));
     EXPECT_TRUE(Record().UnsavedData);
 
     // The raw file written, the calibrated one not.
@@ -207,7 +207,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(Files().RawFileName, folder.filePath(QStringLiteral("half.raw")));
     EXPECT_EQ(Files().DatFileName, "");
-    EXPECT_EQ(MainWindowTitleText(Slot), QStringLiteral("half.raw") + ProgramTitleSuffix);
+    EXPECT_EQ(MainWindowTitleText(Window(Slot)), QStringLiteral("half.raw") + ProgramTitleSuffix);
     EXPECT_TRUE(Record().UnsavedData) << "the calibrated data are not saved anywhere";
     EXPECT_EQ(user.messages().size(), 3u);
 
@@ -220,7 +220,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
     EXPECT_EQ(user.saveRequests().size(), 3u);
     EXPECT_FALSE(Files().SaveAsIncomplete);
     EXPECT_FALSE(Record().UnsavedData);
-    EXPECT_EQ(MainWindowTitleText(Slot), QStringLiteral("half (raw, dat)") + ProgramTitleSuffix);
+    EXPECT_EQ(MainWindowTitleText(Window(Slot)), QStringLiteral("half (raw, dat)") + ProgramTitleSuffix);
     EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("half.dat"))), ReadAll(Files().DatTempFile));
 }
 

@@ -46,7 +46,7 @@ TEST_F(ChartExportTest, EachTypeIsWrittenAndTheNextExportProposesTheLastType)
         SCOPED_TRACE(c.file);
         user.ClearRecords();
         user.QueueFileToSave(Path(c.file), c.position);
-        ExportGraph(false, Slot, *view, nullptr);
+        ExportGraph(false, Window(Slot), *view, nullptr);
         ASSERT_EQ(user.saveRequests().size(), 1u);
         EXPECT_EQ(user.saveRequests()[0].filterIndex, proposed);
         EXPECT_EQ(user.saveRequests()[0].proposedName, "cast01");
@@ -72,7 +72,7 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
     user.QueueFileToSave(blocked, 1);
     user.QueueAnswers({AnswerYes});
-    ExportGraph(false, Slot, *view, nullptr);
+    ExportGraph(false, Window(Slot), *view, nullptr);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + blocked))
         << user.messages()[0].toStdString();
@@ -92,7 +92,7 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     user.ClearRecords();
     user.QueueFileToSave(target, 1);
     user.QueueAnswers({AnswerYes}); // replace it
-    ExportGraph(false, Slot, *view, nullptr);
+    ExportGraph(false, Window(Slot), *view, nullptr);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + target));
@@ -104,7 +104,7 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
 TEST_F(ChartExportTest, CancelWritesNothingAndKeepsTheStoredType)
 {
     SaveSetting("App", "GraphicsExportType", "5");
-    ExportGraph(false, Slot, *view, nullptr); // nothing queued: cancelled
+    ExportGraph(false, Window(Slot), *view, nullptr); // nothing queued: cancelled
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].filterIndex, 4); // "Med Quality JPEG"
     EXPECT_EQ(GetSetting("App", "GraphicsExportType"), "5");

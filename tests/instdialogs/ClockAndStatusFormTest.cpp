@@ -210,7 +210,7 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     sensor.DeviceType = DeviceCCorvo;
     sensor.Serial = QStringLiteral("CC-7");
     sensor.Firmware = QStringLiteral("2.10b");
-    form.ShowIdentity(Window(3), sensor);
+    emit Window(3).SensorIdentified(sensor);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.WindowIndex(), 3);
     EXPECT_EQ(BoxText(form, "Device_Box"), DeviceTypeName(DeviceCCorvo));
@@ -219,6 +219,36 @@ TEST(InstStatusFormTest, ShowsTheWindowsSensorFollowsItsStatusAndTakesAConnectio
     EXPECT_EQ(BoxText(form, "Firmware_Box"), QStringLiteral("2.10b"));
     ResetWindow(second.Slot());
     CurrentWindowIndex = 0;
+}
+
+TEST(InstStatusFormTest, AShownDialogTakesOnlyItsOwnWindowsIdentifiedSensor)
+{
+    WindowContext& first = Window(0);
+    WindowContext& second = Window(1);
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
+    second.Record.Instrument.DeviceType = DeviceLumivane6;
+    second.Record.Instrument.Serial = QStringLiteral("LV6-0042");
+    InstStatusForm form;
+    form.ShowFor(second);
+    ASSERT_EQ(BoxText(form, "Serial_Box"), QStringLiteral("LV6-0042"));
+
+    InstrumentIdentity sensor;
+    sensor.DeviceType = DeviceCCorvo;
+    sensor.Serial = QStringLiteral("CC-7");
+    sensor.Firmware = QStringLiteral("2.10b");
+    emit first.SensorIdentified(sensor);
+    EXPECT_EQ(form.WindowIndex(), 1);
+    EXPECT_EQ(BoxText(form, "Serial_Box"), QStringLiteral("LV6-0042"));
+    emit second.SensorIdentified(sensor);
+    EXPECT_EQ(form.WindowIndex(), 1);
+    EXPECT_EQ(BoxText(form, "Device_Box"), DeviceTypeName(DeviceCCorvo));
+    EXPECT_EQ(BoxText(form, "Serial_Box"), QStringLiteral("CC-7"));
+    EXPECT_EQ(BoxText(form, "Status_Box"), QStringLiteral("Detected"));
+    EXPECT_EQ(BoxText(form, "Firmware_Box"), QStringLiteral("2.10b"));
+    form.hide();
+    ResetWindow(first.Slot());
+    ResetWindow(second.Slot());
 }
 
 TEST(InstStatusFormTest, FollowsTheStateDisplayOfTheWindowItShowsOnly)

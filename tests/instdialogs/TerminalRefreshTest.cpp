@@ -205,14 +205,23 @@ TEST_F(TerminalRefreshTest, PanelsFollowTheDecodedSamplesAndTheVoltageGoesBlankA
     Refresh({StarD});
     EXPECT_EQ(display.VoltagePanel, QStringLiteral("---"));
 
-    // Depth follows the window's unit; nothing changes without a line.
+    // Depth follows the window's unit; nothing changes without a line. The
+    // window hands new texts on, and only new ones.
     window.Record.LastCalibrated.Depth = 10;
     window.Plot.DepthInMeters = false;
     display.PanelsChanged = false;
+    QObject receiver;
+    QStringList handed;
+    QObject::connect(&window, &WindowContext::SensorPanelsChanged, &receiver,
+                     [&](const QString& depth, const QString& voltage, const QString& temp) {
+                         handed << depth + u'|' + voltage + u'|' + temp;
+                     });
     Refresh();
     EXPECT_FALSE(display.PanelsChanged);
     Refresh({QStringLiteral("not data")});
     EXPECT_EQ(display.DepthPanel, QStringLiteral("32.8 ft"));
+    Refresh({QStringLiteral("not data either")});
+    EXPECT_EQ(handed, QStringList{QStringLiteral("32.8 ft|---|0 C")});
 }
 
 TEST_F(TerminalRefreshTest, AnUndecodableLineLeavesTheLastSamplesAndTheNextLineGoesOn)

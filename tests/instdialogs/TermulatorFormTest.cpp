@@ -113,7 +113,7 @@ TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAnd
     window.Record.Instrument.DeviceType = DeviceNerio4;
     TermulatorForm form(window);
     QStringList mainPanels;
-    QObject::connect(&form, &TermulatorForm::SensorPanelsChanged,
+    QObject::connect(&window, &WindowContext::SensorPanelsChanged, &form,
                      [&](const QString& depth, const QString& voltage, const QString& temp) {
                          mainPanels = {depth, voltage, temp};
                      });

@@ -17,8 +17,8 @@ protected:
     {
         windows.Open(0);
         windows.Open(2);
-        UpdateWindowTitles(0);
-        UpdateWindowTitles(2);
+        UpdateWindowTitles(Window(0));
+        UpdateWindowTitles(Window(2));
     }
 
     static QStringList Keys(const std::vector<WindowMenuEntry>& entries)

@@ -15,7 +15,8 @@ class WindowQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override { windows.Open(1); }
 
-    InstrumentRecord& Record() { return InstInfo(1); }
+    WindowContext& Shown() { return Window(1); }
+    InstrumentRecord& Record() { return Shown().Record; }
 
     ScopedFakeSerialLinks links;
     FakeMainWindows windows;
@@ -24,48 +25,48 @@ protected:
 TEST_F(WindowQueriesTest, TheDataSourceAndNameFollowTheShownFileFirst)
 {
     Record().Instrument.Serial = "AB-1234";
-    EXPECT_EQ(WindowDataSource(1), SourceLive);
-    EXPECT_EQ(WindowDataName(1), ""); // not connected, no untitled logs
+    EXPECT_EQ(WindowDataSource(Shown()), SourceLive);
+    EXPECT_EQ(WindowDataName(Shown()), ""); // not connected, no untitled logs
     Record().Files.Untitled = true;
-    EXPECT_EQ(WindowDataName(1), "AB-1234");
+    EXPECT_EQ(WindowDataName(Shown()), "AB-1234");
     Record().Files.Untitled = false;
     Record().Connected = true;
-    EXPECT_EQ(WindowDataName(1), "AB-1234");
+    EXPECT_EQ(WindowDataName(Shown()), "AB-1234");
     Record().Files.LoadedRawFile = "/data/cast1.raw";
-    EXPECT_EQ(WindowDataSource(1), SourceRawFile);
-    EXPECT_EQ(WindowDataName(1), "/data/cast1.raw");
+    EXPECT_EQ(WindowDataSource(Shown()), SourceRawFile);
+    EXPECT_EQ(WindowDataName(Shown()), "/data/cast1.raw");
     Record().Files.LoadedDatFile = "/data/cast1.dat";
-    EXPECT_EQ(WindowDataSource(1), SourceDatFile);
-    EXPECT_EQ(WindowDataName(1), "/data/cast1.dat");
+    EXPECT_EQ(WindowDataSource(Shown()), SourceDatFile);
+    EXPECT_EQ(WindowDataName(Shown()), "/data/cast1.dat");
 }
 
 TEST_F(WindowQueriesTest, TheCalibrationSourceFollowsTheShownFileThenTheFileThenTheSensor)
 {
-    EXPECT_EQ(CalibrationSourceKind(1), CalSourceNone);
-    EXPECT_EQ(CalibrationSourceText(1), "");
+    EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceNone);
+    EXPECT_EQ(CalibrationSourceText(Shown()), "");
     ASSERT_TRUE(Record().Calibration) << "an empty calibration is made on first use";
     Record().Connected = true;
-    EXPECT_EQ(CalibrationSourceKind(1), CalSourceInstrument);
-    EXPECT_EQ(CalibrationSourceText(1), "from instrument");
+    EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceInstrument);
+    EXPECT_EQ(CalibrationSourceText(Shown()), "from instrument");
     const QString calFile = QStringLiteral(KELDAVINE_TEST_DATA "/cal/ccorvo.cal");
     Record().Calibration->SetSourceFile(calFile);
     ASSERT_EQ(Record().Calibration->SourceFile(), calFile);
-    EXPECT_EQ(CalibrationSourceKind(1), CalSourceFile);
-    EXPECT_EQ(CalibrationSourceText(1), calFile);
+    EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceFile);
+    EXPECT_EQ(CalibrationSourceText(Shown()), calFile);
     Record().Files.LoadedDatFile = "/data/cast1.dat";
-    EXPECT_EQ(CalibrationSourceKind(1), CalSourceDatFile);
-    EXPECT_EQ(CalibrationSourceText(1), "as stored in .dat file");
+    EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceDatFile);
+    EXPECT_EQ(CalibrationSourceText(Shown()), "as stored in .dat file");
 }
 
 TEST_F(WindowQueriesTest, TheDeviceTypeOfAShownFileIsTheFilesWhateverIsConnected)
 {
     EnsureCalibration(Record()).DeviceType = DeviceLumivane6;
-    EXPECT_EQ(GetWindowDeviceType(1), DeviceUnknown); // not connected
+    EXPECT_EQ(GetWindowDeviceType(Shown()), DeviceUnknown); // not connected
     Record().Connected = true;
-    EXPECT_EQ(GetWindowDeviceType(1), DeviceLumivane6);
+    EXPECT_EQ(GetWindowDeviceType(Shown()), DeviceLumivane6);
     Record().Files.LoadedDatFile = "/data/cast1.dat";
     Record().Files.LoadedInstrument.DeviceType = DeviceCCorvo;
-    EXPECT_EQ(GetWindowDeviceType(1), DeviceCCorvo);
+    EXPECT_EQ(GetWindowDeviceType(Shown()), DeviceCCorvo);
 }
 
 } // namespace

@@ -75,8 +75,8 @@ TEST_F(WindowTitlesTest, TitlesNameTheLogsTheShownFileOrTheSensor)
             window.Link().SetCommPort(int16_t(c.openPort));
             window.Link().SetPortOpen(true);
         }
-        EXPECT_EQ(MainWindowTitleText(c.slot), QString::fromLatin1(c.title));
-        EXPECT_EQ(TerminalTitleText(c.slot), QString::fromLatin1(c.terminal));
+        EXPECT_EQ(MainWindowTitleText(window), QString::fromLatin1(c.title));
+        EXPECT_EQ(TerminalTitleText(window), QString::fromLatin1(c.terminal));
         window.ResetForNewWindow();
     }
 }
@@ -86,7 +86,7 @@ TEST_F(WindowTitlesTest, ANewTitleIsStoredShownAndListedInEveryWindowMenu)
     windows.Open(0);
     windows.Open(1);
     Window(1).Record.Files.LoadedDatFile = "/data/cast2.dat";
-    UpdateWindowTitles(1);
+    UpdateWindowTitles(Window(1));
     EXPECT_EQ(Window(1).SlotInfo.Caption, "cast2.dat - Keldavine");
     EXPECT_EQ(Window(1).SlotInfo.TerminalCaption, " Terminal - Keldavine");
     EXPECT_EQ(windows.titlesShown, QList<int>{1});

@@ -60,7 +60,7 @@ void MainForm::WireCalibrationCommands()
     // The calibration stored in a shown calibrated file has no file to open.
     if (QWidget* box = Control(QStringLiteral("CalSourceBox"))) {
         box->installEventFilter(new ClickFilter(box, [this] {
-            if (CalibrationSourceKind(m_window.Slot()) != CalSourceDatFile)
+            if (CalibrationSourceKind(m_window) != CalSourceDatFile)
                 ViewCalItem_Click(m_window, this);
         }));
     }
@@ -144,13 +144,13 @@ void MainForm::UpdateCalSourceBox()
     palette.setColor(QPalette::Base, m_window.Plot.Chart->BackgroundColor());
     box->setPalette(palette);
     QFont font = box->font();
-    if (CalibrationSourceKind(m_window.Slot()) == CalSourceDatFile) {
+    if (CalibrationSourceKind(m_window) == CalSourceDatFile) {
         box->setText(QStringLiteral("Cal as stored in data file  "));
         font.setUnderline(false);
         box->setEnabled(false);
         box->unsetCursor();
     } else {
-        box->setText(QStringLiteral("Cal: ") + GetFileName(CalibrationSourceText(m_window.Slot())));
+        box->setText(QStringLiteral("Cal: ") + GetFileName(CalibrationSourceText(m_window)));
         font.setUnderline(true);
         box->setEnabled(true);
         box->setCursor(Qt::PointingHandCursor);
@@ -163,6 +163,6 @@ void MainForm::UpdateCalSourceBox()
     box->setFixedWidth(metrics.horizontalAdvance(box->text() + QStringLiteral("  ")) + margins.left() +
                        margins.right() + lineEditInset);
     box->setCursorPosition(0);
-    const auto& calibration = InstInfo(m_window.Slot()).Calibration;
+    const auto& calibration = m_window.Record.Calibration;
     box->setToolTip(calibration ? calibration->SourceFile() : QString());
 }

@@ -109,7 +109,6 @@ private:
 void MainForm::WireGraphCommands()
 {
     new MainFormPlotControls(*this);
-    const int slot = m_window.Slot();
     // The menu items are checkable: after a command (also one that changes
     // nothing) they show the plot mode again.
     const auto plotCommand = [this](void (*command)(WindowContext&)) {
@@ -121,21 +120,21 @@ void MainForm::WireGraphCommands()
     WireCommand(QStringLiteral("Vs_Depth_menu"), plotCommand(VsDepthCommand));
     WireCommand(QStringLiteral("Vs_Time_menu"), plotCommand(VsTimeCommand));
     for (const char* name : {"Full_Button", "View_All_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { AutoScaleCommand(Window(slot)); });
+        WireCommand(QString::fromLatin1(name), [this] { AutoScaleCommand(m_window); });
     for (const char* name : {"Z_In_Button", "Zoom_In_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { ZoomInCommand(Window(slot)); });
+        WireCommand(QString::fromLatin1(name), [this] { ZoomInCommand(m_window); });
     for (const char* name : {"Z_Out_Button", "Zoom_Out_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { ZoomOutCommand(Window(slot)); });
+        WireCommand(QString::fromLatin1(name), [this] { ZoomOutCommand(m_window); });
     for (const char* name : {"Previous_Button", "Previous_menu"})
-        WireCommand(QString::fromLatin1(name), [slot] { PreviousZoomCommand(Window(slot)); });
+        WireCommand(QString::fromLatin1(name), [this] { PreviousZoomCommand(m_window); });
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
 
-    ChartControl* chart = Window(slot).Plot.Chart;
+    ChartControl* chart = m_window.Plot.Chart;
     connect(chart, &ChartControl::MouseDown, this,
-            [slot](int button, int, double x, double y) { ChartMouseDown(Window(slot), button, x, y); });
+            [this](int button, int, double x, double y) { ChartMouseDown(m_window, button, x, y); });
     connect(chart, &ChartControl::MouseUp, this,
-            [slot](int button, int, double x, double y) { ChartMouseUp(Window(slot), button, x, y); });
+            [this](int button, int, double x, double y) { ChartMouseUp(m_window, button, x, y); });
     connect(chart, &ChartControl::MouseMove, this,
             [this](int, int, double x, double y) { ShowCoordinates(x, y); });
 

@@ -23,7 +23,7 @@ void MainForm::WireGraphDialogCommands()
             PrintGraph(*view, m_window, false, this);
         });
     WireCommand(QStringLiteral("ExportGraph_menu"),
-                [this, view] { ExportGraph(true, m_window.Slot(), *view, this); });
+                [this, view] { ExportGraph(true, m_window, *view, this); });
 }
 
 void MainForm::ShowGraphPropertiesCommand()

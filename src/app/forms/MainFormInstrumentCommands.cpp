@@ -17,7 +17,9 @@
 #include "instrument/commands/InstrumentCommands.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "util/Guarded.h"
 
+#include <QLabel>
 #include <QStatusBar>
 
 void MainForm::WireInstrumentCommands()
@@ -46,6 +48,17 @@ void MainForm::WireInstrumentCommands()
         form.exec();
     });
     WireCommand(QStringLiteral("Transfer_menu"), [this] { TransferCommand(m_window, this); });
+    // The sensor's depth, voltage and temperature, as the terminal refresh
+    // reads them, whether the terminal is shown or not.
+    connect(&m_window, &WindowContext::SensorPanelsChanged, this,
+            Guarded("the sensor's panels",
+                    [this](const QString& depth, const QString& voltage, const QString& temp) {
+                        const QString texts[] = {depth, voltage, temp};
+                        for (int i = 0; i < 3; ++i) {
+                            if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(i + 3)))
+                                panel->setText(texts[i]);
+                        }
+                    }));
 }
 
 bool MainForm::ChartShown() const

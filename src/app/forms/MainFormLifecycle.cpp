@@ -60,7 +60,7 @@ void MainForm::Load()
 {
     const QWidget* base = MainFormOf(ActiveMainFormIndex());
     // A clean record and plot for the slot, and the window's terminal, hidden.
-    ResetWindowForLoad(m_window.Slot());
+    ResetWindowForLoad(m_window);
     MarkWindowLoaded(m_window);
     MakeTerminal();
     SetActiveMainForm(m_window.Slot());
@@ -69,7 +69,7 @@ void MainForm::Load()
     MenuItem(QStringLiteral("CloseWindowMenu"))->setVisible(true);
     EnableGraphCommands(false);
     PrepareChart();
-    RecallLastCalibration(m_window.Slot());
+    RecallLastCalibration(m_window);
     ApplyGraphDefaults(m_window);
     if (StoredIsOne(QStringLiteral("ChannelViewOpen")))
         OpenChannelView();
@@ -79,7 +79,7 @@ void MainForm::Load()
     m_window.Plot.Chart->SetIsBatched(false);
     LoadChannelColors(m_window);
     m_timer->start();
-    UpdateWindowTitles(m_window.Slot());
+    UpdateWindowTitles(m_window);
 }
 
 // The chart zooms with the mouse as the program's charts do, and the legend
@@ -127,7 +127,7 @@ int MainForm::PrepToCloseForm()
         download && download->EndDownloadThenClose(this))
         return AnswerCancel;
     m_closing = true;
-    const int answer = ::PrepToCloseForm(m_window.Slot());
+    const int answer = ::PrepToCloseForm(m_window);
     m_closing = false;
     return answer;
 }

@@ -108,22 +108,3 @@ void DiscardMainWindows()
         delete form;
     }
 }
-
-bool MainFormServices::IsChannelViewShown(int slot)
-{
-    const MainForm* form = MainFormOf(slot);
-    const QWidget* panel = form ? form->Control(QStringLiteral("Channel_Frame")) : nullptr;
-    return panel && !panel->isHidden();
-}
-
-void MainFormServices::OpenChannelView(int slot)
-{
-    if (MainForm* form = MainFormOf(slot))
-        form->OpenChannelView();
-}
-
-void MainFormServices::CloseChannelView(int slot)
-{
-    if (MainForm* form = MainFormOf(slot))
-        form->CloseChannelView();
-}

@@ -20,9 +20,6 @@ public:
     bool IsTerminalVisible(int slot) override;
     void ArrangeWindows(int mode) override;
     void StoreWindowPosition(int slot) override;
-    bool IsChannelViewShown(int slot) override;
-    void OpenChannelView(int slot) override;
-    void CloseChannelView(int slot) override;
 
 private:
     MainWindowServices* m_previous = nullptr;

@@ -1,7 +1,6 @@
 // The main window's terminal: made hidden when the window loads, shown by
-// "Show Terminal" and the terminal button, handed the main window's commands
-// it repeats, and writing the depth, voltage and temperature panels of the
-// main window's status bar.
+// "Show Terminal" and the terminal button, and handed the main window's
+// commands it repeats.
 
 #include "app/forms/MainForm.h"
 
@@ -9,7 +8,6 @@
 #include "instrument/WindowContext.h"
 
 #include <QAction>
-#include <QLabel>
 #include <utility>
 
 namespace {
@@ -68,13 +66,5 @@ void MainForm::MakeTerminal()
             terminal->activateWindow(); // the terminal takes the focus back
         });
     }
-    connect(terminal, &TermulatorForm::SensorPanelsChanged, this,
-            [this](const QString& depth, const QString& voltage, const QString& temp) {
-                const QString texts[] = {depth, voltage, temp};
-                for (int i = 0; i < 3; ++i) {
-                    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(i + 3)))
-                        panel->setText(texts[i]);
-                }
-            });
     terminal->ShowTitle();
 }

@@ -10,7 +10,6 @@
 #include "instdialogs/ConnectQuestions.h"
 #include "instdialogs/forms/CalReminderForm.h"
 #include "instdialogs/forms/ConnectForm.h"
-#include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
@@ -20,13 +19,13 @@
 
 MainFormView::MainFormView(MainForm& form) : m_form(form)
 {
-    Window(m_form.FormIndex()).SetView(this);
+    m_form.WindowObject().SetView(this);
 }
 
 MainFormView::~MainFormView()
 {
     // A newer window of the slot may have set its own view meanwhile.
-    WindowContext& window = Window(m_form.FormIndex());
+    WindowContext& window = m_form.WindowObject();
     if (&window.View() == this)
         window.SetView(nullptr);
 }
@@ -43,7 +42,7 @@ bool MainFormView::IsInFront()
 
 void MainFormView::ShowConnectionMenus()
 {
-    UpdateWindowTitles(m_form.FormIndex());
+    UpdateWindowTitles(m_form.WindowObject());
     m_form.ApplyConnectionMenus();
 }
 
@@ -73,6 +72,20 @@ bool MainFormView::ChartShown()
     return m_form.ChartShown();
 }
 
+bool MainFormView::ChannelViewShown()
+{
+    const QWidget* panel = m_form.Control(QStringLiteral("Channel_Frame"));
+    return panel && !panel->isHidden();
+}
+
+void MainFormView::ShowChannelView(bool shown)
+{
+    if (shown)
+        m_form.OpenChannelView();
+    else
+        m_form.CloseChannelView();
+}
+
 void MainFormView::ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn)
 {
     m_form.ShowInstrumentStatus(shown, redrawn);
@@ -80,13 +93,13 @@ void MainFormView::ShowInstrumentStatus(const InstrumentStatusControls& shown, b
 
 int MainFormView::SelectCalibration()
 {
-    return SelectCalCommand(Window(m_form.FormIndex()), &m_form);
+    return SelectCalCommand(m_form.WindowObject(), &m_form);
 }
 
 void MainFormView::SetUpChart()
 {
     // A window made but not loaded yet has no chart to lay out.
-    WindowContext& window = Window(m_form.FormIndex());
+    WindowContext& window = m_form.WindowObject();
     if (window.Plot.Chart)
         SetUpChartForInstrument(window);
 }
@@ -99,11 +112,6 @@ void MainFormView::ShowCalSource()
 void MainFormView::EnableCalibrationItems(bool enabled)
 {
     m_form.EnableCalibrationItems(enabled);
-}
-
-void MainFormView::ShowInstrumentIdentity(const InstrumentIdentity& sensor)
-{
-    InstrumentStatusDialog().ShowIdentity(m_form.WindowObject(), sensor);
 }
 
 void MainFormView::ShowConnectDialogStatus(const QString& text)
@@ -128,13 +136,13 @@ std::optional<bool> MainFormView::ReconnectForReadBack()
 
 void MainFormView::ShowTerminal()
 {
-    if (TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex())))
+    if (TermulatorForm* terminal = TerminalOf(m_form.WindowObject()))
         terminal->ShowTerminal();
 }
 
 bool MainFormView::TerminalDetecting()
 {
-    const TermulatorForm* terminal = TerminalOf(Window(m_form.FormIndex()));
+    const TermulatorForm* terminal = TerminalOf(m_form.WindowObject());
     return terminal && terminal->Detecting();
 }
 
@@ -155,7 +163,7 @@ void MainFormView::StartTick()
 
 int MainFormView::CloseCalDialog()
 {
-    auto* dialog = qobject_cast<CalMasterForm*>(Window(m_form.FormIndex()).Companions.CalDialog.data());
+    auto* dialog = qobject_cast<CalMasterForm*>(m_form.WindowObject().Companions.CalDialog.data());
     if (!dialog)
         return AnswerYes;
     if (dialog->PrepToClose() != AnswerYes)

@@ -19,6 +19,8 @@ public:
     int ShowConnectDialog() override;
     int SelectCalibration() override;
     bool ChartShown() override;
+    bool ChannelViewShown() override;
+    void ShowChannelView(bool shown) override;
     void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn) override;
     void ShowConnectionMenus() override;
     void ShowFileControls(bool logsOpen, bool sigmaLocked) override;
@@ -27,7 +29,6 @@ public:
     void SetUpChart() override;
     void ShowCalSource() override;
     void EnableCalibrationItems(bool enabled) override;
-    void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override;
     void ShowConnectDialogStatus(const QString& text) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;

@@ -4,7 +4,7 @@
 #include "graphui/ExportPictureTypes.h"
 #include "util/FileDialogs.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowServices.h"
+#include "instrument/WindowContext.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,12 +17,12 @@ namespace {
 // its own legend; both are put back as they were on every way out.
 class LegendSwap {
 public:
-    LegendSwap(bool swap, int slot, ChartView& view) : m_slot(slot), m_view(view)
+    LegendSwap(bool swap, WindowView& window, ChartView& view) : m_window(window), m_view(view)
     {
-        if (!swap || !IsChannelViewShown(slot))
+        if (!swap || !window.ChannelViewShown())
             return;
         m_swapped = true;
-        CloseChannelView(slot);
+        window.ShowChannelView(false);
         view.Model().SetLegendShown(true);
         // The chart takes the panel's room before it is drawn.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -32,14 +32,14 @@ public:
     {
         if (!m_swapped)
             return;
-        OpenChannelView(m_slot);
+        m_window.ShowChannelView(true);
         m_view.Model().SetLegendShown(false);
     }
     LegendSwap(const LegendSwap&) = delete;
     LegendSwap& operator=(const LegendSwap&) = delete;
 
 private:
-    int m_slot;
+    WindowView& m_window;
     ChartView& m_view;
     bool m_swapped = false;
 };
@@ -55,12 +55,12 @@ bool WritePicture(ChartView& view, const ExportPictureType& type, const QString&
 
 } // namespace
 
-void ExportGraph(bool legendSwap, int slot, ChartView& view, QWidget* owner)
+void ExportGraph(bool legendSwap, WindowContext& window, ChartView& view, QWidget* owner)
 {
     int position = PictureListPosition(StoredPictureType());
     QString chosen;
     bool raw = false, dat = false;
-    if (!SaveFileDialog(owner, ProposedExportPath(slot), chosen, DialogSavePicture, raw, dat, position))
+    if (!SaveFileDialog(owner, ProposedExportPath(window), chosen, DialogSavePicture, raw, dat, position))
         return;
     const int number = PictureNumberAt(position);
     StorePictureType(number);
@@ -69,7 +69,7 @@ void ExportGraph(bool legendSwap, int slot, ChartView& view, QWidget* owner)
     QString error;
     bool written = false;
     {
-        LegendSwap swap(legendSwap, slot, view);
+        LegendSwap swap(legendSwap, window.View(), view);
         written = WritePicture(view, PictureTypeOf(number), chosen, error);
     }
     if (!written)

@@ -8,11 +8,12 @@
 
 class ChartView;
 class QWidget;
+class WindowContext;
 
 // The path of the last export in this run ("" before the first).
 extern QString ExportFileName;
 
 // legendSwap: the chart is a main window's, whose panel gives way to the
-// chart's legend (a spectrum chart passes false). slot: the main window
+// chart's legend (a spectrum chart passes false). window: the main window
 // whose data name the file.
-void ExportGraph(bool legendSwap, int slot, ChartView& view, QWidget* owner);
+void ExportGraph(bool legendSwap, WindowContext& window, ChartView& view, QWidget* owner);

@@ -8,8 +8,6 @@
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowQueries.h"
 
 #include <QDateTime>
@@ -27,14 +25,14 @@ PrinterForm& TheDialog(const WindowContext& window, QWidget* owner)
 {
     static QPointer<PrinterForm> dialog;
     if (!dialog)
-        dialog = new PrinterForm(IsChannelViewShown(window.Slot()), owner);
+        dialog = new PrinterForm(window.View().ChannelViewShown(), owner);
     return *dialog;
 }
 
 // The PDF file to print to; "" when the user cancels.
 QString ChoosePdfFile(const WindowContext& window, QWidget* owner)
 {
-    const QString name = GetBaseName(WindowDataName(window.Slot()));
+    const QString name = GetBaseName(WindowDataName(window));
     return ChooseFileToSave(QStringLiteral("Print to PDF File"), SavePath,
                             name.isEmpty() ? QString() : name + QStringLiteral(".pdf"),
                             {QStringLiteral("PDF File (*.pdf)")}, owner);

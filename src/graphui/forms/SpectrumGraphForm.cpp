@@ -161,9 +161,8 @@ void SpectrumGraphForm::BuildMenu()
     connect(add("PrintMenu", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this,
             Guarded("printing the spectrum", [this] { PrintGraph(*m_view, m_parent, true, this); }));
-    connect(
-        add("ExportGraphmenu", QStringLiteral("&Export...")), &QAction::triggered, this,
-        Guarded("exporting the spectrum", [this] { ExportGraph(false, m_parent.Slot(), *m_view, this); }));
+    connect(add("ExportGraphmenu", QStringLiteral("&Export...")), &QAction::triggered, this,
+            Guarded("exporting the spectrum", [this] { ExportGraph(false, m_parent, *m_view, this); }));
     menu->addSeparator();
     connect(add("CloseMenu", QStringLiteral("&Close")), &QAction::triggered, this, &QWidget::close);
 }
@@ -193,7 +192,7 @@ void SpectrumGraphForm::Form_Activate()
     if (!ParentChartShown())
         return;
     const ChartControl& parent = *m_parent.Plot.Chart;
-    m_liveUpdate->setVisible(WindowDataSource(m_parent.Slot()) == SourceLive);
+    m_liveUpdate->setVisible(WindowDataSource(m_parent) == SourceLive);
     {
         // The slice follows below, once.
         const QSignalBlocker blocker(m_slider);

@@ -90,6 +90,9 @@ InstStatusForm::InstStatusForm(QWidget* parent)
                     if (window == m_window)
                         Box("Status_Box")->setText(text);
                 }));
+        connect(window, &WindowContext::SensorIdentified, this,
+                Guarded("the instrument status dialog",
+                        [this, window](const InstrumentIdentity& sensor) { ShowIdentity(*window, sensor); }));
     }
 }
 

@@ -4,8 +4,8 @@
 // again from the window that dialogs act on (CurrentWindowIndex). Its status
 // box follows the status of the window it shows: it follows every window's
 // state display (InstrumentStateChanged) and shows that of its own window. A
-// connection completed meanwhile fills the sensor's boxes even while it is
-// hidden.
+// connection completed meanwhile (SensorIdentified) fills the sensor's boxes
+// even while it is hidden.
 
 #include <QDialog>
 
@@ -27,13 +27,13 @@ public:
     // The window's status box shows a connection's text: shown here when it
     // is this dialog's window.
     void StatusChanged(WindowContext& window, const QString& status);
-    // A sensor was just identified on the window.
-    void ShowIdentity(WindowContext& window, const InstrumentIdentity& sensor);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A sensor was just identified on the window.
+    void ShowIdentity(WindowContext& window, const InstrumentIdentity& sensor);
     void Fill();
     void SetTexts(const InstStatusTexts& texts);
     QLineEdit* Box(const char* name) const;

@@ -241,7 +241,6 @@ void TermulatorForm::Refresh()
 {
     UpdateTerminal(m_window, m_display, SteadyClockMs());
     if (m_display.PanelsChanged) {
-        emit SensorPanelsChanged(m_display.DepthPanel, m_display.VoltagePanel, m_display.TempPanel);
         m_panelsStale = true;
         m_display.PanelsChanged = false;
     }

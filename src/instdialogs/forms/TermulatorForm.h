@@ -48,8 +48,9 @@ public:
     QAction* MenuItem(const QString& name) const;
 
     // The refresh that follows the tick's handled input (TerminalRefresh.h),
-    // as the window emits InputHandled; the panels' texts go to the
-    // main window (SensorPanelsChanged) whether the terminal is shown or not.
+    // as the window emits InputHandled; the window hands the panels' texts
+    // to its main window (SensorPanelsChanged) whether the terminal is shown
+    // or not.
     void Refresh();
     const TerminalDisplay& Display() const { return m_display; }
 
@@ -70,11 +71,6 @@ public:
     // Until the window's outgoing text has left and its port has written
     // everything; false when the port closed or the time ran out.
     bool WaitForOutput();
-
-signals:
-    // The depth, voltage and temperature texts changed; the main window
-    // shows them in its own status bar.
-    void SensorPanelsChanged(const QString& depth, const QString& voltage, const QString& temp);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

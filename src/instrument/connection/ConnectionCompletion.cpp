@@ -223,6 +223,6 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
                                                     : CheckWindowCalibration(window, view, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
-        window.View().ShowInstrumentIdentity(record.Instrument);
+        emit window.SensorIdentified(record.Instrument);
     return result;
 }

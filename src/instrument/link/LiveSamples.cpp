@@ -4,6 +4,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/link/WindowLogs.h"
 #include "processing/LineDecoder.h"
+#include "processing/LineTypes.h"
 #include "processing/SampleCalibration.h"
 #include "util/DateUtils.h"
 #include "util/Guarded.h"
@@ -27,9 +28,15 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
             }
             emit window.LineDecoded(type, raw);
             const CalibrationDataClass& calibration = EnsureCalibration(record);
+            const float voltage = record.LastCalibrated.Voltage;
             if (!CalibrateSample(raw, calibration, EnsureSampleConstants(record), record.LastCalibrated))
                 return;
             CalibratedSample& sample = record.LastCalibrated;
+            // A Corvo sends its supply voltage on "*I" lines of their own,
+            // which only the terminal reads: a line without one leaves the
+            // last voltage the sensor sent for the panels.
+            if (!CarriesSupplyVoltage(type))
+                sample.Voltage = voltage;
             if (sample.Time == 0)
                 sample.Time = DateTimeToDayNumber(QDateTime::currentDateTime());
             if (record.Files.DatFileNum != 0) {

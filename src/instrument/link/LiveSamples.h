@@ -10,6 +10,8 @@
 // - A line that cannot be calibrated is neither logged nor handed on: it
 //   would repeat the previous sample's values.
 // - A sample without a time of its own takes the time of day.
+// - A line that carries no supply voltage keeps the window's last one
+//   (LastCalibrated.Voltage).
 // - A calibrated log that cannot be written fails the result, with its
 //   message (WindowLogs.h) for the window's tick to show; the lines go on.
 

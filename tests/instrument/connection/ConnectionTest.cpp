@@ -55,6 +55,15 @@ protected:
         return result;
     }
     ConnectResult Connect(bool search = false) { return Connect(view, search); }
+
+    // The sensors the window announced as identified (SensorIdentified).
+    void FollowIdentified()
+    {
+        QObject::connect(&Window(Slot), &WindowContext::SensorIdentified, &receiver,
+                         [this](const InstrumentIdentity& sensor) { identified << sensor; });
+    }
+    QObject receiver;
+    QList<InstrumentIdentity> identified;
 };
 
 // Each family identifies itself on the chosen port and baud rate; every
@@ -216,6 +225,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
 
 TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
 {
+    FollowIdentified();
     Sensor(DeviceNerio2);
     const ConnectResult none = Connect();
     EXPECT_EQ(none.outcome, ConnectOutcome::Refused);
@@ -231,6 +241,7 @@ TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
                      "Calibration from Instrument' option."}));
     EXPECT_FALSE(Record().Connected);
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
+    EXPECT_TRUE(identified.isEmpty()) << "no sensor is announced for a refused connection";
 }
 
 // The read-out fills an object of its own; the window's calibration takes
@@ -286,6 +297,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
 // as the last calibration file.
 TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
 {
+    FollowIdentified();
     UseTheFamilysReadOut();
     for (const auto& [model, serial] :
          {std::pair{DeviceLumivane6, "LV120345"}, std::pair{DeviceNerio4, "N40918"},
@@ -302,6 +314,11 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         EXPECT_EQ(read.SerialNum, serial);
         EXPECT_TRUE(Record().CalLoaded);
         EXPECT_TRUE(Record().Connected);
+        // Whoever follows the window (the status dialog) learns the sensor once.
+        ASSERT_EQ(identified.size(), 1);
+        EXPECT_EQ(identified[0].DeviceType, model);
+        EXPECT_EQ(identified[0].Serial, serial);
+        identified.clear();
         // What the sensor holds: a Corvo its calibration image, the others
         // their calibration.
         CalibrationDataClass held;

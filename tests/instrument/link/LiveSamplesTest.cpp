@@ -7,6 +7,7 @@
 #include "datafiles/LogFileSet.h"
 #include "instrument/WindowContext.h"
 #include "processing/LineDecoder.h"
+#include "processing/LineTestLines.h"
 #include "support/FakeSerialLink.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
@@ -103,6 +104,28 @@ TEST_F(LiveSamplesTest, TheCountBoundsTheLinesAndNoLogMeansNothingWritten)
     const LiveSamples failed = TakeLiveSamples(window, 3);
     EXPECT_EQ(failed.samples.size(), 2u);
     EXPECT_FALSE(failed.logged.message.isEmpty());
+}
+
+// A Corvo's "*C" lines carry no supply voltage (its "*I" lines do, and only
+// the terminal reads them): the voltage the panels show stays the last one
+// the sensor sent, tick after tick, until a line that carries one.
+TEST_F(LiveSamplesTest, ALineWithoutASupplyVoltageKeepsTheLastOne)
+{
+    window.Record.LastCalibrated.Voltage = 7.8f; // from an "*I" line
+    for (int tick = 1; tick <= 2; ++tick) {
+        SCOPED_TRACE(tick);
+        window.Queue.Add(Line(tick));
+        const LiveSamples taken = TakeLiveSamples(window, 10);
+        ASSERT_EQ(taken.samples.size(), 1u);
+        EXPECT_EQ(window.Record.LastCalibrated.Voltage, 7.8f);
+        EXPECT_EQ(taken.samples[0].calibrated.Voltage, 7.8f);
+    }
+    window.Queue.Add(testlines::CorvoShort);
+    TakeLiveSamples(window, 10);
+    EXPECT_EQ(window.Record.LastCalibrated.Voltage, 7.8f);
+    window.Queue.Add(testlines::CorvoLong); // the long decimal record carries one
+    TakeLiveSamples(window, 10);
+    EXPECT_EQ(window.Record.LastCalibrated.Voltage, 11.9f);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // Stands in for a main window while it lives: the view of the window object
 // of a slot that writes what the window was asked to do into calls ("chart
-// 2", "source 2", "items 2 on", "menus 2", "identity 2 Lumivane-6 LV1
-// 1.2"), and answers the select-calibration command with the
+// 2", "source 2", "items 2 on", "menus 2"), and answers the select-calibration command with the
 // function the test gives. The program's instance number is 3 meanwhile.
 
 #include "instrument/WindowContext.h"
@@ -39,11 +38,6 @@ public:
     {
         Note(QStringLiteral("select %1"));
         return selectCalibration ? selectCalibration(m_window.Slot()) : static_cast<int>(AnswerCancel);
-    }
-    void ShowInstrumentIdentity(const InstrumentIdentity& sensor) override
-    {
-        Note(QStringLiteral("identity %1 ") + DeviceTypeName(sensor.DeviceType) + u' ' + sensor.Serial +
-             u' ' + sensor.Firmware);
     }
 
     // The calls that start with the given word.
