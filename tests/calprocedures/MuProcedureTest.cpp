@@ -233,6 +233,52 @@ TEST_F(MuProcedureTest, ARhoEditReevaluates)
     EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0); // Cancel keeps the raw mu file open
 }
 
+// A "From File..." that empties the chart and then finds no samples keeps
+// the mu the run measured: a rho typed afterwards cannot evaluate the empty
+// chart into zeros.
+TEST_F(MuProcedureTest, AFailedLoadKeepsTheMeasuredMuThroughARhoEdit)
+{
+    ConnectForMu(DeviceLumivane4);
+    const QString calFile = dir.filePath("unit.cal");
+    ASSERT_TRUE(EnsureCalibration(Window(Slot).Record).SaveAsFile(calFile));
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    StepToCompletion();
+    const QString saved = dir.filePath("curves.raw");
+    user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
+    user.QueueFileToSave(dir.filePath("curves"), 0);
+    procedure->Finish();
+    ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
+    std::vector<double> mu;
+    for (int c = 0; c < 4; ++c)
+        mu.push_back(session->NewCal.Mu(c));
+    ASSERT_GT(mu[0], 0);
+
+    // The same file without its samples: it opens as the sensor's raw file,
+    // but holds nothing to evaluate.
+    QFile in(saved);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(in.readAll()).split("\r\n");
+    lines.removeIf([](const QString& line) { return line.count(u',') > 40; });
+    const QString bare = dir.filePath("headonly.raw");
+    QFile out(bare);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(lines.join("\r\n").toLatin1());
+    out.close();
+    user.ClearRecords();
+    user.QueueFilesToOpen({bare});
+    procedure->LoadFromFile();
+    const QString told = user.messages().join("\n");
+    ASSERT_TRUE(told.contains("holds no samples")) << told.toStdString();
+
+    procedure->EditCell(1, MuProcedure::RhoColumn, "1.2");
+
+    EXPECT_TRUE(session->Measured.MuDone);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(session->NewCal.Mu(c), mu[size_t(c)]) << c;
+    EXPECT_EQ(procedure->CellText(1, MuProcedure::RhoColumn), "1.2"); // kept for the next evaluation
+}
+
 // Finish with Save reopens the saved raw mu file in the window; "From
 // File..." of that file evaluates the same curves again.
 TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)

@@ -172,7 +172,7 @@ void MuProcedure::EditCell(int row, int column, const QString& text)
     if (row < 1 || row > m_session.PrimaryChannelCount)
         return;
     SetCell(row, column, text);
-    if (column == RhoColumn && m_session.Measured.MuDone)
+    if (column == RhoColumn && m_session.Measured.MuDone && m_curvesShown)
         Calculate();
     if (column == GainColumn)
         m_chosenGain[size_t(row - 1)] = UsableGain(text);

@@ -58,6 +58,7 @@ void MuProcedure::Calculate()
     }
     s.NewCal.bCalTemp = float(TextToDouble(View().BoxText(MuBox::Temperature)));
     s.Measured.MuDone = true;
+    m_curvesShown = true;
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
 }
 
@@ -104,6 +105,7 @@ void MuProcedure::LoadFromFile()
     QString calFile = s.InstCal.SourceFile();
     if (!SelectDataFileAndCal(s.Window, file, calFile, true))
         return;
+    m_curvesShown = false;
     SetUpChartForInstrument(s.Window);
     ClearChartData(s.Window);
     SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
