@@ -142,10 +142,12 @@ TEST_F(CalCompareFormTest, OpensOverItsOwnerAndOnTheScreen)
         const QRect shown = form.frameGeometry();
         EXPECT_GE(shown.left(), screen.left()) << shown.left();
         EXPECT_GE(shown.top(), screen.top()) << shown.top();
-        if (shown.width() <= screen.width())
+        if (shown.width() <= screen.width()) {
             EXPECT_LE(shown.right(), screen.right()) << shown.right();
-        if (shown.height() <= screen.height())
+        }
+        if (shown.height() <= screen.height()) {
             EXPECT_LE(shown.bottom(), screen.bottom()) << shown.bottom();
+        }
     }
     QWidget owner;
     owner.setGeometry(100, 100, 600, 400);
