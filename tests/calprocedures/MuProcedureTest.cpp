@@ -6,6 +6,7 @@
 #include "calprocedures/mu/MuProcedure.h"
 
 #include <QFile>
+#include <functional>
 #include <map>
 
 namespace {
@@ -65,6 +66,45 @@ protected:
             ++steps;
         }
         return steps;
+    }
+
+    // A Lumivane-4 run at gain 2 stepped to completion and finished with
+    // Save into curves.raw, beside the window's calibration saved as a file;
+    // returns the raw mu file, which the window has opened again.
+    QString MeasureAndSaveCurves()
+    {
+        ConnectForMu(DeviceLumivane4);
+        EXPECT_TRUE(EnsureCalibration(Window(Slot).Record).SaveAsFile(dir.filePath("unit.cal")));
+        for (int row = 1; row <= 4; ++row)
+            procedure->EditCell(row, MuProcedure::GainColumn, "2");
+        StepToCompletion();
+        // A raw log is saved as a raw file whatever it holds; the window opens
+        // it again as a raw mu file.
+        user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
+        user.QueueFileToSave(dir.filePath("curves"), 0);
+        procedure->Finish();
+        return dir.filePath("curves.raw");
+    }
+
+    // A copy of a raw mu file named name, each of its sample lines (the
+    // lines of many fields) changed by edit; an empty result drops the line.
+    QString CopyWithSampleLines(const QString& file, const QString& name,
+                                const std::function<QString(const QString&)>& edit)
+    {
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString& line : QString::fromLatin1(in.readAll()).split("\r\n")) {
+            if (line.count(u',') <= 40)
+                lines << line;
+            else if (const QString edited = edit(line); !edited.isEmpty())
+                lines << edited;
+        }
+        const QString copy = dir.filePath(name);
+        QFile out(copy);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(lines.join("\r\n").toLatin1());
+        return copy;
     }
 
     const QString CompleteMessage =
@@ -238,16 +278,7 @@ TEST_F(MuProcedureTest, ARhoEditReevaluates)
 // chart into zeros.
 TEST_F(MuProcedureTest, AFailedLoadKeepsTheMeasuredMuThroughARhoEdit)
 {
-    ConnectForMu(DeviceLumivane4);
-    const QString calFile = dir.filePath("unit.cal");
-    ASSERT_TRUE(EnsureCalibration(Window(Slot).Record).SaveAsFile(calFile));
-    for (int row = 1; row <= 4; ++row)
-        procedure->EditCell(row, MuProcedure::GainColumn, "2");
-    StepToCompletion();
-    const QString saved = dir.filePath("curves.raw");
-    user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
-    user.QueueFileToSave(dir.filePath("curves"), 0);
-    procedure->Finish();
+    const QString saved = MeasureAndSaveCurves();
     ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
     std::vector<double> mu;
     for (int c = 0; c < 4; ++c)
@@ -256,15 +287,7 @@ TEST_F(MuProcedureTest, AFailedLoadKeepsTheMeasuredMuThroughARhoEdit)
 
     // The same file without its samples: it opens as the sensor's raw file,
     // but holds nothing to evaluate.
-    QFile in(saved);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(in.readAll()).split("\r\n");
-    lines.removeIf([](const QString& line) { return line.count(u',') > 40; });
-    const QString bare = dir.filePath("headonly.raw");
-    QFile out(bare);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(lines.join("\r\n").toLatin1());
-    out.close();
+    const QString bare = CopyWithSampleLines(saved, "headonly.raw", [](const QString&) { return QString(); });
     user.ClearRecords();
     user.QueueFilesToOpen({bare});
     procedure->LoadFromFile();
@@ -283,18 +306,7 @@ TEST_F(MuProcedureTest, AFailedLoadKeepsTheMeasuredMuThroughARhoEdit)
 // File..." of that file evaluates the same curves again.
 TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)
 {
-    ConnectForMu(DeviceLumivane4);
-    const QString calFile = dir.filePath("unit.cal");
-    ASSERT_TRUE(EnsureCalibration(Window(Slot).Record).SaveAsFile(calFile));
-    for (int row = 1; row <= 4; ++row)
-        procedure->EditCell(row, MuProcedure::GainColumn, "2");
-    StepToCompletion();
-    // A raw log is saved as a raw file whatever it holds; the window opens it
-    // again as a raw mu file.
-    const QString saved = dir.filePath("curves.raw");
-    user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
-    user.QueueFileToSave(dir.filePath("curves"), 0);
-    procedure->Finish();
+    const QString saved = MeasureAndSaveCurves();
     ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
     EXPECT_EQ(view.message, "Mu calibration complete.");
     EXPECT_EQ(Window(Slot).Record.Files.LoadedRawFile, saved);
@@ -316,18 +328,8 @@ TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)
 
     // The same lines without their distances: placed from the start distance
     // in the entered steps, which is where they were measured.
-    QFile in(saved);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(in.readAll()).split("\r\n");
-    for (QString& line : lines) {
-        if (line.count(u',') > 40)
-            line = line.section(u',', 1);
-    }
-    const QString bare = dir.filePath("bare.raw");
-    QFile out(bare);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(lines.join("\r\n").toLatin1());
-    out.close();
+    const QString bare =
+        CopyWithSampleLines(saved, "bare.raw", [](const QString& line) { return line.section(u',', 1); });
     user.ClearRecords();
     user.QueueFilesToOpen({bare});
     procedure->LoadFromFile();
