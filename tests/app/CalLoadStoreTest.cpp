@@ -30,11 +30,6 @@
 
 namespace {
 
-QString CalPath(const char* name)
-{
-    return TestDataPath(QStringLiteral("cal/") + QLatin1String(name));
-}
-
 class CalLoadStoreTest : public ProgramWindowsFixture {
 protected:
     void TearDown() override

@@ -30,16 +30,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The last `count` lines of a text file.
 QList<QByteArray> LastLines(const QString& path, int count)
 {
-    QList<QByteArray> lines = FileBytes(path).trimmed().split('\n');
+    QList<QByteArray> lines = ReadBytes(path).trimmed().split('\n');
     for (QByteArray& line : lines)
         line = line.trimmed();
     return lines.mid(std::max<qsizetype>(0, lines.size() - count));
@@ -121,7 +115,7 @@ protected:
     void ExpectWholeCast(int number, int lines)
     {
         const QString raw = Base() + QString::number(number) + ".raw";
-        const QByteArray bytes = FileBytes(raw);
+        const QByteArray bytes = ReadBytes(raw);
         const QByteArray cast = CastBytes(number);
         EXPECT_TRUE(bytes.endsWith(cast)) << number;
         const QByteArray header = bytes.left(bytes.size() - cast.size());
@@ -134,7 +128,7 @@ protected:
             ConvertRawToDat(raw, converted, EnsureCalibration(InstInfo(0)), CancellationToken(), false).error,
             ConversionOk);
         EXPECT_EQ(LastLines(Base() + QString::number(number) + ".dat", lines), LastLines(converted, lines));
-        EXPECT_TRUE(FileBytes(Base() + QString::number(number) + ".dat")
+        EXPECT_TRUE(ReadBytes(Base() + QString::number(number) + ".dat")
                         .contains(QStringLiteral("Instrument Cast %1").arg(number).toLatin1()));
     }
 
@@ -175,7 +169,7 @@ TEST_P(CastDownloadTest, StopInTheSecondCastKeepsTheFirstWhole)
     EXPECT_EQ(Label(form, "Status"), "Transfer Cancelled");
     EXPECT_TRUE(user.messages().isEmpty());
     ExpectWholeCast(1, 30);
-    const QByteArray second = FileBytes(Base() + "2.raw");
+    const QByteArray second = ReadBytes(Base() + "2.raw");
     EXPECT_FALSE(second.contains("End of cast"));
     EXPECT_TRUE(CastBytes(2).startsWith(second.mid(second.indexOf(CastBytes(2).left(10)))));
     EXPECT_EQ(form->findChild<QTreeWidget*>("DirList")->selectedItems().size(), 1); // cast 2 stays selected
@@ -193,7 +187,7 @@ TEST_P(CastDownloadTest, ACastWithoutItsEndIsReportedAfterTheSensorFellSilent)
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages().front().startsWith("The sensor sent nothing for 30 seconds while cast 1"));
-    EXPECT_TRUE(FileBytes(Base() + "1.raw").endsWith(CastBytes(1)));
+    EXPECT_TRUE(ReadBytes(Base() + "1.raw").endsWith(CastBytes(1)));
     EXPECT_FALSE(QFile::exists(Base() + "2.raw"));
     ExpectOutOfDownloadMode();
 }
@@ -218,7 +212,7 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
         << user.messages().front().toStdString();
     EXPECT_TRUE(user.messages().back().startsWith("The port closed while cast 1"))
         << user.messages().back().toStdString();
-    EXPECT_GT(FileBytes(Base() + "1.raw").size(), 0);
+    EXPECT_GT(ReadBytes(Base() + "1.raw").size(), 0);
     EXPECT_FALSE(InstInfo(0).Downloading);
     EXPECT_EQ(InstInfo(0).State, StateConnectionLost);
     EXPECT_TRUE(Window(0).OutgoingText.isEmpty()); // nothing waits for the next sensor

@@ -26,12 +26,6 @@ struct RunResult {
     QString output; // standard output
 };
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The creation time differs from run to run.
 QByteArray WithoutCreationDate(QByteArray text)
 {

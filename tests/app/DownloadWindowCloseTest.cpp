@@ -33,12 +33,6 @@ QPushButton* Button(QWidget* form, const char* name)
     return form->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Escape (the dialog's reject) while casts arrive does nothing: the download
 // runs on to its end, the dialog stays, and Stop remains the way out.
 TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheDialog)
@@ -82,7 +76,7 @@ TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheD
     EXPECT_EQ(Label(form, "Status"), "Transfer Complete");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
     for (const char* file : {"1.raw", "2.raw"})
-        EXPECT_TRUE(FileBytes(base + file).contains("End of cast")) << file;
+        EXPECT_TRUE(ReadBytes(base + file).contains("End of cast")) << file;
     EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
     EXPECT_TRUE(Button(form, "CancelCmnd")->isEnabled());
 
@@ -138,9 +132,9 @@ TEST_F(DownloadWindowCloseTest, TheMainWindowClosedDuringADownloadEndsItWithWhat
                                            "1.dat.\n"
                                            "Incomplete, holding what arrived: " +
                                            base + "2.raw, " + base + "2.dat.");
-    EXPECT_TRUE(FileBytes(base + "1.raw").contains("End of cast"));
-    EXPECT_FALSE(FileBytes(base + "2.raw").contains("End of cast"));
-    EXPECT_GT(FileBytes(base + "2.raw").size(), 0);
+    EXPECT_TRUE(ReadBytes(base + "1.raw").contains("End of cast"));
+    EXPECT_FALSE(ReadBytes(base + "2.raw").contains("End of cast"));
+    EXPECT_GT(ReadBytes(base + "2.raw").size(), 0);
 
     // The main window closes after the download, asking nothing about files.
     EXPECT_TRUE(PollUntil([&] { return !WindowInUse(slot); }, 5s));

@@ -5,5 +5,12 @@
 // kept under the name the program-level tests use.
 
 #include "MainWindowFixture.h"
+#include "support/TestEnvironment.h"
 
 using ProgramWindowsFixture = MainWindowFixture;
+
+// A test calibration under tests/data/cal.
+inline QString CalPath(const char* name)
+{
+    return TestDataPath(QStringLiteral("cal/") + QLatin1String(name));
+}

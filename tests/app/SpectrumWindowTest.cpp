@@ -43,8 +43,8 @@
 
 namespace {
 
-constexpr qint64 FirstLineMs = 1'700'000'000'000;
-constexpr int FilePoints = 40;
+constexpr qint64 FirstSpectrumLineMs = 1'700'000'000'000;
+constexpr int SpectrumFilePoints = 40;
 
 class SpectrumWindowTest : public MainWindowFixture {
 protected:
@@ -64,7 +64,7 @@ protected:
     {
         QString lines;
         for (int i = first; i < first + count; ++i)
-            lines += SensorLines::DataLine(type, i, FirstLineMs + 1000 * qint64(i)) + QStringLiteral("\r\n");
+            lines += SensorLines::DataLine(type, i, FirstSpectrumLineMs + 1000 * qint64(i)) + QStringLiteral("\r\n");
         return lines;
     }
 
@@ -82,7 +82,7 @@ protected:
 
     // A window that shows a raw file of the sensor's lines.
     int FileWindow(DeviceType type = DeviceLumivane6, const char* cal = "lumivane6.cal",
-                   int lines = FilePoints)
+                   int lines = SpectrumFilePoints)
     {
         const int slot = SensorWindow(type, cal);
         const QString path = temp.filePath(QStringLiteral("cast%1.raw").arg(slot));
@@ -208,7 +208,7 @@ TEST_F(SpectrumWindowTest, PlotVsWavelengthOpensOneWindowThatShowsTheSliceUnderT
 
     auto* slider = Control<RangeSlider>(spectrum, "Slider1");
     EXPECT_EQ(slider->minimum(), 1);
-    EXPECT_EQ(slider->maximum(), FilePoints);
+    EXPECT_EQ(slider->maximum(), SpectrumFilePoints);
     EXPECT_EQ(Shown(spectrum), ParentValues(slot, 1));
     slider->setValue(17);
     EXPECT_EQ(Shown(spectrum), ParentValues(slot, 17));

@@ -25,11 +25,6 @@
 
 namespace {
 
-QString CalPath(const char* name)
-{
-    return TestDataPath(QStringLiteral("cal/") + QLatin1String(name));
-}
-
 class WindowCalCommandsTest : public ProgramWindowsFixture {
 protected:
     void TearDown() override

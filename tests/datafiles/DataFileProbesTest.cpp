@@ -12,7 +12,7 @@ namespace {
 
 // A Lumivane-6 "*D" record (valid checksum) and a Lumivane-6 mu-step line: a
 // distance, then a 54-field decimal record whose references are all set.
-const QString LumivaneRecord = QStringLiteral("*D55CDD84003E804B005DC070807D009C4012C0190121131210400960000");
+const QString LumivaneRecordLine = QStringLiteral("*D55CDD84003E804B005DC070807D009C4012C0190121131210400960000");
 QString LumivaneMuLine()
 {
     QStringList fields{"0.5", "100"};
@@ -61,7 +61,7 @@ protected:
 TEST_F(DataFileProbesTest, InstrumentInfoReadsTheHeaderKeys)
 {
     const QString path = Write({"[Header]", "FileType=raw", "DeviceType=Lumivane-6", "Serial=LV150800123",
-                                "ID=LV6 v2", "Config=T", "[EndHeader]", LumivaneRecord});
+                                "ID=LV6 v2", "Config=T", "[EndHeader]", LumivaneRecordLine});
     QString fileType;
     InstrumentIdentity identity;
     EXPECT_TRUE(ReadFileInstrumentInfo(path, fileType, identity));
@@ -129,13 +129,13 @@ TEST_F(DataFileProbesTest, ProbeStopsOnceTypeFileTypeAndSerialAreKnown)
     QString fileType;
     QString serial;
     const QString complete =
-        Write({"Serial=N2150800042", "DeviceType=Nerio-2", "FileType=rmu", LumivaneRecord});
+        Write({"Serial=N2150800042", "DeviceType=Nerio-2", "FileType=rmu", LumivaneRecordLine});
     EXPECT_EQ(ProbeFileType(complete, fileType, serial), DeviceNerio2);
     EXPECT_EQ(fileType, "rmu");
     EXPECT_EQ(serial, "N2150800042");
 
     // Without a serial it reads on, and a data line overrides the file type.
-    EXPECT_EQ(ProbeFileType(Write({"DeviceType=Nerio-2", "FileType=rmu", LumivaneRecord}), fileType, serial),
+    EXPECT_EQ(ProbeFileType(Write({"DeviceType=Nerio-2", "FileType=rmu", LumivaneRecordLine}), fileType, serial),
               DeviceNerio2);
     EXPECT_EQ(fileType, "raw");
     EXPECT_EQ(serial, "unknown");
@@ -145,7 +145,7 @@ TEST_F(DataFileProbesTest, ProbeStopsOnceTypeFileTypeAndSerialAreKnown)
     // A calibrated file without a serial stays calibrated, whatever its data
     // lines look like.
     EXPECT_EQ(ProbeFileType(Write({"[Header]", "DeviceType=Nerio-2", "FileType=dat", "Serial=", "[Data]",
-                                   LumivaneRecord}),
+                                   LumivaneRecordLine}),
                             fileType, serial),
               DeviceNerio2);
     EXPECT_EQ(fileType, "dat");
@@ -158,7 +158,7 @@ TEST_F(DataFileProbesTest, ProbeGuessesFromDataLinesBeyondTheHead)
     QString serial;
     QStringList records;
     for (int i = 0; i < 310; ++i)
-        records << LumivaneRecord;
+        records << LumivaneRecordLine;
     EXPECT_EQ(ProbeFileType(Write(records), fileType, serial), DeviceLumivane6);
     EXPECT_EQ(fileType, "raw");
     EXPECT_EQ(serial, "unknown");

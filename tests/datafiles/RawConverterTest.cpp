@@ -16,12 +16,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -20,12 +20,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class UserHeaderTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearAllSettings(); }

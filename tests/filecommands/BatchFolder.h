@@ -12,12 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 inline void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

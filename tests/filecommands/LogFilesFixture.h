@@ -51,11 +51,6 @@ protected:
     static InstrumentRecord& Record() { return Window(Slot).Record; }
     static LogFileSet& Files() { return Record().Files; }
 
-    static QByteArray ReadAll(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
     QTemporaryDir folder;
     FakeUserServices user;

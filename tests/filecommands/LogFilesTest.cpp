@@ -63,7 +63,7 @@ TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
     EXPECT_TRUE(Files().Untitled);
     EXPECT_TRUE(user.messages().isEmpty());
 
-    const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
+    const QStringList raw = HeaderLines(ReadBytes(Files().RawTempFile));
     ASSERT_EQ(raw.size(), 10);
     EXPECT_EQ(raw[0], QStringLiteral("[Header]")); // no user header stored
     EXPECT_EQ(raw[1], QStringLiteral("KeldavineVersion=2.95"));
@@ -75,7 +75,7 @@ TEST_F(LogFilesTest, OpeningWritesBothHeadersIntoTheSlotsTemporaryFiles)
                 ElementsAre("FileType=raw", "DeviceType=Lumivane-6", "DataSource=LV6-104",
                             "CalSource=Lumivane-6", "Serial=LV6-104", "Config=T0", "[EndHeader]"));
 
-    const QString dat = QString::fromLatin1(ReadAll(Files().DatTempFile));
+    const QString dat = QString::fromLatin1(ReadBytes(Files().DatTempFile));
     EXPECT_TRUE(dat.contains(QStringLiteral("[Header]\r\n"))) << dat.toStdString();
     EXPECT_TRUE(dat.endsWith(QStringLiteral("[Data]\r\n"))) << dat.toStdString();
 }
@@ -86,7 +86,7 @@ TEST_F(LogFilesTest, TheUserHeaderLeadsTheRawHeaderAsStored)
     SaveSetting(QStringLiteral("App"), QStringLiteral("UserHeader"),
                 QStringLiteral("  Station 4, north\nCast 2"));
     ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("rmu"), false), 1);
-    const QStringList raw = HeaderLines(ReadAll(Files().RawTempFile));
+    const QStringList raw = HeaderLines(ReadBytes(Files().RawTempFile));
     ASSERT_GE(raw.size(), 8);
     EXPECT_THAT(raw.mid(0, 4), ElementsAre("[UserHeader]", "  Station 4, north", "Cast 2", "[Header]"));
     EXPECT_EQ(raw[6], QStringLiteral("FileType=rmu"));
@@ -99,7 +99,7 @@ TEST_F(LogFilesTest, ANewLogInTheSameSlotOverwritesTheLastOnesTemporaryFile)
     WriteToRawLog(Window(Slot), QStringLiteral("*first cast\r"));
     ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1); // nothing unsaved: no question
     EXPECT_TRUE(user.questions().empty());
-    EXPECT_FALSE(ReadAll(Files().RawTempFile).contains("first cast"));
+    EXPECT_FALSE(ReadBytes(Files().RawTempFile).contains("first cast"));
 }
 
 TEST_F(LogFilesTest, NamingOnOpenFollowsTheChosenFileType)
@@ -148,16 +148,16 @@ TEST_F(LogFilesTest, SaveCopiesTheLogsAndLogsOnIntoTheTemporaryFiles)
 
     ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_FALSE(Record().UnsavedData);
-    EXPECT_EQ(ReadAll(Files().RawFileName), ReadAll(Files().RawTempFile));
-    EXPECT_EQ(ReadAll(Files().DatFileName), ReadAll(Files().DatTempFile));
-    EXPECT_TRUE(ReadAll(Files().RawFileName).endsWith("*line one\r"));
+    EXPECT_EQ(ReadBytes(Files().RawFileName), ReadBytes(Files().RawTempFile));
+    EXPECT_EQ(ReadBytes(Files().DatFileName), ReadBytes(Files().DatTempFile));
+    EXPECT_TRUE(ReadBytes(Files().RawFileName).endsWith("*line one\r"));
 
     // The logs stay open: what arrives next reaches the final file at the next Save.
     Receive(QStringLiteral("*line two\r"));
-    EXPECT_TRUE(ReadAll(Files().RawTempFile).endsWith("*line two\r"));
-    EXPECT_FALSE(ReadAll(Files().RawFileName).contains("line two"));
+    EXPECT_TRUE(ReadBytes(Files().RawTempFile).endsWith("*line two\r"));
+    EXPECT_FALSE(ReadBytes(Files().RawFileName).contains("line two"));
     ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
-    EXPECT_TRUE(ReadAll(Files().RawFileName).endsWith("*line two\r"));
+    EXPECT_TRUE(ReadBytes(Files().RawFileName).endsWith("*line two\r"));
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(LogFilesTest, SaveWhileUntitledIsSaveAs)
     EXPECT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     EXPECT_EQ(user.saveRequests().size(), 2u);
     EXPECT_FALSE(Files().Untitled);
-    EXPECT_TRUE(ReadAll(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
+    EXPECT_TRUE(ReadBytes(folder.filePath(QStringLiteral("named.raw"))).endsWith("*data\r"));
     EXPECT_FALSE(Record().UnsavedData);
 }
 
@@ -221,7 +221,7 @@ TEST_F(LogFilesTest, AFailedSaveAsNamesOnlyTheFilesWritten)
     EXPECT_FALSE(Files().SaveAsIncomplete);
     EXPECT_FALSE(Record().UnsavedData);
     EXPECT_EQ(MainWindowTitleText(Window(Slot)), QStringLiteral("half (raw, dat)") + ProgramTitleSuffix);
-    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("half.dat"))), ReadAll(Files().DatTempFile));
+    EXPECT_EQ(ReadBytes(folder.filePath(QStringLiteral("half.dat"))), ReadBytes(Files().DatTempFile));
 }
 
 struct SaveFailureCase {
@@ -243,7 +243,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     Files().RawFileName = finalFolder + QStringLiteral("/cast.raw");
     Receive(QStringLiteral("*first\r"));
     ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
-    const QByteArray savedBefore = ReadAll(Files().RawFileName);
+    const QByteArray savedBefore = ReadBytes(Files().RawFileName);
     Receive(QStringLiteral("*second\r"));
     if (!c.breakCopy(finalFolder, Files().RawTempFile)) {
         c.mend(finalFolder);
@@ -258,7 +258,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith(QString::fromLatin1(c.notice)))
         << user.messages()[0].toStdString();
-    EXPECT_EQ(ReadAll(Files().RawFileName), savedBefore);
+    EXPECT_EQ(ReadBytes(Files().RawFileName), savedBefore);
     EXPECT_EQ(QDir(finalFolder).entryList(QDir::Files), QStringList{"cast.raw"}); // no half-written copy
     // The logs are still open and the window keeps its unsaved data.
     EXPECT_NE(Files().RawFileNum, 0);
@@ -266,7 +266,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     WriteToRawLog(Window(Slot), QStringLiteral("*third\r"));
     EXPECT_TRUE(user.messages().size() == 1);
     // The calibrated copy did succeed.
-    EXPECT_EQ(ReadAll(Files().DatFileName), ReadAll(Files().DatTempFile));
+    EXPECT_EQ(ReadBytes(Files().DatFileName), ReadBytes(Files().DatTempFile));
 }
 
 void WritableAgain(const QString& folder)
@@ -366,7 +366,7 @@ TEST_P(CloseAnswerTest, EachAnswerKeepsOrDropsWhatTheUserChose)
     EXPECT_EQ(!QFile::exists(rawTemp) && !QFile::exists(datTemp), c.tempsDeleted);
     EXPECT_EQ(QFile::exists(rawFinal), c.finalSaved);
     if (c.finalSaved) {
-        EXPECT_TRUE(ReadAll(rawFinal).endsWith("*cast\r"));
+        EXPECT_TRUE(ReadBytes(rawFinal).endsWith("*cast\r"));
     }
 }
 

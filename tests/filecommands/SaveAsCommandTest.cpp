@@ -50,11 +50,6 @@ protected:
         }
         return path;
     }
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
     QString shownRaw;
     QStringList readOnly;
@@ -70,8 +65,8 @@ TEST_F(SaveAsCommandTest, AShownRawFileIsConvertedAndCopiedAndTheWindowNamesTheC
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].proposedName, "cast.raw");
     EXPECT_EQ(user.saveRequests()[0].startFolder, GetFolder(shownRaw));
-    EXPECT_EQ(Bytes(folder.filePath("saved/data.raw")), Bytes(shownRaw));
-    const QString dat = QString::fromLatin1(Bytes(folder.filePath("saved/data.dat")));
+    EXPECT_EQ(ReadBytes(folder.filePath("saved/data.raw")), ReadBytes(shownRaw));
+    const QString dat = QString::fromLatin1(ReadBytes(folder.filePath("saved/data.dat")));
     EXPECT_TRUE(dat.contains("FileType=dat\r\n"));
     EXPECT_EQ(dat.mid(dat.indexOf("[Data]")).count("\r\n"), 3); // "[Data]", the heading and two samples
     EXPECT_EQ(Files().LoadedRawFile, folder.filePath("saved/data.raw"));
@@ -81,7 +76,7 @@ TEST_F(SaveAsCommandTest, AShownRawFileIsConvertedAndCopiedAndTheWindowNamesTheC
 
 TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
 {
-    const QByteArray before = Bytes(shownRaw);
+    const QByteArray before = ReadBytes(shownRaw);
     struct Case {
         const char* what;
         QString shownAs;
@@ -103,7 +98,7 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
         EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 1);
         EXPECT_EQ(user.questions().size(), 1u);
         EXPECT_EQ(Files().LoadedRawFile, c.shownAs);
-        EXPECT_EQ(Bytes(shownRaw), before);
+        EXPECT_EQ(ReadBytes(shownRaw), before);
         EXPECT_TRUE(user.messages().isEmpty());
     }
     EXPECT_EQ(QDir(folder.filePath("shown")).entryList(QDir::Files), QStringList{"cast.raw"});
@@ -115,7 +110,7 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
     user.QueueFileToSave(oddName, 3);
     user.QueueAnswers({AnswerYes});
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
-    EXPECT_EQ(Bytes(oddName), before);
+    EXPECT_EQ(ReadBytes(oddName), before);
     EXPECT_EQ(user.messages(), QStringList{"Error  75 occurred while saving " + BreakablePath(oddName)});
 }
 
@@ -128,7 +123,7 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     user.QueueFileToSave(folder.filePath("locked"), 2);
     user.QueueAnswers({AnswerYes});
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
-    EXPECT_EQ(Bytes(raw), "old raw");
+    EXPECT_EQ(ReadBytes(raw), "old raw");
     EXPECT_EQ(Files().LoadedRawFile, shownRaw);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages()[0],
@@ -141,8 +136,8 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(user.messages().size(), 2);
     EXPECT_EQ(user.messages().value(0), "Error  75 occurred while saving " + BreakablePath(dat));
-    EXPECT_EQ(Bytes(dat), "old dat");
-    EXPECT_EQ(Bytes(raw), "old raw");
+    EXPECT_EQ(ReadBytes(dat), "old dat");
+    EXPECT_EQ(ReadBytes(raw), "old raw");
     EXPECT_EQ(QDir(folder.path()).entryList({"locked*"}, QDir::Files),
               (QStringList{"locked.dat", "locked.raw"}));
 }
@@ -156,7 +151,7 @@ TEST_F(SaveAsCommandTest, AShownCalibratedFileIsCopied)
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), 1);
     ASSERT_EQ(user.saveRequests().size(), 1u);
     EXPECT_EQ(user.saveRequests()[0].filters, QStringList{"Calibrated Data (*.dat)"});
-    EXPECT_EQ(Bytes(folder.filePath("copy.dat")), Bytes(shown));
+    EXPECT_EQ(ReadBytes(folder.filePath("copy.dat")), ReadBytes(shown));
     EXPECT_EQ(Files().LoadedDatFile, folder.filePath("copy.dat"));
     EXPECT_FALSE(QFile::exists(folder.filePath("copy.raw")));
 }

@@ -30,7 +30,7 @@ struct FormCase {
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-const double Now = DateSerial(2024, 6, 15);
+const double ScreenshotDay = DateSerial(2024, 6, 15);
 
 // A window connected to a sensor of that type at that rate.
 std::unique_ptr<QWidget> BaudDialog(DeviceType deviceType, int32_t rate)
@@ -95,7 +95,7 @@ const FormCase Forms[] = {
     {"BaudRateForm_Lumivane", [] { return BaudDialog(DeviceLumivane6, 19200); }},
     {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
     {"CalReminderForm",
-     [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(Now - 1234, Now), Now); }},
+     [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(ScreenshotDay - 1234, ScreenshotDay), ScreenshotDay); }},
     {"ResetForm", [] { return std::make_unique<ResetForm>(Window(0), [] {}); }},
     {"ConnectForm", [] { return std::make_unique<ConnectForm>(Window(0)); }},
     {"ConnectForm_connected",

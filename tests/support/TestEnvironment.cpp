@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QSettings>
 
 void ClearAllSettings()
@@ -18,4 +19,10 @@ QLocale DecimalCommaLocale()
 QString TestDataPath(const QString& name)
 {
     return QStringLiteral(KELDAVINE_TEST_DATA) + u'/' + name;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers that give one test a clean, private environment.
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -23,3 +24,5 @@ private:
 QLocale DecimalCommaLocale();
 // Path of a file under tests/data.
 QString TestDataPath(const QString& name);
+// The whole of a file, or "<missing>" when it cannot be read.
+QByteArray ReadBytes(const QString& path);

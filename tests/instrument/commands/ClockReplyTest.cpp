@@ -11,11 +11,12 @@
 
 namespace {
 
-constexpr int Slot = 0;
 const double SentAt = DateSerial(2005, 6, 15) + TimeSerial(10, 0, 0);
 
 class ClockReplyTest : public ::testing::Test {
 protected:
+    static constexpr int Slot = 0;
+
     void SetUp() override { ResetWindow(Slot); }
     void TearDown() override { ResetWindow(Slot); }
 

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int Slot = 3;
-
 class CommandSendersTest : public ::testing::Test {
 protected:
+    static constexpr int Slot = 3;
+
     void SetUp() override
     {
         ResetWindow(Slot);

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int Slot = 2;
-
 class IdReplyTest : public ::testing::Test {
 protected:
+    static constexpr int Slot = 2;
+
     void SetUp() override { ResetWindow(Slot); }
     void TearDown() override { ResetWindow(Slot); }
 

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int Slot = 1;
-
 class ProcedureCommandsTest : public ::testing::Test {
 protected:
+    static constexpr int Slot = 1;
+
     void SetUp() override
     {
         ResetWindow(Slot);

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int Slot = 3;
-
 class LinkTickTest : public ::testing::Test {
 protected:
+    static constexpr int Slot = 3;
+
     void SetUp() override { ResetWindow(Slot); }
     void TearDown() override { ResetWindow(Slot); }
 

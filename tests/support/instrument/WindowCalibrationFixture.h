@@ -41,11 +41,6 @@ protected:
         SavePath.clear();
     }
 
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString Copy(const QString& fixture, const QString& name) const
     {
