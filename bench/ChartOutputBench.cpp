@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int Series = 8;
-constexpr int Points = 100000;
+constexpr int OutputSeries = 8;
+constexpr int OutputPoints = 100000;
 
 // A cast's worth of points in every series, on screen at a window's size.
 struct FullChart {
@@ -29,14 +29,14 @@ struct FullChart {
     {
         BenchApplication();
         ChartGroup& group = model.Group(1);
-        group.SetNumSeries(Series);
-        group.SetNumPoints(1, Points);
-        for (int p = 1; p <= Points; ++p) {
+        group.SetNumSeries(OutputSeries);
+        group.SetNumPoints(1, OutputPoints);
+        for (int p = 1; p <= OutputPoints; ++p) {
             group.SetX(1, p, p * 0.01);
-            for (int s = 1; s <= Series; ++s)
+            for (int s = 1; s <= OutputSeries; ++s)
                 group.SetY(s, p, 0.001 * s + 0.0005 * std::sin(p * 0.001 * s) + 0.0001 * ((p * 7919) % 13));
         }
-        group.SetLastPoint(1, Points);
+        group.SetLastPoint(1, OutputPoints);
         model.Axis(ChartAxisId::X).SetTitle("Depth (m)");
         model.Axis(ChartAxisId::Y).SetTitle("Backscattering Coefficient (/m)");
         model.SetLegendShown(false);
@@ -59,7 +59,7 @@ FullChart& Chart()
 
 void UseSymbolSize(FullChart& chart, int size)
 {
-    for (int s = 1; s <= Series; ++s) {
+    for (int s = 1; s <= OutputSeries; ++s) {
         chart.model.Group(1).SetLineWidth(s, 1);
         chart.model.Group(1).SetSymbolSize(s, size);
     }

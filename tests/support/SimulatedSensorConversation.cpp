@@ -22,7 +22,7 @@ QByteArray Line(const QString& line)
     return Lines({line});
 }
 
-QString Number(double value)
+QString SettingNumber(double value)
 {
     return QString::number(value, 'g', 15);
 }
@@ -241,7 +241,7 @@ QByteArray SensorConversation::Baud(const QString&, const QStringList& arguments
 QStringList SensorConversation::LogListing() const
 {
     const SimulatedSampling& s = m_settings;
-    QStringList lines{QStringLiteral("Sample period: ") + Number(s.period),
+    QStringList lines{QStringLiteral("Sample period: ") + SettingNumber(s.period),
                       QStringLiteral("Start delay: %1").arg(s.startDelay)};
     if (IsLumivane(m_deviceType))
         lines << QStringLiteral("Sleep when memory full: ") + Flag(s.sleepWhenMemoryFills);
@@ -249,17 +249,17 @@ QStringList SensorConversation::LogListing() const
           << QStringLiteral("Burst mode: ") + (s.burstMode ? QStringLiteral("on") : QStringLiteral("off"))
           << QStringLiteral("Warmup time: %1").arg(s.warmup)
           << QStringLiteral("Burst length: %1").arg(s.burstLength)
-          << QStringLiteral("Burst cycle: ") + Number(s.burstInterval);
+          << QStringLiteral("Burst cycle: ") + SettingNumber(s.burstInterval);
     if (!IsLumivane(m_deviceType))
         return lines;
-    lines << QStringLiteral("Total duration: ") + Number(s.totalDuration);
+    lines << QStringLiteral("Total duration: ") + SettingNumber(s.totalDuration);
     InstrumentIdentity identity;
     identity.DeviceType = m_deviceType;
     identity.Config = m_config;
     if (HasShutter(identity)) {
         lines << QStringLiteral("Shutter state: closed")
               << QStringLiteral("Shutter enabled: ") + Flag(s.shutterEnabled)
-              << QStringLiteral("Close time: ") + Number(s.shutterTime)
+              << QStringLiteral("Close time: ") + SettingNumber(s.shutterTime)
               << QStringLiteral("Automatic open: ") + Flag(s.shutterAutomatic)
               << QStringLiteral("Shutter direction: ") +
                      (s.clockwise ? QStringLiteral("CW") : QStringLiteral("CCW"));
@@ -434,14 +434,14 @@ QByteArray SensorConversation::CorvoSetting(const QString& line, const QStringLi
         return Line(QStringLiteral("Data format: ") +
                     (s.hexFormat ? QStringLiteral("hex") : QStringLiteral("decimal")));
     if (name == QLatin1String("PERIOD"))
-        return Line(QStringLiteral("Sample period: ") + Number(s.period));
+        return Line(QStringLiteral("Sample period: ") + SettingNumber(s.period));
     if (name == QLatin1String("STARTDELAY"))
         return Line(QStringLiteral("Start delay: %1").arg(s.startDelay));
     if (name == QLatin1String("BURST")) {
         return Lines(
             {QStringLiteral("Burst mode: ") + (s.burstMode ? QStringLiteral("on") : QStringLiteral("off")),
              QStringLiteral("Burst length: %1").arg(s.burstLength),
-             QStringLiteral("Burst cycle: ") + Number(s.burstInterval)});
+             QStringLiteral("Burst cycle: ") + SettingNumber(s.burstInterval)});
     }
     return QByteArray();
 }

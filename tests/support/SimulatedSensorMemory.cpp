@@ -15,7 +15,7 @@ qint64 CastStartMs(int number)
     return SomeCastStartMs + number * 3600000LL;
 }
 
-QByteArray Line(const QString& line)
+QByteArray WireLine(const QString& line)
 {
     return SensorLines::WireLines({line});
 }
@@ -64,7 +64,7 @@ QByteArray SimulatedMemory::Directory() const
 QByteArray SimulatedMemory::Download(int number, const CastLineMaker& dataLine) const
 {
     if (!Find(number))
-        return Line(QStringLiteral("No cast %1").arg(number));
+        return WireLine(QStringLiteral("No cast %1").arg(number));
     return SensorLines::WireLines(CastLines(number, dataLine));
 }
 
@@ -75,14 +75,14 @@ QByteArray SimulatedMemory::DeleteCast(int number)
     if (IsCorvo(m_deviceType))
         return QByteArray();
     if (!Find(number))
-        return Line(QStringLiteral("No cast %1").arg(number));
+        return WireLine(QStringLiteral("No cast %1").arg(number));
     if (IsLumivane(m_deviceType)) {
         m_prompt = Prompt::DeleteCast;
         m_castToDelete = number;
-        return Line(QStringLiteral("Type yes to delete cast %1").arg(number));
+        return WireLine(QStringLiteral("Type yes to delete cast %1").arg(number));
     }
     m_casts.removeIf([number](const SimulatedCast& c) { return c.number == number; });
-    return Line(QStringLiteral("Cast %1 deleted").arg(number));
+    return WireLine(QStringLiteral("Cast %1 deleted").arg(number));
 }
 
 // The erase prompt waits on its line for the answer, without a line end.
@@ -102,11 +102,11 @@ QByteArray SimulatedMemory::AnswerPrompt(const QString& answer)
     const bool yes =
         upper == QLatin1String("YES") || (upper == QLatin1String("Y") && !IsLumivane(m_deviceType));
     if (!yes)
-        return Line(QStringLiteral("Cancelled"));
+        return WireLine(QStringLiteral("Cancelled"));
     if (prompt == Prompt::Erase) {
         m_casts.clear();
-        return Line(QStringLiteral("All data erased"));
+        return WireLine(QStringLiteral("All data erased"));
     }
     m_casts.removeIf([this](const SimulatedCast& cast) { return cast.number == m_castToDelete; });
-    return Line(QStringLiteral("Cast %1 deleted").arg(m_castToDelete));
+    return WireLine(QStringLiteral("Cast %1 deleted").arg(m_castToDelete));
 }
