@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/ProcedureChannelName.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
 #include "util/ConversionUtils.h"
 
 #include <cmath>
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int FirstGain = 1;
-constexpr int LastGain = 5;
 
 enum class OffsetKind { Dark, Nominal, Fluorescence };
 
