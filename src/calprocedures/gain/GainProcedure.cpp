@@ -194,7 +194,8 @@ void GainProcedure::ShowReading(std::array<GainCode, RawChannelCount>& codes)
     CalSession& s = m_session;
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
         codes[static_cast<size_t>(c)] = GetChannelGainCode(s.CurrentSample, s.PeakSample, c, s.Thresholds);
-        View().SetCell(c + 1, GainSignalColumn, QString::number(s.CurrentSample.Signal[static_cast<size_t>(c)]));
+        View().SetCell(c + 1, GainSignalColumn,
+                       QString::number(s.CurrentSample.Signal[static_cast<size_t>(c)]));
         View().SetCell(c + 1, GainSignalColumn + 1, QString());
         View().SetCellTone(c + 1, GainSignalColumn, ToneOf(codes[static_cast<size_t>(c)]));
     }

@@ -1,8 +1,8 @@
 #include "calprocedures/offset/DarkOffsetResults.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/ProcedureChannelName.h"
 #include "calprocedures/dialog/CalGridLayouts.h"
+#include "calprocedures/ProcedureChannelName.h"
 #include "util/ConversionUtils.h"
 
 #include <cmath>
