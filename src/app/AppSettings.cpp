@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString AppSection = QStringLiteral("App");
 const QString GraphDefaultsSection = QStringLiteral("GraphDefaults");
 
 OperationResult NoteFirstRun()

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString AppSection = QStringLiteral("App");
 const QString ConnectKey = QStringLiteral("ConnectOnStartup");
 const QString RecallKey = QStringLiteral("RecallLastCal");
 const QString NameFilesKey = QStringLiteral("NameFilesOnOpen");

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString AppSection = QStringLiteral("App");
-
 // A lock another live process holds; a lock left by a copy that died is
 // taken over.
 std::unique_ptr<QLockFile> TryLock(const QString& name)

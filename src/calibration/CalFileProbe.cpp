@@ -1,6 +1,7 @@
 // GetCalFileDeviceType: the device type and serial number of a calibration
 // file, read without loading it.
 
+#include "calibration/BinaryCalImage.h"
 #include "calibration/CalFileReader.h"
 #include "calibration/CalTextLineReader.h"
 #include "calibration/CorvoImageSerial.h"
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-constexpr qint64 CorvoImageSize = 128;
 
 OperationResult OpenFailure(const QFile& file)
 {

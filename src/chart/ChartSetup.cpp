@@ -19,15 +19,6 @@
 namespace {
 
 constexpr int LegendRowCount = 8;
-constexpr double FeetPerMeter = 39.37 / 12;
-
-ChartControl& ChartOf(WindowContext& window)
-{
-    ChartControl* chart = window.Plot.Chart;
-    if (!chart)
-        throw std::logic_error("the window has no chart");
-    return *chart;
-}
 
 void EnableRow(WindowContext& window, int row, bool enabled)
 {
@@ -48,17 +39,11 @@ void LayOutGroup(ChartGroup& group, int series)
         group.SetNumPoints(1, ChartPointsStep);
 }
 
-// The visibility view is on while its menu item is both offered and ticked.
-bool TuroViewActive(const PlotState& plot)
-{
-    return plot.TuroView && plot.TuroViewAvailable;
-}
-
 int32_t PlotModeXCode(const PlotState& plot)
 {
     // The visibility view plots against depth as the tick and the loaders
     // do, so the set-up keeps the depth axis there too.
-    if (plot.VsDepth || TuroViewActive(plot))
+    if (plot.VsDepth || VisibilityViewActive(plot))
         return PlotDepthM;
     if (plot.VsTime)
         return PlotElapsedTime;
@@ -70,7 +55,7 @@ void SetUpTuroItems(WindowContext& window, PlotState& plot, const PlotLayout& la
     if (HasVisibilitySeries(layout) && TuroEnabled) {
         plot.TuroViewAvailable = true;
     } else {
-        if (TuroViewActive(plot))
+        if (VisibilityViewActive(plot))
             plot.VsDepth = true;
         plot.TuroViewAvailable = false;
         plot.TuroView = false;
@@ -84,7 +69,7 @@ void SetUpTuroItems(WindowContext& window, PlotState& plot, const PlotLayout& la
 void ShowRowOptions(WindowContext& window, const PlotState& plot)
 {
     PlotWindowControls& controls = PlotControls(window);
-    if (TuroViewActive(plot)) {
+    if (VisibilityViewActive(plot)) {
         controls.ShowTuroParamsButton(true);
         controls.ShowSigmaOptions(false);
     } else {
@@ -103,13 +88,21 @@ void NameChannels(WindowContext& window, ChartControl& chart, const PlotState& p
         chart.Group(1).SetLabel(row + 1, name);
         chart.Group(2).SetLabel(row + 1, name);
     }
-    if (TuroViewActive(plot)) {
+    if (VisibilityViewActive(plot)) {
         controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
         controls.ShowSigmaOptions(false);
     }
 }
 
 } // namespace
+
+ChartControl& ChartOf(WindowContext& window)
+{
+    ChartControl* chart = window.Plot.Chart;
+    if (!chart)
+        throw std::logic_error("the window has no chart");
+    return *chart;
+}
 
 void SetUpChartForInstrument(WindowContext& window)
 {

@@ -20,6 +20,9 @@
 class ChartControl;
 class WindowContext;
 
+// The window's chart; std::logic_error when the window has none.
+ChartControl& ChartOf(WindowContext& window);
+
 // A new layout gives each group that has series room for this many points.
 constexpr int32_t ChartPointsStep = 1000;
 

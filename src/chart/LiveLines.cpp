@@ -20,7 +20,6 @@
 namespace {
 
 constexpr double OneMinuteInDays = 0.0006944444444444445;
-constexpr double FeetPerMeter = 39.37 / 12;
 
 // Values at or beyond this size are the files' mark of a value that could not
 // be computed (1E+308); the chart leaves them out.
@@ -63,11 +62,6 @@ QString ValueBoxTextIn(const RegionalNumbers& numbers, double value, int decimal
 QString ElapsedTimeTextIn(const RegionalNumbers& numbers, double minutes)
 {
     return numbers.locale.toString(minutes, 'f', minutes < 1000 ? 1 : 0) + QStringLiteral(" min");
-}
-
-bool TuroViewActive(const PlotState& plot)
-{
-    return plot.TuroView && plot.TuroViewAvailable;
 }
 
 // One tick of the stage.
@@ -180,7 +174,7 @@ void LiveTick::WriteXValues()
             m_group2.SetX(1, point, m_group1.X(1, point));
         return;
     }
-    const bool vsDepth = m_plot.VsDepth || TuroViewActive(m_plot);
+    const bool vsDepth = m_plot.VsDepth || VisibilityViewActive(m_plot);
     const double x = vsDepth ? m_depth : m_minutes;
     const double other = vsDepth ? m_minutes : m_depth;
     m_group1.SetX(1, point, x);

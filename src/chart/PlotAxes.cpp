@@ -16,14 +16,6 @@
 
 namespace {
 
-ChartControl& ChartOf(WindowContext& window)
-{
-    ChartControl* chart = window.Plot.Chart;
-    if (!chart)
-        throw std::logic_error("the window has no chart");
-    return *chart;
-}
-
 ChartAxis& AxisOf(ChartControl& chart, ChartAxisId id)
 {
     return chart.Axis(id);
@@ -33,11 +25,6 @@ void SetBounds(ChartAxis& axis, double minimum, double maximum)
 {
     axis.Min().SetValue(minimum);
     axis.Max().SetValue(maximum);
-}
-
-bool TuroViewActive(const PlotState& plot)
-{
-    return plot.TuroView && plot.TuroViewAvailable;
 }
 
 // The quantity the X axis does not show lives as the Y value of the stash
@@ -92,7 +79,7 @@ void SwitchPlotMode(WindowContext& window, PlotMode mode)
     const PlotLayout& layout = PlotLayoutOf(record.Instrument.DeviceType);
     const bool attenuation = layout.y == PlotYAxis::Attenuation;
     plot.XDataType = depth ? PlotDepthM : PlotElapsedTime;
-    const bool turoWasActive = TuroViewActive(plot);
+    const bool turoWasActive = VisibilityViewActive(plot);
     plot.VsDepth = depth;
     plot.VsTime = !depth;
     plot.TuroView = false;

@@ -27,5 +27,8 @@ enum PlotDataType : int32_t {
 // The axis title of a code; "Unknown data type" for a code that names none.
 QString DataTypeLabel(int32_t code);
 
+// Depth in feet per metre.
+inline constexpr double FeetPerMeter = 39.37 / 12;
+
 // The depth axis title in the window's unit.
 QString DepthAxisTitle(bool inMeters);

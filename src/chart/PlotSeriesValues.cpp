@@ -31,7 +31,7 @@ std::optional<double> SignalRatio(const PlotSeries& series, const CalibratedSamp
     return raw.Ratio[c];
 }
 
-std::optional<double> Visibility(const CalibratedSample& sample)
+std::optional<double> VisibilityOf(const CalibratedSample& sample)
 {
     if (std::isnan(sample.K))
         return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<double> SeriesValue(const PlotSeries& series, const CalibratedSamp
     case PlotValue::OtherBb:
         return view.noSigma ? sample.bbSigma[c] : sample.bb[c];
     case PlotValue::Visibility:
-        return Visibility(sample);
+        return VisibilityOf(sample);
     case PlotValue::Attenuation:
         return sample.Attenuation[c];
     case PlotValue::Absorption:

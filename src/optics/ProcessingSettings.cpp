@@ -15,7 +15,6 @@ namespace {
 
 const QString SigmaSection = QStringLiteral("Sigma");
 const QString BbSection = QStringLiteral("bbPrefs");
-const QString AppSection = QStringLiteral("App");
 
 QString ShippedTable(const QString& name)
 {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString AppSection = QStringLiteral("App");
-
 FileDialogFilter Filter(const char* description, std::initializer_list<const char*> patterns)
 {
     FileDialogFilter filter{QString::fromLatin1(description), {}};

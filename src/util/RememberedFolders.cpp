@@ -9,12 +9,6 @@ QString SavePath;
 QString OpenPath;
 QString OpenCalPath;
 
-namespace {
-
-const QString AppSection = QStringLiteral("App");
-
-} // namespace
-
 void LoadRememberedFolders()
 {
     // Before the user chose any folder the dialogs start in the home folder,

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <utility>
 
+// The program's own section. A constant, not a QString made at start-up, so
+// that it is ready whatever runs first.
+inline constexpr QLatin1String AppSection("App");
+
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 // Several keys of one section with one read and one write of the store, for

@@ -44,11 +44,6 @@ template <typename Button> Button* CommandButton(Button* button, const QString& 
     return button;
 }
 
-QString Element(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
-}
-
 QToolButton* PictureButton(QWidget* parent, const char* name, ToolIcon icon, const QString& tip)
 {
     auto* button = CommandButton(new QToolButton(parent), QString::fromLatin1(name));
@@ -200,20 +195,20 @@ QFrame* MainForm::BuildChannelFrame()
     rows->setVerticalSpacing(2);
     for (int r = 0; r < LegendRows; ++r) {
         const int top = 3 * r;
-        auto* rule = Rule(frame, Element("Line1", r));
+        auto* rule = Rule(frame, ElementName("Line1", r));
         rows->addWidget(rule, top, 0, 1, 2);
-        auto* color = CommandButton(new QPushButton(frame), Element("Color_sel", r));
+        auto* color = CommandButton(new QPushButton(frame), ElementName("Color_sel", r));
         color->setToolTip(QStringLiteral("Set Data Color"));
         color->setCursor(Qt::PointingHandCursor);
         color->setFixedSize(CharWidths(color, 2.5), TextLines(color, 1));
         rows->addWidget(color, top + 1, 0, Qt::AlignCenter);
-        auto* name = PanelText(frame, Element("Channel_Text", r), true);
+        auto* name = PanelText(frame, ElementName("Channel_Text", r), true);
         rows->addWidget(name, top + 1, 1);
-        auto* onOff = Named(new QCheckBox(frame), Element("ChannelOnOff_Check", r));
+        auto* onOff = Named(new QCheckBox(frame), ElementName("ChannelOnOff_Check", r));
         onOff->setToolTip(QStringLiteral("Turn On/Off Channel"));
         onOff->setChecked(true); // every channel is drawn until the user switches it off
         rows->addWidget(onOff, top + 2, 0, Qt::AlignCenter);
-        auto* value = PanelText(frame, Element("DataBox", r), false);
+        auto* value = PanelText(frame, ElementName("DataBox", r), false);
         rows->addWidget(value, top + 2, 1);
         if (r > 0) {
             for (QWidget* control :
@@ -245,7 +240,7 @@ void MainForm::BuildStatusBar()
     const char* const captions[] = {"Status", "Elapsed Time", "Depth", "Voltage", "Temp.", "Start Time"};
     int index = 1;
     for (const char* caption : captions) {
-        auto* panel = Named(new QLabel(QString::fromLatin1(caption), bar), Element("StatusPanel", index));
+        auto* panel = Named(new QLabel(QString::fromLatin1(caption), bar), ElementName("StatusPanel", index));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(CharWidths(panel, index == 1 ? 16 : 10));

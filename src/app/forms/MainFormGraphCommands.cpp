@@ -20,11 +20,6 @@
 
 namespace {
 
-QString Element(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
-}
-
 // The window's controls as the plot code sees them; a child of the window,
 // registered for its slot while it lives.
 class MainFormPlotControls : public QObject, public PlotWindowControls {
@@ -98,7 +93,7 @@ public:
 
 private:
     ChannelLegend& Legend() const { return *m_window.Plot.Legend; }
-    QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(Element("StatusPanel", index)); }
+    QLabel* Panel(int index) const { return m_form.findChild<QLabel*>(ElementName("StatusPanel", index)); }
 
     MainForm& m_form;
     WindowContext& m_window;

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString Element(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
-}
-
 // The chooser opens near the window's right edge, level with the panel.
 constexpr int ChooserOffsetTwips = 4000;
 
@@ -36,12 +31,12 @@ void MainForm::WireLegendCommands()
     ChannelLegend* legend = m_window.Plot.Legend;
     connect(legend, &ChannelLegend::RowChanged, this, &MainForm::ShowLegendRow);
     for (int row = 0; row < LegendRowCount; ++row) {
-        auto* box = qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)));
+        auto* box = qobject_cast<QAbstractButton*>(Control(ElementName("ChannelOnOff_Check", row)));
         connect(box, &QAbstractButton::clicked, this, [this, row](bool checked) {
             m_window.Plot.Legend->SetChecked(row, checked);
             ChannelOnOffCommand(m_window, row);
         });
-        WireCommand(Element("Color_sel", row), [this, row] { ChooseChannelColor(row); });
+        WireCommand(ElementName("Color_sel", row), [this, row] { ChooseChannelColor(row); });
         ShowLegendRow(row);
     }
     WireCommand(QStringLiteral("Close_Channel"), [this] {
@@ -60,21 +55,21 @@ void MainForm::ShowLegendRow(int row)
     const ChannelLegend* legend = m_window.Plot.Legend;
     const bool enabled = legend->IsRowEnabled(row);
     for (const char* name : {"ChannelOnOff_Check", "Color_sel", "Channel_Text", "DataBox"})
-        Control(Element(name, row))->setVisible(enabled);
+        Control(ElementName(name, row))->setVisible(enabled);
     if (row + 1 < LegendRowCount)
-        Control(Element("Line1", row + 1))->setVisible(enabled);
-    qobject_cast<QAbstractButton*>(Control(Element("ChannelOnOff_Check", row)))
+        Control(ElementName("Line1", row + 1))->setVisible(enabled);
+    qobject_cast<QAbstractButton*>(Control(ElementName("ChannelOnOff_Check", row)))
         ->setChecked(legend->IsChecked(row));
     for (const auto& [name, text] : {std::pair{"Channel_Text", legend->ChannelText(row)},
                                      std::pair{"DataBox", legend->DataBoxText(row)}}) {
-        auto* box = qobject_cast<QLineEdit*>(Control(Element(name, row)));
+        auto* box = qobject_cast<QLineEdit*>(Control(ElementName(name, row)));
         if (box->text() != text) {
             box->setText(text);
             box->setCursorPosition(0); // a long name shows its start
         }
     }
     const QColor color = legend->ButtonColor(row);
-    Control(Element("Color_sel", row))
+    Control(ElementName("Color_sel", row))
         ->setStyleSheet(color.isValid()
                             ? QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
                                              "palette(dark); }")

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString AppSection = QStringLiteral("App");
-
 QString Key(const char* name, int slot)
 {
     return QString::fromLatin1(name) + LeadingBlankNumberText(slot);

@@ -1,14 +1,12 @@
 #include "calprocedures/dialog/MeasuredParts.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
 #include "util/ConversionUtils.h"
 
 #include <stdexcept>
 
 namespace {
-
-constexpr int FirstGain = 1;
-constexpr int LastGain = 5;
 
 // Links come from files and sensors: one that names no channel stores its
 // value and raises the index error, and the links before it stand.

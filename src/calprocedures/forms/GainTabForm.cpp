@@ -13,17 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}
-
-} // namespace
-
 GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
     : ProcedureTab(parent), m_session(session), m_procedure(session, *this)
 {
@@ -62,10 +51,10 @@ GainTabForm::GainTabForm(CalSession& session, QWidget* parent)
             SetGridText(m_grid, c + 1, column, QString());
     }
 
-    m_start = MakeButton(QStringLiteral("GainStartButton"), QStringLiteral("Start"), this);
-    m_ok = MakeButton(QStringLiteral("GainOKButton"), QStringLiteral("OK"), this);
-    m_undo = MakeButton(QStringLiteral("GainUndoButton"), QStringLiteral("Undo"), this);
-    m_quit = MakeButton(QStringLiteral("GainStopButton"), QStringLiteral("Quit"), this);
+    m_start = MakeProcedureButton(QStringLiteral("GainStartButton"), QStringLiteral("Start"), this);
+    m_ok = MakeProcedureButton(QStringLiteral("GainOKButton"), QStringLiteral("OK"), this);
+    m_undo = MakeProcedureButton(QStringLiteral("GainUndoButton"), QStringLiteral("Undo"), this);
+    m_quit = MakeProcedureButton(QStringLiteral("GainStopButton"), QStringLiteral("Quit"), this);
     m_ok->setEnabled(false);
     m_undo->setEnabled(false);
     m_quit->setEnabled(false);

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int Gains = 5;
 
-QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}
-
 } // namespace
 
 OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
@@ -54,9 +47,9 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     for (int column = OffsetProcedure::FirstColumn; column < m_grid->columnCount(); ++column)
         SetGridText(m_grid, 1, column, QString());
 
-    m_start = MakeButton(QStringLiteral("OffsetStartButton"), QStringLiteral("Start"), this);
-    m_undo = MakeButton(QStringLiteral("OffsetRestartButton"), QStringLiteral("Undo"), this);
-    m_quit = MakeButton(QStringLiteral("OffsetStopButton"), QStringLiteral("Quit"), this);
+    m_start = MakeProcedureButton(QStringLiteral("OffsetStartButton"), QStringLiteral("Start"), this);
+    m_undo = MakeProcedureButton(QStringLiteral("OffsetRestartButton"), QStringLiteral("Undo"), this);
+    m_quit = MakeProcedureButton(QStringLiteral("OffsetStopButton"), QStringLiteral("Quit"), this);
     m_undo->setEnabled(false);
     m_quit->setEnabled(false);
     connect(m_start, &QPushButton::clicked, this,

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -164,4 +165,11 @@ void ShowProcedureMessage(QLabel* label, const QString& text, MessageTone tone)
                                            ? QColor(0xFF, 0, 0)
                                            : label->parentWidget()->palette().color(QPalette::Button));
     label->setPalette(palette);
+}
+
+QPushButton* MakeProcedureButton(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    return button;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -29,3 +30,6 @@ void FitGridWidth(QTableWidget* grid);
 // The bordered instructions label, its text in larger type and wrapped.
 QLabel* MakeProcedureMessage(const QString& objectName, QWidget* parent);
 void ShowProcedureMessage(QLabel* label, const QString& text, MessageTone tone);
+
+// A button with its objectName.
+QPushButton* MakeProcedureButton(const QString& objectName, const QString& caption, QWidget* parent);

@@ -5,6 +5,7 @@
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/StatsUtils.h"
 #include "chart/ChartSetup.h"
+#include "chart/PlotDataTypes.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
@@ -19,13 +20,11 @@
 
 namespace {
 
-constexpr int SignalColumn = 1;
+constexpr int GainSignalColumn = 1;
 constexpr int FirstRatioColumn = 3;
 constexpr int LastRatioColumn = 6;
-constexpr int MinimumSamples = 16;
+constexpr int MinimumGainSamples = 16;
 constexpr int64_t MinimumAveragingMs = 5000;
-constexpr int NormalizedSignal = 6;
-constexpr int ElapsedMinutes = 19;
 
 // The gain setting the sensor reports for a channel (one hexadecimal digit,
 // of which the lowest three bits are the gain).
@@ -59,7 +58,7 @@ double NetMean(const SampleStats& stats, int channel, StatQuantity value, StatQu
     return StatsMean(stats(channel, value)) - StatsMean(stats(channel, background));
 }
 
-QString CollectingMessage()
+QString GainCollectingMessage()
 {
     return QStringLiteral("Collecting Data.  DO NOT MOVE TARGET.");
 }
@@ -133,7 +132,7 @@ void GainProcedure::Start()
 void GainProcedure::ResetGrid()
 {
     for (int c = 0; c < m_session.PrimaryChannelCount; ++c) {
-        for (int column = SignalColumn; column <= LastRatioColumn; ++column)
+        for (int column = GainSignalColumn; column <= LastRatioColumn; ++column)
             ClearCell(View(), c + 1, column);
     }
 }
@@ -141,7 +140,7 @@ void GainProcedure::ResetGrid()
 void GainProcedure::RunSteps(TargetStart start)
 {
     CalSession& s = m_session;
-    SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
+    SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
     s.Host().TurnOnGraphChannels(CalPartGain);
     View().SetMessage(QStringLiteral("Setting gain to 5..."));
     SampleStats stats;
@@ -195,9 +194,10 @@ void GainProcedure::ShowReading(std::array<GainCode, RawChannelCount>& codes)
     CalSession& s = m_session;
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
         codes[static_cast<size_t>(c)] = GetChannelGainCode(s.CurrentSample, s.PeakSample, c, s.Thresholds);
-        View().SetCell(c + 1, SignalColumn, QString::number(s.CurrentSample.Signal[static_cast<size_t>(c)]));
-        View().SetCell(c + 1, SignalColumn + 1, QString());
-        View().SetCellTone(c + 1, SignalColumn, ToneOf(codes[static_cast<size_t>(c)]));
+        View().SetCell(c + 1, GainSignalColumn,
+                       QString::number(s.CurrentSample.Signal[static_cast<size_t>(c)]));
+        View().SetCell(c + 1, GainSignalColumn + 1, QString());
+        View().SetCellTone(c + 1, GainSignalColumn, ToneOf(codes[static_cast<size_t>(c)]));
     }
 }
 
@@ -258,11 +258,11 @@ void GainProcedure::MarkHighPairs(const std::array<GainCode, RawChannelCount>& c
         const GainCode code = codes[static_cast<size_t>(c)];
         if (!ValidPair(k) || pairs.HighState[c][k] != PairNotCollected ||
             (code != GainCodeOK && code != GainCodeHigh)) {
-            View().SetCell(c + 1, SignalColumn, QString());
+            View().SetCell(c + 1, GainSignalColumn, QString());
             continue;
         }
         pairs.HighState[c][k] = PairCollecting;
-        View().SetCellTone(c + 1, SignalColumn, CellTone::Highlight);
+        View().SetCellTone(c + 1, GainSignalColumn, CellTone::Highlight);
         View().SetCellTone(c + 1, g + 1, CellTone::Highlight);
     }
 }
@@ -271,7 +271,7 @@ bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& cod
 {
     CalSession& s = m_session;
     const auto idle = [&s](double seconds) { return s.IdleSeconds(seconds); };
-    View().SetMessage(CollectingMessage(), MessageTone::Alert);
+    View().SetMessage(GainCollectingMessage(), MessageTone::Alert);
     View().SetBusy(true);
     m_collecting = true;
     MarkHighPairs(codes);
@@ -279,7 +279,7 @@ bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& cod
     SampleStats stats;
     SendAmModeCycles(s.Window, false, 3, idle);
     ClearStatsTable(stats);
-    if (!CollectGainStats(stats, s.PrimaryChannelCount, s.Thresholds.GainMaxUncertainty, SignalColumn))
+    if (!CollectGainStats(stats, s.PrimaryChannelCount, s.Thresholds.GainMaxUncertainty, GainSignalColumn))
         s.RequestStop();
     if (s.StopRequested())
         return false;
@@ -288,9 +288,9 @@ bool GainProcedure::CollectStep(const std::array<GainCode, RawChannelCount>& cod
     LowerGains(stats);
     SendAmModeCycles(s.Window, false, 3, idle);
     s.RequestRawSample(1.0, 3);
-    View().SetMessage(CollectingMessage(), MessageTone::Alert);
+    View().SetMessage(GainCollectingMessage(), MessageTone::Alert);
     ClearStatsTable(stats);
-    if (!CollectGainStats(stats, s.PrimaryChannelCount, s.Thresholds.GainMaxUncertainty, SignalColumn))
+    if (!CollectGainStats(stats, s.PrimaryChannelCount, s.Thresholds.GainMaxUncertainty, GainSignalColumn))
         s.RequestStop();
     if (s.StopRequested())
         return false;
@@ -364,7 +364,7 @@ bool GainProcedure::CollectGainStats(SampleStats& table, int channelCount, float
     const GainPairs& pairs = s.Measured.Gains;
     const int64_t start = SteadyClockMs();
     double largestUncertainty = 100000;
-    while (table(0, StatSignal).N < MinimumSamples ||
+    while (table(0, StatSignal).N < MinimumGainSamples ||
            ((SteadyClockMs() - start < MinimumAveragingMs || largestUncertainty > limit) &&
             !s.StopRequested())) {
         if (!RequestCollectionSample(s, 0.2))
@@ -437,8 +437,8 @@ void GainProcedure::Finish()
     CalSession& s = m_session;
     View().ShowTargetPicture(TargetPictureNone);
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
-        ClearCell(View(), c + 1, SignalColumn);
-        ClearCell(View(), c + 1, SignalColumn + 1);
+        ClearCell(View(), c + 1, GainSignalColumn);
+        ClearCell(View(), c + 1, GainSignalColumn + 1);
     }
     View().SetBusy(false);
     View().SetRunning(false);

@@ -8,6 +8,7 @@
 #include "calprocedures/mu/MuCurveMath.h"
 #include "calprocedures/ProcedureErrors.h"
 #include "chart/ChartSetup.h"
+#include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowContext.h"
@@ -47,10 +48,8 @@ private:
     bool m_was;
 };
 
-constexpr int SignalColumn = 2;
+constexpr int MuSignalColumn = 2;
 constexpr int PeakColumn = 3;
-constexpr int NormalizedSignal = 6;
-constexpr int DistanceCm = 16;
 constexpr int SaturatingSignal = 29000;
 constexpr int PeakWorthFalling = 5000;
 constexpr int SignalGone = 100;
@@ -190,10 +189,10 @@ void MuProcedure::StartGains()
     View().ShowControl(MuControl::Stop, true);
     View().ShowControl(MuControl::StartGains, false);
     View().HideEditor();
-    View().SetHeading(SignalColumn, QStringLiteral("Signal"));
+    View().SetHeading(MuSignalColumn, QStringLiteral("Signal"));
     View().SetHeading(PeakColumn, QStringLiteral("Peak"));
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
-        SetCell(c + 1, SignalColumn, QString());
+        SetCell(c + 1, MuSignalColumn, QString());
         SetCell(c + 1, PeakColumn, QString());
     }
     SetMessage(
@@ -282,7 +281,7 @@ void MuProcedure::SearchStep(std::array<bool, RawChannelCount>& done)
             }
         }
         SetCell(c + 1, GainColumn, DoubleToText(m_chosenGain[i]));
-        SetCell(c + 1, SignalColumn, DoubleToText(net));
+        SetCell(c + 1, MuSignalColumn, DoubleToText(net));
         SetCell(c + 1, PeakColumn, DoubleToText(m_peak[i]));
     }
 }
@@ -389,7 +388,7 @@ bool MuProcedure::StartStepping()
     }
     s.Measured.MuDone = false;
     s.Host().UpdateNewDataChecks();
-    View().SetHeading(SignalColumn, QStringLiteral("Signal"));
+    View().SetHeading(MuSignalColumn, QStringLiteral("Signal"));
     View().SetHeading(PeakColumn, QStringLiteral("Peak"));
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
         for (int column = 5; column <= 7; ++column)
@@ -398,7 +397,7 @@ bool MuProcedure::StartStepping()
     m_steps = 0;
     m_temperatureSum = 0;
     m_prefixWritten = false;
-    SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
+    SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotDistance);
     if (ChartControl* chart = s.Window.Plot.Chart) {
         SetAxisRange(*chart, QStringLiteral("X"), 0, 30);
         SetAxisRange(*chart, QStringLiteral("Y"), 0, 0.2);
@@ -446,7 +445,7 @@ void MuProcedure::TakeStep()
         const size_t i = size_t(c);
         const int net = s.CurrentSample.Signal[i] - s.CurrentSample.SignalDark[i];
         m_peak[i] = std::max(m_peak[i], net);
-        SetCell(c + 1, SignalColumn, DoubleToText(net));
+        SetCell(c + 1, MuSignalColumn, DoubleToText(net));
         SetCell(c + 1, PeakColumn, DoubleToText(m_peak[i]));
     }
     ++m_steps;

@@ -12,6 +12,7 @@
 #include "chart/ChartSetup.h"
 #include "chart/GraphSettings.h"
 #include "chart/PlotAxes.h"
+#include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"
 #include "datafiles/MuRawFile.h"
 #include "filecommands/DataFileChoice.h"
@@ -21,13 +22,6 @@
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-
-namespace {
-
-constexpr int NormalizedSignal = 6;
-constexpr int DistanceCm = 16;
-
-} // namespace
 
 void MuProcedure::Calculate()
 {
@@ -108,7 +102,7 @@ void MuProcedure::LoadFromFile()
     m_curvesShown = false;
     SetUpChartForInstrument(s.Window);
     ClearChartData(s.Window);
-    SetPlotDataTypes(s.Window, NormalizedSignal, 0, DistanceCm);
+    SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotDistance);
     OpenFile(s.Window, file, calFile, QStringLiteral("rmu"));
 
     ChartControl* chart = s.Window.Plot.Chart;

@@ -1,6 +1,7 @@
 #include "calprocedures/offset/DarkOffsetResults.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
 #include "calprocedures/ProcedureChannelName.h"
 #include "util/ConversionUtils.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int FirstGain = 1;
-constexpr int LastGain = 5;
 
 enum class OffsetKind { Dark, Nominal, Fluorescence };
 

@@ -6,6 +6,7 @@
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/StatsUtils.h"
 #include "chart/ChartSetup.h"
+#include "chart/PlotDataTypes.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
@@ -23,11 +24,9 @@
 namespace {
 
 constexpr int Gains = 5;
-constexpr int MinimumSamples = 16;
+constexpr int MinimumOffsetSamples = 16;
 constexpr int64_t MinimumCollectionMs = 5000;
 constexpr int64_t QuestionAfterMs = 120000;
-constexpr int NormalizedSignal = 6;
-constexpr int ElapsedMinutes = 19;
 constexpr int FlDarkColumn = OffsetProcedure::FirstColumn + 5;
 constexpr int LongestProgressMessage = 60;
 
@@ -36,7 +35,7 @@ int RowOf(int channel, int gain)
     return gain + 5 * channel;
 }
 
-QString CollectingMessage()
+QString OffsetCollectingMessage()
 {
     return QStringLiteral("Collecting offset data...");
 }
@@ -126,7 +125,7 @@ void OffsetProcedure::Start()
         // A log that could not be made would lose the run's raw data.
         SetMessage(QStringLiteral("Measurements interrupted."));
     } else if (opened != -1) {
-        SetPlotDataTypes(s.Window, NormalizedSignal, 0, ElapsedMinutes);
+        SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
         s.Host().TurnOnGraphChannels(CalPartOffset);
         s.Measured.OffsetsDone = false;
         s.Host().UpdateNewDataChecks();
@@ -195,7 +194,7 @@ void OffsetProcedure::RunGains()
             g = std::max(1, g - 1);
             continue;
         }
-        SetMessage(CollectingMessage());
+        SetMessage(OffsetCollectingMessage());
         if (!CollectOffsetStats(s.Measured.DarkStats[g], s.Thresholds.OffsetMaxUncertainty, g))
             s.RequestStop();
         if (!s.StopRequested() && fluorescence) {
@@ -203,7 +202,7 @@ void OffsetProcedure::RunGains()
             QueueToInstrument(s.Window, FluorescenceSwitchText(s.InstrumentModel, true));
             ClearStatsTable(s.Measured.FlDarkStats[g]);
             SettleGain(g, true);
-            SetMessage(CollectingMessage());
+            SetMessage(OffsetCollectingMessage());
             if (!CollectFlOffsetStats(s.Measured.FlDarkStats[g], s.Measured.DarkStats[g],
                                       s.Thresholds.OffsetMaxUncertainty, g))
                 s.RequestStop();
@@ -274,7 +273,7 @@ bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSecon
     for (;;) {
         const int samples = stats(0, StatSignal).N;
         const int64_t elapsed = SteadyClockMs() - start;
-        if (samples >= MinimumSamples &&
+        if (samples >= MinimumOffsetSamples &&
             !((elapsed < MinimumCollectionMs || largestUncertainty > limit) && !s.StopRequested()))
             return !s.StopRequested();
         if (elapsed > QuestionAfterMs) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-QPushButton* NewButton(const QString& caption, const QString& name, QWidget* parent)
+QPushButton* NewCompareButton(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -67,9 +67,9 @@ CalCompareForm::CalCompareForm(QWidget* owner) : QDialog(owner)
 QWidget* CalCompareForm::BuildButtons()
 {
     auto* row = new QWidget(this);
-    m_cal1Button = NewButton(QStringLiteral("Select Cal 1..."), QStringLiteral("Cal1Button"), row);
-    m_cal2Button = NewButton(QStringLiteral("Select Cal 2..."), QStringLiteral("Cal2button"), row);
-    auto* close = NewButton(QStringLiteral("Close"), QStringLiteral("CancelButton"), row);
+    m_cal1Button = NewCompareButton(QStringLiteral("Select Cal 1..."), QStringLiteral("Cal1Button"), row);
+    m_cal2Button = NewCompareButton(QStringLiteral("Select Cal 2..."), QStringLiteral("Cal2button"), row);
+    auto* close = NewCompareButton(QStringLiteral("Close"), QStringLiteral("CancelButton"), row);
     connect(m_cal1Button, &QPushButton::clicked, this,
             Guarded("selecting calibration 1", [this] { SelectFile(1); }));
     connect(m_cal2Button, &QPushButton::clicked, this,

@@ -17,21 +17,6 @@ constexpr std::size_t StampAbove = 1000;
 // The plot area frame.
 const QColor FrameColor(0x50, 0x50, 0x50);
 
-Qt::PenStyle PenStyle(ChartLinePattern pattern)
-{
-    switch (pattern) {
-    case ChartLinePattern::None:
-        return Qt::NoPen;
-    case ChartLinePattern::Solid:
-        return Qt::SolidLine;
-    case ChartLinePattern::Dashed:
-        return Qt::DashLine;
-    case ChartLinePattern::Dotted:
-        return Qt::DotLine;
-    }
-    return Qt::SolidLine;
-}
-
 bool IsRaster(const QPainter& painter)
 {
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -102,6 +87,21 @@ void DrawSymbolsAsOnePath(QPainter& painter, const ChartStyle& style, const std:
 }
 
 } // namespace
+
+Qt::PenStyle ChartPenStyle(ChartLinePattern pattern)
+{
+    switch (pattern) {
+    case ChartLinePattern::None:
+        return Qt::NoPen;
+    case ChartLinePattern::Solid:
+        return Qt::SolidLine;
+    case ChartLinePattern::Dashed:
+        return Qt::DashLine;
+    case ChartLinePattern::Dotted:
+        return Qt::DotLine;
+    }
+    return Qt::SolidLine;
+}
 
 void DrawChartSymbol(QPainter& painter, const ChartStyle& style)
 {
@@ -182,7 +182,7 @@ void ChartPlotItem::DrawLine(QPainter& painter, const ChartStyle& style,
 {
     if (style.linePattern == ChartLinePattern::None || style.lineWidth <= 0 || points.size() < 2)
         return;
-    QPen pen(style.lineColor, style.lineWidth, PenStyle(style.linePattern), Qt::FlatCap, Qt::RoundJoin);
+    QPen pen(style.lineColor, style.lineWidth, ChartPenStyle(style.linePattern), Qt::FlatCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (IgnoresClip(painter)) {

@@ -6,6 +6,7 @@
 // whole frame of a live chart, so the curves are drawn here and Qt Charts
 // draws the rest (axes, grid, titles, legend).
 
+#include "chartcontrol/ChartCodes.h"
 #include "chartcontrol/ChartReduction.h"
 
 #include <QGraphicsItem>
@@ -38,3 +39,6 @@ private:
 
 // Draws one symbol centred on the origin.
 void DrawChartSymbol(QPainter& painter, const ChartStyle& style);
+
+// The Qt pen style that draws a line pattern.
+Qt::PenStyle ChartPenStyle(ChartLinePattern pattern);

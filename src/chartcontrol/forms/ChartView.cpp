@@ -30,21 +30,6 @@ const QColor ZoomBoxColor(0x1f, 0x77, 0xb4);
 constexpr double CurvesZ = 4;
 constexpr double ZoomBoxZ = 100;
 
-Qt::PenStyle PenStyle(ChartLinePattern pattern)
-{
-    switch (pattern) {
-    case ChartLinePattern::None:
-        return Qt::NoPen;
-    case ChartLinePattern::Solid:
-        return Qt::SolidLine;
-    case ChartLinePattern::Dashed:
-        return Qt::DashLine;
-    case ChartLinePattern::Dotted:
-        return Qt::DotLine;
-    }
-    return Qt::SolidLine;
-}
-
 Qt::Alignment AxisAlignment(ChartAxisId id, bool turned)
 {
     switch (id) {
@@ -256,7 +241,7 @@ void ChartView::ApplyAppearance()
         qtAxis->setTitleText(axis.Title());
         qtAxis->setVisible(axis.IsShowing());
         qtAxis->setGridLineVisible(axis.GridPattern() != ChartLinePattern::None);
-        qtAxis->setGridLinePen(QPen(axis.GridColor(), 1, PenStyle(axis.GridPattern())));
+        qtAxis->setGridLinePen(QPen(axis.GridColor(), 1, ChartPenStyle(axis.GridPattern())));
     }
     ApplyLegend();
 }
@@ -287,7 +272,7 @@ void ChartView::ApplyLegend()
     for (const LegendEntry& entry : entries) {
         auto* series = new QLineSeries;
         series->setName(entry.text);
-        series->setPen(QPen(entry.color, entry.width, PenStyle(ChartLinePattern(entry.pattern))));
+        series->setPen(QPen(entry.color, entry.width, ChartPenStyle(ChartLinePattern(entry.pattern))));
         m_chart->addSeries(series);
         m_legendSeries.push_back(series);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("FileHeaderForm");
+const QString FileHeaderFormName = QStringLiteral("FileHeaderForm");
 
 } // namespace
 
@@ -19,7 +19,7 @@ FileHeaderForm::FileHeaderForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_window(window)
 {
-    setObjectName(FormName);
+    setObjectName(FileHeaderFormName);
     setWindowIcon(QApplication::windowIcon());
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
@@ -29,7 +29,7 @@ FileHeaderForm::FileHeaderForm(WindowContext& window, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     resize(CharWidths(m_text, 70), TextLines(m_text, 24));
-    RestoreWindowPosition(this, FormName);
+    RestoreWindowPosition(this, FileHeaderFormName);
     ShowCurrentHeader();
 }
 
@@ -44,7 +44,7 @@ void FileHeaderForm::ShowCurrentHeader()
 
 void FileHeaderForm::done(int result)
 {
-    SaveWindowPosition(this, FormName);
+    SaveWindowPosition(this, FileHeaderFormName);
     QDialog::done(result);
 }
 

@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("ProcessFilesForm");
+const QString ProcessFilesFormName = QStringLiteral("ProcessFilesForm");
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
@@ -79,7 +79,7 @@ ProcessFilesForm::ProcessFilesForm(const QString& calFile, const QWidget* owner)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_threads(DefaultBatchThreads())
 {
-    setObjectName(FormName);
+    setObjectName(ProcessFilesFormName);
     setWindowTitle(QStringLiteral("Process Raw Data Files"));
     setWindowIcon(QApplication::windowIcon());
     BuildControls();

@@ -22,13 +22,13 @@
 
 namespace {
 
-template <typename T> T* Named(T* widget, const char* name)
+template <typename T> T* PrinterNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QString Element(const char* name, int index)
+QString PrinterElement(const char* name, int index)
 {
     return QString::fromLatin1(name) + u'_' + QString::number(index);
 }
@@ -71,8 +71,8 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* printerRow = new QHBoxLayout;
-    auto* printerLabel = Named(new QLabel(QStringLiteral("Printer:")), "Label1");
-    m_printers = Named(new QComboBox, "PrinterCombo");
+    auto* printerLabel = PrinterNamed(new QLabel(QStringLiteral("Printer:")), "Label1");
+    m_printers = PrinterNamed(new QComboBox, "PrinterCombo");
     m_printers->setMinimumContentsLength(24);
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(m_printers, 1);
@@ -84,32 +84,32 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
     const char* const captions[] = {"Portrait", "Landscape"};
     for (int i = 0; i < 2; ++i) {
         m_orientation[std::size_t(i)] =
-            Named(new QRadioButton(QString::fromLatin1(captions[i])), "OrientationOption");
-        m_orientation[std::size_t(i)]->setObjectName(Element("OrientationOption", i));
+            PrinterNamed(new QRadioButton(QString::fromLatin1(captions[i])), "OrientationOption");
+        m_orientation[std::size_t(i)]->setObjectName(PrinterElement("OrientationOption", i));
         orientationLayout->addWidget(m_orientation[std::size_t(i)], i, 0);
-        m_pictures[std::size_t(i)] = Named(new QLabel, "OrientationImage");
-        m_pictures[std::size_t(i)]->setObjectName(Element("OrientationImage", i));
+        m_pictures[std::size_t(i)] = PrinterNamed(new QLabel, "OrientationImage");
+        m_pictures[std::size_t(i)]->setObjectName(PrinterElement("OrientationImage", i));
         m_pictures[std::size_t(i)]->setPixmap(OrientationPicture(i, TextLines(this, 1)));
         orientationLayout->addWidget(m_pictures[std::size_t(i)], 0, 1, 2, 1, Qt::AlignCenter);
         connect(m_orientation[std::size_t(i)], &QRadioButton::toggled, this, &PrinterForm::ShowOrientation);
     }
-    m_aspect = Named(new QCheckBox(QStringLiteral("Keep aspect ratio")), "AspectCheck");
+    m_aspect = PrinterNamed(new QCheckBox(QStringLiteral("Keep aspect ratio")), "AspectCheck");
     orientationLayout->addWidget(m_aspect, 2, 0, 1, 2);
     middle->addWidget(orientation);
 
     auto* added = new QGroupBox(QStringLiteral("Added Information"));
     auto* addedLayout = new QGridLayout(added);
-    m_title = Named(new QCheckBox(QStringLiteral("Title")), "ShowTitleCheck");
-    m_titleText = Named(new QPlainTextEdit, "TitleText");
+    m_title = PrinterNamed(new QCheckBox(QStringLiteral("Title")), "ShowTitleCheck");
+    m_titleText = PrinterNamed(new QPlainTextEdit, "TitleText");
     m_titleText->setFixedHeight(TextLines(this, 2.6));
     m_titleText->setMinimumWidth(CharWidths(this, 24));
     m_titleText->setTabChangesFocus(true);
-    m_legend = Named(new QCheckBox(QStringLiteral("Legend")), "ShowLegendCheck");
-    m_date = Named(new QCheckBox(QStringLiteral("Date")), "ShowDateCheck");
-    m_time = Named(new QCheckBox(QStringLiteral("Time")), "ShowTimeCheck");
-    m_instrument = Named(new QCheckBox(QStringLiteral("Instrument Identification")), "ShowInstCheck");
-    m_dataFile = Named(new QCheckBox(QStringLiteral("Name of Data File")), "ShowDataFileCheck");
-    m_calFile = Named(new QCheckBox(QStringLiteral("Name of Calibration File")), "ShowCalFileCheck");
+    m_legend = PrinterNamed(new QCheckBox(QStringLiteral("Legend")), "ShowLegendCheck");
+    m_date = PrinterNamed(new QCheckBox(QStringLiteral("Date")), "ShowDateCheck");
+    m_time = PrinterNamed(new QCheckBox(QStringLiteral("Time")), "ShowTimeCheck");
+    m_instrument = PrinterNamed(new QCheckBox(QStringLiteral("Instrument Identification")), "ShowInstCheck");
+    m_dataFile = PrinterNamed(new QCheckBox(QStringLiteral("Name of Data File")), "ShowDataFileCheck");
+    m_calFile = PrinterNamed(new QCheckBox(QStringLiteral("Name of Calibration File")), "ShowCalFileCheck");
     addedLayout->addWidget(m_title, 0, 0, Qt::AlignTop);
     addedLayout->addWidget(m_titleText, 0, 1, 1, 2);
     addedLayout->addWidget(m_legend, 1, 0);
@@ -123,8 +123,8 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* print = Named(new QPushButton(QStringLiteral("Print")), "OKButton");
-    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel")), "Cancel_Button");
+    auto* print = PrinterNamed(new QPushButton(QStringLiteral("Print")), "OKButton");
+    auto* cancel = PrinterNamed(new QPushButton(QStringLiteral("Cancel")), "Cancel_Button");
     print->setDefault(true);
     buttons->addWidget(print);
     buttons->addWidget(cancel);

@@ -30,7 +30,7 @@
 
 namespace {
 
-template <typename T> T* Named(T* widget, const char* name)
+template <typename T> T* SpectrumNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -84,24 +84,24 @@ void SpectrumGraphForm::BuildControls()
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    auto* frame = Named(new QFrame(central), "GraphFrame");
-    m_view = Named(new ChartView(*m_chart, frame), "Chart");
+    auto* frame = SpectrumNamed(new QFrame(central), "GraphFrame");
+    m_view = SpectrumNamed(new ChartView(*m_chart, frame), "Chart");
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(m_view);
     connect(m_chart.get(), &ChartControl::DblClick, this,
             Guarded("showing the graph properties", [this] { ShowProperties(); }));
 
-    m_xLabel = Named(new QLabel(central), "XLabel");
+    m_xLabel = SpectrumNamed(new QLabel(central), "XLabel");
     m_xLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_xLabel->setTextFormat(Qt::PlainText);
-    m_pointLabel = Named(new QLabel(central), "PointLabel");
+    m_pointLabel = SpectrumNamed(new QLabel(central), "PointLabel");
     m_pointLabel->setTextFormat(Qt::PlainText);
     m_pointLabel->setMinimumWidth(CharWidths(m_pointLabel, 16));
-    m_liveUpdate = Named(new QCheckBox(QStringLiteral("Live Update"), central), "LiveUpdateCheck");
+    m_liveUpdate = SpectrumNamed(new QCheckBox(QStringLiteral("Live Update"), central), "LiveUpdateCheck");
     m_liveUpdate->setToolTip(QStringLiteral("Check to show new data arriving from an instrument"));
 
-    m_slider = Named(new RangeSlider(central), "Slider1");
+    m_slider = SpectrumNamed(new RangeSlider(central), "Slider1");
     m_slider->setToolTip(QStringLiteral("Drag to select time slice; shift-drag to average"));
     m_slider->setRange(1, 2);
     connect(m_slider, &QSlider::valueChanged, this,
@@ -111,11 +111,11 @@ void SpectrumGraphForm::BuildControls()
     connect(m_slider, &RangeSlider::Released, this,
             Guarded("selecting a range", [this](int shift) { SliderReleased(shift); }));
 
-    auto* capture = Named(new QPushButton(QStringLiteral("Capture"), central), "CaptureButton");
+    auto* capture = SpectrumNamed(new QPushButton(QStringLiteral("Capture"), central), "CaptureButton");
     capture->setToolTip(QStringLiteral("Freezes the current spectrum"));
     capture->setAutoDefault(false);
     connect(capture, &QPushButton::clicked, this, Guarded("capturing the spectrum", [this] { Capture(); }));
-    auto* clear = Named(new QPushButton(QStringLiteral("Clear"), central), "ClearButton");
+    auto* clear = SpectrumNamed(new QPushButton(QStringLiteral("Clear"), central), "ClearButton");
     clear->setToolTip(QStringLiteral("Erases all captured spectra"));
     clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, Guarded("clearing the spectra", [this] { Clear(); }));

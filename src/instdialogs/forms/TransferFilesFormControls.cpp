@@ -30,7 +30,7 @@ QPushButton* NamedButton(const QString& caption, const QString& name, const QStr
     return button;
 }
 
-QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent)
+QLabel* NamedPlainLabel(const QString& text, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -42,16 +42,17 @@ QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent)
 
 void TransferFilesForm::BuildControls()
 {
-    m_status = NamedLabel(QString(), QStringLiteral("Status"), this);
+    m_status = NamedPlainLabel(QString(), QStringLiteral("Status"), this);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 30);
     m_progress->setValue(0);
-    m_timeText = NamedLabel(QString(), QStringLiteral("TimeText"), this);
+    m_timeText = NamedPlainLabel(QString(), QStringLiteral("TimeText"), this);
     m_timeText->setMinimumWidth(CharWidths(m_timeText, 18));
-    m_memStatusLabel = NamedLabel(QStringLiteral("Memory Status:"), QStringLiteral("MemStatusLabel"), this);
-    m_memStatus = NamedLabel(QString(), QStringLiteral("MemStatusBox"), this);
+    m_memStatusLabel =
+        NamedPlainLabel(QStringLiteral("Memory Status:"), QStringLiteral("MemStatusLabel"), this);
+    m_memStatus = NamedPlainLabel(QString(), QStringLiteral("MemStatusBox"), this);
     m_memStatus->setFrameShape(QFrame::StyledPanel);
     m_dirList = new QTreeWidget(this);
     m_dirList->setObjectName(QStringLiteral("DirList"));
@@ -62,7 +63,8 @@ void TransferFilesForm::BuildControls()
     m_dirList->setMinimumSize(CharWidths(m_dirList, 52), TextLines(m_dirList, 10));
     m_dirList->header()->setStretchLastSection(true);
 
-    m_hint = NamedLabel(QStringLiteral("Use Shift-click to select groups of casts, Ctrl-click to select or "
+    m_hint =
+        NamedPlainLabel(QStringLiteral("Use Shift-click to select groups of casts, Ctrl-click to select or "
                                        "deselect individual casts."),
                         QStringLiteral("Label1"), this);
     m_hint->setWordWrap(true);
@@ -76,7 +78,8 @@ void TransferFilesForm::BuildControls()
         NamedButton(QStringLiteral("Download"), QStringLiteral("transfer_button"),
                     QStringLiteral("Transfer any casts selected at left to files on this computer."), this);
     m_transfer->setDefault(true);
-    m_fileNameLabel = NamedLabel(QStringLiteral("Base File Name:"), QStringLiteral("FileNameLabel"), this);
+    m_fileNameLabel =
+        NamedPlainLabel(QStringLiteral("Base File Name:"), QStringLiteral("FileNameLabel"), this);
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("FileName_text"));
     m_fileNameLabel->setBuddy(m_fileName);

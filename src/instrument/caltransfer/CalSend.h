@@ -46,6 +46,10 @@ struct CalSendResult {
     }
 };
 
+// The message of a send that was interrupted.
+inline constexpr QLatin1String CalSendInterrupted(
+    "The transfer was interrupted. The instrument's calibration has not been changed.");
+
 struct CalSendOptions {
     // The window that questions and the notice are centred on (the
     // calibration dialog); nullptr centres them on the screen. Only the

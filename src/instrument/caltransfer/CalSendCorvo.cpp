@@ -23,9 +23,6 @@ constexpr int PauseBetweenAttemptsMs = 2000;
 constexpr int Attempts = 4;
 constexpr int SavedWaitMs = 12000;
 
-const QString Interrupted =
-    QStringLiteral("The transfer was interrupted. The instrument's calibration has not been changed.");
-
 const QString ParametersRefused = QStringLiteral(
     "The calibration was not sent to the instrument because of an error in the calibration parameters.");
 
@@ -76,10 +73,10 @@ public:
     {
         if (!WaitForOutput(m_window, Stop()) || !SendInstrumentCommand(QStringLiteral("LOADCFG"), m_window) ||
             !WaitForOutput(m_window, Stop()))
-            return Abandon(Interrupted);
+            return Abandon(CalSendInterrupted);
         const WaitResult request = WaitForInput(CrcRequested, RequestWaitMs);
         if (request == WaitResult::Aborted)
-            return Abandon(Interrupted);
+            return Abandon(CalSendInterrupted);
         if (request == WaitResult::TimedOut) {
             m_record.PendingCommand.clear();
             return CalSendResult::Of(
@@ -93,7 +90,7 @@ public:
             ++attempt;
             const std::optional<bool> accepted = SendBlock(block);
             if (!accepted)
-                return Abandon(Interrupted);
+                return Abandon(CalSendInterrupted);
             if (*accepted)
                 break;
             if (attempt == Attempts) {
@@ -101,7 +98,7 @@ public:
                                QStringLiteral(" attempts due to an unknown error."));
             }
             if (IdleFor(PauseBetweenAttemptsMs, Stop()) == WaitResult::Aborted)
-                return Abandon(Interrupted);
+                return Abandon(CalSendInterrupted);
         }
         return ConfirmSaved();
     }
@@ -135,7 +132,7 @@ private:
     CalSendResult ConfirmSaved()
     {
         if (!WriteToInstrument(m_window, QString(QChar(XmEot))))
-            return Abandon(Interrupted);
+            return Abandon(CalSendInterrupted);
         const auto answered = [](const QString& received) {
             return AnswerToSave(received) != SaveAnswer::None;
         };

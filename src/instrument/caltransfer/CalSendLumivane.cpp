@@ -34,11 +34,6 @@ constexpr qint64 CalTimeToleranceSeconds = 60;
 // the third sigma coefficient and the calibration time.
 constexpr int32_t OtherCoefficientsDiffer = 0x2000;
 
-bool SameToSixDigits(double a, double b)
-{
-    return RoundToSignificant(a, 6) == RoundToSignificant(b, 6);
-}
-
 // The sensor keeps two-digit years: the read-back's century is the one
 // nearest the calibration time.
 bool SameCalTime(double sent, double readBack)

@@ -24,9 +24,6 @@ namespace {
 constexpr int MaxCountedLines = 501;
 constexpr char Etx = 3;
 
-const QString Interrupted =
-    QStringLiteral("The transfer was interrupted. The instrument's calibration has not been changed.");
-
 QString FileRefused(const QString& path, const QString& why)
 {
     return QStringLiteral("The calibration file ") + path + QStringLiteral(" was not sent: ") + why;
@@ -122,7 +119,7 @@ public:
         const bool complete = SendLines(lines, counted);
         if (!complete || !ReplaceCalibrationFile()) {
             HideProgress();
-            return CalSendResult::Of(CalSendOutcome::Failed, Interrupted);
+            return CalSendResult::Of(CalSendOutcome::Failed, CalSendInterrupted);
         }
         return ReadBack(lines);
     }

@@ -22,11 +22,6 @@ double AsSent(double value)
     return DoubleToInvariantText(value).toDouble();
 }
 
-bool SameToSixDigits(double a, double b)
-{
-    return RoundToSignificant(a, 6) == RoundToSignificant(b, 6);
-}
-
 QString Field(double value)
 {
     return DoubleToInvariantText(value) + u',';
@@ -38,6 +33,11 @@ QString Shown(double value)
 }
 
 } // namespace
+
+bool SameToSixDigits(double a, double b)
+{
+    return RoundToSignificant(a, 6) == RoundToSignificant(b, 6);
+}
 
 std::optional<double> PackReferenceOffset(double rOutOff, double sigmaExp)
 {

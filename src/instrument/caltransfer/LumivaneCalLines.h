@@ -34,3 +34,6 @@ QString OffsetLine(const CalibrationDataClass& cal, int c);
 QString GlobalCalLine(const CalibrationDataClass& cal);
 // The sensor's clock set to a day number: "date,MM/dd/yy hh:mm:ss".
 QString ClockLine(double dayNumber);
+
+// Whether two values agree to six significant digits.
+bool SameToSixDigits(double a, double b);

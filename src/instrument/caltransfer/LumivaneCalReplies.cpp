@@ -17,7 +17,7 @@ QString TextAfterColon(const QString& line)
 }
 
 // The number of a line: the leading number from its first digit.
-double LineNumber(const QString& line)
+double ReplyNumber(const QString& line)
 {
     return LeadingNumber(TextFromFirstDigit(line));
 }
@@ -66,7 +66,7 @@ struct GcfKey {
 
 const std::array<GcfKey, 10> GcfKeys{{
     {"maximum depth:", [](InstrumentRecord&, CalibrationDataClass& cal, const QString&,
-                          const QString& lower) { cal.MaxDepth = static_cast<float>(LineNumber(lower)); }},
+                          const QString& lower) { cal.MaxDepth = static_cast<float>(ReplyNumber(lower)); }},
     {"s/n: ", [](InstrumentRecord&, CalibrationDataClass& cal, const QString& line,
                  const QString&) { cal.SerialNum = TextAfterColon(line); }},
     {"config:", [](InstrumentRecord&, CalibrationDataClass& cal, const QString& line,

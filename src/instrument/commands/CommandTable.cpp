@@ -2,14 +2,13 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/commands/StartLogging.h"
+#include "instrument/commands/WireTexts.h"
 #include "util/InstUtils.h"
 #include "util/StringQueue.h"
 
 #include <array>
 
 namespace {
-
-const QString CR = QStringLiteral("\r");
 
 bool IsLumivaneWindow(const CommandCall& call)
 {

@@ -1,10 +1,9 @@
 #include "instrument/commands/SamplingCommandTexts.h"
 
+#include "instrument/commands/WireTexts.h"
 #include "util/ConversionUtils.h"
 
 namespace {
-
-const QString CR = QStringLiteral("\r");
 
 QString Flag(bool on)
 {

@@ -4,8 +4,6 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
-
 // The texts that differ by family, one row per family in the order of
 // DeviceFamily; "" where the family understands no such text. Each is sent
 // with a CR after it. A channel's gain text takes the channel (from 1) for

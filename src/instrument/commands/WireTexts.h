@@ -8,6 +8,9 @@
 
 #include <QString>
 
+// The end of every line the program sends to a sensor.
+inline const QString CR = QStringLiteral("\r");
+
 // The probe of a port: the first attempt wakes the sensor with two CRs, the
 // one retry stops a sensor that may be streaming.
 QString ProbeText(bool retry);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
@@ -55,4 +56,12 @@ void MakeFixedDialog(QDialog* dialog)
 void CentreOnOwner(QDialog* dialog, const QWidget* owner)
 {
     CentreOverOwner(dialog, owner);
+}
+
+QLabel* NewCaption(const QString& richText, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(richText, parent);
+    label->setTextFormat(Qt::RichText);
+    label->setBuddy(buddy);
+    return label;
 }

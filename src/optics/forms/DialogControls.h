@@ -6,12 +6,16 @@
 #include <QString>
 
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
 // A text box with the control name objectName, wide enough for the given
 // number of digits in the box's font.
 QLineEdit* NewTextBox(QWidget* parent, const QString& objectName, int digits);
+
+// A caption in rich text for the control buddy.
+QLabel* NewCaption(const QString& richText, QWidget* buddy, QWidget* parent);
 
 // The box selects its whole text each time it gets the focus, by the keyboard
 // or the mouse.

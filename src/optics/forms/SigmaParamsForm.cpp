@@ -41,14 +41,6 @@ QLineEdit* NewValueBox(QWidget* parent, const QString& name, const QString& tag,
     return box;
 }
 
-QLabel* NewCaption(const QString& richText, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(richText, parent);
-    label->setTextFormat(Qt::RichText);
-    label->setBuddy(buddy);
-    return label;
-}
-
 QLabel* NewFormula(const QString& richText, QWidget* parent)
 {
     auto* label = new QLabel(richText, parent);

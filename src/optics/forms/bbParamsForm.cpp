@@ -110,14 +110,6 @@ QLabel* NewFormula(const QString& richText, const QString& tip, QWidget* parent)
     return label;
 }
 
-QLabel* NewCaption(const QString& richText, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(richText, parent);
-    label->setTextFormat(Qt::RichText);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 bbParamsForm::bbParamsForm(ParamsDialogWindows& windows, QWidget* owner) : QDialog(owner), m_windows(windows)

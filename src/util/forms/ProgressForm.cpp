@@ -14,7 +14,7 @@ namespace {
 
 // The line names the file at hand: two lines of about 53 average characters
 // are kept for it, so the window does not jump from file to file.
-constexpr double TextChars = 53;
+constexpr double ProgressTextChars = 53;
 constexpr double TextLinesKept = 2;
 
 } // namespace
@@ -29,7 +29,7 @@ ProgressForm::ProgressForm(QWidget* parent)
     m_text->setTextFormat(Qt::PlainText); // the line names the file at hand
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setWordWrap(true);
-    m_text->setFixedWidth(CharWidths(m_text, TextChars));
+    m_text->setFixedWidth(CharWidths(m_text, ProgressTextChars));
     m_text->setMinimumHeight(TextLines(m_text, TextLinesKept));
 
     m_bar = new QProgressBar(this);

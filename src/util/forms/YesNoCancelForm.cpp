@@ -17,8 +17,8 @@ namespace {
 
 // The question wraps at the width the box was designed for, about 56 average
 // characters; a long one widens the box up to about 95.
-constexpr double TextChars = 56;
-constexpr double WidestTextChars = 95;
+constexpr double QuestionTextChars = 56;
+constexpr double QuestionWidestTextChars = 95;
 
 QPushButton* MakeButton(QWidget* parent, const char* name)
 {
@@ -105,7 +105,8 @@ void YesNoCancelForm::Prepare(const QString& text, const QString& firstCaption, 
     SetCaption(m_no, secondCaption);
     SetCaption(m_cancel, thirdCaption);
     m_text->setText(text);
-    m_text->setFixedWidth(FittedTextWidth(CharWidths(m_text, TextChars), CharWidths(m_text, WidestTextChars),
+    m_text->setFixedWidth(FittedTextWidth(CharWidths(m_text, QuestionTextChars),
+                                          CharWidths(m_text, QuestionWidestTextChars),
                                           [this](int width) { return m_text->heightForWidth(width); }));
 
     // Whatever happens now without a button answers -1 (or the close answer).
