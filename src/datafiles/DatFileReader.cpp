@@ -1,5 +1,7 @@
 #include "datafiles/DatFileReader.h"
 
+#include "datafiles/ShortDecimalReader.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -46,6 +48,26 @@ bool ReadNumber(QStringView text, double& number)
     bool ok = false;
     number = text.toDouble(&ok);
     return ok;
+}
+
+const char16_t* SkipSpaces(const char16_t* at, const char16_t* end)
+{
+    while (at < end && (*at == u' ' || *at == u'\t'))
+        ++at;
+    return at;
+}
+
+// A field that holds a short decimal between blanks, as the files hold their
+// numbers: read in one pass, the same value that ReadNumber gives. Returns
+// the comma that ends the field, or end; nullptr for any other field, which
+// ReadNumber then reads.
+const char16_t* ReadShortDecimalField(const char16_t* start, const char16_t* end, double& number)
+{
+    const char16_t* at = ReadShortDecimal(SkipSpaces(start, end), end, number);
+    if (!at)
+        return nullptr;
+    at = SkipSpaces(at, end);
+    return at == end || *at == u',' ? at : nullptr;
 }
 
 // Reads the columns of one line in the order the writer wrote them.
@@ -122,15 +144,20 @@ qsizetype ClosingQuote(QStringView line, qsizetype open)
 bool ReadDatLineValues(QStringView line, DatLineValues& values)
 {
     values.count = 0;
-    qsizetype start = 0;
+    const char16_t* start = line.utf16();
+    const char16_t* const end = start + line.size();
     while (values.count < DatLineValues::MaxColumns) {
-        const qsizetype comma = line.indexOf(u',', start);
-        const QStringView field = line.mid(start, comma < 0 ? line.size() - start : comma - start);
         const auto column = std::size_t(values.count++);
-        values.present[column] = ReadNumber(field, values.value[column]);
-        if (comma < 0)
+        const char16_t* stop = ReadShortDecimalField(start, end, values.value[column]);
+        if (stop) {
+            values.present[column] = true;
+        } else {
+            stop = std::find(start, end, u',');
+            values.present[column] = ReadNumber(QStringView(start, stop), values.value[column]);
+        }
+        if (stop == end)
             break;
-        start = comma + 1;
+        start = stop + 1;
     }
     return values.Has(0) && values.Has(1);
 }
