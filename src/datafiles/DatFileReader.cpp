@@ -141,12 +141,13 @@ qsizetype ClosingQuote(QStringView line, qsizetype open)
 
 } // namespace
 
-bool ReadDatLineValues(QStringView line, DatLineValues& values)
+bool ReadDatLineValues(QStringView line, DatLineValues& values, int columns)
 {
     values.count = 0;
     const char16_t* start = line.utf16();
     const char16_t* const end = start + line.size();
-    while (values.count < DatLineValues::MaxColumns) {
+    const int last = std::min(columns, int(DatLineValues::MaxColumns));
+    while (values.count < last) {
         const auto column = std::size_t(values.count++);
         const char16_t* stop = ReadShortDecimalField(start, end, values.value[column]);
         if (stop) {
@@ -213,4 +214,22 @@ CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType)
         break;
     }
     return sample;
+}
+
+int DatColumnsBeforeBeta(DeviceType deviceType)
+{
+    constexpr int TimeAndDepth = 2;
+    switch (DeviceModelOf(deviceType).datForm) {
+    case DatForm::Lumivane:
+        return TimeAndDepth + 2 * std::max(NumChannels(deviceType), 0); // bbSigma and bb
+    case DatForm::CorvoAbsorption:
+        return TimeAndDepth + 4; // bbSigma, bb, K, absorption
+    case DatForm::CorvoAttenuation:
+        return TimeAndDepth + 3; // bbSigma, bb, c
+    case DatForm::Attenuation:
+        return TimeAndDepth + std::max(NumNerioChannels(deviceType), 0) + 1; // and the temperature
+    case DatForm::None:
+        return TimeAndDepth;
+    }
+    return DatLineValues::MaxColumns;
 }
