@@ -51,6 +51,44 @@ template <typename Char> const Char* ReadDigits(const Char* at, const Char* end,
     return at;
 }
 
+// Reads the exponent behind an "e" ("-5", "+308", "12"); nullptr when there
+// is none or it lies far outside the range of a double.
+template <typename Char> const Char* ReadExponent(const Char* at, const Char* end, int& exponent)
+{
+    bool negative = false;
+    if (at < end && (*at == Char('-') || *at == Char('+'))) {
+        negative = *at == Char('-');
+        ++at;
+    }
+    if (at == end || !IsDigit(*at))
+        return nullptr; // "1e" and "1e+" are no numbers here
+    int magnitude = 0;
+    for (; at < end && IsDigit(*at); ++at) {
+        if (magnitude > 9999)
+            return nullptr;
+        magnitude = magnitude * 10 + int(*at - Char('0'));
+    }
+    exponent = negative ? -magnitude : magnitude;
+    return at;
+}
+
+// integer x 10^power, when one rounding of exact doubles gives it.
+inline bool ExactValue(uint64_t integer, int power, double& magnitude)
+{
+    if (integer == 0) {
+        magnitude = 0;
+        return true;
+    }
+    if (integer > MaxExactInteger || power < -MaxExactPower || power > MaxExactPower)
+        return false;
+    magnitude = double(integer);
+    if (power > 0)
+        magnitude *= Powers.values[power];
+    else if (power < 0)
+        magnitude /= Powers.values[-power];
+    return true;
+}
+
 } // namespace short_decimal
 
 // Reads [+-]digits[.digits][(e|E)[+-]digits] (digits on at least one side of
@@ -77,46 +115,24 @@ template <typename Char> const Char* ReadShortDecimal(const Char* begin, const C
     const Char* const digitsStart = at;
     at = ReadDigits(at, end, integer);
     std::ptrdiff_t digits = at - digitsStart;
-    int scale = 0; // decimal places read into the integer
+    std::ptrdiff_t scale = 0; // decimal places read into the integer
     if (at < end && *at == Char('.')) {
         const Char* const fraction = ++at;
         at = ReadDigits(at, end, integer);
-        scale = int(at - fraction);
+        scale = at - fraction;
         digits += scale;
     }
     if (digits == 0 || digits > MaxDigits)
         return nullptr;
     int exponent = 0;
     if (at < end && (*at == Char('e') || *at == Char('E'))) {
-        ++at;
-        bool negativeExponent = false;
-        if (at < end && (*at == Char('-') || *at == Char('+'))) {
-            negativeExponent = *at == Char('-');
-            ++at;
-        }
-        if (at == end || !IsDigit(*at))
-            return nullptr; // "1e" and "1e+" are no numbers here
-        for (; at < end && IsDigit(*at); ++at) {
-            if (exponent > 9999)
-                return nullptr; // far outside the range of a double
-            exponent = exponent * 10 + int(*at - Char('0'));
-        }
-        if (negativeExponent)
-            exponent = -exponent;
+        at = ReadExponent(at + 1, end, exponent);
+        if (!at)
+            return nullptr;
     }
     double magnitude = 0;
-    if (integer != 0) {
-        if (integer > MaxExactInteger)
-            return nullptr;
-        const int power = exponent - scale;
-        if (power < -MaxExactPower || power > MaxExactPower)
-            return nullptr;
-        magnitude = double(integer);
-        if (power > 0)
-            magnitude *= Powers.values[power];
-        else if (power < 0)
-            magnitude /= Powers.values[-power];
-    }
+    if (!ExactValue(integer, exponent - int(scale), magnitude))
+        return nullptr;
     value = negative ? -magnitude : magnitude;
     return at;
 }
