@@ -1,5 +1,7 @@
 #include "datafiles/DatFileReader.h"
 
+#include "datafiles/ShortDecimalReader.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -46,6 +48,26 @@ bool ReadNumber(QStringView text, double& number)
     bool ok = false;
     number = text.toDouble(&ok);
     return ok;
+}
+
+const char16_t* SkipSpaces(const char16_t* at, const char16_t* end)
+{
+    while (at < end && (*at == u' ' || *at == u'\t'))
+        ++at;
+    return at;
+}
+
+// A field that holds a short decimal between blanks, as the files hold their
+// numbers: read in one pass, the same value that ReadNumber gives. Returns
+// the comma that ends the field, or end; nullptr for any other field, which
+// ReadNumber then reads.
+const char16_t* ReadShortDecimalField(const char16_t* start, const char16_t* end, double& number)
+{
+    const char16_t* at = ReadShortDecimal(SkipSpaces(start, end), end, number);
+    if (!at)
+        return nullptr;
+    at = SkipSpaces(at, end);
+    return at == end || *at == u',' ? at : nullptr;
 }
 
 // Reads the columns of one line in the order the writer wrote them.
@@ -119,18 +141,24 @@ qsizetype ClosingQuote(QStringView line, qsizetype open)
 
 } // namespace
 
-bool ReadDatLineValues(QStringView line, DatLineValues& values)
+bool ReadDatLineValues(QStringView line, DatLineValues& values, int columns)
 {
     values.count = 0;
-    qsizetype start = 0;
-    while (values.count < DatLineValues::MaxColumns) {
-        const qsizetype comma = line.indexOf(u',', start);
-        const QStringView field = line.mid(start, comma < 0 ? line.size() - start : comma - start);
+    const char16_t* start = line.utf16();
+    const char16_t* const end = start + line.size();
+    const int last = std::min(columns, int(DatLineValues::MaxColumns));
+    while (values.count < last) {
         const auto column = std::size_t(values.count++);
-        values.present[column] = ReadNumber(field, values.value[column]);
-        if (comma < 0)
+        const char16_t* stop = ReadShortDecimalField(start, end, values.value[column]);
+        if (stop) {
+            values.present[column] = true;
+        } else {
+            stop = std::find(start, end, u',');
+            values.present[column] = ReadNumber(QStringView(start, stop), values.value[column]);
+        }
+        if (stop == end)
             break;
-        start = comma + 1;
+        start = stop + 1;
     }
     return values.Has(0) && values.Has(1);
 }
@@ -186,4 +214,22 @@ CalibratedSample DatLineSample(const DatLineValues& line, DeviceType deviceType)
         break;
     }
     return sample;
+}
+
+int DatColumnsBeforeBeta(DeviceType deviceType)
+{
+    constexpr int TimeAndDepth = 2;
+    switch (DeviceModelOf(deviceType).datForm) {
+    case DatForm::Lumivane:
+        return TimeAndDepth + 2 * std::max(NumChannels(deviceType), 0); // bbSigma and bb
+    case DatForm::CorvoAbsorption:
+        return TimeAndDepth + 4; // bbSigma, bb, K, absorption
+    case DatForm::CorvoAttenuation:
+        return TimeAndDepth + 3; // bbSigma, bb, c
+    case DatForm::Attenuation:
+        return TimeAndDepth + std::max(NumNerioChannels(deviceType), 0) + 1; // and the temperature
+    case DatForm::None:
+        return TimeAndDepth;
+    }
+    return DatLineValues::MaxColumns;
 }

@@ -28,8 +28,14 @@ struct DatLineValues {
 };
 
 // Splits a data line at its commas and reads each column as a number written
-// with "."; false when the line holds no numeric time and depth.
-bool ReadDatLineValues(QStringView line, DatLineValues& values);
+// with "."; false when the line holds no numeric time and depth. A caller
+// that needs only the first `columns` columns has no more read.
+bool ReadDatLineValues(QStringView line, DatLineValues& values, int columns = DatLineValues::MaxColumns);
+
+// The columns of the model's data lines in front of the beta columns: Time,
+// Depth and the columns of a line written without beta. A chart shows none
+// of the beta columns, which are half of a Lumivane line.
+int DatColumnsBeforeBeta(DeviceType deviceType);
 
 // The calibrated sample a data line of the model holds: each column back in
 // the field the writer took it from (DatFileWriter.h), at the precision the

@@ -72,6 +72,9 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
     // A calibrated file holds values, never the signal ratios of a mu-step chart.
     PlotView view = PlotViewOf(session.Plot());
     view.normalized = false;
+    // The beta columns are never plotted: reading them would be half the
+    // time of loading a Lumivane file.
+    const int columns = DatColumnsBeforeBeta(type);
     QString line;
     DatLineValues values;
     double groupStart = 0;
@@ -82,7 +85,7 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
         const qint64 lineStart = lines.LineStart();
         if (std::exchange(firstLine, false) && !reread)
             files.LoadedDatPos = lineStart; // the first data line's own start
-        if (!ReadDatLineValues(line, values))
+        if (!ReadDatLineValues(line, values, columns))
             continue; // no numeric time and depth: no point
         if (!session.MakeRoom(lineStart, files.LoadedDatPos, closing))
             break;

@@ -67,6 +67,29 @@ TEST(DatFileReaderTest, AFieldReadsAsTheLocaleFreeNumberReaderReadsIt)
     }
 }
 
+// Blanks around a number, of any kind, and a number in the middle of a line,
+// where the next comma ends it.
+TEST(DatFileReaderTest, ANumberBetweenBlanksReadsAsTheTrimmedField)
+{
+    const char16_t* fields[] = {u"12.5",    u" 12.5", u"12.5 ", u"\t-3e2\t",  u" \u00a045678.25",
+                                u"1E+308 ", u" 1 2 ", u" ",     u"1.5\u00a0", u"+ 1",
+                                u"\u20001", u" -0 ",  u"0.1\r"};
+    for (const char16_t* text : fields) {
+        const QString field = QString::fromUtf16(text);
+        bool expectedOk = false;
+        const double expected = QStringView(field).trimmed().toDouble(&expectedOk);
+        DatLineValues values;
+        ReadDatLineValues(QStringLiteral("1,2,") + field + QStringLiteral(",7"), values);
+        ASSERT_EQ(values.count, 4) << field.toStdString();
+        EXPECT_EQ(values.Has(2), expectedOk) << field.toStdString();
+        if (expectedOk && values.Has(2)) {
+            EXPECT_EQ(values.At(2), expected) << field.toStdString();
+            EXPECT_EQ(std::signbit(values.At(2)), std::signbit(expected)) << field.toStdString();
+        }
+        EXPECT_EQ(values.At(3), 7.0) << field.toStdString();
+    }
+}
+
 TEST(DatFileReaderTest, ALineGivesItsColumnsInOrderAndMarksTheEmptyOnesMissing)
 {
     DatLineValues values;

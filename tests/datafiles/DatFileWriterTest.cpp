@@ -62,6 +62,25 @@ TEST(DatFileWriter, ALineReadBackGivesTheFieldsItWasWrittenFrom)
     EXPECT_TRUE(std::isnan(sample.beta[0]));
 }
 
+// A reader that stops in front of the beta columns gets every other field of
+// the line, and no beta.
+TEST(DatFileWriter, TheColumnsBeforeBetaAreTheLineWithoutBeta)
+{
+    for (int code = 0; code <= DeviceTypeCode(DeviceUnknown); ++code) {
+        const DeviceType type = DeviceTypeFromCode(code);
+        SCOPED_TRACE(DeviceTypeName(type).toStdString());
+        DatLineValues values;
+        ASSERT_TRUE(ReadDatLineValues(QString::fromLatin1(Line(type, true).trimmed()), values,
+                                      DatColumnsBeforeBeta(type)));
+        const CalibratedSample sample = DatLineSample(values, type);
+        EXPECT_EQ(Line(type, false, sample), Line(type, false));
+        if (Line(type, true) != Line(type, false)) { // the model writes beta columns
+            EXPECT_TRUE(std::isnan(sample.betaSigma[0]));
+            EXPECT_TRUE(std::isnan(sample.beta[0]));
+        }
+    }
+}
+
 TEST(DatFileWriter, ColumnsFollowTheModel)
 {
     struct Case {

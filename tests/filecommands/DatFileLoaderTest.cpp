@@ -1,10 +1,14 @@
 #include "FileLoadFixture.h"
 
+#include "chart/PlotSeriesValues.h"
 #include "filecommands/FileLoaders.h"
 #include "optics/TuroSettings.h"
+#include "processing/CalibratedSample.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
+
+#include <limits>
 
 namespace {
 
@@ -154,6 +158,52 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString() +
                (info.param.noSigma ? "NoSigma" : "");
     });
+
+// The loader leaves the beta columns unread: no series of any model, in any
+// view of a calibrated file, shows a value that depends on them.
+TEST(DatFileLoaderColumns, NoSeriesShowsTheBetaColumnsTheLoaderLeavesUnread)
+{
+    CalibratedSample withBeta;
+    withBeta.ChannelValid.fill(true);
+    withBeta.Time = 42230.5;
+    withBeta.Depth = 12.5f;
+    withBeta.K = 0.25f;
+    withBeta.Temp = 20.5f;
+    for (std::size_t i = 0; i < withBeta.bb.size(); ++i) {
+        withBeta.bbSigma[i] = 0.001 * double(i + 1);
+        withBeta.bb[i] = 0.002 * double(i + 1);
+        withBeta.betaSigma[i] = 0.3 * double(i + 1);
+        withBeta.beta[i] = 0.4 * double(i + 1);
+    }
+    for (std::size_t i = 0; i < withBeta.Attenuation.size(); ++i)
+        withBeta.Attenuation[i] = 0.5f * float(i + 1);
+    CalibratedSample withoutBeta = withBeta;
+    withoutBeta.betaSigma.fill(std::numeric_limits<double>::quiet_NaN());
+    withoutBeta.beta.fill(std::numeric_limits<double>::quiet_NaN());
+
+    for (int code = 0; code <= DeviceTypeCode(DeviceUnmatched); ++code) {
+        const DeviceType type = DeviceTypeFromCode(code);
+        for (const PlotSeries& series : PlotLayoutOf(type).Series()) {
+            for (const bool noSigma : {false, true}) {
+                for (const bool visibility : {false, true}) {
+                    const PlotView view{noSigma, false, visibility};
+                    if (!TakesValue(series, view))
+                        continue;
+                    const std::optional<double> full = SeriesValue(series, withBeta, RawSample{}, view);
+                    const std::optional<double> read = SeriesValue(series, withoutBeta, RawSample{}, view);
+                    EXPECT_EQ(full.has_value(), read.has_value());
+                    if (full && read) {
+                        EXPECT_EQ(std::isnan(*full), std::isnan(*read));
+                        if (!std::isnan(*full)) {
+                            EXPECT_EQ(*full, *read) << DeviceTypeName(type).toStdString() << " group "
+                                                    << series.group << " series " << series.series;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST_F(DatFileLoaderTest, TheVisibilityOfAnACorvoIsComputedAndTheProfileViewPutsItFirst)
 {
