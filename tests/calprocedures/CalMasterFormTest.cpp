@@ -9,6 +9,7 @@
 #include "calprocedures/forms/OffsetTabForm.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
 #include "support/FormCheck.h"
+#include "support/WhenReady.h"
 #include "util/ConversionUtils.h"
 
 #include <QCheckBox>
@@ -172,6 +173,9 @@ TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
     window().Record.Connected = true; // the sensor's tabs are shown
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
+        // The sensor's answer to the fluorescence query the dialog opens with.
+        const WhenReady flReply([this] { return window().OutgoingText.contains(QStringLiteral("FL\r")); },
+                                [this] { window().Record.SampleParamsReceived = true; });
         CalMasterForm* form = new CalMasterForm(window());
         dialog = form;
         form->Model().Measured.GainsDone = true;
