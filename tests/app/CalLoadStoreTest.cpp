@@ -15,6 +15,7 @@
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "support/WhenReady.h"
 #include "util/PathUtils.h"
 #include "util/SerialLink.h"
 
@@ -751,6 +752,10 @@ TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
 {
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
+        // No sensor is there: the fluorescence query the dialog opens with is
+        // answered as the sensor would.
+        const WhenReady flReply([this] { return Window(slot).OutgoingText.contains(QStringLiteral("FL\r")); },
+                                [this] { InstInfo(slot).SampleParamsReceived = true; });
         OpenDialog("lumivane6.cal", true);
         Click("ShowSourceButton");
         Click("ShowOutCalButton");
