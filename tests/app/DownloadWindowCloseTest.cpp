@@ -21,12 +21,39 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using DownloadWindowCloseTest = MainWindowFixture;
-
 QString Label(QWidget* form, const char* name)
 {
     return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
+
+class DownloadWindowCloseTest : public MainWindowFixture {
+protected:
+    // The window's Transfer dialog, the window connected to a Nerio-4 that
+    // holds the casts (a line every 5 ms), once the dialog lists them; every
+    // cast is chosen, to be saved under base. Null when any step failed.
+    QPointer<TransferFilesForm> OpenDownload(int slot, SensorWindowConnection& connection,
+                                             const QList<SimulatedCast>& casts, const QString& base)
+    {
+        SimulatedSensor& sensor = connection.Make(DeviceNerio4);
+        sensor.SetCastPace(5ms);
+        sensor.WithConversation([&](SensorConversation& conversation) { conversation.SetCasts(casts); });
+        const ::testing::AssertionResult connected = connection.Connect(slot, &Form(slot));
+        if (!connected) {
+            ADD_FAILURE() << connected.message();
+            return nullptr;
+        }
+        Choose(slot, "Transfer_menu");
+        QPointer<TransferFilesForm> form =
+            qobject_cast<TransferFilesForm*>(Window(slot).Companions.Download.data());
+        if (!form || !PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s)) {
+            ADD_FAILURE() << "the Transfer dialog did not list the casts";
+            return nullptr;
+        }
+        form->findChild<QTreeWidget*>("DirList")->selectAll();
+        form->findChild<QLineEdit*>("FileName_text")->setText(base);
+        return form;
+    }
+};
 
 QPushButton* Button(QWidget* form, const char* name)
 {
@@ -39,21 +66,9 @@ TEST_F(DownloadWindowCloseTest, EscapeDuringADownloadNeitherStopsItNorClosesTheD
 {
     const int slot = OpenWindow();
     SensorWindowConnection connection;
-    SimulatedSensor& sensor = connection.Make(DeviceNerio4);
-    sensor.SetCastPace(5ms);
-    sensor.WithConversation([](SensorConversation& conversation) {
-        conversation.SetCasts({{1, 30}, {2, 40}});
-    });
-    ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
-
-    Choose(slot, "Transfer_menu");
-    QPointer<TransferFilesForm> form =
-        qobject_cast<TransferFilesForm*>(Window(slot).Companions.Download.data());
-    ASSERT_TRUE(form);
-    ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
     const QString base = temp.filePath("Esc");
-    form->findChild<QTreeWidget*>("DirList")->selectAll();
-    form->findChild<QLineEdit*>("FileName_text")->setText(base);
+    QPointer<TransferFilesForm> form = OpenDownload(slot, connection, {{1, 30}, {2, 40}}, base);
+    ASSERT_TRUE(form);
 
     int escapes = 0;
     bool shownAfterEscape = false;
@@ -89,22 +104,10 @@ TEST_F(DownloadWindowCloseTest, TheMainWindowClosedDuringADownloadEndsItWithWhat
 {
     const int slot = OpenWindow();
     SensorWindowConnection connection;
-    SimulatedSensor& sensor = connection.Make(DeviceNerio4);
-    sensor.SetCastPace(5ms);
-    sensor.WithConversation([](SensorConversation& conversation) {
-        conversation.SetCasts({{1, 30}, {2, 400}});
-    });
-    ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
-    ASSERT_TRUE(Window(slot).Record.CalLoaded);
-
-    Choose(slot, "Transfer_menu");
-    QPointer<TransferFilesForm> form =
-        qobject_cast<TransferFilesForm*>(Window(slot).Companions.Download.data());
-    ASSERT_TRUE(form);
-    ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
     const QString base = temp.filePath("Run");
-    form->findChild<QTreeWidget*>("DirList")->selectAll();
-    form->findChild<QLineEdit*>("FileName_text")->setText(base);
+    QPointer<TransferFilesForm> form = OpenDownload(slot, connection, {{1, 30}, {2, 400}}, base);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(Window(slot).Record.CalLoaded);
 
     bool closeEnabledMeanwhile = true;
     bool escapeClosed = false;
