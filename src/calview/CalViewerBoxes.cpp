@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -26,13 +27,24 @@ struct Field {
     std::function<QString(const Cal&, int chan)> text;
     // Empty when never stored; name is the box's, for the values it takes.
     std::function<void(Cal&, int chan, const QString& name, const QString& text)> store;
+    // The value itself and the write a stored text makes, for the change
+    // check and for an edit put back; empty for a text box.
+    ReadNumber number;
+    WriteNumber write;
+    // The part an edit of the box changes (the mu of a fluorescence channel
+    // is CalPartFlMu where this says CalPartMu).
+    int32_t part = 0;
+    // A value of the whole calibration, the same whichever channel is shown.
+    bool wholeCalibration = false;
 };
 
 Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber read, WriteNumber write = {})
 {
     Field field{{QLatin1String(name), form, editable, bool(write)},
                 [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
-                {}};
+                {},
+                read,
+                write};
     if (write) {
         field.store = [write](Cal& cal, int chan, const QString& name, const QString& text) {
             if (const std::optional<double> value = ReadCalBoxFor(name, cal.DeviceType, text))
@@ -45,7 +57,7 @@ Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber r
 Field TextField(const char* name, bool editable, std::function<QString(const Cal&, int)> read,
                 std::function<void(Cal&, const QString&)> write = {})
 {
-    Field field{{QLatin1String(name), CalBoxForm::Text, editable, bool(write)}, std::move(read), {}};
+    Field field{{QLatin1String(name), CalBoxForm::Text, editable, bool(write)}, std::move(read), {}, {}, {}};
     if (write)
         field.store = [write](Cal& cal, int, const QString&, const QString& text) { write(cal, text); };
     return field;
@@ -173,6 +185,62 @@ void AddShownFields(std::vector<Field>& fields)
                                  [](const Cal& c, int ch) { return c.lambda(ch); }));
 }
 
+// The name of a group of boxes ("GainBox" for "GainBox_3"), or the box's own.
+QString GroupName(const QString& name)
+{
+    const qsizetype cut = name.lastIndexOf(u'_');
+    bool indexed = false;
+    if (cut > 0)
+        name.mid(cut + 1).toInt(&indexed);
+    return indexed ? name.left(cut) : name;
+}
+
+// The part an edit of each box changes, as the comparison of calibrations
+// files its value, and whether the value belongs to the whole calibration.
+// The boxes that are never edited change no part.
+void MarkParts(std::vector<Field>& fields)
+{
+    struct Mark {
+        const char* group;
+        int32_t part;
+        bool wholeCalibration;
+    };
+    static const Mark marks[] = {
+        {"CommentBox", CalPartComment, true},
+        {"GainBox", CalPartGain, false},
+        {"RNomBox", CalPartReference, false},
+        {"MuBox", CalPartMu, false},
+        {"MuRhoBox", CalPartMu, false},
+        {"Beta2bbBox", CalPartAttenuation, false},
+        {"SigmaExpBox", CalPartExpSigma, false},
+        {"SigmaBox", CalPartPolySigma, false},
+        {"bCalTempBox", CalPartTempCoeff, true},
+        {"bTempCoeffBox", CalPartTempCoeff, false},
+        {"DepthCal_box", CalPartDepth, true},
+        {"DepthOffset_box", CalPartDepth, true},
+        {"TrNought_box", CalPartAttenuation, true},
+        {"TrPure_box", CalPartAttenuation, true},
+        {"TrAir_box", CalPartAttenuation, true},
+        {"BetaPureBox", CalPartAttenuation, true},
+        {"PathLength_box", CalPartConfiguration, true},
+        {"APureBox", CalPartAttenuation, true},
+        {"Chi_box", CalPartAttenuation, true},
+        {"TempCo_box", CalPartTempCoeff, true},
+        {"AttnCalTemp_box", CalPartTempCoeff, true},
+        {"KDepth_Coeff_Box", CalPartAttenuation, true},
+        {"KDepth_Thresh_Box", CalPartAttenuation, true},
+    };
+    for (Field& field : fields) {
+        const QString group = GroupName(field.box.name);
+        for (const Mark& mark : marks) {
+            if (field.box.editable && group == QLatin1String(mark.group)) {
+                field.part = mark.part;
+                field.wholeCalibration = mark.wholeCalibration;
+            }
+        }
+    }
+}
+
 // The fields in the order they are written back: the comment, the channel's
 // values (the offsets follow the gains), depth, attenuation.
 const std::vector<Field>& Fields()
@@ -186,9 +254,23 @@ const std::vector<Field>& Fields()
         AddDepthFields(list);
         AddAttenuationFields(list);
         AddShownFields(list);
+        MarkParts(list);
         return list;
     }();
     return fields;
+}
+
+const Field* EditableField(const QString& name)
+{
+    static const QHash<QString, const Field*> byName = [] {
+        QHash<QString, const Field*> editable;
+        for (const Field& field : Fields()) {
+            if (field.box.editable && field.store)
+                editable.insert(field.box.name, &field);
+        }
+        return editable;
+    }();
+    return byName.value(name);
 }
 
 int16_t OffsetOf(const Cal& cal, int chan, CalOffsetKind kind, int gain)
@@ -453,4 +535,98 @@ void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind
 {
     for (int gain = 1; gain <= 5 && gain <= texts.size(); ++gain)
         StoreOffsetText(calibration, chan, kind, gain, texts[gain - 1]);
+}
+
+std::vector<CalEditableValue> CalEditableValues(DeviceType type)
+{
+    std::vector<CalEditableValue> values;
+    for (const Field& field : Fields()) {
+        if (field.part != 0 && field.wholeCalibration)
+            values.push_back({field.box.name, 0, NoOffsetKind, field.part, true});
+    }
+    const int channels = std::max(1, NumChannels(type));
+    const int primary = NumPrimaryChannels(type);
+    for (int chan = 0; chan < channels; ++chan) {
+        for (const Field& field : Fields()) {
+            if (field.part == 0 || field.wholeCalibration)
+                continue;
+            const bool fluorescenceMu = field.part == CalPartMu && chan >= primary && primary > 0;
+            values.push_back({field.box.name, chan, NoOffsetKind, fluorescenceMu ? CalPartFlMu : field.part});
+        }
+        for (const CalOffsetKind kind : {DarkOffsets, NominalOffsets, FlOffsets}) {
+            for (int i = 0; i < 5; ++i)
+                values.push_back({OffsetBoxName(i), chan, kind, CalPartOffset});
+        }
+    }
+    return values;
+}
+
+namespace {
+
+int OffsetGain(const CalEditableValue& value)
+{
+    return value.box.mid(value.box.lastIndexOf(u'_') + 1).toInt() + 1;
+}
+
+bool SameNumber(double first, double second)
+{
+    return first == second || (std::isnan(first) && std::isnan(second));
+}
+
+} // namespace
+
+bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
+                       const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind) {
+        const int gain = OffsetGain(value);
+        return OffsetOf(first, value.chan, value.kind, gain) ==
+               OffsetOf(second, value.chan, value.kind, gain);
+    }
+    const Field* field = EditableField(value.box);
+    if (!field)
+        return true;
+    if (!field->number)
+        return field->text(first, value.chan) == field->text(second, value.chan);
+    return SameNumber(field->number(first, value.chan), field->number(second, value.chan));
+}
+
+bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
+                 const CalEditableValue& value)
+{
+    // A plain copy: Copy would put coupled gains in step.
+    CalibrationDataClass shown(loaded);
+    if (value.kind != NoOffsetKind) {
+        const int gain = OffsetGain(value);
+        StoreOffsetText(shown, value.chan, value.kind, gain,
+                        CalBoxText(CalBoxForm::Whole16, OffsetOf(loaded, value.chan, value.kind, gain)));
+    } else if (const Field* field = EditableField(value.box)) {
+        try {
+            field->store(shown, value.chan, value.box, field->text(loaded, value.chan));
+        } catch (const std::exception&) {
+        }
+    }
+    return SameEditableValue(typed, shown, value);
+}
+
+void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
+                       const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind) {
+        const int gain = OffsetGain(value);
+        SetOffset(to, value.chan, value.kind, gain, OffsetOf(from, value.chan, value.kind, gain));
+        return;
+    }
+    const Field* field = EditableField(value.box);
+    if (!field)
+        return;
+    try {
+        if (field->number)
+            field->write(to, value.chan, field->number(from, value.chan));
+        else
+            field->store(to, value.chan, value.box, field->text(from, value.chan));
+    } catch (const std::exception&) {
+        // A coupled gain the calibration cannot work out keeps its value, as
+        // it does when the box is stored.
+    }
 }

@@ -78,3 +78,29 @@ void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind
                       const QStringList& texts);
 
 QString OffsetBoxName(int gainIndex); // 0 to 4
+
+// A value the user may edit in the viewer: its box, the channel it belongs
+// to (0 for a value of the whole calibration), the kind of an offset (none
+// for the other boxes) and the part of the calibration an edit changes.
+struct CalEditableValue {
+    QString box;
+    int chan = 0;
+    CalOffsetKind kind = NoOffsetKind;
+    int32_t part = 0;
+    bool wholeCalibration = false;
+};
+
+// Every value a viewer of a calibration of that type lets the user edit:
+// those of the whole calibration once, then each channel's values and its
+// offsets of every kind, for every channel the viewer shows.
+std::vector<CalEditableValue> CalEditableValues(DeviceType type);
+// Whether the value is the same in both, exactly.
+bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
+                       const CalEditableValue& value);
+// Whether typed holds the value as the box shows it in loaded and stores it
+// back: a value with more digits than the box shows comes back rounded.
+bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
+                 const CalEditableValue& value);
+// Writes the value of from into to, as storing its box would write it.
+void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
+                       const CalEditableValue& value);

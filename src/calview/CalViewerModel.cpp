@@ -1,6 +1,6 @@
 #include "calview/CalViewerModel.h"
 
-#include "calview/CalViewerCompare.h"
+#include "calview/CalViewerEdits.h"
 #include "calview/CalendarTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
@@ -8,11 +8,6 @@
 #include <charconv>
 
 namespace {
-
-// Every part but the comment: a change of the comment alone keeps the time
-// of the calibration.
-constexpr int32_t AllPartsButComment = static_cast<int32_t>(0xFFFFF7FF);
-constexpr int32_t AllParts = -1;
 
 // The single as its shortest decimal text reads, so that 12.3 shows as 12.3
 // and not as the double nearest to the single.
@@ -55,6 +50,7 @@ void CalViewerModel::CopySrcCal()
     m_work.Copy(*m_source);
     m_pristine.Copy(*m_source);
     m_work.Changed = 0;
+    m_typedParts = 0;
 }
 
 void CalViewerModel::LoadDataIntoCalForm()
@@ -95,11 +91,21 @@ void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
 void CalViewerModel::SaveChangesToSourceCal(double now)
 {
     SaveDataFromCalForm();
-    if (CompareViewerValues(m_work, *m_source, AllPartsButComment) != 0) {
+    // The source as the boxes were filled from it: a copy puts coupled gains
+    // in step, which is no edit of the user's.
+    CalibrationDataClass loaded;
+    loaded.Copy(*m_source);
+    const int32_t typed = TypedChangeParts(m_work, loaded);
+    // A change of the comment alone keeps the time of the calibration.
+    if ((typed & ~CalPartComment) != 0) {
         m_work.CalTime = now;
         boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(now));
     }
-    m_work.Changed |= CompareViewerValues(m_work, *m_source, AllParts);
+    // The parts typed since the working copy was taken. A write of the
+    // storing may mark the working copy changed as a whole (a new nominal
+    // reference does): the source learns what the user changed instead.
+    m_typedParts |= typed;
+    m_work.Changed = m_typedParts;
     m_source->Copy(m_work);
     m_source->CalTime = m_work.CalTime;
     // The source's earlier bits give way to what this viewer has seen changed.
@@ -110,7 +116,7 @@ void CalViewerModel::SaveChangesToSourceCal(double now)
 int32_t CalViewerModel::localChanged()
 {
     SaveDataFromCalForm();
-    return CompareViewerValues(m_work, m_pristine, AllParts);
+    return TypedChangeParts(m_work, m_pristine);
 }
 
 void CalViewerModel::Reload()

@@ -79,6 +79,7 @@ private:
     CalibrationDataClass m_pristine;
     int m_currentChannel = 0;
     CalOffsetKind m_offsetKind = NoOffsetKind;
+    int32_t m_typedParts = 0;
 };
 
 // "unknown" for 0, else the depth in the invariant form with a blank before

@@ -264,6 +264,44 @@ TEST(CalViewerModelTest, EveryEditableValueCountsAsAChange)
     }
 }
 
+// The change check compares what was typed with what was loaded, exactly:
+// changes the comparison of calibrations would call too small to count are
+// edits all the same, stamp the time and mark their part. A value with more
+// digits than its box shows, left as it was, is no edit.
+TEST(CalViewerModelTest, AnEditCountsHoweverSmall)
+{
+    struct Case {
+        const char* box;
+        const char* text;
+        int channel;
+        int32_t part;
+    };
+    const Case cases[] = {
+        {"GainBox_0", "1.0001", 0, CalPartGain},
+        {"MuRhoBox", "0.9801", 0, CalPartMu},
+        {"bCalTempBox", "21.402", 0, CalPartTempCoeff},
+        {"DepthOffset_box", "-3.5001", 0, CalPartDepth},
+        {"MuBox", "0.0300001", 6, CalPartFlMu},
+        {"GainBox_0", "1", 0, 0},
+        {"MuRhoBox", "0.980", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.text);
+        const auto source = SharedFixture("lumivane6.cal");
+        source->Setgain(2, 2, 10.1234567); // shown rounded, never touched
+        source->SetMu(6, 0, 0.03);
+        const double calTime = source->CalTime;
+        CalViewerModel viewer = Opened(source);
+        viewer.ChangeChannel(2);
+        viewer.ChangeChannel(c.channel);
+        viewer.boxes[c.box] = c.text;
+        EXPECT_EQ(viewer.localChanged(), c.part);
+        viewer.SaveChangesToSourceCal(calTime + 1);
+        EXPECT_EQ(source->Changed, c.part);
+        EXPECT_EQ(source->CalTime, c.part != 0 ? calTime + 1 : calTime);
+    }
+}
+
 TEST(CalViewerModelTest, ChangesCollectOverConfirmationsAndUntilTheNextCopy)
 {
     const auto source = SharedFixture("lumivane4.cal");

@@ -2,18 +2,18 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calview/CalViewerCommands.h"
-#include "calview/CalViewerCompare.h"
+#include "calview/CalViewerEdits.h"
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "filecommands/CalFileSave.h"
 #include "filecommands/RecalculateWindow.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
-#include "mainwindows/MainWindowSlots.h"
 
 namespace {
 
@@ -70,7 +70,9 @@ void ViewCalItem_Click(WindowContext& window, QWidget* owner)
     ViewCalibration(window.Record.Calibration, &commands, owner, &window);
     // Recalculated whatever closed the viewer: "Save As..." then "Close"
     // must not leave data calculated with the old calibration.
-    if (CompareViewerValues(snapshot, EnsureCalibration(window.Record), -1) != 0)
+    // Typed values however small, or another calibration chosen ("Select...").
+    const CalibrationDataClass& shown = EnsureCalibration(window.Record);
+    if (TypedChangeParts(shown, snapshot) != 0 || shown.Compare(snapshot, -1) != 0)
         RecalculateWindow(window);
 }
 
