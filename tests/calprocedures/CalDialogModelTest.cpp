@@ -228,17 +228,27 @@ TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
     model->SetViewers(nullptr);
 }
 
-TEST_F(CalDialogModelTest, ThePolynomialSigmaAndTheFluorescenceMuAlwaysComeFromTheBaseline)
+// The polynomial sigma is never measured: its second and third
+// coefficients come from the baseline whatever the new data hold. The first
+// comes with the sigma exponent, so a measured one stays when another box
+// merges its part. The fluorescence mu comes from the baseline whenever the
+// baseline is applied.
+TEST_F(CalDialogModelTest, ThePolynomialSigmaAndTheFluorescenceMuComeFromTheBaseline)
 {
     const double baselineSigma = model->BaselineCal->Sigma(0, 1);
     const double baselineFlMu = model->BaselineCal->Mu(6);
     model->NewCal->SetSigma(0, 1, baselineSigma + 1);
+    model->NewCal->SetSigma(0, 0, 0.777);
     model->NewCal->SetMu(6, 0, baselineFlMu + 1);
-    model->RevisedCal->SetSigma(0, 1, baselineSigma + 2);
-    model->RevisedCal->SetMu(6, 0, baselineFlMu + 2);
     model->Measured.MuDone = true;
     model->UpdateNewDataChecks();
     EXPECT_EQ(model->RevisedCal->Sigma(0, 1), baselineSigma);
+    EXPECT_EQ(model->RevisedCal->Sigma(0, 0), 0.777);
+    model->Measured.OffsetsDone = true;
+    model->UpdateNewDataChecks(); // "Offsets" is ticked and merged
+    EXPECT_EQ(model->RevisedCal->Sigma(0, 0), 0.777);
+    EXPECT_EQ(model->RevisedCal->Sigma(0, 1), baselineSigma);
+    model->RevisedCal->SetMu(6, 0, baselineFlMu + 2);
     model->MergeCheckedParts(false);
     EXPECT_EQ(model->RevisedCal->Mu(6), baselineFlMu);
 }

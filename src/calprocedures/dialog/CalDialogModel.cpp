@@ -4,6 +4,7 @@
 #include "calprocedures/dialog/CalSetViewers.h"
 #include "calprocedures/dialog/MeasuredParts.h"
 #include "calprocedures/offset/DarkOffsetResults.h"
+#include "calview/CalViewerEdits.h"
 #include "instrument/WindowContext.h"
 #include "util/DateUtils.h"
 #include "util/PathUtils.h"
@@ -17,6 +18,40 @@ CalSetViewers& NoViewers()
 {
     static CalSetViewers none;
     return none;
+}
+
+// The parts whose merge writes a value the viewer edits. Beside its own
+// part's, the mu merge writes the calibration temperature and the sigma
+// merge the first sigma coefficient.
+int32_t PartsThatMerge(const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return CalPartOffset;
+    const QString& box = value.box;
+    if (box.startsWith(QLatin1String("GainBox_")))
+        return CalPartGain;
+    if (box == QLatin1String("MuBox") || box == QLatin1String("MuRhoBox"))
+        return value.part; // CalPartMu, or CalPartFlMu on a fluorescence channel
+    if (box == QLatin1String("bCalTempBox"))
+        return CalPartMu;
+    if (box == QLatin1String("SigmaExpBox") || box == QLatin1String("SigmaBox_0"))
+        return CalPartExpSigma;
+    return 0;
+}
+
+// The polynomial sigma is never measured here: the second and third
+// coefficients always come from the baseline. The first stays as it is: it
+// comes with the sigma exponent, from the new data or the baseline as the
+// "Mu/Sigma" box says, and taking the baseline's here would drop a measured
+// one whenever another box changes.
+void TakeBaselinePolySigma(CalibrationDataClass& revised, const CalibrationDataClass& baseline)
+{
+    std::array<double, CalibrationDataClass::NumCalChannels> first{};
+    for (int chan = 0; chan < CalibrationDataClass::NumCalChannels - 1; ++chan)
+        first[size_t(chan)] = revised.Sigma(chan, 0);
+    revised.Merge(baseline, CalPartPolySigma);
+    for (int chan = 0; chan < CalibrationDataClass::NumCalChannels - 1; ++chan)
+        revised.SetSigma(chan, 0, first[size_t(chan)]);
 }
 
 } // namespace
@@ -118,27 +153,52 @@ void CalDialogModel::UpdateNewDataChecks()
 
 // ---- Merging ----
 
+const CalibrationDataClass& CalDialogModel::SeenRevised()
+{
+    const CalibrationDataClass* work = m_viewers->RevisedViewOpen() ? m_viewers->RevisedViewWork() : nullptr;
+    return work ? *work : *RevisedCal;
+}
+
+std::vector<CalEditableValue> CalDialogModel::TypedEdits()
+{
+    return TypedChanges(SeenRevised(), m_merged);
+}
+
 void CalDialogModel::TakeViewerEdits()
 {
     // Edits typed into the open viewer and not yet written back count as
     // edits too; those already written back keep their bits, so they stay
-    // protected after the viewer has shown the calibration afresh.
+    // protected after the viewer has shown the calibration afresh. The
+    // values tell the rest: the viewer gives the revised calibration only
+    // the bits of its latest edits, and forgets the earlier ones.
     if (m_viewers->RevisedViewOpen())
         RevisedCal->Changed |= m_viewers->RevisedViewChanges();
+    for (const CalEditableValue& edit : TypedEdits())
+        RevisedCal->Changed |= edit.part;
 }
 
 int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
 {
     TakeViewerEdits();
+    std::vector<CalEditableValue> overwritten;
+    for (const CalEditableValue& edit : TypedEdits()) {
+        if (PartsThatMerge(edit) & calParts)
+            overwritten.push_back(edit);
+    }
     int answer = AnswerYes;
-    if (RevisedCal->Changed & calParts) {
+    if ((RevisedCal->Changed & calParts) || !overwritten.empty()) {
         answer =
             AskYesNoCancel(QStringLiteral("Selecting different calibration data will overwrite changes you "
                                           "manually typed into the revised calibration.  Proceed?"),
                            QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
     }
-    if (answer == AnswerYes)
+    if (answer == AnswerYes) {
         RevisedCal->Changed &= ~calParts;
+        // The user let these go: the next merge of their parts replaces them.
+        const CalibrationDataClass& seen = SeenRevised();
+        for (const CalEditableValue& edit : overwritten)
+            CopyEditableValue(seen, m_merged, edit);
+    }
     return answer;
 }
 
@@ -191,6 +251,7 @@ void CalDialogModel::ApplyBaselineCalibration()
     TakeBaselineLayout();
     RevisedCal->Copy(*BaselineCal);
     RevisedCal->Changed = 0;
+    m_merged.Copy(*BaselineCal);
     ShowBaselineSource();
     if (m_viewers->BaselineViewOpen())
         m_viewers->ReloadBaselineView();
@@ -209,34 +270,106 @@ void CalDialogModel::MergeCheckedParts(bool keepEdits)
 void CalDialogModel::MergeRevisedCalibration(int32_t newParts, int32_t baselineParts, bool keepEdits)
 {
     CalibrationDataClass& revised = *RevisedCal;
-    // The polynomial sigma is never measured here: it always comes from the
-    // baseline.
-    revised.Merge(*BaselineCal, CalPartPolySigma);
-    if (!keepEdits) {
-        // Nor is the mu of the fluorescence channels.
-        for (int chan = NumPrimaryChannels(InstrumentModel); chan < NumChannels(InstrumentModel); ++chan)
-            revised.SetMu(chan, 0, BaselineCal->Mu(chan));
-    } else if (m_viewers->RevisedViewOpen()) {
+    // The viewer's pending edits first: they are the user's as much as those
+    // written back, and are kept the same way.
+    if (keepEdits && m_viewers->RevisedViewOpen())
         m_viewers->SaveRevisedViewEdits();
-    }
-    if (baselineParts != 0) {
-        revised.Merge(*BaselineCal, baselineParts);
-        revised.CalTime = BaselineCal->CalTime;
-    }
-    if (newParts != 0) {
-        // Only what was measured: the new data's other channels are blank.
-        revised.Merge(
-            MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount),
-            newParts);
-        revised.CalTime = NowDayNumber();
+    const std::vector<CalEditableValue> edits =
+        keepEdits ? TypedChanges(revised, m_merged) : std::vector<CalEditableValue>{};
+    const CalibrationDataClass typed = revised;
+
+    const CalibrationDataClass measured =
+        newParts != 0
+            ? MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount)
+            : CalibrationDataClass();
+    for (CalibrationDataClass* target : {&revised, &m_merged}) {
+        TakeBaselinePolySigma(*target, *BaselineCal);
+        if (!keepEdits) {
+            // Nor is the mu of the fluorescence channels.
+            for (int chan = NumPrimaryChannels(InstrumentModel); chan < NumChannels(InstrumentModel); ++chan)
+                target->SetMu(chan, 0, BaselineCal->Mu(chan));
+        }
+        if (baselineParts != 0) {
+            target->Merge(*BaselineCal, baselineParts);
+            target->CalTime = BaselineCal->CalTime;
+        }
+        if (newParts != 0) {
+            // Only what was measured: the new data's other channels are blank.
+            target->Merge(measured, newParts);
+            target->CalTime = NowDayNumber();
+        }
     }
     // What is left marks the user's own edits.
     revised.Changed &= ~(newParts | baselineParts);
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->ReloadRevisedView();
+    RestoreTypedEdits(typed, edits);
     if (newParts != 0 || baselineParts != 0)
         SetDestLabel(NotSaved);
     RevisedSaved = false;
+}
+
+void CalDialogModel::RestoreTypedEdits(const CalibrationDataClass& from,
+                                       const std::vector<CalEditableValue>& edits)
+{
+    for (const CalEditableValue& edit : edits) {
+        CopyEditableValue(from, *RevisedCal, edit);
+        RevisedCal->Changed |= edit.part;
+    }
+    if (m_viewers->RevisedViewOpen())
+        m_viewers->ReloadRevisedView();
+}
+
+void CalDialogModel::TakeNewParts(int32_t parts)
+{
+    const bool muTicked = Check(NewDataBox::Mu).checked;
+    UpdateNewDataChecks();
+    // What the user typed over the earlier evaluation stays (the merge keeps
+    // it); the question comes when the user ticks or unticks the box.
+    if ((parts & CalPartMu) && muTicked)
+        MergeRevisedCalibration(MuBoxParts, 0, true);
+    const std::pair<int32_t, NewDataBox> boxes[] = {
+        {CalPartMu, NewDataBox::Mu}, {CalPartOffset, NewDataBox::Offset}, {CalPartGain, NewDataBox::Gain}};
+    for (const auto& [part, box] : boxes) {
+        if ((parts & part) && Check(box).enabled)
+            SetChecked(box, true);
+    }
+}
+
+void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
+{
+    if (m_viewers->RevisedViewOpen())
+        m_viewers->SaveRevisedViewEdits();
+    const CalibrationDataClass typed = *RevisedCal;
+    const std::vector<CalEditableValue> edits = TypedChanges(typed, m_merged);
+    BaselineCal->Copy(saved);
+    ApplyBaselineCalibration();
+    RestoreTypedEdits(typed, edits);
+}
+
+// ---- What goes out ----
+
+CalibrationDataClass& CalDialogModel::RevisedForOutput()
+{
+    if (m_viewers->RevisedViewOpen())
+        m_viewers->SaveRevisedViewEdits();
+    return *RevisedCal;
+}
+
+void CalDialogModel::MarkRevisedSaved()
+{
+    RevisedSaved = true;
+    m_saved = *RevisedCal;
+}
+
+bool CalDialogModel::HasUnsavedEdits()
+{
+    // Since the last save, or else since the merges.
+    return !TypedChanges(SeenRevised(), RevisedSaved ? m_saved : m_merged).empty();
+}
+
+void CalDialogModel::DiscardUnsaved()
+{
+    RevisedSaved = true;
+    m_saved = SeenRevised();
 }
 
 // ---- Procedures ----

@@ -14,22 +14,30 @@
 //   RevisedCal   BaselineCal with the ticked parts of NewCal merged in, and
 //                the user's own edits, which its change bits record
 //
+// What the user typed is never replaced behind their back: every merge
+// writes a second calibration too, the revised one as the merges alone make
+// it, and whatever value the user typed (the revised calibration and the
+// open viewer's boxes hold it, that one does not) is put back after a merge
+// unless the user agreed to lose it at the overwrite question.
+//
 // A box acts whenever its value changes, whether the user clicks it or the
 // dialog sets it: the revised calibration then takes that part from NewCal
 // (ticked) or from BaselineCal (unticked), after asking before it overwrites
 // edits typed in that part. The form shows the boxes and labels from here
 // and follows ChecksChanged and LabelsChanged.
 
+#include "calibration/CalibrationDataClass.h"
 #include "calprocedures/CalMeasurements.h"
-#include "calprocedures/dialog/CalProcedureRun.h"
 #include "calprocedures/CalThresholds.h"
+#include "calprocedures/dialog/CalProcedureRun.h"
+#include "calview/CalViewerBoxes.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
-class CalibrationDataClass;
 class CalSetViewers;
 class WindowContext;
 
@@ -123,6 +131,28 @@ public:
     void ApplyBaselineCalibration();
     void MergeCheckedParts(bool keepEdits);
     void MergeRevisedCalibration(int32_t newParts, int32_t baselineParts, bool keepEdits);
+    // A procedure has finished: the boxes follow the done flags, so its
+    // parts come in through them; mu is merged again when its box was
+    // ticked already (a second evaluation). A box that stays disabled
+    // (gains without offsets) takes nothing.
+    void TakeNewParts(int32_t parts);
+    // The revised calibration was written over the baseline's own file: the
+    // baseline becomes that file, and the revised calibration starts again
+    // from it keeping what the user typed, which the file holds.
+    void TakeSavedBaseline(const CalibrationDataClass& saved);
+
+    // ---- What goes out ----
+    // The revised calibration with the open viewer's edits written into it,
+    // as it goes into a file or the sensor.
+    CalibrationDataClass& RevisedForOutput();
+    // It went into a file or, permanently, into the sensor.
+    void MarkRevisedSaved();
+    // The user typed values into the revised calibration that have not gone
+    // into a file or the sensor since (the open viewer's boxes count).
+    bool HasUnsavedEdits();
+    // Closing goes on without the unsaved data: a second call during the same
+    // close asks no more.
+    void DiscardUnsaved();
 
     // ---- Procedures ----
     // 1 when no procedure is in progress or the user has just abandoned it
@@ -153,8 +183,20 @@ private:
     void TakeViewerEdits();
     void ShowBaselineSource();
     void TakeBaselineLayout();
+    // The revised calibration as the user sees it: the open viewer's working
+    // copy with what its boxes hold, else RevisedCal itself.
+    const CalibrationDataClass& SeenRevised();
+    // The values the user typed that the merges did not make.
+    std::vector<CalEditableValue> TypedEdits();
+    // Puts the typed values of from back into the revised calibration (and
+    // their parts into its change bits) and shows it afresh.
+    void RestoreTypedEdits(const CalibrationDataClass& from, const std::vector<CalEditableValue>& edits);
 
     CalProcedureRun m_run;
+    // RevisedCal as the merges alone made it, without the user's edits.
+    CalibrationDataClass m_merged;
+    // RevisedCal as it last went into a file or the sensor.
+    CalibrationDataClass m_saved;
     CalSetViewers* m_viewers = nullptr;
     std::array<NewDataCheck, 3> m_checks{};
     // A box's handling is running: its own revert must not run it again.

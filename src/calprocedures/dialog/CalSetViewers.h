@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CalibrationDataClass;
+
 class CalSetViewers {
 public:
     virtual ~CalSetViewers() = default;
@@ -17,6 +19,9 @@ public:
     virtual bool RevisedViewOpen() const { return false; }
     // The parts the user has changed in the revised viewer's working copy.
     virtual int32_t RevisedViewChanges() { return 0; }
+    // The revised viewer's working copy with what its boxes hold (none: use
+    // the revised calibration itself).
+    virtual const CalibrationDataClass* RevisedViewWork() { return nullptr; }
     // Writes the revised viewer's pending edits into the revised calibration.
     virtual void SaveRevisedViewEdits() {}
     // Shows the revised calibration afresh.

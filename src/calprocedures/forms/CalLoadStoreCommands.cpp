@@ -172,21 +172,17 @@ void CalMasterForm::FileToButton_Click()
 {
     if (RevisedViewRefuses())
         return;
-    CalibrationDataClass& revised = *m_model.RevisedCal;
     // Whatever the open viewer holds goes into the file, as it goes into the
     // sensor: a save must never drop what the user typed while saying it saved.
-    if (CalibrationForm* view = RevisedView())
-        view->SaveChangesToSourceCal();
+    CalibrationDataClass& revised = m_model.RevisedForOutput();
     if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
         if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
             // Written over the baseline's own file: the baseline is that file now.
             CalibrationDataClass reloaded;
-            if (reloaded.SetSourceFile(revised.SavedFile())) {
-                m_model.BaselineCal->Copy(reloaded);
-                m_model.ApplyBaselineCalibration();
-            }
+            if (reloaded.SetSourceFile(revised.SavedFile()))
+                m_model.TakeSavedBaseline(reloaded);
         }
-        m_model.RevisedSaved = true;
+        m_model.MarkRevisedSaved();
         m_model.SetDestLabel(FileLabel(revised.SavedFile()));
     }
     if (!m_unloaded) {
@@ -211,9 +207,7 @@ void CalMasterForm::ToInstButton_Click()
         AskYesNoCancel(QStringLiteral("Load the calibration data permanently into the instrument?"),
                        QStringLiteral("Yes"), QString(), QStringLiteral("Cancel")) != AnswerYes)
         return;
-    if (CalibrationForm* view = RevisedView())
-        view->SaveChangesToSourceCal();
-    CalibrationDataClass& revised = *m_model.RevisedCal;
+    CalibrationDataClass& revised = m_model.RevisedForOutput();
     const int32_t differences =
         revised.Compare(*m_model.InstCal, CalPartIdentification | CalPartConfiguration);
     if (differences != 0) {
@@ -235,7 +229,7 @@ void CalMasterForm::ToInstButton_Click()
         return;
     if (sent == CalSendOutcome::Stored) {
         m_model.SetDestLabel(DeviceTypeName(model));
-        m_model.RevisedSaved = true;
+        m_model.MarkRevisedSaved();
     } else {
         m_model.SetDestLabel(DeviceTypeName(model) + QStringLiteral(" (not permanent)"));
         m_model.RevisedSaved = false;

@@ -12,12 +12,12 @@
 #include "calview/forms/CalibrationForm.h"
 #include "chart/PlotAxes.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowServices.h"
 #include "util/Guarded.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormPersistence.h"
-#include "mainwindows/MainWindowServices.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -206,8 +206,9 @@ int CalMasterForm::PrepToClose()
     // A value the revised viewer refuses is typed but cannot be saved: as
     // unsaved as measured data.
     const bool refused = RevisedView() && !RevisedView()->RefusalNote().isEmpty();
+    // So is a value typed into the revised calibration and not saved since.
     if (((measured.OffsetsDone || measured.MuDone || measured.GainsDone) && !m_model.RevisedSaved) ||
-        refused) {
+        refused || m_model.HasUnsavedEdits()) {
         const int answer =
             AskYesNoCancel(QStringLiteral("You have unsaved calibration data.  Do you wish to discard?"),
                            QStringLiteral("Yes"), QStringLiteral("No"), QString(), AnswerNo);
@@ -217,7 +218,7 @@ int CalMasterForm::PrepToClose()
             return AnswerCancel;
         }
         // A second call during the same close asks no more.
-        m_model.RevisedSaved = true;
+        m_model.DiscardUnsaved();
     }
     Run().RequestCancel();
     m_session.Close();
@@ -368,6 +369,12 @@ int32_t CalMasterForm::RevisedViewChanges()
     return view ? view->localChanged() : 0;
 }
 
+const CalibrationDataClass* CalMasterForm::RevisedViewWork()
+{
+    CalibrationForm* view = RevisedView();
+    return view ? &view->WorkWithBoxes() : nullptr;
+}
+
 void CalMasterForm::SaveRevisedViewEdits()
 {
     if (CalibrationForm* view = RevisedView())
@@ -392,22 +399,9 @@ void CalMasterForm::UpdateNewDataChecks()
     m_model.UpdateNewDataChecks();
 }
 
-// A finished procedure's parts go into the revised calibration through
-// their boxes, once the boxes follow the done flags; mu is merged again when
-// its box was ticked already (a second evaluation). A box that stays
-// disabled (gains without offsets) takes nothing.
 void CalMasterForm::TakeNewParts(uint32_t parts)
 {
-    const bool muTicked = m_model.Check(NewDataBox::Mu).checked;
-    m_model.UpdateNewDataChecks();
-    if ((parts & CalPartMu) && muTicked)
-        m_model.MergeRevisedCalibration(MuBoxParts, 0, true);
-    const std::pair<uint32_t, NewDataBox> boxes[] = {
-        {CalPartMu, NewDataBox::Mu}, {CalPartOffset, NewDataBox::Offset}, {CalPartGain, NewDataBox::Gain}};
-    for (const auto& [part, box] : boxes) {
-        if ((parts & part) && m_model.Check(box).enabled)
-            m_model.SetChecked(box, true);
-    }
+    m_model.TakeNewParts(int32_t(parts));
 }
 
 void CalMasterForm::ShowRecomputedGains(bool set)

@@ -125,6 +125,7 @@ private:
     void ReloadBaselineView() override;
     bool RevisedViewOpen() const override;
     int32_t RevisedViewChanges() override;
+    const CalibrationDataClass* RevisedViewWork() override;
     void SaveRevisedViewEdits() override;
     void ReloadRevisedView() override;
 

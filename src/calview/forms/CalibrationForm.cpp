@@ -194,6 +194,12 @@ int32_t CalibrationForm::localChanged()
     return m_model.localChanged();
 }
 
+const CalibrationDataClass& CalibrationForm::WorkWithBoxes()
+{
+    SaveDataFromCalForm();
+    return m_model.WorkCal();
+}
+
 void CalibrationForm::PullBoxes()
 {
     for (auto box = m_boxes.cbegin(); box != m_boxes.cend(); ++box) {

@@ -47,6 +47,8 @@ public:
 
     // The parts the user has changed since the last CopySrcCal.
     int32_t localChanged();
+    // The working copy with what the boxes hold stored into it.
+    const CalibrationDataClass& WorkWithBoxes();
     // Takes fresh working copies of srcCal; the boxes are not refilled.
     void CopySrcCal();
     // Starts over from srcCal, on channel 0 of the "General" tab, locked.
