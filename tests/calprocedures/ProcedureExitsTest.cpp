@@ -273,6 +273,12 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
     const auto silence = [this] { silent = true; };
     const auto disconnect = [this] { Disconnect(); };
     const auto closeDialog = [this] { session->Close(); };
+    const auto unsavedThen = [this](std::function<void()> then) {
+        return [this, then] {
+            UnsavedLog();
+            then();
+        };
+    };
     const QString offsetsInterrupted = QStringLiteral("Measurements interrupted.");
     const QString gainsInterrupted = QStringLiteral("Gain calibration interrupted.");
 
@@ -282,6 +288,25 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         {"offsets: unsaved data question closed", unsaved, {AnswerClosed}, offsetRun, Outcome::Untouched, ""},
         {"offsets: Save, file dialog cancelled", unsaved, {AnswerYes}, offsetRun, Outcome::Untouched, ""},
         {"offsets: raw log cannot be made", noLog, {}, offsetRun, Outcome::Untouched, offsetsInterrupted},
+        // The start's half-second wait, before the run has its log.
+        {"offsets: Quit in the first wait",
+         atFirstTick(quitOffsets),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         offsetsInterrupted},
+        {"offsets: dialog closed in the first wait",
+         atFirstTick(closeDialog),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         ""},
+        {"offsets: dialog closed in the first wait, unsaved data",
+         unsavedThen(atFirstTick(closeDialog)),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         ""},
         {"offsets: Quit",
          whenCollectingOffsets(quitOffsets),
          {},
