@@ -106,7 +106,6 @@ void OffsetProcedure::Start()
     s.ClearUndo();
     View().SetRunning(true);
     View().SetBusy(true);
-    PrepareGrid();
     // A completed run has brought the boxes in line as it handed its parts over.
     if (!Run())
         s.Host().UpdateNewDataChecks();
@@ -117,9 +116,10 @@ void OffsetProcedure::Start()
 
 // Until the run has its raw log it has measured nothing, so it touches
 // nothing measured before: an earlier run's offsets stay done, with the dark
-// statistics the measured gains are corrected by. The run takes over
-// (offsets no longer done, each gain's statistics cleared as it is measured
-// again) only once the log is open.
+// statistics the measured gains are corrected by, and the grid goes on
+// showing them. The run takes over (offsets no longer done, the grid
+// emptied, each gain's statistics cleared as it is measured again) only once
+// the log is open.
 bool OffsetProcedure::Run()
 {
     CalSession& s = m_session;
@@ -140,6 +140,7 @@ bool OffsetProcedure::Run()
         SetMessage(QStringLiteral("Measurements interrupted."));
         return false;
     }
+    PrepareGrid();
     SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
     s.Host().TurnOnGraphChannels(CalPartOffset);
     s.Measured.OffsetsDone = false;
