@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <string>
 
 namespace {
 
@@ -295,8 +296,8 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
 
 // A dark-offset run started again and given up at the window's question
 // about its unsaved data changes nothing: the first run's offsets stay done
-// with the dark statistics they came from, so a gain run after it is
-// corrected by them, as after the first run alone.
+// with the dark statistics they came from, and the tab still shows them, so
+// a gain run after it is corrected by them, as after the first run alone.
 TEST_F(CalDialogEndToEndTest, ARefusedRestartKeepsTheOffsetsTheGainsAreCorrectedBy)
 {
     Open(DeviceLumivane6);
@@ -309,6 +310,18 @@ TEST_F(CalDialogEndToEndTest, ARefusedRestartKeepsTheOffsetsTheGainsAreCorrected
     ASSERT_NE(Window(Slot).Record.Files.RawFileNum, 0);
     const CalibrationDataClass measured = *Model().NewCal;
     const CalibrationDataClass revised = Revised();
+    QTableWidget* grid = dialog->OffsetTab()->OffsetGrid();
+    const auto gridTexts = [grid] {
+        QStringList texts;
+        for (int row = 1; row <= grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column)
+                texts << GridText(grid, row, column);
+        }
+        return texts.join(u'|').toStdString();
+    };
+    const std::string shown = gridTexts();
+    ASSERT_NEAR(GridText(grid, 5 + 3, 5).toDouble(), measured.DarkOffset(1, 3), 1)
+        << "the second channel at gain 3";
 
     user.ClearRecords();
     user.QueueAnswers({AnswerCancel /* keep the unsaved data */});
@@ -322,6 +335,8 @@ TEST_F(CalDialogEndToEndTest, ARefusedRestartKeepsTheOffsetsTheGainsAreCorrected
     EXPECT_EQ(Revised().Compare(revised, 0x1FFF), 0);
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(Model().ProcState, ProcIdle);
+    EXPECT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
+    EXPECT_EQ(gridTexts(), shown);
 
     RunGains({AnswerYes /* near */, AnswerNo /* the offsets' raw log: not saved */, AnswerNo /* discard */});
 

@@ -114,18 +114,20 @@ INSTANTIATE_TEST_SUITE_P(Models, OffsetRunTest,
                          });
 
 // Undo while a gain settles goes back one gain (not below 1); while it
-// collects, the gain starts again.
+// collects, the gain starts again; in the start's wait, before the first
+// gain, there is nothing to go back to and the run goes on.
 TEST_F(OffsetProcedureTest, UndoGoesBackAGainOrRepeatsIt)
 {
     struct Case {
         const char* when;
-        int gain;
+        int gain; // 0: before the first gain is set
         QList<int> expected;
     };
     const QList<Case> cases{
         {"Setting Gain to ", 3, {1, 2, 3, 2, 3, 4, 5}},
         {"Collecting offset data", 3, {1, 2, 3, 3, 4, 5}},
         {"Setting Gain to ", 1, {1, 1, 2, 3, 4, 5}},
+        {"", 0, {1, 2, 3, 4, 5}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.when);
@@ -133,8 +135,10 @@ TEST_F(OffsetProcedureTest, UndoGoesBackAGainOrRepeatsIt)
         view.gainsSet.clear();
         user.QueueAnswers({AnswerNo});
         afterTick = [this, &test] {
-            if (!view.gainsSet.isEmpty() && view.gainsSet.back() == test.gain &&
-                view.message.startsWith(test.when)) {
+            const bool now = test.gain == 0 ? view.gainsSet.isEmpty()
+                                            : !view.gainsSet.isEmpty() && view.gainsSet.back() == test.gain &&
+                                                  view.message.startsWith(test.when);
+            if (now) {
                 afterTick = nullptr;
                 procedure->Undo();
             }

@@ -1,19 +1,22 @@
 // Every way a gain, dark-offset or mu run can end early, on a sensor whose
 // gains, offsets and mu were measured before: a run that ends before it has
-// measured anything leaves what was measured as it was; one that is stopped
-// after it took over drops only its own done flag, and the new calibration
-// keeps its values either way.
+// measured anything leaves what was measured as it was, and the window's
+// logs as they were; one that is stopped after it took over drops only its
+// own done flag, and the new calibration keeps its values either way. On a
+// Lumivane-6 the dark-offset run is stopped while its fluorescence is on.
 
 #include "ProcedureFixture.h"
 
 #include "calprocedures/gain/GainProcedure.h"
 #include "calprocedures/mu/MuProcedure.h"
 #include "calprocedures/offset/OffsetProcedure.h"
+#include "datafiles/LogFileSet.h"
 #include "filecommands/LogFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -56,7 +59,7 @@ private:
     ExitView& m_shared;
 };
 
-// What the procedures keep of their measurements.
+// What the procedures keep of their measurements, and the window's logs.
 struct MeasuredState {
     bool gainsDone = false;
     bool offsetsDone = false;
@@ -64,6 +67,9 @@ struct MeasuredState {
     std::vector<double> darkStats;
     std::vector<double> gainPairs;
     CalibrationDataClass newCal;
+    std::shared_ptr<LogFile> rawLog; // held, so a new log cannot take its place unseen
+    bool datLogOpen = false;
+    bool unsavedData = false;
 };
 
 void AddStats(std::vector<double>& into, const SampleStatsByGain& stats)
@@ -85,11 +91,11 @@ enum class Outcome {
     MuDropped,      // the mu run took over: its done flag went
 };
 
-class ProcedureExitsTest : public ProcedureFixture {
+class ProcedureExitsTest : public ProcedureFixture, public ::testing::WithParamInterface<DeviceType> {
 protected:
     void SetUpRun()
     {
-        Connect(DeviceLumivane4);
+        Connect(GetParam());
         gain = std::make_unique<GainProcedure>(*session, view);
         offset = std::make_unique<OffsetProcedure>(*session, offsetView);
         mu = std::make_unique<MuProcedure>(*session, muView);
@@ -111,6 +117,11 @@ protected:
             }
             for (int i = 0; i < 3; ++i)
                 AccumulateSampleStats(dark, measured.DarkStats[g]);
+            // With the fluorescence on (a Lumivane-6 only measures these).
+            for (int c = 0; c < RawChannelCount; ++c)
+                dark.Signal[size_t(c)] = 80 + g;
+            for (int i = 0; i < 3; ++i)
+                AccumulateSampleStats(dark, measured.FlDarkStats[g]);
         }
         for (int c = 0; c < session->PrimaryChannelCount; ++c) {
             for (int k = 1; k <= 4; ++k) {
@@ -123,6 +134,7 @@ protected:
         CalibrationDataClass& newCal = session->NewCal;
         newCal.SetDarkOffset(0, 1, 77);
         newCal.SetNomOffset(1, 2, 21);
+        newCal.SetFlOffset(1, 2, 19);
         newCal.Setgain(0, 1, 1);
         newCal.Setgain(0, 3, 9.5);
         newCal.SetMu(0, 2, 0.0021);
@@ -148,6 +160,10 @@ protected:
             }
         }
         state.newCal = session->NewCal;
+        const InstrumentRecord& record = Window(Slot).Record;
+        state.rawLog = record.Files.RawLog;
+        state.datLogOpen = record.Files.DatFileNum != 0;
+        state.unsavedData = record.UnsavedData;
         return state;
     }
 
@@ -180,12 +196,23 @@ protected:
 
     void Disconnect() { Window(Slot).Record.Connected = false; }
 
+    // Whether the fluorescence was last switched on, as the sensor was told.
+    bool FluorescenceOn() const
+    {
+        return Commands().lastIndexOf(QStringLiteral("fl,1")) >
+               Commands().lastIndexOf(QStringLiteral("fl,0"));
+    }
+
     ExitView view;
     OffsetExitView offsetView{view};
     MuExitView muView{view};
     std::unique_ptr<GainProcedure> gain;
     std::unique_ptr<OffsetProcedure> offset;
     std::unique_ptr<MuProcedure> mu;
+    // A dark-offset case stops a collection; whether the stop came with the
+    // fluorescence on.
+    bool collectionExit = false;
+    bool exitWithFluorescence = false;
 };
 
 struct ExitCase {
@@ -199,19 +226,33 @@ struct ExitCase {
 
 const QString CheckingSignals = QStringLiteral("Checking signal levels.");
 const QString CollectingOffsets = QStringLiteral("Collecting offset data");
+const QString TurningOnFluorescence = QStringLiteral("Turning on fluorescence channels.");
 
 } // namespace
 
-TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
+TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
 {
+    const bool fluorescence = GetParam() == DeviceLumivane6;
     const auto nothing = [] {};
     const auto unsaved = [this] { UnsavedLog(); };
     const auto noLog = [this] { LogCannotBeMade(); };
     const auto offsetRun = [this] { offset->Start(); };
     const auto gainRun = [this] { gain->Start(); };
     const auto firstStep = [this] { mu->FirstStep(); };
-    const auto whenCollectingOffsets = [this](std::function<void()> act) {
-        return [this, act] { When(CollectingOffsets, act); };
+    // A Lumivane-6's first collection with the fluorescence on (virtual
+    // channels and fluorescence offsets); another model's first collection.
+    const auto whenCollectingOffsets = [this, fluorescence](std::function<void()> act) {
+        const auto acted = [this, act] {
+            exitWithFluorescence = FluorescenceOn();
+            act();
+        };
+        return [this, fluorescence, acted] {
+            collectionExit = true;
+            if (fluorescence)
+                When(TurningOnFluorescence, [this, acted] { When(CollectingOffsets, acted); });
+            else
+                When(CollectingOffsets, acted);
+        };
     };
     const auto whenPositioning = [this](std::function<void()> act) {
         return [this, act] { When(CheckingSignals, act); };
@@ -232,6 +273,12 @@ TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
     const auto silence = [this] { silent = true; };
     const auto disconnect = [this] { Disconnect(); };
     const auto closeDialog = [this] { session->Close(); };
+    const auto unsavedThen = [this](std::function<void()> then) {
+        return [this, then] {
+            UnsavedLog();
+            then();
+        };
+    };
     const QString offsetsInterrupted = QStringLiteral("Measurements interrupted.");
     const QString gainsInterrupted = QStringLiteral("Gain calibration interrupted.");
 
@@ -241,6 +288,25 @@ TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         {"offsets: unsaved data question closed", unsaved, {AnswerClosed}, offsetRun, Outcome::Untouched, ""},
         {"offsets: Save, file dialog cancelled", unsaved, {AnswerYes}, offsetRun, Outcome::Untouched, ""},
         {"offsets: raw log cannot be made", noLog, {}, offsetRun, Outcome::Untouched, offsetsInterrupted},
+        // The start's half-second wait, before the run has its log.
+        {"offsets: Quit in the first wait",
+         atFirstTick(quitOffsets),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         offsetsInterrupted},
+        {"offsets: dialog closed in the first wait",
+         atFirstTick(closeDialog),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         ""},
+        {"offsets: dialog closed in the first wait, unsaved data",
+         unsavedThen(atFirstTick(closeDialog)),
+         {},
+         offsetRun,
+         Outcome::Untouched,
+         ""},
         {"offsets: Quit",
          whenCollectingOffsets(quitOffsets),
          {},
@@ -356,6 +422,16 @@ TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
             EXPECT_EQ(after.gainPairs, before.gainPairs);
         }
         EXPECT_EQ(after.newCal.Compare(before.newCal, 0x1FFF), 0) << "the new calibration changed";
+        // A run that never took over opened no log of its own: the window
+        // keeps the logs (and unsaved data) it had.
+        if (outcome == Outcome::Untouched) {
+            EXPECT_EQ(after.rawLog, before.rawLog) << "the raw log";
+            EXPECT_EQ(after.datLogOpen, before.datLogOpen);
+            EXPECT_EQ(after.unsavedData, before.unsavedData);
+        }
+        if (collectionExit) {
+            EXPECT_EQ(exitWithFluorescence, fluorescence);
+        }
         EXPECT_EQ(session->ProcState(), ProcedureState::None);
         EXPECT_EQ(user.questions().size(), size_t(exit.answers.size()))
             << user.questionTexts().join("\n").toStdString();
@@ -370,9 +446,15 @@ TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         afterTick = nullptr;
         view.onMessage = nullptr;
         silent = false;
+        collectionExit = exitWithFluorescence = false;
         QDir(RawTempFileName(Slot)).removeRecursively(); // while the test's temporary folder is set
         TearDown();
         tick.disconnect();
         muView.enabled.clear();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ProcedureExitsTest, ::testing::Values(DeviceLumivane4, DeviceLumivane6),
+                         [](const auto& info) {
+                             return DeviceTypeName(info.param).remove(u'-').toStdString();
+                         });

@@ -7,6 +7,7 @@
 #include "calprocedures/forms/GainTabForm.h"
 #include "calprocedures/forms/MuTabForm.h"
 #include "calprocedures/forms/OffsetTabForm.h"
+#include "calprocedures/forms/ProcedureWidgets.h"
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
 
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,22 +105,62 @@ TEST_F(ProcedureTabsTest, GainTabRunsThroughItsControls)
     }
 }
 
+// A Lumivane-6 run to its end; then a second start, given up at the
+// window's question about the first run's unsaved raw data: the tab still
+// shows the first run's measurement, which is the one kept.
 TEST_F(ProcedureTabsTest, OffsetTabOfALumivane6)
 {
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
         Connect(DeviceLumivane6);
         Target().SetCovered(true);
+        // A dark signal and background of each channel's own, rising with the gain.
+        for (int c = 0; c < session->ChannelCount; ++c) {
+            for (int g = 1; g <= 5; ++g)
+                Target().SetDarkLevels(c, g, 48 + 9 * c + 14 * g, 21 + 2 * c + 5 * g);
+        }
         OffsetTabForm form(*session);
+        QTableWidget* grid = form.OffsetGrid();
         user.QueueAnswers({AnswerCancel}); // close later
         // Run before the tab is shown: redrawing 40 rows at every sample of
         // five gains only costs the test time.
-        Find<QPushButton>(form, "OffsetStartButton")->click();
+        auto* start = Find<QPushButton>(form, "OffsetStartButton");
+        start->click();
         Show(form);
-        EXPECT_EQ(Find<QLabel>(form, "OffsetMessage")->text(), "Offset measurements complete.");
-        EXPECT_EQ(form.OffsetGrid()->columnCount(), 8);
-        EXPECT_EQ(form.OffsetGrid()->rowCount(), 40);
+        QLabel* message = Find<QLabel>(form, "OffsetMessage");
+        EXPECT_EQ(message->text(), "Offset measurements complete.");
+        EXPECT_EQ(grid->columnCount(), 8);
+        EXPECT_EQ(grid->rowCount(), 40);
         Check(form, "OffsetTab", scale);
+        // Each cell's text and colour.
+        const auto cells = [grid] {
+            std::vector<std::string> texts;
+            for (int row = 1; row <= grid->rowCount(); ++row) {
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    const QTableWidgetItem* item = grid->item(row - 1, column);
+                    texts.push_back((GridText(grid, row, column) + u' ' +
+                                     (item ? item->background().color().name() : QString()))
+                                        .toStdString());
+                }
+            }
+            return texts;
+        };
+        const std::vector<std::string> measured = cells();
+        // The third channel at gain 4: its dark offset (signal less background) and background.
+        ASSERT_NEAR(GridText(grid, 5 * 2 + 4, 5).toDouble(), (48 + 18 + 56) - (21 + 4 + 20), 1);
+        ASSERT_NEAR(GridText(grid, 5 * 2 + 4, 6).toDouble(), 21 + 4 + 20, 1);
+
+        user.ClearRecords();
+        user.QueueAnswers({AnswerCancel}); // keep the unsaved raw data
+        start->click();
+
+        ASSERT_EQ(user.questionTexts().size(), 1);
+        EXPECT_TRUE(user.questionTexts()[0].startsWith("The graph contains unsaved data"));
+        EXPECT_TRUE(session->Measured.OffsetsDone);
+        EXPECT_EQ(message->text(), "Offset measurements complete.");
+        EXPECT_EQ(cells(), measured) << "the grid shows the measurement that was kept";
+        EXPECT_TRUE(start->isEnabled());
+        Check(form, "OffsetTab_AfterRefusedRestart", scale);
         TearDown();
         tick.disconnect();
     }

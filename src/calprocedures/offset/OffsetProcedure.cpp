@@ -106,40 +106,66 @@ void OffsetProcedure::Start()
     s.ClearUndo();
     View().SetRunning(true);
     View().SetBusy(true);
-    PrepareGrid();
+    // A completed run has brought the boxes in line as it handed its parts over.
+    if (!Run())
+        s.Host().UpdateNewDataChecks();
+    View().SetBusy(false);
+    View().SetRunning(false);
+    s.SetProcState(ProcedureState::None);
+}
+
+// Until the run has its raw log it has measured nothing, so it touches
+// nothing measured before: an earlier run's offsets stay done, with the dark
+// statistics the measured gains are corrected by, and the grid goes on
+// showing them. The run takes over (offsets no longer done, the grid
+// emptied, each gain's statistics cleared as it is measured again) only once
+// the log is open.
+bool OffsetProcedure::Run()
+{
+    CalSession& s = m_session;
     if (IsLumivane(s.InstrumentModel))
         QueueToInstrument(s.Window, AutoGainOffText(s.InstrumentModel));
     SendInstrumentCommand(QStringLiteral("SETGAIN"), s.Window, QStringLiteral("1"));
     SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), s.Window);
     s.IdleSeconds(0.5);
     s.Queue.Clear();
+    if (!GoOnAfterFirstWait())
+        return false;
 
-    // Until the run has its raw log it has measured nothing, so it touches
-    // nothing measured before: an earlier run's offsets stay done, with the
-    // dark statistics the measured gains are corrected by. The run takes
-    // over (offsets no longer done, each gain's statistics cleared as it is
-    // measured again) only once the log is open.
-    bool completed = false;
     const int32_t opened = OpenDataFiles(s.Window, QStringLiteral("raw"), false);
-    if (opened != -1 && s.Window.Record.Files.RawFileNum == 0) {
+    if (opened == -1)
+        return false; // the window's unsaved data kept
+    if (s.Window.Record.Files.RawFileNum == 0) {
         // A log that could not be made would lose the run's raw data.
         SetMessage(QStringLiteral("Measurements interrupted."));
-    } else if (opened != -1) {
-        SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
-        s.Host().TurnOnGraphChannels(CalPartOffset);
-        s.Measured.OffsetsDone = false;
-        s.Host().UpdateNewDataChecks();
-        // A Quit pressed meanwhile ends the run before its first gain.
-        if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
-            s.RequestStop(); // an error in a step ends the run as interrupted
-        completed = Finish();
+        return false;
     }
-    // A completed run has brought the boxes in line as it handed its parts over.
-    if (!completed)
-        s.Host().UpdateNewDataChecks();
-    View().SetBusy(false);
-    View().SetRunning(false);
-    s.SetProcState(ProcedureState::None);
+    PrepareGrid();
+    SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
+    s.Host().TurnOnGraphChannels(CalPartOffset);
+    s.Measured.OffsetsDone = false;
+    s.Host().UpdateNewDataChecks();
+    // A Quit pressed meanwhile ends the run before its first gain.
+    if (!s.StopRequested() && !RunGuarded("the dark-offset procedure", [&] { RunGains(); }))
+        s.RequestStop(); // an error in a step ends the run as interrupted
+    return Finish();
+}
+
+// After the start's wait: a stop requested in it (Quit, the dialog closed)
+// ends the run there, before it opens a log or asks about the window's
+// unsaved data; an Undo has no gain to go back to, so the run goes on.
+bool OffsetProcedure::GoOnAfterFirstWait()
+{
+    CalSession& s = m_session;
+    if (!s.StopRequested())
+        return true;
+    if (s.UndoRequested() && !s.Closed()) {
+        s.ClearStop();
+        s.ClearUndo();
+        return true;
+    }
+    SetMessage(QStringLiteral("Measurements interrupted."));
+    return false;
 }
 
 void OffsetProcedure::PrepareGrid()

@@ -59,6 +59,9 @@ private:
     OffsetProcedureView& View();
     void SetMessage(const QString& text);
     void AddProgressDot();
+    // The run after its Start checks; true when it completed.
+    bool Run();
+    bool GoOnAfterFirstWait();
     void PrepareGrid();
     void RunGains();
     bool SettleGain(int gain, bool fluorescence);
