@@ -51,6 +51,7 @@ void MuProcedure::Calculate()
         View().SetCell(c + 1, 7, texts.Sigma);
     }
     s.NewCal.bCalTemp = float(TextToDouble(View().BoxText(MuBox::Temperature)));
+    m_rhoKept.assign(m_rhoKept.size(), true);
     s.Measured.MuDone = true;
     m_curvesShown = true;
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
