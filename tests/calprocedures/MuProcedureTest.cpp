@@ -447,6 +447,41 @@ TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)
         EXPECT_NEAR(session->NewCal.Mu(c), mu[size_t(c)], mu[size_t(c)] * 1e-3) << c;
 }
 
+// The boxes show a raw mu file's distances as it gives them (a line keeps
+// its distance as a single, whose double has digits nobody wrote), and a
+// first step's distance as it was typed.
+TEST_F(MuProcedureTest, TheDistanceBoxesShowTheDistancesAsGiven)
+{
+    const QString saved = MeasureAndSaveCurves();
+    ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
+    // From 2.54 cm in 1.27 mm steps, counted in micrometres.
+    int lines = 0;
+    const QString moved = CopyWithSampleLines(saved, "moved.raw", [&lines](const QString& line) {
+        const int micrometres = 25400 + 1270 * lines++;
+        return QString::number(micrometres / 1e6, 'g', 7) + u',' + line.section(u',', 1);
+    });
+    ASSERT_GT(lines, 100);
+    user.ClearRecords();
+    user.QueueFilesToOpen({moved});
+    procedure->LoadFromFile();
+    ASSERT_EQ(view.message, " Mu curves loaded from 'moved.raw'") << user.messages().join("\n").toStdString();
+
+    EXPECT_EQ(view.BoxText(MuBox::StartDistance).toStdString(), "2.54");
+    EXPECT_EQ(view.BoxText(MuBox::Distance).toStdString(),
+              QString::number((25400 + 1270 * (lines - 1)) / 1e4, 'g', 7).toStdString());
+    EXPECT_EQ(view.BoxText(MuBox::Step).toStdString(), "1.27");
+
+    // From there a first step the sensor does not answer: the distance it
+    // was to be taken at.
+    silent = true;
+    user.ClearRecords();
+    user.QueueAnswers({AnswerNo}); // keep trying? no
+    procedure->FirstStep();
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"No response was received from the instrument.  Keep trying?"});
+    EXPECT_EQ(view.BoxText(MuBox::Distance).toStdString(), "2.54");
+}
+
 // Stop ends the gain search, and a step that waits for a silent sensor
 // without moving the distance on.
 TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)

@@ -6,6 +6,7 @@
 #include "calprocedures/mu/MuChartCurves.h"
 #include "calprocedures/mu/MuCompletion.h"
 #include "calprocedures/mu/MuCurveMath.h"
+#include "calprocedures/mu/MuResultTexts.h"
 #include "calprocedures/ProcedureErrors.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
@@ -372,7 +373,7 @@ bool MuProcedure::StartStepping()
     s.IdleSeconds(1.0);
     for (int c = 0; c < s.PrimaryChannelCount; ++c)
         m_peak[size_t(c)] = -10000;
-    View().SetBoxText(MuBox::Distance, DoubleToText(s.Window.Plot.CalRange));
+    View().SetBoxText(MuBox::Distance, MuDistanceText(s.Window.Plot.CalRange));
     View().EnableControl(MuControl::FindGains, false);
     View().EnableControl(MuControl::StartMu, false);
     View().EnableControl(MuControl::Step, true);

@@ -124,9 +124,9 @@ void MuProcedure::LoadFromFile()
     if (!ReadRmuFile(file))
         return;
     if (last > 0) {
-        View().SetBoxText(MuBox::StartDistance, DoubleToText(group.X(1, 1)));
+        View().SetBoxText(MuBox::StartDistance, MuDistanceText(group.X(1, 1)));
         const double distance = group.X(1, last);
-        View().SetBoxText(MuBox::Distance, DoubleToText(distance));
+        View().SetBoxText(MuBox::Distance, MuDistanceText(distance));
         if (last > 1)
             View().SetBoxText(MuBox::Step, GridFixed((distance - group.X(1, 1)) * 10 / (last - 1), 2));
     }
