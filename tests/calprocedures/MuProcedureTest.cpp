@@ -4,6 +4,7 @@
 #include "ProcedureFixture.h"
 
 #include "calprocedures/mu/MuProcedure.h"
+#include "util/ConversionUtils.h"
 
 #include <QFile>
 #include <functional>
@@ -53,13 +54,16 @@ protected:
     }
 
     // Steps the target from the start distance until the curves are complete
-    // (or 25 cm); returns the steps taken.
-    int StepToCompletion()
+    // (or 25 cm); returns the steps taken. afterFirst runs after the first
+    // step.
+    int StepToCompletion(const std::function<void()>& afterFirst = {})
     {
         int steps = 0;
         Target().SetDistance(0);
         procedure->FirstStep();
         ++steps;
+        if (afterFirst)
+            afterFirst();
         while (view.message != CompleteMessage && Window(Slot).Plot.CalRange < 25) {
             Target().SetDistance(Window(Slot).Plot.CalRange);
             procedure->NextStep();
@@ -84,6 +88,39 @@ protected:
         user.QueueFileToSave(dir.filePath("curves"), 0);
         procedure->Finish();
         return dir.filePath("curves.raw");
+    }
+
+    // A baseline that names the backscattering channels otherwise, as a file
+    // or the sensor may bring one, with rho remembered for each new name;
+    // the grid follows it as the tab does. Returns the new names.
+    QStringList TakeRenamedBaseline(const QString& rememberedRho)
+    {
+        QObject::connect(dialogModel.get(), &CalDialogModel::ChannelLayoutChanged, dialogModel.get(),
+                         [this](bool) { procedure->ShowChannelNames(); });
+        dialogModel->BaselineCal->Copy(*dialogModel->InstCal);
+        QStringList names;
+        for (int c = 0; c < 4; ++c) {
+            names << QStringLiteral("bb(%1)").arg(dialogModel->BaselineCal->lambda(c));
+            dialogModel->BaselineCal->Setname(c, names.last());
+            SaveSetting("Rho", names.last(), rememberedRho);
+        }
+        dialogModel->ApplyBaselineCalibration();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(view.Cell(c + 1, 0), names[c]);
+        return names;
+    }
+
+    // The rho texts of the grid's rows, as shown and as the next evaluation
+    // reads them, one after the other ("1.1 1.1 1.3 1.1").
+    std::string RhoCells()
+    {
+        QStringList texts;
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_EQ(view.Cell(row, MuProcedure::RhoColumn),
+                      procedure->CellText(row, MuProcedure::RhoColumn));
+            texts << procedure->CellText(row, MuProcedure::RhoColumn);
+        }
+        return texts.join(u' ').toStdString();
     }
 
     // A copy of a raw mu file named name, each of its sample lines (the
@@ -273,6 +310,75 @@ TEST_F(MuProcedureTest, ARhoEditReevaluates)
     EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0); // Cancel keeps the raw mu file open
 }
 
+// A baseline that names the channels otherwise leaves every row's rho as the
+// evaluation used it: a rho typed afterwards in one row changes that row's
+// mu alone, and each rho used is remembered under the name the channel has
+// now (the name the revised calibration gives it).
+TEST_F(MuProcedureTest, ARenameAfterAnEvaluationKeepsEveryRowsRho)
+{
+    ConnectForMu(DeviceLumivane4);
+    for (int row = 1; row <= 4; ++row)
+        procedure->EditCell(row, MuProcedure::GainColumn, "2");
+    procedure->EditCell(3, MuProcedure::RhoColumn, "1.3");
+    StepToCompletion();
+    user.QueueAnswers({AnswerNo}); // discard the raw mu file
+    procedure->Finish();
+    ASSERT_TRUE(session->Measured.MuDone);
+    std::vector<double> mu;
+    for (int c = 0; c < 4; ++c)
+        mu.push_back(session->NewCal.Mu(c));
+    ASSERT_GT(mu[0], 0);
+
+    const QStringList names = TakeRenamedBaseline(" 0.9");
+
+    EXPECT_EQ(RhoCells(), "1.1 1.1 1.3 1.1");
+    procedure->EditCell(2, MuProcedure::RhoColumn, "1.2");
+
+    const double rho[] = {1.1, 1.2, 1.3, 1.1};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        if (c == 1)
+            EXPECT_NEAR(session->NewCal.Mu(c), mu[1] * 1.2 / 1.1, mu[1] * 0.001);
+        else
+            EXPECT_EQ(session->NewCal.Mu(c), mu[size_t(c)]);
+        EXPECT_EQ(session->NewCal.MuRho(c), rho[c]);
+        EXPECT_EQ(GetSetting("Rho", names[c]).toStdString(),
+                  " " + DoubleToInvariantText(rho[c]).toStdString());
+    }
+}
+
+// Until an evaluation used it, a row's rho is only the one remembered for
+// its old name, and a new name brings the one remembered for it; a rho the
+// operator typed stays. The evaluation then uses what the grid shows.
+TEST_F(MuProcedureTest, ARenameBeforeAnEvaluationBringsTheRhoOfTheNewName)
+{
+    for (const bool duringRun : {false, true}) {
+        SCOPED_TRACE(duringRun ? "during the run" : "before the run");
+        ConnectForMu(DeviceLumivane4);
+        for (int row = 1; row <= 4; ++row)
+            procedure->EditCell(row, MuProcedure::GainColumn, "2");
+        procedure->EditCell(3, MuProcedure::RhoColumn, "1.3");
+        if (!duringRun)
+            TakeRenamedBaseline(" 0.9");
+        StepToCompletion([&] {
+            if (duringRun)
+                TakeRenamedBaseline(" 0.9");
+        });
+        EXPECT_EQ(RhoCells(), "0.9 0.9 1.3 0.9");
+        user.QueueAnswers({AnswerNo}); // discard the raw mu file
+        procedure->Finish();
+
+        const double rho[] = {0.9, 0.9, 1.3, 0.9};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(session->NewCal.MuRho(c), rho[c]) << c;
+            const double expected = rho[c] / (Target().MuCurveArea(c, 2, 2.54) * 3.1416 / 100);
+            EXPECT_NEAR(session->NewCal.Mu(c), expected, expected * 0.02) << c;
+        }
+        TearDown();
+        tick.disconnect();
+    }
+}
+
 // A "From File..." that empties the chart and then finds no samples keeps
 // the mu the run measured: a rho typed afterwards cannot evaluate the empty
 // chart into zeros.
@@ -339,6 +445,41 @@ TEST_F(MuProcedureTest, SavedCurvesLoadAgainWithTheSameResults)
                                  "be calculated, using the starting distance and step you have entered."));
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(session->NewCal.Mu(c), mu[size_t(c)], mu[size_t(c)] * 1e-3) << c;
+}
+
+// The boxes show a raw mu file's distances as it gives them (a line keeps
+// its distance as a single, whose double has digits nobody wrote), and a
+// first step's distance as it was typed.
+TEST_F(MuProcedureTest, TheDistanceBoxesShowTheDistancesAsGiven)
+{
+    const QString saved = MeasureAndSaveCurves();
+    ASSERT_TRUE(QFile::exists(saved)) << user.messages().join("\n").toStdString();
+    // From 2.54 cm in 1.27 mm steps, counted in micrometres.
+    int lines = 0;
+    const QString moved = CopyWithSampleLines(saved, "moved.raw", [&lines](const QString& line) {
+        const int micrometres = 25400 + 1270 * lines++;
+        return QString::number(micrometres / 1e6, 'g', 7) + u',' + line.section(u',', 1);
+    });
+    ASSERT_GT(lines, 100);
+    user.ClearRecords();
+    user.QueueFilesToOpen({moved});
+    procedure->LoadFromFile();
+    ASSERT_EQ(view.message, " Mu curves loaded from 'moved.raw'") << user.messages().join("\n").toStdString();
+
+    EXPECT_EQ(view.BoxText(MuBox::StartDistance).toStdString(), "2.54");
+    EXPECT_EQ(view.BoxText(MuBox::Distance).toStdString(),
+              QString::number((25400 + 1270 * (lines - 1)) / 1e4, 'g', 7).toStdString());
+    EXPECT_EQ(view.BoxText(MuBox::Step).toStdString(), "1.27");
+
+    // From there a first step the sensor does not answer: the distance it
+    // was to be taken at.
+    silent = true;
+    user.ClearRecords();
+    user.QueueAnswers({AnswerNo}); // keep trying? no
+    procedure->FirstStep();
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"No response was received from the instrument.  Keep trying?"});
+    EXPECT_EQ(view.BoxText(MuBox::Distance).toStdString(), "2.54");
 }
 
 // Stop ends the gain search, and a step that waits for a silent sensor

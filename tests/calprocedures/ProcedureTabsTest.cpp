@@ -1,6 +1,6 @@
 // The procedure tabs through their controls, and their pictures at two font
 // sizes: the gain tab mid-run, the offset grid of a Lumivane-6, the mu tab
-// after an evaluation.
+// after an evaluation, after a file and after a new baseline.
 
 #include "ProcedureFixture.h"
 
@@ -11,6 +11,7 @@
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +192,69 @@ TEST_F(ProcedureTabsTest, MuTabAfterAnEvaluation)
         EXPECT_EQ(form.MuGrid()->horizontalHeaderItem(2)->text(), "Baseline");
         EXPECT_FALSE(form.MuGrid()->item(0, 5)->text().isEmpty());
         Check(form, "MuTab", scale);
+        TearDown();
+        tick.disconnect();
+    }
+}
+
+// The mu tab after "From File..." of curves recorded from 2.54 cm in 1.27 mm
+// steps, and then after a baseline that names the channels otherwise: the
+// boxes show the distances as the file gives them, the grid the new names
+// with the rho each curve was evaluated with, so a rho typed in one row
+// changes that row's mu alone.
+TEST_F(ProcedureTabsTest, MuTabAfterAFileAndANewBaseline)
+{
+    for (const double scale : {1.0, 1.5}) {
+        ScopedFontScale font(scale);
+        Connect(DeviceLumivane4);
+        MuTabForm form(*session);
+        Show(form);
+        sensor->Answer(QStringLiteral("gain,0,2"));
+        QStringList lines;
+        for (int step = 0; step <= 200; ++step) {
+            const int micrometres = 25400 + 1270 * step;
+            Target().SetDistance(micrometres / 1e4);
+            lines << QString::number(micrometres / 1e6, 'g', 7) + u',' +
+                         QString::fromLatin1(sensor->Answer(QStringLiteral("C"))).trimmed();
+        }
+        const QString rmu = dir.filePath("curves.raw");
+        QFile file(rmu);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join("\r\n") + "\r\n").toLatin1());
+        file.close();
+        user.QueueFilesToOpen({rmu});
+        ClickButton(Find<QPushButton>(form, "MuLoadButton"));
+
+        ASSERT_EQ(Find<QLabel>(form, "MuMessage")->text(), " Mu curves loaded from 'curves.raw'")
+            << user.messages().join("\n").toStdString();
+        EXPECT_EQ(Find<QLineEdit>(form, "MuStartDistanceBox")->text().toStdString(), "2.54");
+        EXPECT_EQ(Find<QLineEdit>(form, "MuDistanceBox")->text().toStdString(), "27.94");
+        EXPECT_EQ(Find<QLineEdit>(form, "MuStepBox")->text().toStdString(), "1.27");
+        Check(form, "MuTab_FromFile", scale);
+
+        // Names of another form, each with a rho remembered for it.
+        CalibrationDataClass& baseline = *dialogModel->BaselineCal;
+        baseline.Copy(*dialogModel->InstCal);
+        for (int c = 0; c < 4; ++c) {
+            baseline.Setname(c, QStringLiteral("bb(%1)").arg(baseline.lambda(c)));
+            SaveSetting("Rho", baseline.name(c), " 0.9");
+        }
+        QStringList mu;
+        for (int c = 0; c < 4; ++c)
+            mu << form.MuGrid()->item(c, 5)->text();
+        dialogModel->ApplyBaselineCalibration();
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(form.MuGrid()->item(c, 0)->text(), baseline.name(c));
+            EXPECT_EQ(form.MuGrid()->item(c, MuProcedure::RhoColumn)->text().toStdString(), "1.1");
+        }
+        form.Procedure().EditCell(2, MuProcedure::RhoColumn, "1.2");
+        for (int c = 0; c < 4; ++c) {
+            if (c == 1)
+                EXPECT_NE(form.MuGrid()->item(c, 5)->text(), mu[c]);
+            else
+                EXPECT_EQ(form.MuGrid()->item(c, 5)->text(), mu[c]) << c;
+        }
+        Check(form, "MuTab_NewBaseline", scale);
         TearDown();
         tick.disconnect();
     }

@@ -6,6 +6,7 @@
 #include "calprocedures/mu/MuChartCurves.h"
 #include "calprocedures/mu/MuCompletion.h"
 #include "calprocedures/mu/MuCurveMath.h"
+#include "calprocedures/mu/MuResultTexts.h"
 #include "calprocedures/ProcedureErrors.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
@@ -84,7 +85,8 @@ int UsableGain(const QString& text)
 
 MuProcedure::MuProcedure(CalSession& session, MuProcedureView& view)
     : m_session(session), m_view(view), m_gainText(size_t(session.PrimaryChannelCount)),
-      m_rhoText(size_t(session.PrimaryChannelCount)), m_names(size_t(session.PrimaryChannelCount))
+      m_rhoText(size_t(session.PrimaryChannelCount)), m_rhoKept(size_t(session.PrimaryChannelCount)),
+      m_names(size_t(session.PrimaryChannelCount))
 {
     m_chosenGain.fill(2);
 }
@@ -136,7 +138,9 @@ void MuProcedure::ShowChannelNames()
             continue;
         m_names[size_t(c)] = name;
         View().SetCell(c + 1, 0, name);
-        if (!name.isEmpty())
+        // The next evaluation reads every row's rho: one that nobody chose
+        // would change a measured mu without a word.
+        if (!name.isEmpty() && !m_rhoKept[size_t(c)])
             SetCell(c + 1, RhoColumn, DoubleToText(RecallRho(name)));
     }
 }
@@ -171,6 +175,8 @@ void MuProcedure::EditCell(int row, int column, const QString& text)
     if (row < 1 || row > m_session.PrimaryChannelCount)
         return;
     SetCell(row, column, text);
+    if (column == RhoColumn)
+        m_rhoKept[size_t(row - 1)] = true;
     if (column == RhoColumn && m_session.Measured.MuDone && m_curvesShown)
         Calculate();
     if (column == GainColumn)
@@ -367,7 +373,7 @@ bool MuProcedure::StartStepping()
     s.IdleSeconds(1.0);
     for (int c = 0; c < s.PrimaryChannelCount; ++c)
         m_peak[size_t(c)] = -10000;
-    View().SetBoxText(MuBox::Distance, DoubleToText(s.Window.Plot.CalRange));
+    View().SetBoxText(MuBox::Distance, MuDistanceText(s.Window.Plot.CalRange));
     View().EnableControl(MuControl::FindGains, false);
     View().EnableControl(MuControl::StartMu, false);
     View().EnableControl(MuControl::Step, true);

@@ -49,8 +49,10 @@ public:
     // last used for its name (1.1 when none).
     void Load();
     // The channel names of the new-data calibration, whose layout follows
-    // the baseline; a channel whose name changed shows the rho last used
-    // for its new name.
+    // the baseline. A row's rho belongs to what was measured with it: once
+    // the operator typed it or an evaluation used it, a new name leaves it
+    // standing. Until then it is only the rho last used for the old name,
+    // and a row whose name changed shows the one last used for its new name.
     void ShowChannelNames();
     // "Start": prepares the gain search.
     void StartGains();
@@ -93,6 +95,8 @@ private:
     QString m_message;
     std::vector<QString> m_gainText;
     std::vector<QString> m_rhoText;
+    // The row's rho was typed or evaluated with (see ShowChannelNames).
+    std::vector<bool> m_rhoKept;
     std::vector<QString> m_names; // as the grid shows them
     std::array<int, RawChannelCount> m_chosenGain{};
     std::array<int, RawChannelCount> m_peak{};

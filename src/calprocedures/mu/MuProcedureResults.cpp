@@ -51,6 +51,7 @@ void MuProcedure::Calculate()
         View().SetCell(c + 1, 7, texts.Sigma);
     }
     s.NewCal.bCalTemp = float(TextToDouble(View().BoxText(MuBox::Temperature)));
+    m_rhoKept.assign(m_rhoKept.size(), true);
     s.Measured.MuDone = true;
     m_curvesShown = true;
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
@@ -123,9 +124,9 @@ void MuProcedure::LoadFromFile()
     if (!ReadRmuFile(file))
         return;
     if (last > 0) {
-        View().SetBoxText(MuBox::StartDistance, DoubleToText(group.X(1, 1)));
+        View().SetBoxText(MuBox::StartDistance, MuDistanceText(group.X(1, 1)));
         const double distance = group.X(1, last);
-        View().SetBoxText(MuBox::Distance, DoubleToText(distance));
+        View().SetBoxText(MuBox::Distance, MuDistanceText(distance));
         if (last > 1)
             View().SetBoxText(MuBox::Step, GridFixed((distance - group.X(1, 1)) * 10 / (last - 1), 2));
     }

@@ -23,3 +23,8 @@ MuResultTexts MuGridTexts(const MuChannelResult& result, DeviceType model)
     texts.Sigma = DoubleToText(result.Sigma0);
     return texts;
 }
+
+QString MuDistanceText(double cm)
+{
+    return SingleToRegionalText(float(cm));
+}
