@@ -1,4 +1,5 @@
-// LoadBinaryCalFile: a Corvo calibration image into a calibration.
+// Reading a Corvo calibration image, from a file or as its bytes, into a
+// calibration.
 
 #include "calibration/BinaryCalImage.h"
 
@@ -124,15 +125,22 @@ OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal
             QString::number(FileErrorNumber(file)) + ").  Calibration data not valid.");
     const QByteArray image = file.read(CorvoImageSize);
     file.close();
-    if (image.size() < CorvoImageSize)
+    if (!ReadBinaryCalImage(image, cal))
         return OperationResult::Failed("Error reading calibration file '" + path + "': it holds " +
                                        QString::number(image.size()) + " bytes instead of " +
                                        QString::number(CorvoImageSize) + ".  Calibration data not valid.");
+    return {};
+}
+
+bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal)
+{
+    if (image.size() < CorvoImageSize)
+        return false;
     ReadIdentification(image, cal);
     ReadScattering(image, cal);
     ReadWavelengths(image, cal);
     ReadAttenuation(image, cal);
     NameChannels(cal);
     ReadField([&] { cal.CheckAndUpdateAll(); });
-    return {};
+    return true;
 }

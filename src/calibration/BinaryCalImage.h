@@ -5,6 +5,7 @@
 
 #include "util/OperationResult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -30,6 +31,10 @@ inline constexpr CorvoImageRange CorvoDepthThreshRange{0, 65535};
 // other member keeps its value. An unopenable file or one shorter than an
 // image fails with the reason for the user and leaves cal untouched.
 OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal);
+
+// Reads the first CorvoImageSize bytes of image into cal as the file reader
+// does; false, with cal untouched, when image is shorter than that.
+bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal);
 
 // Writes cal as an image file. A value the image cannot hold (out of its
 // field's range, or one that would read back as something else) is reported

@@ -4,6 +4,7 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
+#include "util/ProgramFolders.h"
 
 OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType)
 {
@@ -39,4 +40,35 @@ OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass&
     if (saved)
         window.View().ShowCalSource();
     return saved;
+}
+
+OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClass read)
+{
+    InstrumentRecord& record = window.Record;
+    const InstrumentIdentity& sensor = record.Instrument;
+    read.SerialNum = sensor.Serial;
+    read.Label = CalibrationLabelFromId(sensor.ID);
+    read.ConfigStr = sensor.Config;
+    CalibrationDataClass& calibration = EnsureCalibration(record);
+    calibration.Copy(read);
+    calibration.Changed = 0; // what the sensor holds, nothing to save
+    record.CalLoaded = true;
+    const QString copy =
+        GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) + QStringLiteral(".cal");
+    const OperationResult saved = calibration.SaveCopyToFile(copy);
+    if (saved)
+        CalFile = calibration.SavedFile();
+    window.View().EnableCalibrationItems(true);
+    window.View().ShowCalSource();
+    return saved;
+}
+
+QString CalibrationLabelFromId(const QString& id)
+{
+    QString label = id;
+    for (QChar& c : label) {
+        if (c.unicode() < 32 || c == u',')
+            c = u' ';
+    }
+    return label.replace(QLatin1String("//"), QLatin1String("  ")).trimmed();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A window's calibration and calibration files: loading a file into the
-// window and writing a calibration to a file. Every load and save moves the
-// program's last calibration file (CalFile) with it. Choosing the file and
-// asking about unsaved changes are the callers' (filecommands/CalFileSave.h).
+// window, writing a calibration to a file, and taking the calibration the
+// window's sensor holds. Every load and save moves the program's last
+// calibration file (CalFile) with it. Choosing the file and asking about
+// unsaved changes are the callers' (filecommands/CalFileSave.h).
 //
 // The window's calibration object is shared with whatever else holds it (the
 // calibration viewer): it is never replaced, only filled, and only once the
@@ -34,3 +35,20 @@ OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window,
 // and changes nothing.
 OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass& calibration,
                                     const QString& path);
+
+// The window takes the calibration its sensor holds: read, built from what
+// was read out of the sensor or just stored in it (a fresh calibration with
+// no source file and no comment), with the sensor's serial number,
+// identification and configuration. The window's calibration object becomes
+// a copy of it, with nothing to save, and counts as loaded; the calibration
+// items are enabled and the calibration-source box shows the sensor. A copy
+// goes to the temporary folder as "temp" + instance number + ".cal" and
+// becomes CalFile; a copy that cannot be written is the result, with the
+// writer's message, and leaves CalFile as it was (the rest is done all the
+// same).
+OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClass read);
+
+// The identification text of a sensor as a calibration label: characters
+// that would end the label in a calibration file ("," "//" and control
+// characters) become blanks.
+QString CalibrationLabelFromId(const QString& id);

@@ -7,11 +7,15 @@
 #include "ReminderRecordingView.h"
 
 #include "calibration/BinaryCalImage.h"
+#include "calibration/CalFile.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/link/SerialPorts.h"
+#include "processing/LineTypes.h"
+#include "processing/RawSample.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
@@ -28,6 +32,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -608,6 +614,60 @@ TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
     EXPECT_EQ(Label("DestFileLabel"), "a-Corvo") << user.messages().join('\n').toStdString();
     EXPECT_TRUE(Model().RevisedSaved);
     EXPECT_EQ(sensor.SavedImages(), 1);
+    ClosePort(Window(slot));
+}
+
+// After a permanent send into an a-Corvo the window calibrates its live
+// samples with what the sensor now holds: the revision's dark offset and mu,
+// not those the window held before.
+TEST_F(CalLoadStoreTest, AfterAStoredSendToACorvoLiveSamplesUseWhatTheSensorHolds)
+{
+    using namespace std::chrono_literals;
+    SimulatedSensor sensor(DeviceACorvo);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    CalibrationDataClass& revised = *Model().RevisedCal;
+    ASSERT_EQ(revised.DarkOffset(0, 1), 0);
+    ASSERT_NEAR(revised.Mu(0), 0.0002, 1e-9);
+    for (int g = 1; g <= 5; ++g)
+        revised.SetDarkOffset(0, g, 7);
+    revised.SetMu(0, revised.MuGain(0), 0.0003);
+    // The window's calibration kept as a file of its own, which the
+    // calibration-source box names.
+    const QString own = temp.filePath("window.cal");
+    ASSERT_TRUE(SaveCalibrationFile(Window(slot), *InstInfo(slot).Calibration, own).ok);
+    const auto* source = qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"));
+    ASSERT_EQ(source->text(), "Cal: window.cal");
+
+    user.QueueAnswers({AnswerYes});
+    Click("ToInstButton");
+    EXPECT_EQ(user.questionTexts(), (QStringList{"Load the calibration data permanently into the instrument?",
+                                                 "The calibration was successfully loaded and stored."}));
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(sensor.SavedImages(), 1);
+    ASSERT_EQ(Model().InstCal, InstInfo(slot).Calibration)
+        << "the dialog's InstCal is the window's calibration";
+    EXPECT_EQ(Model().InstCal->DarkOffset(0, 1), 7);
+    // The file holds the old calibration: the window's is the sensor's now.
+    EXPECT_EQ(source->text(), "Cal: from instrument");
+    EXPECT_EQ(CalFile, InstInfo(slot).Calibration->SavedFile());
+    EXPECT_NE(CalFile, own);
+
+    std::vector<RawSample> decoded;
+    QObject receiver;
+    QObject::connect(&Window(slot), &WindowContext::LineDecoded, &receiver,
+                     [&](LineType, const RawSample& raw) { decoded.push_back(raw); });
+    sensor.SetDataInterval(100ms);
+    sensor.SetSampling(true);
+    // Each tick calibrates the lines it decodes, so between two ticks the
+    // window's last calibrated sample is that of the last line decoded.
+    ASSERT_TRUE(PollUntil([&] { return decoded.size() >= 3; }, 20s));
+    sensor.SetSampling(false);
+    const RawSample& raw = decoded.back();
+    const int g = raw.Gain[0];
+    ASSERT_TRUE(g >= 1 && g <= 5) << g;
+    const double expected = (raw.Ratio[0] - 7) * 0.0003 / Model().BaselineCal->gain(0, g);
+    EXPECT_NEAR(InstInfo(slot).LastCalibrated.beta[0], expected, 1e-6 * expected);
     ClosePort(Window(slot));
 }
 

@@ -84,6 +84,10 @@ CalSendResult LoadCalIntoLV(const CalibrationDataClass& cal, WindowContext& wind
 CalSendResult StoreCalInLV(WindowContext& window, const CalSendOptions& options);
 
 // A Corvo: cal as a 128-byte image in one XMODEM-CRC block; Stored, with a
-// notice, once the sensor confirms "Data saved".
+// notice, once the sensor confirms "Data saved". Only then the window's
+// calibration becomes what the sensor now holds: the image as sent, read as
+// a read-out reads it (instrument/WindowCalibration.h, KeepSensorCalibration);
+// a copy of it that cannot be kept in the temporary folder is in messages.
+// Any other outcome leaves the window's calibration as it was.
 CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
                                 const CalSendOptions& options);

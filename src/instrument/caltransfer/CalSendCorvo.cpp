@@ -1,8 +1,10 @@
 // Writing a calibration into a Corvo: its 128-byte image in one XMODEM-CRC
-// block, after the sensor's receiver asked for it with "C".
+// block, after the sensor's receiver asked for it with "C". Once the sensor
+// saved it, the window calibrates with what the image holds.
 
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalSend.h"
 #include "instrument/caltransfer/CalTransferWaits.h"
@@ -163,6 +165,19 @@ private:
     const CalSendOptions& m_options;
 };
 
+// The sensor calibrates with the image it saved, and so does the window from
+// now on: the window's calibration becomes the image read back as a read-out
+// of the sensor would read it, so it holds what the sensor holds, to the
+// rounding of the image's fields.
+void KeepStoredImage(WindowContext& window, const QByteArray& image, QStringList& messages)
+{
+    CalibrationDataClass stored;
+    ReadBinaryCalImage(image, stored);
+    const OperationResult kept = KeepSensorCalibration(window, stored);
+    if (!kept.message.isEmpty())
+        messages << kept.message;
+}
+
 } // namespace
 
 CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
@@ -179,5 +194,8 @@ CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window
     const std::optional<QByteArray> image = ImageOf(cal, refused.messages);
     if (!image)
         return refused;
-    return CorvoSend(window, options).Run(*image);
+    CalSendResult sent = CorvoSend(window, options).Run(*image);
+    if (sent.outcome == CalSendOutcome::Stored)
+        KeepStoredImage(window, *image, sent.messages);
+    return sent;
 }

@@ -1,14 +1,13 @@
 #include "instrument/connection/ConnectionCompletion.h"
 
-#include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalTransfer.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
-#include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
@@ -94,36 +93,18 @@ public:
     ReadOutCalibration& operator=(const ReadOutCalibration&) = delete;
 
     CalibrationDataClass& Read() { return *m_read; }
-    CalibrationDataClass& Kept() { return *m_kept; }
+    // The window's own object is its calibration again; what was read.
+    const CalibrationDataClass& Finish()
+    {
+        m_record.Calibration = m_kept;
+        return *m_read;
+    }
 
 private:
     InstrumentRecord& m_record;
     std::shared_ptr<CalibrationDataClass> m_kept;
     std::shared_ptr<CalibrationDataClass> m_read;
 };
-
-void KeepReadCalibration(WindowContext& window, CalibrationDataClass& read, CalibrationDataClass& kept,
-                         QStringList& messages)
-{
-    InstrumentRecord& record = window.Record;
-    const InstrumentIdentity& sensor = record.Instrument;
-    read.SerialNum = sensor.Serial;
-    read.Label = CalibrationLabelFromId(sensor.ID);
-    read.ConfigStr = sensor.Config;
-    kept.Copy(read);
-    kept.Changed = 0; // what the sensor holds, nothing to save
-    record.CalLoaded = true;
-    record.UnsavedData = false;
-    const QString copy =
-        GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) + QStringLiteral(".cal");
-    const OperationResult saved = kept.SaveCopyToFile(copy);
-    if (!saved.message.isEmpty())
-        messages << saved.message;
-    if (saved)
-        CalFile = kept.SavedFile();
-    window.View().EnableCalibrationItems(true);
-    window.View().ShowCalSource();
-}
 
 CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view, QStringList& messages);
 
@@ -148,7 +129,10 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
         return read ? CompletionResult::Stopped : CompletionResult::CalibrationNotRead;
     }
     CheckCalReminder(window.View(), calibration.Read());
-    KeepReadCalibration(window, calibration.Read(), calibration.Kept(), messages);
+    const OperationResult kept = KeepSensorCalibration(window, calibration.Finish());
+    if (!kept.message.isEmpty())
+        messages << kept.message;
+    record.UnsavedData = false;
     return CompletionResult::Completed;
 }
 
@@ -197,16 +181,6 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
 }
 
 } // namespace
-
-QString CalibrationLabelFromId(const QString& id)
-{
-    QString label = id;
-    for (QChar& c : label) {
-        if (c.unicode() < 32 || c == u',')
-            c = u' ';
-    }
-    return label.replace(QLatin1String("//"), QLatin1String("  ")).trimmed();
-}
 
 CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
                                     QStringList& messages)

@@ -34,11 +34,6 @@ inline constexpr int StopCommandWaitMs = 10000;
 // otherwise.
 bool ReadCalibrationOfFamily(WindowContext& window);
 
-// The identification text of a sensor as a calibration label: characters
-// that would end the label in a calibration file ("," "//" and control
-// characters) become blanks.
-QString CalibrationLabelFromId(const QString& id);
-
 // Completes the connection of a window whose sensor has just been identified,
 // reading the calibration out of the sensor when asked. Sensor messages are
 // not reported meanwhile. A refusal or a stop leaves the window unconnected

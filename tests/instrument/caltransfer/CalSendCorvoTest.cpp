@@ -1,8 +1,11 @@
 // Sending a calibration image into a simulated Corvo by XMODEM-CRC: the bytes
-// it gets, the image it keeps, and each way the transfer can fail, with the
-// texts the send returns for the user (it shows none itself).
+// it gets, the image it keeps, the window's calibration once the sensor saved
+// it, and each way the transfer can fail (which leaves the window's
+// calibration as it was), with the texts the send returns for the user (it
+// shows none itself).
 
 #include "calibration/BinaryCalImage.h"
+#include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "instrument/caltransfer/CalSend.h"
@@ -31,6 +34,27 @@ protected:
         // The sensor's own calibration with a new depth scale.
         cal = FromImage(original);
         cal.DepthCal = 0.625f;
+        // The window calibrates with a file of the sensor's calibration.
+        CalibrationDataClass& own = EnsureCalibration(InstInfo(0));
+        own.Copy(FromImage(original));
+        own.Comment = "The window's own";
+        ASSERT_TRUE(own.SaveAsFile(folder.filePath("own.cal")).ok);
+        windowBefore = own;
+        heldBefore = InstInfo(0).Calibration;
+    }
+    void TearDown() override { CalFile = m_calFile; }
+
+    // The window calibrates as before the send: the same object, values,
+    // file and comment, and the program's last calibration file is its file.
+    void ExpectWindowCalibrationUnchanged()
+    {
+        const std::shared_ptr<CalibrationDataClass>& held = InstInfo(0).Calibration;
+        ASSERT_EQ(held, heldBefore);
+        EXPECT_EQ(held->Compare(windowBefore, -1), 0);
+        EXPECT_FLOAT_EQ(held->DepthCal, windowBefore.DepthCal);
+        EXPECT_EQ(held->SourceFile(), folder.filePath("own.cal"));
+        EXPECT_EQ(held->Comment, "The window's own");
+        EXPECT_EQ(CalFile, folder.filePath("own.cal"));
     }
 
     SimulatedSensor& sim() { return windows.Sim(0); }
@@ -78,6 +102,11 @@ protected:
     SensorWindows windows{DeviceCCorvo};
     QByteArray original;
     CalibrationDataClass cal;
+    CalibrationDataClass windowBefore;
+    std::shared_ptr<CalibrationDataClass> heldBefore;
+
+private:
+    QString m_calFile = CalFile;
 };
 
 TEST_F(CalSendCorvoTest, TheSensorGetsOneBlockAndKeepsTheImage)
@@ -96,6 +125,57 @@ TEST_F(CalSendCorvoTest, TheSensorGetsOneBlockAndKeepsTheImage)
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
 }
 
+// Once the sensor saved the image, the window calibrates with what the sensor
+// holds: the image as it was sent, to the rounding of its fields, read as a
+// read-out of the sensor reads it. So the window's calibration takes the
+// sensor's identity, and keeps neither the file nor the comment of the
+// calibration it held, nor the revision's comment, which the image cannot
+// carry; its copy in the temporary folder is the last calibration file.
+TEST_F(CalSendCorvoTest, AStoredImageBecomesTheWindowsCalibration)
+{
+    TransferTicks ticks({0});
+    InstrumentRecord& record = InstInfo(0);
+    record.Instrument.Serial = sim().Serial();
+    record.Instrument.ID = "C-Corvo,v2.1//ready";
+    record.Instrument.Config = "1234";
+    record.CalLoaded = false;
+    for (int g = 1; g <= 5; ++g)
+        cal.SetDarkOffset(0, g, int16_t(6 + g));
+    cal.SetMu(0, cal.MuGain(0), 0.00031234); // the image keeps four digits of it
+    cal.DepthOff = 12.6f;                    // and whole counts of this
+    cal.Comment = "Revised";
+    cal.Changed = CalPartOffset | CalPartMu;
+
+    const CalSendResult sent = Send();
+    ASSERT_EQ(sent.outcome, CalSendOutcome::Stored);
+    EXPECT_TRUE(sent.messages.isEmpty()) << sent.messages.join('\n').toStdString();
+
+    ASSERT_EQ(record.Calibration, heldBefore) << "the window's own object, filled";
+    const CalibrationDataClass& held = *record.Calibration;
+    for (int g = 1; g <= 5; ++g)
+        EXPECT_EQ(held.DarkOffset(0, g), 6 + g) << "gain " << g;
+    EXPECT_NEAR(held.Mu(0), 0.0003123, 1e-10);
+    EXPECT_FLOAT_EQ(held.DepthOff, 13);
+    EXPECT_FLOAT_EQ(held.DepthCal, 0.625f);
+
+    const CalibrationDataClass expected = FromImage(sim().CalibrationImage());
+    EXPECT_EQ(held.Compare(expected, ~CalPartIdentification), 0);
+    EXPECT_EQ(held.DeviceType, DeviceCCorvo);
+    EXPECT_EQ(held.SerialNum, sim().Serial());
+    EXPECT_EQ(held.Label, "C-Corvo v2.1  ready");
+    EXPECT_EQ(held.ConfigStr, "1234");
+    EXPECT_EQ(held.SourceFile(), "");
+    EXPECT_EQ(held.Comment, "");
+    EXPECT_EQ(held.Changed, 0);
+    EXPECT_TRUE(record.CalLoaded);
+
+    ASSERT_EQ(CalFile, held.SavedFile());
+    EXPECT_NE(CalFile, folder.filePath("own.cal"));
+    CalibrationDataClass copy;
+    ASSERT_TRUE(copy.SetSourceFile(CalFile).ok);
+    EXPECT_EQ(copy.Compare(held, -1), 0);
+}
+
 TEST_F(CalSendCorvoTest, ABlockRefusedFourTimesIsAbandonedAndTheSensorKeepsItsImage)
 {
     TransferTicks ticks({0});
@@ -111,6 +191,8 @@ TEST_F(CalSendCorvoTest, ABlockRefusedFourTimesIsAbandonedAndTheSensorKeepsItsIm
     EXPECT_EQ(SentAfterLoadCommand(), block + block + block + block + QByteArray("\x18\r"));
     EXPECT_EQ(sent.messages, QStringList{"The load failed in 4 attempts due to an unknown error."});
     EXPECT_EQ(sim().CalibrationImage(), original);
+
+    ExpectWindowCalibrationUnchanged();
 
     // The window reads the sensor's calibration as before.
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
@@ -129,6 +211,7 @@ TEST_F(CalSendCorvoTest, NotSavedLeavesTheImageLoadedButNotStored)
     EXPECT_EQ(sent.notice, "");
     EXPECT_EQ(sim().CalibrationImage(), original);
     EXPECT_EQ(InstInfo(0).PendingCommand, "");
+    ExpectWindowCalibrationUnchanged();
 }
 
 TEST_F(CalSendCorvoTest, ASilentSensorOrStopEndsTheTransferBeforeAnyBlock)
@@ -167,6 +250,7 @@ TEST_F(CalSendCorvoTest, ASilentSensorOrStopEndsTheTransferBeforeAnyBlock)
         EXPECT_EQ(InstInfo(0).PendingCommand, "");
         sim().SetSilent(false);
         EXPECT_EQ(sim().CalibrationImage(), original);
+        ExpectWindowCalibrationUnchanged();
     }
 }
 
@@ -182,6 +266,7 @@ TEST_F(CalSendCorvoTest, AnImageThatCannotBeWrittenIsNotSent)
                            "The calibration was not sent to the instrument because of an error in the "
                            "calibration parameters."}));
     EXPECT_TRUE(sim().Received().isEmpty());
+    ExpectWindowCalibrationUnchanged();
 }
 
 } // namespace
