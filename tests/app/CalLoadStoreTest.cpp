@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -806,6 +807,56 @@ TEST_F(CalLoadStoreTest, ToInstrumentThatCannotBeCheckedLeavesTheWindowsCalibrat
     EXPECT_EQ(Model().InstCal->Compare(instCal, -1), 0);
     EXPECT_FLOAT_EQ(Model().InstCal->DepthCal, instCal.DepthCal);
     EXPECT_TRUE(InstInfo(slot).CalLoaded);
+}
+
+// Sigma k2 and k3 typed into the revised viewer and confirmed, the viewer
+// opened again for another edit, then the offsets of a finished run merged
+// in: the viewer still shows what was typed, and closing the dialog asks
+// before it is dropped.
+TEST_F(CalLoadStoreTest, TypedValuesOutliveTheMergesAndAreAskedAboutAtClose)
+{
+    OpenDialog("lumivane4.cal", false);
+    const auto edit = [this](const std::vector<std::pair<const char*, const char*>>& typed) {
+        Click("ShowOutCalButton");
+        CalibrationForm* revised = dialog->RevisedView();
+        ASSERT_TRUE(revised);
+        revised->findChild<QToolButton*>("EditCheck")->click();
+        for (const auto& [box, text] : typed)
+            revised->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(text));
+        revised->findChild<QPushButton*>("OK_Button")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    edit({{"SigmaBox_1", "0.123"}, {"SigmaBox_2", "0.05"}});
+    edit({{"GainBox_2", "10.5"}});
+    // What a dark-offset run measured.
+    for (int chan = 0; chan < Model().ChannelCount; ++chan) {
+        for (int gain = 1; gain <= 5; ++gain) {
+            Model().NewCal->SetDarkOffset(chan, gain, int16_t(38 + 3 * chan + gain));
+            Model().NewCal->SetNomOffset(chan, gain, int16_t(51 + 2 * chan + gain));
+        }
+    }
+    Model().Measured.OffsetsDone = true;
+    Model().TakeNewParts(CalPartOffset);
+    ASSERT_TRUE(Model().Check(NewDataBox::Offset).checked);
+    EXPECT_EQ(Model().RevisedCal->Sigma(0, 1), 0.123);
+    EXPECT_EQ(Model().RevisedCal->Sigma(0, 2), 0.05);
+    EXPECT_EQ(Model().RevisedCal->gain(0, 3), 10.5);
+    EXPECT_EQ(Model().RevisedCal->DarkOffset(0, 2), 40);
+
+    Click("ShowOutCalButton");
+    CalibrationForm* revised = dialog->RevisedView();
+    ASSERT_TRUE(revised);
+    revised->findChild<QTabWidget*>("SSTab")->setCurrentIndex(1);
+    EXPECT_EQ(revised->findChild<QLineEdit*>("SigmaBox_1")->text(), "0.123");
+    EXPECT_EQ(revised->findChild<QLineEdit*>("SigmaBox_2")->text(), "0.05");
+    EXPECT_EQ(LayoutFaults(revised), QStringList());
+    EXPECT_FALSE(SaveFormPicture(revised, QStringLiteral("CalMasterForm_RevisedViewTypedKept")).isEmpty());
+
+    user.QueueAnswers({AnswerNo});
+    EXPECT_FALSE(dialog->close());
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text, "You have unsaved calibration data.  Do you wish to discard?");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
