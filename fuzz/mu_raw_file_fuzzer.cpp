@@ -3,7 +3,8 @@
 // the tab shows it, and the gain codes of the last sample. The first byte
 // picks the model (one of the 11, as a number modulo 11); the rest is the
 // file. Besides the sanitizers, the harness checks that every line gives at
-// most one sample and that the gain codes are those the tab offers, 0 to 7.
+// most one sample and that the gain codes, remainders by 8, lie between -7
+// and 7 (a malformed line's negative code stays negative).
 #include "FuzzSupport.h"
 #include "datafiles/MuRawFile.h"
 #include "util/ConversionUtils.h"

@@ -6,7 +6,9 @@
 // third the size of the pieces the reply arrives in; the rest is the reply.
 // Besides the sanitizers, the harness checks that the reply lines stay within
 // their limit, that the calibration keeps its model and serial number unless
-// the command reads them, and that a finished reply leaves no command pending.
+// the command reads them, that a Fathra/Nerio dump marks the calibration
+// loaded only once it is read, and that a finished reply leaves no command
+// pending.
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "calibration/CalibrationDataClass.h"
@@ -59,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CalibrationDataClass& calibration = EnsureCalibration(record);
     calibration.Copy(fixture);
     record.Instrument.DeviceType = fixture.DeviceType;
-    record.CalLoaded = true;
+    // A Fathra/Nerio's dump is asked for with the calibration marked not
+    // loaded, and read whole at its "[End]"; every other reply comes to a
+    // window whose calibration is loaded.
+    record.CalLoaded = command != QLatin1String("PLUREXCAL");
     record.PendingCommand = command;
 
     const QString reply = Latin1Text(data + 3, size - 3);
@@ -69,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ProcessCommandReply(window);
         FUZZ_CHECK(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(command));
         FUZZ_CHECK(record.PendingCommand.isEmpty() || record.PendingCommand == command);
+        FUZZ_CHECK(!record.CalLoaded || record.PendingCommand != QLatin1String("PLUREXCAL"));
         if (!ReadsIdentity(command)) {
             FUZZ_CHECK(calibration.DeviceType == fixture.DeviceType);
             FUZZ_CHECK(calibration.SerialNum == fixture.SerialNum);

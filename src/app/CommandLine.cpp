@@ -9,6 +9,7 @@
 #include "util/ProgramVersion.h"
 #include "util/UserServices.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -56,14 +57,39 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// Refuses a raw file that is no raw data of the calibration's model.
-int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClass& calibration)
+bool SameFile(const QString& first, const QString& second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+}
+
+// Refuses a file named as the raw file that is none: a calibrated file, an
+// empty file, the calibration itself, or any file whose head holds neither a
+// raw file's header nor a sensor's data line. Converting such a file would
+// only write a header.
+int CheckIsRawFile(const ConversionRequest& request)
 {
     QString fileType;
     InstrumentIdentity identity;
     ReadFileInstrumentInfo(request.RawFile, fileType, identity);
     if (fileType == QLatin1String("dat"))
         return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
+    QString serial;
+    ProbeFileType(request.RawFile, fileType, serial);
+    if (fileType == QLatin1String("raw") || fileType == QLatin1String("rmu"))
+        return CommandLineSuccess;
+    if (QFileInfo(request.RawFile).size() == 0)
+        return Fail(request.RawFile + QStringLiteral(" is empty, not a raw file."));
+    if (SameFile(request.RawFile, request.CalFile))
+        return Fail(request.RawFile + QStringLiteral(" is the calibration file, not a raw file."));
+    return Fail(request.RawFile + QStringLiteral(" is not a raw file: it starts with neither a raw file's "
+                                                 "header nor a sensor's data line."));
+}
+
+// Refuses a raw file of another model than the calibration's.
+int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClass& calibration)
+{
+    QString fileType;
     QString serial;
     const DeviceType rawType = ProbeFileType(request.RawFile, fileType, serial);
     if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
@@ -81,7 +107,11 @@ int Convert(const ConversionRequest& request, const CalibrationDataClass& calibr
     const CancellationToken stop;
     ShowProgress(QStringLiteral("Keldavine Processing"),
                  request.RawFile + QStringLiteral("; ") + request.CalFile, ConversionProgressMaximum, stop);
-    const ConversionResult result = ConvertRawToDat(request.RawFile, output, calibration, stop, true);
+    // A raw file without data lines leaves no file: a calibrated file of its
+    // header alone holds nothing a user or a script could use, and must not
+    // replace an earlier conversion of the same name.
+    const ConversionResult result =
+        ConvertRawToDat(request.RawFile, output, calibration, stop, true, {}, WithoutDataLines::WriteNothing);
     HideProgress();
     if (!result.message.isEmpty())
         ShowErrorMessage(result.message);
@@ -92,21 +122,35 @@ int Convert(const ConversionRequest& request, const CalibrationDataClass& calibr
                     QStringLiteral(" holds the lines converted so far."));
     }
     if (result.samplesWritten == 0) {
-        ShowErrorMessage(QStringLiteral("No data lines were found in ") + request.RawFile +
-                         QStringLiteral("; ") + output + QStringLiteral(" holds the header only."));
+        return Fail(QStringLiteral("No data lines were found in ") + request.RawFile + QStringLiteral("; ") +
+                    output + QStringLiteral(" was not written."));
     }
     return CommandLineSuccess;
+}
+
+// The command line begins with "-" and names no files: an option this
+// program does not know ("--help" and "--version" are taken before).
+bool IsUnknownOption(const QString& commandLine, const ConversionRequest& request)
+{
+    return !request.HasSeparator && commandLine.trimmed().startsWith(u'-');
 }
 
 int RunConversion(const QString& commandLine)
 {
     const ConversionRequest request = SplitCommandLine(commandLine);
+    if (IsUnknownOption(commandLine, request)) {
+        ShowErrorMessage(QStringLiteral("Unknown option ") + commandLine.trimmed().section(u' ', 0, 0) +
+                         QStringLiteral("; keldavine --help tells how the program is called."));
+        return Fail(UsageText(), CommandLineUsageError);
+    }
     if (!request.HasSeparator || request.RawFile.isEmpty() || request.CalFile.isEmpty())
         return Fail(UsageText(), CommandLineUsageError);
     if (!FileExists(request.RawFile))
         return Fail(QStringLiteral("Raw file not found: ") + request.RawFile);
     if (!FileExists(request.CalFile))
         return Fail(QStringLiteral("Calibration file not found: ") + request.CalFile);
+    if (const int status = CheckIsRawFile(request))
+        return status;
 
     // The notices are told and the conversion goes on with the values as loaded.
     const AppSettingsLoad settings = LoadAppSettings();
@@ -147,9 +191,10 @@ QString HelpText()
         "\n"
         "Exit status of a conversion:\n"
         "  0  the calibrated file was written\n"
-        "  1  it failed: a file missing or unreadable, a calibration that does not fit the raw\n"
-        "     file, a file that cannot be written (told in one line on standard error)\n"
-        "  2  the command line does not name both files\n"
+        "  1  it failed or converted nothing: a file missing or unreadable, a file that is no\n"
+        "     raw file or holds no data line, a calibration that does not fit the raw file, a\n"
+        "     file that cannot be written (told in one line on standard error)\n"
+        "  2  the command line does not name both files, or names an unknown option\n"
         "\n"
         "Environment:\n"
         "  KELDAVINE_PORTS  the serial device of each port number, for example\n"

@@ -100,14 +100,20 @@ public:
 
     qint64 LineNumber() const { return m_lineCount; }
 
-    // Commits the output, or tells why it cannot be.
-    ConversionResult Finish()
+    // Commits the output, or tells why it cannot be; an output not to be
+    // kept is discarded, never committed.
+    ConversionResult Finish(bool keep = true)
     {
         Flush();
         if (m_reader.HasError()) {
-            m_out.cancelWriting(); // the unfinished output is discarded, never committed
+            m_out.cancelWriting();
             return Failure(ErrorDeviceIO, QStringLiteral("Error reading ") + m_rawPath +
                                               QStringLiteral(": ") + m_reader.ErrorString());
+        }
+        if (!keep) {
+            m_out.cancelWriting();
+            Report(ConversionProgressMaximum);
+            return {};
         }
         if (!m_out.commit()) {
             return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
@@ -164,7 +170,8 @@ private:
 
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
-                                 bool yieldToEvents, const ConversionProgressSink& progress)
+                                 bool yieldToEvents, const ConversionProgressSink& progress,
+                                 WithoutDataLines withoutDataLines)
 {
     Conversion conversion(rawPath, datPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
@@ -195,7 +202,8 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
             break;
         }
     }
-    ConversionResult result = conversion.Finish();
+    const bool keep = samples > 0 || stopped || withoutDataLines == WithoutDataLines::WriteHeader;
+    ConversionResult result = conversion.Finish(keep);
     if (result.error != ConversionOk)
         return result;
     result.samplesWritten = samples;

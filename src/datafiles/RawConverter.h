@@ -43,6 +43,11 @@ struct ConversionResult {
     bool stopped = false;      // ended early by its token; the lines converted so far are kept
 };
 
+// What becomes of a calibrated file for which the whole raw file gave no data
+// line: written with its header only, or not written at all, so that an
+// earlier file of its name stays as it was and no empty one is left behind.
+enum class WithoutDataLines { WriteHeader, WriteNothing };
+
 // Where a conversion reports how far it has got, from 0 to
 // ConversionProgressMaximum. Without one, a conversion on the user-interface
 // thread moves the progress window and one on any other thread reports
@@ -52,11 +57,13 @@ using ConversionProgressSink = std::function<void(int value)>;
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
 // datPath. Lines that are no data records are passed over. The conversion
-// ends early once stop is cancelled. With yieldToEvents, pending window events
-// run every 300 lines (on the user-interface thread only).
+// ends early once stop is cancelled (and then writes what it has, even the
+// header alone). With yieldToEvents, pending window events run every 300
+// lines (on the user-interface thread only).
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
-                                 bool yieldToEvents, const ConversionProgressSink& progress = {});
+                                 bool yieldToEvents, const ConversionProgressSink& progress = {},
+                                 WithoutDataLines withoutDataLines = WithoutDataLines::WriteHeader);
 
 // Writes the heading and the decoded values of every hexadecimal data record
 // of rawPath to decPath, with the model the raw file names or its data lines

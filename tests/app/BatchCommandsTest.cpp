@@ -46,7 +46,7 @@ TEST_F(BatchCommandsTest, ShowFileHeaderShowsTheWindowsHeader)
     Form(slot).SetCommandEnabled("FileHeaderMenu", true); // as showing a file does
     QString text;
     QString caption;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         text = dialog->findChild<QPlainTextEdit*>("Text1")->toPlainText();
         caption = dialog->windowTitle();
         dialog->reject();
@@ -64,7 +64,7 @@ TEST_F(SaveFailureNoticeTest, AFailedSaveIsToldInTheSaveFailureNotice)
     OpenWindow();
     QString shownBy;
     QString text;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         shownBy = dialog->metaObject()->className();
         text = dialog->findChild<QLabel*>("MessageLabel")->text();
         dialog->reject();

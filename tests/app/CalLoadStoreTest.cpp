@@ -465,7 +465,7 @@ TEST_F(CalLoadStoreTest, CompareShowsTheBaselineAgainstTheRevision)
     OpenDialog("lumivane4.cal", false);
     Model().RevisedCal->SerialNum = "REVISED";
     bool seen = false;
-    OnNextModal([&](QDialog* shown) {
+    const ModalStep modal = OnNextModal([&](QDialog* shown) {
         auto* compare = qobject_cast<CalCompareForm*>(shown);
         ASSERT_TRUE(compare);
         EXPECT_EQ(compare->Slots().Cal1Data().SerialNum, Model().BaselineCal->SerialNum);

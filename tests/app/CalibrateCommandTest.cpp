@@ -215,7 +215,7 @@ TEST_F(CalibrateCommandTest, ConnectingNowReadsTheCalibrationAndCloseEndsTheComm
 {
     const int slot = WindowWithCalibration("lumivane4.cal", false);
     bool shown = false;
-    OnNextModal([&](QDialog* modal) {
+    const ModalStep cancelConnect = OnNextModal([&](QDialog* modal) {
         auto* connect = qobject_cast<ConnectForm*>(modal);
         ASSERT_TRUE(connect);
         shown = true;

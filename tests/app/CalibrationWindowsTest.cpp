@@ -101,7 +101,7 @@ TEST_F(CalibrationWindowsTest, APortOpenedWithoutIdentificationTakesCommands)
     const int slot = OpenWindow();
     user.QueueFilesToOpen({CopyOf("cal/nerio2.cal")});
     Choose(slot, "SelectCalItem");
-    OnNextModal([](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([](QDialog* dialog) {
         dialog->findChild<QComboBox*>("Instrument_Box")->setCurrentText("Nerio-2");
         ClickButton(dialog->findChild<QCheckBox*>("NoQueryCheck"));
         ClickButton(dialog->findChild<QPushButton*>("OK"));

@@ -211,13 +211,15 @@ TEST_F(ConversionProcessTest, TheOutputLandsInTheCurrentFolder)
     EXPECT_EQ(dat.mid(dat.indexOf("[Data]")), expected.mid(expected.indexOf("[Data]")));
 }
 
+// Whatever converts nothing ends with a failure, told in one line: a script
+// takes the exit status for the answer.
 TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
 {
-    QFile(Path("empty.cal")).open(QIODevice::WriteOnly);
-    QFile nonsense(Path("nonsense.cal"));
-    ASSERT_TRUE(nonsense.open(QIODevice::WriteOnly));
-    nonsense.write("just some words\r\n");
-    nonsense.close();
+    WriteBytes(Path("empty.cal"), "");
+    WriteBytes(Path("nonsense.cal"), "just some words\r\n");
+    WriteBytes(Path("empty.raw"), "");
+    WriteBytes(Path("notes.txt"), "Cast 1 at the harbour mouth, 12:00\r\nCast 2 postponed\r\n");
+    WriteBytes(Path("quiet.raw"), ReadBytes(Path("acorvo.raw")).split('*').first());
     struct Case {
         QStringList arguments;
         int status;
@@ -247,6 +249,20 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          1,
          "holds Nerio-2 data, but the calibration file ccorvo.cal is for the c-Corvo",
          "nerio2.dat"},
+        {{"lumivane6.cal;lumivane6.cal"},
+         1,
+         "lumivane6.cal is the calibration file, not a raw file.",
+         "lumivane6.dat"},
+        {{"acorvo.cal;lumivane6.cal"},
+         1,
+         "acorvo.cal is not a raw file: it starts with neither a raw file's header nor a sensor's data line.",
+         "acorvo.dat"},
+        {{"notes.txt;lumivane6.cal"}, 1, "notes.txt is not a raw file: ", "notes.dat"},
+        {{"empty.raw;lumivane6.cal"}, 1, "empty.raw is empty, not a raw file.", "empty.dat"},
+        {{"quiet.raw;acorvo.cal"},
+         1,
+         "No data lines were found in quiet.raw; quiet.dat was not written.",
+         "quiet.dat"},
     };
     for (const Case& c : cases) {
         const RunResult result = Run(c.arguments);
@@ -257,6 +273,11 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
             << what << ", one line: " << result.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
     }
+
+    // An earlier calibrated file stays as it was when nothing is converted.
+    WriteBytes(Path("quiet.dat"), "earlier");
+    EXPECT_EQ(Run({"quiet.raw;acorvo.cal"}).status, 1);
+    EXPECT_EQ(ReadBytes(Path("quiet.dat")), "earlier");
 }
 
 // Asking for help or the version is no mistake: the text goes to standard
@@ -268,6 +289,20 @@ TEST_F(ConversionProcessTest, HelpAndVersionPrintTheirTextAndSucceed)
     const RunResult wrong = Run({"lumivane6.raw"});
     ASSERT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.errors.trimmed().count(u'\n'), 0) << wrong.errors.toStdString();
+    // An option the program does not know is named, and the usage line and
+    // --help follow it.
+    for (const QStringList& arguments :
+         {QStringList{"--bogus"}, QStringList{"-help"}, QStringList{"-v", "x"}}) {
+        const RunResult unknown = Run(arguments);
+        const std::string what = arguments.join(u' ').toStdString();
+        EXPECT_EQ(unknown.status, 2) << what;
+        const QStringList lines = unknown.errors.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << what << ": " << unknown.errors.toStdString();
+        EXPECT_EQ(lines[0],
+                  "Unknown option " + arguments[0] + "; keldavine --help tells how the program is called.");
+        EXPECT_EQ(lines[1], wrong.errors.trimmed()) << "the usage line";
+        EXPECT_TRUE(unknown.output.isEmpty()) << what;
+    }
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const RunResult help = Run({option});
         EXPECT_EQ(help.status, 0) << option.toStdString() << ": " << help.errors.toStdString();
@@ -344,18 +379,13 @@ TEST_F(ConversionProcessTest, NoticesDoNotStopTheConversion)
 {
     ClearAllSettings(); // first run, and a bTilde table that has gone
     SaveSetting("Sigma", "bTilde", Path("nowhere/bTilde.csv"));
-    QFile headerOnly(Path("quiet.raw"));
-    ASSERT_TRUE(headerOnly.open(QIODevice::WriteOnly));
-    headerOnly.write(ReadBytes(Path("acorvo.raw")).split('*').first());
-    headerOnly.close();
-    const RunResult result = Run({"quiet.raw;acorvo.cal"});
+    const RunResult result = Run({"acorvo.raw;acorvo.cal"});
     EXPECT_EQ(result.status, 0) << result.errors.toStdString();
     const qsizetype notice = result.errors.indexOf("does not yet have Keldavine preferences");
     EXPECT_GE(notice, 0);
     EXPECT_GT(result.errors.indexOf("Files needed for sigma correction were not found."), notice);
-    EXPECT_TRUE(
-        result.errors.contains("No data lines were found in quiet.raw; quiet.dat holds the header only."));
-    EXPECT_TRUE(ReadBytes(Path("quiet.dat")).endsWith("[Data]\r\n"));
+    const QByteArray dat = ReadBytes(Path("acorvo.dat"));
+    EXPECT_TRUE(dat.contains("[Data]\r\n") && !dat.endsWith("[Data]\r\n")) << "data lines follow the header";
 }
 
 // With a display the same conversion runs under the progress window; here the

@@ -28,7 +28,7 @@ TEST_F(GraphDialogCommandsTest, TheMenuAndADoubleClickOpenTheWindowsGraphPropert
     ASSERT_EQ(CurrentWindowIndex, second);
 
     bool opened = false;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep setMarkerSize = OnNextModal([&](QDialog* dialog) {
         auto* form = qobject_cast<GraphPropertiesForm*>(dialog);
         ASSERT_NE(form, nullptr);
         opened = true;
@@ -44,7 +44,7 @@ TEST_F(GraphDialogCommandsTest, TheMenuAndADoubleClickOpenTheWindowsGraphPropert
     EXPECT_EQ(Window(first).Plot.Chart->Group(1).Style(1).symbolSize, 6);
 
     opened = false;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep closeProperties = OnNextModal([&](QDialog* dialog) {
         opened = qobject_cast<GraphPropertiesForm*>(dialog) != nullptr;
         dialog->reject();
     });
@@ -97,7 +97,8 @@ TEST_F(GraphDialogCommandsTest, ThePrintItemAndButtonPrintTheChart)
     for (const auto& print : commands) {
         const QString path = temp.filePath(QStringLiteral("page%1.pdf").arg(++page));
         user.QueueFilesToSave({path});
-        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+        const ModalStep modal =
+            OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
         print();
         QApplication::processEvents();
         QFile pdf(path);

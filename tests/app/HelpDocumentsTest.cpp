@@ -40,7 +40,7 @@ protected:
     QString PressAboutIn(int slot, const char* item)
     {
         QString shown;
-        OnNextModal([&shown](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&shown](QDialog* dialog) {
             shown = dialog->objectName();
             if (auto* about = dialog->findChild<QPushButton*>(QStringLiteral("AboutButton")))
                 ClickButton(about);

@@ -30,7 +30,7 @@ TEST_F(InstrumentCommandsTest, TheBaudAndResetDialogsWorkOnTheWindowWhoseMenuWas
     ASSERT_EQ(slot, 1);
     QString shown;
     int dialogSlot = -1;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep resetDialog = OnNextModal([&](QDialog* dialog) {
         shown = dialog->objectName();
         if (auto* reset = qobject_cast<ResetForm*>(dialog))
             dialogSlot = reset->Slot();
@@ -42,7 +42,7 @@ TEST_F(InstrumentCommandsTest, TheBaudAndResetDialogsWorkOnTheWindowWhoseMenuWas
 
     // The state display enables the baud item once a port is open.
     Form(slot).SetCommandEnabled(QStringLiteral("Baud_menu"), true);
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep baudDialog = OnNextModal([&](QDialog* dialog) {
         shown = dialog->objectName();
         if (auto* baud = qobject_cast<BaudRateForm*>(dialog))
             dialogSlot = baud->Slot();
@@ -62,7 +62,7 @@ TEST_F(InstrumentCommandsTest, AnOldCalibrationShowsTheReminder)
     const double now = CurrentDayNumber();
     calibration.CalTime = now - 400;
     QString shown;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         shown = dialog->objectName();
         dialog->accept();
     });

@@ -167,7 +167,7 @@ TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
         SCOPED_TRACE(c.item);
         QString shown;
         QWidget* owner = nullptr;
-        OnNextModal([&](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&](QDialog* dialog) {
             shown = dialog->objectName();
             owner = dialog->parentWidget();
             dialog->reject();

@@ -50,7 +50,7 @@ TEST_F(ParamsDialogWindowsTest, TheSigmaItemOpensTheSigmaDialog)
 {
     OpenWindow();
     QString shown;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         shown = dialog->objectName();
         dialog->reject();
     });

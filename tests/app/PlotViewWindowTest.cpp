@@ -180,7 +180,7 @@ TEST_F(PlotViewWindowTest, TheSettingsButtonOfTheViewOpensTheVisibilityDialogMod
     const int slot = FileWindow(DeviceACorvo, "acorvo.cal", 20);
     Choose(slot, "Turo_menu");
     QString shown;
-    OnNextModal([&shown](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&shown](QDialog* dialog) {
         shown = dialog->objectName();
         dialog->reject();
     });

@@ -56,10 +56,11 @@ protected:
         return folder;
     }
 
-    // The connect dialog as a person leaves it: connected or cancelled.
-    void ConnectDialogConnects(bool connects)
+    // The connect dialog as a person leaves it: connected or cancelled. The
+    // caller keeps the step until the dialog has come.
+    ModalStep ConnectDialogConnects(bool connects)
     {
-        OnNextModal([this, connects](QDialog* dialog) {
+        return OnNextModal([this, connects](QDialog* dialog) {
             EXPECT_STREQ(dialog->metaObject()->className(), "ConnectForm");
             const auto* owner = qobject_cast<MainForm*>(dialog->parentWidget());
             const int slot = owner ? owner->FormIndex() : -1;
@@ -177,12 +178,12 @@ TEST_F(ProgramCommandsTest, NewFileAsksToConnectFirstAndOpensLogsOnlyWhenConnect
     OpenWindow();
     OpenWindow();
     LogsRecordingView logs(Form(1), opened);
-    ConnectDialogConnects(false);
+    const ModalStep cancelled = ConnectDialogConnects(false);
     Choose(1, "New_File_Menu");
     EXPECT_EQ(connectDialogs, QList<int>{1});
     EXPECT_TRUE(opened.isEmpty()) << "the connect dialog was cancelled";
 
-    ConnectDialogConnects(true);
+    const ModalStep connected = ConnectDialogConnects(true);
     Choose(1, "New_File_Menu");
     EXPECT_EQ(connectDialogs, (QList<int>{1, 1}));
     EXPECT_EQ(opened, QStringList{"1 raw 1"});
@@ -203,7 +204,7 @@ TEST_F(ProgramCommandsTest, TheDialogItemsOpenTheirDialogs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         QString seen;
-        OnNextModal([&](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&](QDialog* dialog) {
             seen = dialog->objectName();
             dialog->reject();
         });

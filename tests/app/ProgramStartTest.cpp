@@ -209,7 +209,7 @@ TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
 TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
 {
     QStringList dialogs;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         EXPECT_EQ(CountOpenWindows(), 0) << "before the first window";
         dialogs << dialog->objectName();
         dialog->reject();
@@ -227,7 +227,7 @@ TEST_F(ProgramStartTest, TheSigmaDialogOpensWhenATableFileIsMissing)
 TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
 {
     QStringList seen;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         seen << (OpenAboutBox() ? "splash" : "none");
         dialog->reject();
     });

@@ -261,7 +261,7 @@ TEST_F(SpectrumWindowTest, CaptureFreezesTheSliceUnderTheTypedLabelAndClearRemov
 
     slider->setValue(8);
     QString proposed;
-    OnNextModal([&proposed](QDialog* dialog) {
+    const ModalStep cancelCapture = OnNextModal([&proposed](QDialog* dialog) {
         proposed = dialog->findChild<QLineEdit*>("Text1")->text();
         dialog->findChild<QPushButton*>("CancelButton")->click();
     });
@@ -271,7 +271,7 @@ TEST_F(SpectrumWindowTest, CaptureFreezesTheSliceUnderTheTypedLabelAndClearRemov
     EXPECT_EQ(group.LabelCount(), 1);
     EXPECT_EQ(group.Label(1), "Selection");
 
-    OnNextModal([](QDialog* dialog) {
+    const ModalStep nameCapture = OnNextModal([](QDialog* dialog) {
         QTest::keyClicks(dialog->findChild<QLineEdit*>("Text1"), "near the surface");
         dialog->findChild<QPushButton*>("OKButton")->click();
     });
@@ -320,7 +320,7 @@ TEST_F(SpectrumWindowTest, PropertiesOpenForTheSpectrumChartAndApplyToItAlone)
     const double parentMin = parentY.Min().Value();
     const double parentMax = parentY.Max().Value();
     bool opened = false;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep setRange = OnNextModal([&](QDialog* dialog) {
         auto* form = qobject_cast<GraphPropertiesForm*>(dialog);
         ASSERT_NE(form, nullptr);
         opened = true;
@@ -340,7 +340,7 @@ TEST_F(SpectrumWindowTest, PropertiesOpenForTheSpectrumChartAndApplyToItAlone)
     EXPECT_EQ(parentY.Max().Value(), parentMax);
 
     opened = false;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep closeProperties = OnNextModal([&](QDialog* dialog) {
         opened = qobject_cast<GraphPropertiesForm*>(dialog) != nullptr;
         dialog->reject();
     });
@@ -359,7 +359,7 @@ TEST_F(SpectrumWindowTest, PrintPutsTheSpectrumOnAPdfPageWithoutAChannelLegend)
     user.QueueFilesToSave({pdf});
     bool legendOffered = true;
     QString title;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         legendOffered = dialog->findChild<QCheckBox*>("ShowLegendCheck")->isEnabled();
         title = dialog->windowTitle();
         dialog->findChild<QPushButton*>("OKButton")->click();
@@ -521,7 +521,8 @@ TEST_F(SpectrumWindowTest, TheWindowAndTheLegendDialogLayOutCleanly)
         SpectrumGraphForm& spectrum = OpenSpectrum(slot);
         auto* slider = Control<RangeSlider>(spectrum, "Slider1");
         slider->setValue(6);
-        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+        const ModalStep modal =
+            OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
         Control<QPushButton>(spectrum, "CaptureButton")->click();
         Drag(slider, 15, 30, Qt::ShiftModifier);
         Trigger(spectrum, "AutoScaleItem"); // the parent's range lies below the spectrum's values

@@ -437,7 +437,7 @@ TEST_F(WindowCalCommandsTest, AMovedNerioFileCannotBeShown)
 TEST_F(WindowCalCommandsTest, TheViewerWorksOnTheWindowsOwnCalibration)
 {
     const int slot = WindowWithCalibration("lumivane4.cal");
-    OnNextModal([](QDialog* shown) {
+    const ModalStep closeViewer = OnNextModal([](QDialog* shown) {
         ASSERT_TRUE(qobject_cast<CalibrationForm*>(shown));
         shown->findChild<QPushButton*>("OK_Button")->click();
     });
@@ -447,7 +447,7 @@ TEST_F(WindowCalCommandsTest, TheViewerWorksOnTheWindowsOwnCalibration)
 
     const QString saved = temp.filePath("saved.cal");
     user.QueueFilesToSave({saved});
-    OnNextModal([](QDialog* shown) {
+    const ModalStep editAndSave = OnNextModal([](QDialog* shown) {
         auto* comment = shown->findChild<QWidget*>("CommentBox");
         QMetaObject::invokeMethod(comment, "setPlainText", Q_ARG(QString, QStringLiteral("edited")));
         shown->findChild<QPushButton*>("SaveButton")->click();
@@ -468,11 +468,12 @@ TEST_F(WindowCalCommandsTest, AGainChangedInTheViewerRecalculatesTheShownRawFile
     const ChartControl& chart = *Window(slot).Plot.Chart;
     QApplication::processEvents();
     const quint64 shown = chart.Revision();
-    OnNextModal([](QDialog* viewer) { viewer->findChild<QPushButton*>("OK_Button")->click(); });
+    const ModalStep closeUnchanged =
+        OnNextModal([](QDialog* viewer) { viewer->findChild<QPushButton*>("OK_Button")->click(); });
     Choose(slot, "ViewCalItem");
     EXPECT_EQ(chart.Revision(), shown) << "nothing to calculate again";
 
-    OnNextModal([](QDialog* viewer) {
+    const ModalStep changeGain = OnNextModal([](QDialog* viewer) {
         viewer->findChild<QAbstractButton*>("EditCheck")->click();
         viewer->findChild<QTabWidget*>("SSTab")->setCurrentIndex(1);
         auto* gain = viewer->findChild<QLineEdit*>("GainBox_0");
@@ -493,7 +494,7 @@ TEST_F(WindowCalCommandsTest, CompareStartsFromTheWindowsCalibration)
 {
     const int slot = WindowWithCalibration("lumivane4.cal");
     bool seen = false;
-    OnNextModal([&](QDialog* shown) {
+    const ModalStep modal = OnNextModal([&](QDialog* shown) {
         auto* compare = qobject_cast<CalCompareForm*>(shown);
         ASSERT_TRUE(compare);
         EXPECT_EQ(compare->Slots().Cal1Data().SerialNum, "L4030117");
@@ -515,7 +516,7 @@ TEST_F(WindowCalCommandsTest, AClickOnTheSourceBoxOfAWindowWithoutCalibrationSho
     box->setEnabled(true);
     box->show();
     QString caption;
-    OnNextModal([&](QDialog* shown) {
+    const ModalStep modal = OnNextModal([&](QDialog* shown) {
         caption = shown->windowTitle();
         shown->reject();
     });

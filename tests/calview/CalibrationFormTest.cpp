@@ -471,7 +471,7 @@ TEST_F(CalibrationFormTest, CompareShowsTheConfirmedCalibrationInSlotOne)
     Unlock(form.get());
     Type(Box(form.get(), "GainBox_0"), "2"); // not confirmed: not compared
     bool checked = false;
-    OnNextModal([&](QDialog* compare) {
+    const ModalStep modal = OnNextModal([&](QDialog* compare) {
         checked = true;
         EXPECT_EQ(compare->windowTitle(), "Compare Calibrations");
         EXPECT_TRUE(compare->findChild<QPushButton*>("Cal1Button")->isHidden());

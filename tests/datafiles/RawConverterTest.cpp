@@ -259,6 +259,39 @@ TEST_F(RawConverterTest, TheOutputNeverReplacesAnInput)
     EXPECT_EQ(ReadBytes(Path("unit.cal")), cal);
 }
 
+// A raw file that gives no data line gives a calibrated file of its header
+// only, or, when the caller asks so, no file at all: an earlier file of the
+// output's name stays as it was and nothing is left in the folder.
+TEST_F(RawConverterTest, WithoutDataLinesTheHeaderIsWrittenOrNothingAsAsked)
+{
+    const QByteArray raw = ReadBytes(Fixture("lumivane6.raw"));
+    WriteBytes(Path("header.raw"), raw.left(raw.indexOf("*D")));
+    WriteBytes(Path("earlier.dat"), "earlier");
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    for (const QString output : {"new.dat", "earlier.dat"}) {
+        SCOPED_TRACE(output.toStdString());
+        const ConversionResult nothing =
+            ConvertRawToDat(Path("header.raw"), Path(output), LumivaneCalibration(), m_stop, true, {},
+                            WithoutDataLines::WriteNothing);
+        EXPECT_EQ(nothing.error, ConversionOk);
+        EXPECT_EQ(nothing.samplesWritten, 0);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
+    }
+    EXPECT_EQ(ReadBytes(Path("earlier.dat")), "earlier");
+
+    const ConversionResult header = ToDat(Path("header.raw"), Path("earlier.dat"));
+    EXPECT_EQ(header.error, ConversionOk);
+    EXPECT_EQ(header.samplesWritten, 0);
+    EXPECT_TRUE(ReadBytes(Path("earlier.dat")).endsWith("[Data]\r\n"));
+
+    // A file with data lines is written either way.
+    const ConversionResult lines =
+        ConvertRawToDat(Fixture("lumivane6.raw"), Path("new.dat"), LumivaneCalibration(), m_stop, true, {},
+                        WithoutDataLines::WriteNothing);
+    EXPECT_GT(lines.samplesWritten, 0);
+    EXPECT_TRUE(QFile::exists(Path("new.dat")));
+}
+
 // A conversion that fails leaves an earlier output as it was.
 TEST_F(RawConverterTest, AFailedReadKeepsTheEarlierOutput)
 {

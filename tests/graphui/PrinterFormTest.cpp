@@ -83,7 +83,7 @@ TEST_F(PrinterFormTest, LegendIsOfferedForAMainWindowsChartOnly)
     QWidget owner; // the dialog goes with it
     std::vector<bool> offered;
     for (bool spectrum : {true, false}) {
-        OnNextModal([&](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&](QDialog* dialog) {
             offered.push_back(dialog->findChild<QCheckBox*>("ShowLegendCheck")->isEnabled());
             EXPECT_TRUE(dialog->windowTitle().startsWith("Print "));
             dialog->findChild<QPushButton*>("Cancel_Button")->click();
@@ -103,7 +103,7 @@ TEST_F(PrinterFormTest, ALumivane6ChartPrintsToAPdfFile)
         EnsureCalibration(MainWindow().Record).SetSourceFile(KELDAVINE_TEST_DATA "/cal/lumivane6.cal").ok);
     QWidget owner;
     user.QueueFilesToSave({Path("cast01.pdf")});
-    OnNextModal([](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([](QDialog* dialog) {
         for (const char* name : {"ShowInstCheck", "ShowDataFileCheck", "ShowCalFileCheck", "ShowDateCheck"})
             dialog->findChild<QCheckBox*>(name)->setChecked(true);
         dialog->findChild<QCheckBox*>("ShowLegendCheck")->setChecked(true);
@@ -152,7 +152,8 @@ TEST_F(PrinterFormTest, AFailedPrintNamesTheFileAndWhy)
 {
     QWidget owner;
     user.QueueFilesToSave({Path("gone/cast01.pdf")});
-    OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+    const ModalStep modal =
+        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
     PrintGraph(*view, MainWindow(), false, &owner);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages()[0], "The page could not be written to " +

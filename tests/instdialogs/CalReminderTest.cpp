@@ -53,7 +53,7 @@ protected:
     // is answered with the given option (or left with its close box).
     bool Connect(const CalibrationDataClass& calibration, std::optional<int> option)
     {
-        OnNextModal([option](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([option](QDialog* dialog) {
             if (!option) {
                 dialog->close();
                 return;

@@ -96,7 +96,7 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
     QDialog dialog;
     bool hiddenWhileModal = false;
     QString textWhileModal;
-    OnNextModal([&](QDialog* modal) {
+    const ModalStep underTheDialog = OnNextModal([&](QDialog* modal) {
         // The window's tick runs under the modal dialog, as every tick does.
         sensor.Receive("!Battery low\r\n");
         ProcessSerialInput(window);
@@ -118,8 +118,8 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
 TEST_F(InstrumentMessageWindowTest, AMessageWaitsForNestedModalDialogsAndForADeletedOne)
 {
     auto* outer = new QDialog;
-    OnNextModal([&](QDialog* first) {
-        OnNextModal([&](QDialog* second) {
+    const ModalStep answerOuter = OnNextModal([&](QDialog* first) {
+        const ModalStep answerInner = OnNextModal([&](QDialog* second) {
             messages.ShowInstrumentMessage("AV190342: Battery low");
             second->accept();
         });

@@ -356,7 +356,7 @@ TEST_F(SigmaParamsFormTest, CommandOpensTheFormOfThePureWaterSetting)
     for (const bool includePurewater : {false, true}) {
         CurrentSigmaParams.includePurewater = includePurewater;
         QString shown;
-        OnNextModal([&shown](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&shown](QDialog* dialog) {
             shown = dialog->objectName();
             dialog->reject();
         });

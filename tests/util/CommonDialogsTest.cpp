@@ -31,7 +31,7 @@ TEST_F(CommonDialogsTest, MessageBoxShowsPlainTextAndClosesOnOkEnterAndEsc)
         [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); },
     };
     for (const auto& close : closers) {
-        OnNextModal([&close](QDialog* box) {
+        const ModalStep modal = OnNextModal([&close](QDialog* box) {
             EXPECT_EQ(box->objectName(), "ErrorForm");
             EXPECT_EQ(box->windowTitle(), "Keldavine");
             auto* text = box->findChild<QLabel*>("msgText");
@@ -53,7 +53,7 @@ TEST(MessageBoxBeepTest, BeepsEachTimeItComesToTheFront)
     ErrorForm box;
     for (int shown = 1; shown <= 2; ++shown) {
         bool active = false;
-        OnNextModal([&active](QDialog* dialog) {
+        const ModalStep modal = OnNextModal([&active](QDialog* dialog) {
             active = QTest::qWaitForWindowActive(dialog);
             dialog->accept();
         });
@@ -66,9 +66,9 @@ TEST(MessageBoxBeepTest, BeepsEachTimeItComesToTheFront)
 TEST_F(CommonDialogsTest, MessageRaisedBehindAnotherMessageIsStillShown)
 {
     QStringList seen;
-    OnNextModal([&seen](QDialog* first) {
+    const ModalStep answerFirst = OnNextModal([&seen](QDialog* first) {
         seen << first->findChild<QLabel*>("msgText")->text();
-        OnNextModal([&seen](QDialog* second) {
+        const ModalStep answerSecond = OnNextModal([&seen](QDialog* second) {
             seen << second->findChild<QLabel*>("msgText")->text();
             second->accept();
         });
@@ -81,7 +81,7 @@ TEST_F(CommonDialogsTest, MessageRaisedBehindAnotherMessageIsStillShown)
 
 TEST_F(CommonDialogsTest, LongMessageMakesTheBoxTaller)
 {
-    OnNextModal([](QDialog* box) {
+    const ModalStep modal = OnNextModal([](QDialog* box) {
         auto* text = box->findChild<QLabel*>("msgText");
         EXPECT_GE(text->height(), text->heightForWidth(text->width()));
         EXPECT_GT(box->findChild<QPushButton*>("Cancel")->y(), text->geometry().bottom());
@@ -149,7 +149,7 @@ TEST_F(CommonDialogsTest, ColourChooserAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        OnNextModal([&c](QDialog* form) {
+        const ModalStep modal = OnNextModal([&c](QDialog* form) {
             EXPECT_EQ(form->windowTitle(), "Select Color");
             EXPECT_EQ(form->findChild<QPushButton*>("AutoButton")->isVisible(), c.request.showAutoButton);
             EXPECT_EQ(form->findChild<QPushButton*>("CurrentColorButton")->isVisible(),
@@ -179,7 +179,7 @@ TEST_F(CommonDialogsTest, ColourChooserStartsOnTheCurrentColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         QString focused;
-        OnNextModal([&focused](QDialog* form) {
+        const ModalStep modal = OnNextModal([&focused](QDialog* form) {
             focused = form->focusWidget() ? form->focusWidget()->objectName() : QString();
             form->reject();
         });
@@ -227,7 +227,7 @@ TEST(ColorSelectFormTest, SwatchesLieInFourRowsOfSeven)
 
 TEST_F(CommonDialogsTest, CancelledFolderBrowserGivesNoFolder)
 {
-    OnNextModal([](QDialog* browser) { browser->reject(); });
+    const ModalStep modal = OnNextModal([](QDialog* browser) { browser->reject(); });
     EXPECT_EQ(BrowseForFolder("/"), "");
 }
 

@@ -63,7 +63,7 @@ TEST(QtFileDialogTest, TheFileTypeTheUserLeftSelectedIsReadBack)
         true, "Save As", dir.path() + u'/', "cast.raw", FileDialogFilters(DialogSaveRawData, true), 2};
     QStringList shownTypes;
     int selectedAtStart = -1;
-    OnNextModal([&](QDialog* dialog) {
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(types && name);
@@ -98,7 +98,7 @@ TEST(QtFileDialogTest, TheFileTypeTheUserLeftSelectedIsReadBack)
 TEST(QtFileDialogTest, CancellingTheDialogChoosesNothing)
 {
     QtUserServices services;
-    OnNextModal([](QDialog* dialog) { dialog->reject(); });
+    const ModalStep modal = OnNextModal([](QDialog* dialog) { dialog->reject(); });
     FileDialogChoice choice{"kept", 4};
     EXPECT_FALSE(services.RunFileDialog(
         {false, "Select Data File", "/", "", FileDialogFilters(DialogOpenData, false), 1}, choice, nullptr));

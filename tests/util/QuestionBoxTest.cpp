@@ -26,7 +26,7 @@ QPushButton* Button(QDialog* box, const char* name)
 
 TEST_F(QuestionBoxTest, ShowsThreeButtonsInOrderWithTheDefaultFocused)
 {
-    OnNextModal([](QDialog* box) {
+    const ModalStep modal = OnNextModal([](QDialog* box) {
         EXPECT_EQ(box->objectName(), "YesNoCancelForm");
         EXPECT_EQ(box->windowTitle(), "Keldavine");
         QPushButton* yes = Button(box, "YesButton");
@@ -82,7 +82,7 @@ TEST_F(QuestionBoxTest, EveryWayOfAnsweringGivesItsValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         DialogAnswer = 99;
-        OnNextModal(c.act);
+        const ModalStep modal = OnNextModal(c.act);
         EXPECT_EQ(AskYesNoCancel("Save changes?", "Save As...", "Don't Save", "Cancel", c.defaultAnswer),
                   c.expected);
         EXPECT_EQ(DialogAnswer, c.expected);
@@ -107,19 +107,19 @@ TEST_F(QuestionBoxTest, AQuestionCanTellACloseFromItsThirdButton)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        OnNextModal(c.act);
+        const ModalStep modal = OnNextModal(c.act);
         EXPECT_EQ(AskYesNoCancelOrClose("Keep sampling?", "Continue", "Start Over", "Accept", AnswerYes),
                   c.expected);
         EXPECT_EQ(DialogAnswer, c.expected);
     }
     // The same box for an ordinary question: a close is its third button.
-    OnNextModal([](QDialog* box) { box->close(); });
+    const ModalStep modal = OnNextModal([](QDialog* box) { box->close(); });
     EXPECT_EQ(AskYesNoCancel("Keep sampling?", "Continue", "Start Over", "Accept", AnswerYes), AnswerCancel);
 }
 
 TEST_F(QuestionBoxTest, OneButtonMakesAnInformationBox)
 {
-    OnNextModal([](QDialog* box) {
+    const ModalStep modal = OnNextModal([](QDialog* box) {
         QPushButton* yes = Button(box, "YesButton");
         QPushButton* no = Button(box, "NoButton");
         QPushButton* cancel = Button(box, "Cancel_Button");
@@ -146,7 +146,7 @@ TEST_F(QuestionBoxTest, LongQuestionGrowsTheBoxUpToAWidestText)
     };
     auto shapeFor = [](const QString& text) {
         Shape shape;
-        OnNextModal([&shape](QDialog* box) {
+        const ModalStep modal = OnNextModal([&shape](QDialog* box) {
             auto* label = box->findChild<QLabel*>("Question_text");
             EXPECT_GE(label->height(), label->heightForWidth(label->width()));
             EXPECT_LT(label->geometry().bottom(), Button(box, "YesButton")->y());
@@ -175,7 +175,7 @@ TEST_F(QuestionBoxTest, CentredOnAnOwnerNearTheScreenEdgeStaysOnScreen)
     const QRect screen = owner.screen()->geometry();
     owner.setGeometry(screen.right() - 100, screen.top() + 100, 200, 200);
     owner.show();
-    OnNextModal([screen](QDialog* box) {
+    const ModalStep modal = OnNextModal([screen](QDialog* box) {
         EXPECT_EQ(box->frameGeometry().right(), screen.right());
         box->reject();
     });
@@ -197,7 +197,7 @@ TEST_F(QuestionBoxTest, WindowTimersKeepRunningBehindTheQuestion)
         }
     });
     tick.start(10);
-    OnNextModal([](QDialog*) {});
+    const ModalStep modal = OnNextModal([](QDialog*) {});
     AskYesNoCancel("Waiting?", "Yes", "No", "Cancel");
     EXPECT_TRUE(closedByTick);
 }
