@@ -366,18 +366,7 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     // The curves as a stepping run records them: the distance in metres,
     // then the sensor's line, at 1.27 mm steps from the face, at gain 2.
     sensor->Answer(QStringLiteral("gain,0,2"));
-    QStringList lines;
-    for (int step = 0; step <= 200; ++step) {
-        const double cm = step * 0.127;
-        Target().SetDistance(cm);
-        lines << QString::number(cm / 100, 'g', 7) + u',' +
-                     QString::fromLatin1(sensor->Answer(QStringLiteral("C"))).trimmed();
-    }
-    const QString rmu = dir.filePath("curves.raw");
-    QFile file(rmu);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((lines.join("\r\n") + "\r\n").toLatin1());
-    file.close();
+    const QString rmu = WriteMuCurves(QStringLiteral("curves.raw"), 0, 0.127, 200);
 
     EditRevised(CalPartMu, [](CalibrationDataClass& cal) { cal.SetMu(0, 1, 0.5); });
     auto* load = Find<QPushButton>("MuLoadButton");

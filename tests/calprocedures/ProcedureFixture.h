@@ -23,6 +23,7 @@
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -80,6 +81,25 @@ protected:
     }
 
     SimulatedTarget& Target() { return sensor->Target(); }
+
+    // Mu curves as a stepping run records them in a raw mu file: the
+    // distance in metres, then the sensor's line, for steps + 1 distances
+    // from startCm in steps of stepCm. The sensor's gain stays as it is.
+    QString WriteMuCurves(const QString& name, double startCm, double stepCm, int steps)
+    {
+        QStringList lines;
+        for (int step = 0; step <= steps; ++step) {
+            const double cm = startCm + step * stepCm;
+            Target().SetDistance(cm);
+            lines << QString::number(cm / 100, 'g', 7) + u',' +
+                         QString::fromLatin1(sensor->Answer(QStringLiteral("C"))).trimmed();
+        }
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        return path;
+    }
     // The command lines the sensor received, in order.
     const QStringList& Commands() const { return commands; }
 

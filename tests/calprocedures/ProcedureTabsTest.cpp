@@ -11,7 +11,6 @@
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,18 +209,7 @@ TEST_F(ProcedureTabsTest, MuTabAfterAFileAndANewBaseline)
         MuTabForm form(*session);
         Show(form);
         sensor->Answer(QStringLiteral("gain,0,2"));
-        QStringList lines;
-        for (int step = 0; step <= 200; ++step) {
-            const int micrometres = 25400 + 1270 * step;
-            Target().SetDistance(micrometres / 1e4);
-            lines << QString::number(micrometres / 1e6, 'g', 7) + u',' +
-                         QString::fromLatin1(sensor->Answer(QStringLiteral("C"))).trimmed();
-        }
-        const QString rmu = dir.filePath("curves.raw");
-        QFile file(rmu);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write((lines.join("\r\n") + "\r\n").toLatin1());
-        file.close();
+        const QString rmu = WriteMuCurves(QStringLiteral("curves.raw"), 2.54, 0.127, 200);
         user.QueueFilesToOpen({rmu});
         ClickButton(Find<QPushButton>(form, "MuLoadButton"));
 
