@@ -11,6 +11,7 @@
 #include "chart/GraphDefaults.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
+#include "util/ElementName.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
