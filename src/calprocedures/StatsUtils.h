@@ -5,6 +5,7 @@
 // A table keeps one accumulator per channel 0..12 and quantity; the channel
 // index comes first, as the procedures' grids list channels by row.
 
+#include "calprocedures/GainSettings.h"
 #include "processing/RawSample.h"
 #include "util/CheckedArray.h"
 
@@ -39,11 +40,11 @@ private:
 // One table per gain setting 1..5 (the dark-offset statistics).
 struct SampleStatsByGain {
     // A gain outside 1..5 throws std::out_of_range.
-    SampleStats& operator[](int gain) { return m_tables[gain - 1]; }
-    const SampleStats& operator[](int gain) const { return m_tables[gain - 1]; }
+    SampleStats& operator[](int gain) { return m_tables[gain - FirstGain]; }
+    const SampleStats& operator[](int gain) const { return m_tables[gain - FirstGain]; }
 
 private:
-    CheckedArray<SampleStats, 5> m_tables;
+    CheckedArray<SampleStats, GainCount> m_tables;
 };
 
 void ClearStats(StatRec& rec);

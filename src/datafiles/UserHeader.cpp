@@ -32,7 +32,7 @@ QStringList UserHeaderLines(const QString& text)
 
 QStringList UserHeaderLines()
 {
-    return UserHeaderLines(GetSetting(QStringLiteral("App"), QStringLiteral("UserHeader")));
+    return UserHeaderLines(GetSetting(AppSection, QStringLiteral("UserHeader")));
 }
 
 bool UserHeaderSection::Skip(const QString& line)

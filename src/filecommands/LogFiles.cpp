@@ -41,7 +41,7 @@ void AskForLiveLogNames(WindowContext& window, const QString& rawFileType, bool&
 {
     if (rawFileType == QLatin1String("rmu"))
         return;
-    if (GetSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen")).trimmed().toDouble() != 1)
+    if (GetSetting(AppSection, QStringLiteral("NameFilesOnOpen")).trimmed().toDouble() != 1)
         return;
     ChooseLiveLogNames(window, rawWanted, writeDat);
 }

@@ -15,7 +15,6 @@ namespace {
 // The save dialog's picture list, in order, as type numbers.
 constexpr std::array<int, 5> ListedNumbers = {1, 2, 4, 5, 6};
 
-const QString App = QStringLiteral("App");
 const QString TypeKey = QStringLiteral("GraphicsExportType");
 
 } // namespace
@@ -57,13 +56,13 @@ int PictureNumberAt(int position)
 
 int StoredPictureType()
 {
-    const double stored = LeadingNumber(GetSetting(App, TypeKey, QStringLiteral("0")));
+    const double stored = LeadingNumber(GetSetting(AppSection, TypeKey, QStringLiteral("0")));
     return SettingInteger(std::nearbyint(stored), INT16_MIN, INT16_MAX).value_or(0);
 }
 
 void StorePictureType(int number)
 {
-    SaveSetting(App, TypeKey, QString::number(number));
+    SaveSetting(AppSection, TypeKey, QString::number(number));
 }
 
 QString ProposedExportPath(const WindowContext& window)

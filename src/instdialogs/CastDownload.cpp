@@ -220,7 +220,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
         failure = error;
         return CastEnd::NotOpened;
     }
-    SaveSetting(QStringLiteral("App"), QStringLiteral("DownloadDAT"),
+    SaveSetting(AppSection, QStringLiteral("DownloadDAT"),
                 request.datFiles ? QStringLiteral("1") : QStringLiteral("0"));
     SendInstrumentCommand(QStringLiteral("download"), window, QString::number(cast.number));
     record.Downloading = true;

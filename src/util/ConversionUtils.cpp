@@ -390,6 +390,11 @@ double FirstNumberInText(const QString& text)
     return LeadingNumber(blank < 0 ? QStringView(fromDigit) : QStringView(fromDigit).left(blank));
 }
 
+double NumberFromFirstDigit(const QString& text)
+{
+    return LeadingNumber(TextFromFirstDigit(text));
+}
+
 double NumberAfterLastSpace(const QString& text)
 {
     const qsizetype blank = text.lastIndexOf(u' ');

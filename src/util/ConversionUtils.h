@@ -76,6 +76,10 @@ int16_t IntegerFromText(QStringView text);
 bool StartsWithNumber(const QString& text);
 bool StartsWithNumber(QStringView text);
 double FirstNumberInText(const QString& text);
+// LeadingNumber of the text from its first digit (with a "." and a "-" just
+// before it): "starting in 30 seconds" gives 30, "period: .5" gives 0.5.
+// Unlike FirstNumberInText it reads on across blanks, as LeadingNumber does.
+double NumberFromFirstDigit(const QString& text);
 double NumberAfterLastSpace(const QString& text);
 bool IsNumericText(const QString& text);
 bool IsDigitChar(const QString& text);

@@ -177,7 +177,7 @@ double ParseInstrumentDateTime(const QString& text, DeviceType deviceType)
         }
     }
 
-    const double seconds = LeadingNumber(TextFromFirstDigit(text));
+    const double seconds = NumberFromFirstDigit(text);
     const double epoch = IsLumivane(deviceType) ? DayNumber1970 : DayNumber1980;
     return seconds / SecondsPerDay + epoch;
 }

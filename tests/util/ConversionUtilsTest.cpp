@@ -136,6 +136,12 @@ TEST(ReplyText, NumberExtraction)
 
     EXPECT_DOUBLE_EQ(FirstNumberInText("Ver 2.95 (build 3)"), 2.95);
     EXPECT_DOUBLE_EQ(FirstNumberInText("none"), 0);
+    EXPECT_DOUBLE_EQ(FirstNumberInText("period: 1 5"), 1);
+    EXPECT_DOUBLE_EQ(NumberFromFirstDigit("starting in 30 seconds"), 30);
+    EXPECT_DOUBLE_EQ(NumberFromFirstDigit("period: .5 s"), 0.5);
+    EXPECT_DOUBLE_EQ(NumberFromFirstDigit("offset x-2.5"), -2.5);
+    EXPECT_DOUBLE_EQ(NumberFromFirstDigit("period: 1 5"), 15); // read across the blank
+    EXPECT_DOUBLE_EQ(NumberFromFirstDigit("none"), 0);
     EXPECT_DOUBLE_EQ(NumberAfterLastSpace("Version 1.52"), 1.52);
     EXPECT_DOUBLE_EQ(NumberAfterLastSpace("12 "), 12);
     EXPECT_DOUBLE_EQ(NumberAfterLastSpace(" 12"), 12);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +211,45 @@ TEST(AccessKeysTest, LetterPressesAButtonOnlyWhileAButtonHasTheFocus)
     EXPECT_EQ(HandleAccessKey(&form, 'x'), 'x');
     EXPECT_EQ(AccessLetter("&Don't Save"), 'D');
     EXPECT_EQ(AccessLetter("Cancel"), 0);
+}
+
+// The forms' event filter: only a plain printable key that presses a button
+// is used up; Ctrl, Alt or Meta with the letter, a release and a letter no
+// button has pass on.
+TEST(AccessKeysTest, FilterUsesUpOnlyAPlainLetterThatPressedAButton)
+{
+    QDialog form;
+    auto* connect = new QPushButton("&Connect", &form);
+    int connects = 0;
+    QObject::connect(connect, &QPushButton::clicked, [&] { ++connects; });
+    form.show();
+    connect->setFocus();
+
+    struct Case {
+        const char* what;
+        QEvent::Type type;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool usedUp;
+    };
+    const Case cases[] = {
+        {"plain letter", QEvent::KeyPress, Qt::NoModifier, "c", true},
+        {"with Shift", QEvent::KeyPress, Qt::ShiftModifier, "C", true},
+        {"with Ctrl", QEvent::KeyPress, Qt::ControlModifier, "c", false},
+        {"with Alt", QEvent::KeyPress, Qt::AltModifier, "c", false},
+        {"with Meta", QEvent::KeyPress, Qt::MetaModifier, "c", false},
+        {"release", QEvent::KeyRelease, Qt::NoModifier, "c", false},
+        {"no button's letter", QEvent::KeyPress, Qt::NoModifier, "x", false},
+        {"control character", QEvent::KeyPress, Qt::NoModifier, "\x03", false},
+        {"two characters", QEvent::KeyPress, Qt::NoModifier, "cc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = connects;
+        const QKeyEvent key(c.type, Qt::Key_C, c.modifiers, QString::fromLatin1(c.text));
+        EXPECT_EQ(HandleAccessKeyPress(&form, &key), c.usedUp);
+        EXPECT_EQ(connects - before, c.usedUp ? 1 : 0);
+    }
 }
 
 } // namespace

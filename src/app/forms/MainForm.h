@@ -47,12 +47,6 @@ class WindowContext;
 // (once it has its command).
 inline constexpr char DesignEnabledProperty[] = "designEnabled";
 
-// The objectName of element index of a control array: "Name_index".
-inline QString ElementName(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
-}
-
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
 #include "instrument/WindowContext.h"
+#include "util/ElementName.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QBoxLayout>

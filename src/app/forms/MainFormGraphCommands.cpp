@@ -13,6 +13,7 @@
 #include "chartcontrol/forms/ChartView.h"
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
+#include "util/ElementName.h"
 
 #include <QAction>
 #include <QLabel>

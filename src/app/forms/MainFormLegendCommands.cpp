@@ -11,6 +11,7 @@
 #include "chart/GraphDefaults.h"
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
+#include "util/ElementName.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
@@ -40,11 +41,11 @@ void MainForm::WireLegendCommands()
         ShowLegendRow(row);
     }
     WireCommand(QStringLiteral("Close_Channel"), [this] {
-        SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("0"));
+        SaveSetting(AppSection, QStringLiteral("ChannelViewOpen"), QStringLiteral("0"));
         CloseChannelView();
     });
     WireCommand(QStringLiteral("Channel_Open"), [this] {
-        SaveSetting(QStringLiteral("App"), QStringLiteral("ChannelViewOpen"), QStringLiteral("1"));
+        SaveSetting(AppSection, QStringLiteral("ChannelViewOpen"), QStringLiteral("1"));
         OpenChannelView();
     });
     WireCommand(QStringLiteral("ApplyDefaults_menu"), [this] { ApplyGraphDefaults(m_window); });

@@ -42,7 +42,7 @@ bool StoredFlag(const QString& section, const QString& key, bool defaultValue)
 
 bool StoredIsOne(const QString& key)
 {
-    const QString text = GetSetting(QStringLiteral("App"), key);
+    const QString text = GetSetting(AppSection, key);
     return StartsWithNumber(text) && LeadingNumber(text) == 1;
 }
 

@@ -1,8 +1,8 @@
 #include "calprocedures/dialog/CalGridLayouts.h"
 
-namespace {
+#include "calprocedures/GainSettings.h"
 
-constexpr int GainsPerChannel = 5;
+namespace {
 
 QStringList Headings(const char* format)
 {
@@ -14,7 +14,7 @@ QStringList Headings(const char* format)
 CalGridLayout OffsetGridLayout(DeviceType model, int channelCount)
 {
     CalGridLayout layout;
-    layout.rows = channelCount * GainsPerChannel + 1;
+    layout.rows = channelCount * GainCount + 1;
     if (IsCorvo(model))
         layout.headings = Headings("Channel|Gain|Signal|N|Uncert|Dark");
     else if (DeviceModelOf(model).fluorescence == FluorescenceLayout::LinkedChannels)
@@ -36,5 +36,5 @@ CalGridLayout GainGridLayout(int primaryChannelCount)
 
 int OffsetGridRow(int channel, int gain)
 {
-    return channel * GainsPerChannel + gain;
+    return channel * GainCount + gain;
 }

@@ -23,10 +23,6 @@ CalGridLayout OffsetGridLayout(DeviceType model, int channelCount);
 CalGridLayout MuGridLayout(int primaryChannelCount);
 CalGridLayout GainGridLayout(int primaryChannelCount);
 
-// A sensor's gain settings, 1 to 5.
-constexpr int FirstGain = 1;
-constexpr int LastGain = 5;
-
 // The fixed cells of the offset grid's row: the channel's name (column 0)
 // and the gain, 1 to 5 (column 1).
 int OffsetGridRow(int channel, int gain);

@@ -1,10 +1,12 @@
 #include "calprocedures/offset/OffsetProcedure.h"
 
-#include "calprocedures/dialog/CalSession.h"
-#include "calprocedures/offset/DarkOffsetResults.h"
-#include "calprocedures/gain/GainRatios.h"
+#include "calprocedures/GainSettings.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/StatsUtils.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
+#include "calprocedures/dialog/CalSession.h"
+#include "calprocedures/gain/GainRatios.h"
+#include "calprocedures/offset/DarkOffsetResults.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
 #include "filecommands/LogFiles.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr int Gains = 5;
 constexpr int MinimumOffsetSamples = 16;
 constexpr int64_t MinimumCollectionMs = 5000;
 constexpr int64_t QuestionAfterMs = 120000;
@@ -32,7 +33,7 @@ constexpr int LongestProgressMessage = 60;
 
 int RowOf(int channel, int gain)
 {
-    return gain + 5 * channel;
+    return OffsetGridRow(channel, gain);
 }
 
 QString OffsetCollectingMessage()
@@ -175,7 +176,7 @@ void OffsetProcedure::PrepareGrid()
                            : IsLumivane(s.InstrumentModel)      ? FlDarkColumn - 1
                                                                 : FlDarkColumn - 2;
     for (int c = 0; c < s.ChannelCount; ++c) {
-        for (int g = 1; g <= Gains; ++g) {
+        for (int g = FirstGain; g <= LastGain; ++g) {
             for (int column = FirstColumn; column <= lastColumn; ++column)
                 ClearCell(View(), RowOf(c, g), column);
             // No fluorescence offset is measured for a channel that shares no receiver.
@@ -208,8 +209,8 @@ void OffsetProcedure::RunGains()
 {
     CalSession& s = m_session;
     const bool fluorescence = s.InstrumentModel == DeviceLumivane6;
-    int g = 1;
-    while (g <= Gains) {
+    int g = FirstGain;
+    while (g <= LastGain) {
         s.ClearStop();
         s.ClearUndo();
         if (fluorescence)
@@ -217,7 +218,7 @@ void OffsetProcedure::RunGains()
         SetMessage(QStringLiteral("Setting Gain to ") + DoubleToText(g) + QStringLiteral("..."));
         ClearStatsTable(s.Measured.DarkStats[g]);
         if (!SettleGain(g, false)) {
-            g = std::max(1, g - 1);
+            g = std::max(FirstGain, g - 1);
             continue;
         }
         SetMessage(OffsetCollectingMessage());
@@ -405,7 +406,7 @@ void OffsetProcedure::ShowMeasuredOffsets()
         return;
     const float limit = s.Thresholds.OffsetMaxUncertainty;
     const bool fluorescence = s.InstrumentModel == DeviceLumivane6;
-    for (int g = 1; g <= Gains; ++g) {
+    for (int g = FirstGain; g <= LastGain; ++g) {
         // The rows as the two collections of the gain left them, by the links
         // as they are now; the last sample's signal belongs to the run.
         for (int c = 0; c < s.ChannelCount; ++c) {

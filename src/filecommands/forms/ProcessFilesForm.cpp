@@ -17,11 +17,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -514,14 +514,10 @@ bool ProcessFilesForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut &&
         (watched == m_pattern || watched == m_pattern->lineEdit() || watched == m_calFile))
         ListFiles();
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool onButton = qobject_cast<QAbstractButton*>(watched) != nullptr;
-        if (plain && onButton && key->text().size() == 1 && key->text()[0].isPrint() &&
-            HandleAccessKey(this, key->text()[0].unicode()) == 0)
-            return true;
-    }
+    // The filter also watches the pattern and calibration boxes, where a
+    // letter is only a letter.
+    if (qobject_cast<QAbstractButton*>(watched) && HandleAccessKeyPress(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

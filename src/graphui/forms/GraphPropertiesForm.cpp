@@ -3,6 +3,7 @@
 #include "chart/ChannelLegend.h"
 #include "graphui/GraphDefaultsSections.h"
 #include "instrument/WindowContext.h"
+#include "util/ElementName.h"
 #include "util/UserServices.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Element(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
-}
 
 template <typename T> T* Named(T* widget, const QString& name)
 {
@@ -87,7 +83,7 @@ GraphPropertiesForm::GraphPropertiesForm(ChartControl& chart, WindowContext* win
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_ok = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OKButton"));
-    m_apply = Named(new QPushButton(QStringLiteral("Apply"), this), Element("ApplyButton", 0));
+    m_apply = Named(new QPushButton(QStringLiteral("Apply"), this), ElementName("ApplyButton", 0));
     auto* close = Named(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("Cancel_Button"));
     for (QPushButton* button : {m_ok, m_apply, close})
         buttons->addWidget(button);
@@ -141,9 +137,9 @@ QWidget* GraphPropertiesForm::DefaultsButtons(int index)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_saveButtons[std::size_t(index)] =
-        Named(new QPushButton(QStringLiteral("Save As Defaults")), Element("SaveDefaultsButton", index));
+        Named(new QPushButton(QStringLiteral("Save As Defaults")), ElementName("SaveDefaultsButton", index));
     m_recallButtons[std::size_t(index)] =
-        Named(new QPushButton(QStringLiteral("Recall Defaults")), Element("RecallDefaultsButton", index));
+        Named(new QPushButton(QStringLiteral("Recall Defaults")), ElementName("RecallDefaultsButton", index));
     connect(m_saveButtons[std::size_t(index)], &QPushButton::clicked, this,
             [this, index] { SaveDefaults(index); });
     connect(m_recallButtons[std::size_t(index)], &QPushButton::clicked, this,
@@ -166,7 +162,7 @@ QWidget* GraphPropertiesForm::BuildGridTab()
     const char* const captions[] = {"Solid", "Dashed", "Dotted"};
     for (int i = 0; i < 3; ++i) {
         m_gridStyle[std::size_t(i)] =
-            Named(new QRadioButton(QString::fromLatin1(captions[i])), Element("GridStyleOption", i));
+            Named(new QRadioButton(QString::fromLatin1(captions[i])), ElementName("GridStyleOption", i));
         styleLayout->addWidget(m_gridStyle[std::size_t(i)]);
     }
     styleLayout->addStretch();
@@ -215,10 +211,10 @@ QWidget* GraphPropertiesForm::BuildMarkersTab()
     grid->addWidget(new QLabel(QStringLiteral("Color")), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Marker Style")), 0, 2);
     for (int i = 0; i < GraphChannelCount; ++i) {
-        auto* on = Named(new QCheckBox, Element("ChannelMarkerOn_Check", i));
+        auto* on = Named(new QCheckBox, ElementName("ChannelMarkerOn_Check", i));
         on->setToolTip(QStringLiteral("Turn On or Off Data Plotting"));
-        auto* color = ColorButton(Element("ChannelColor_Button", i), QStringLiteral("Set Data Color"));
-        auto* marker = Named(new QComboBox, Element("MarkerStyleCombo", i));
+        auto* color = ColorButton(ElementName("ChannelColor_Button", i), QStringLiteral("Set Data Color"));
+        auto* marker = Named(new QComboBox, ElementName("MarkerStyleCombo", i));
         marker->setToolTip(QStringLiteral("Set Shape of the Data Marker"));
         for (const char* name : MarkerNames)
             marker->addItem(QString::fromLatin1(name));
@@ -234,8 +230,8 @@ QWidget* GraphPropertiesForm::BuildMarkersTab()
     body->addSpacing(CharWidths(this, 3));
 
     auto* sizes = new QGridLayout;
-    m_markerSize = Named(new QLineEdit, Element("MarkerSize", 0));
-    m_lineWidth = Named(new QLineEdit, Element("MarkerSize", 1));
+    m_markerSize = Named(new QLineEdit, ElementName("MarkerSize", 0));
+    m_lineWidth = Named(new QLineEdit, ElementName("MarkerSize", 1));
     int row = 0;
     for (auto [box, caption] :
          {std::pair{m_markerSize, "Marker Size"}, std::pair{m_lineWidth, "Line Width"}}) {
@@ -260,7 +256,7 @@ QGroupBox* GraphPropertiesForm::BuildRange(const QString& caption, const QString
     auto* grid = new QGridLayout(frame);
     RangeControls& range = m_ranges[std::size_t(index)];
     range.frame = frame;
-    range.autoLabel = Named(new QLabel(QStringLiteral("Auto")), Element("AutoLabel", index));
+    range.autoLabel = Named(new QLabel(QStringLiteral("Auto")), ElementName("AutoLabel", index));
     range.autoMin = Named(new QCheckBox(QStringLiteral(" Min")), QStringLiteral("Auto%1Min").arg(word));
     range.autoMax = Named(new QCheckBox(QStringLiteral(" Max")), QStringLiteral("Auto%1Max").arg(word));
     range.min = Named(new QLineEdit, QStringLiteral("%1Min").arg(word));
@@ -283,8 +279,8 @@ QWidget* GraphPropertiesForm::BuildScalesTab()
     auto* frames = new QGridLayout;
     QGroupBox* depth = BuildRange(QStringLiteral("Depth"), QStringLiteral("DepthFrame"), RangeWords[0], 0);
     auto* depthGrid = qobject_cast<QGridLayout*>(depth->layout());
-    m_units[0] = Named(new QRadioButton(QStringLiteral("meters")), Element("MetersOption", 0));
-    m_units[1] = Named(new QRadioButton(QStringLiteral("feet")), Element("MetersOption", 1));
+    m_units[0] = Named(new QRadioButton(QStringLiteral("meters")), ElementName("MetersOption", 0));
+    m_units[1] = Named(new QRadioButton(QStringLiteral("feet")), ElementName("MetersOption", 1));
     auto* units = new QHBoxLayout;
     units->addWidget(m_units[0]);
     units->addWidget(m_units[1]);

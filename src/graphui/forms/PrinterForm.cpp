@@ -1,6 +1,7 @@
 #include "graphui/forms/PrinterForm.h"
 
 #include "graphui/forms/ProgramPrinter.h"
+#include "util/ElementName.h"
 #include "util/forms/CentreOverOwner.h"
 #include "util/forms/FormMetrics.h"
 #include "util/forms/FormPersistence.h"
@@ -26,11 +27,6 @@ template <typename T> T* PrinterNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QString PrinterElement(const char* name, int index)
-{
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
 }
 
 } // namespace
@@ -85,10 +81,10 @@ PrinterForm::PrinterForm(bool legendTicked, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         m_orientation[std::size_t(i)] =
             PrinterNamed(new QRadioButton(QString::fromLatin1(captions[i])), "OrientationOption");
-        m_orientation[std::size_t(i)]->setObjectName(PrinterElement("OrientationOption", i));
+        m_orientation[std::size_t(i)]->setObjectName(ElementName("OrientationOption", i));
         orientationLayout->addWidget(m_orientation[std::size_t(i)], i, 0);
         m_pictures[std::size_t(i)] = PrinterNamed(new QLabel, "OrientationImage");
-        m_pictures[std::size_t(i)]->setObjectName(PrinterElement("OrientationImage", i));
+        m_pictures[std::size_t(i)]->setObjectName(ElementName("OrientationImage", i));
         m_pictures[std::size_t(i)]->setPixmap(OrientationPicture(i, TextLines(this, 1)));
         orientationLayout->addWidget(m_pictures[std::size_t(i)], 0, 1, 2, 1, Qt::AlignCenter);
         connect(m_orientation[std::size_t(i)], &QRadioButton::toggled, this, &PrinterForm::ShowOrientation);

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString Section = QStringLiteral("App");
 const QString LeftKey = QStringLiteral("InstErrLeft");
 const QString TopKey = QStringLiteral("InstErrTop");
 const QString WidthKey = QStringLiteral("InstErrWidth");
@@ -24,7 +23,7 @@ const QString HeightKey = QStringLiteral("InstErrHeight");
 std::optional<int> StoredNumber(const QString& key)
 {
     bool ok = false;
-    const int value = GetSetting(Section, key).trimmed().toInt(&ok);
+    const int value = GetSetting(AppSection, key).trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
@@ -107,8 +106,8 @@ void InstErrorForm::SavePlace()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    SaveSetting(Section, LeftKey, QString::number(x()));
-    SaveSetting(Section, TopKey, QString::number(y()));
-    SaveSetting(Section, WidthKey, QString::number(width()));
-    SaveSetting(Section, HeightKey, QString::number(height()));
+    SaveSetting(AppSection, LeftKey, QString::number(x()));
+    SaveSetting(AppSection, TopKey, QString::number(y()));
+    SaveSetting(AppSection, WidthKey, QString::number(width()));
+    SaveSetting(AppSection, HeightKey, QString::number(height()));
 }

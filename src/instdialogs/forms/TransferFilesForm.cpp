@@ -80,9 +80,7 @@ void TransferFilesForm::StartDirectoryLoad()
     m_dirList->setHeaderLabels({QString()});
     m_fileName->setText(AddBackslash(SavePath));
     m_datCheck->setChecked(
-        GetSetting(QStringLiteral("App"), QStringLiteral("DownloadDAT"), QStringLiteral("1"))
-            .trimmed()
-            .toInt() != 0);
+        GetSetting(AppSection, QStringLiteral("DownloadDAT"), QStringLiteral("1")).trimmed().toInt() != 0);
     m_timeText->clear();
     if (CanDeleteCasts(m_window.Record.Instrument))
         m_clear->setText(QStringLiteral("Delete"));

@@ -16,12 +16,6 @@ QString TextAfterColon(const QString& line)
     return line.mid(line.indexOf(u':') + 2);
 }
 
-// The number of a line: the leading number from its first digit.
-double ReplyNumber(const QString& line)
-{
-    return LeadingNumber(TextFromFirstDigit(line));
-}
-
 // The firmware version as its readers read it back: "." as decimal point
 // whatever the regional settings, so the output pacing and the shutter
 // options see the same version in every locale.
@@ -65,8 +59,10 @@ struct GcfKey {
 };
 
 const std::array<GcfKey, 10> GcfKeys{{
-    {"maximum depth:", [](InstrumentRecord&, CalibrationDataClass& cal, const QString&,
-                          const QString& lower) { cal.MaxDepth = static_cast<float>(ReplyNumber(lower)); }},
+    {"maximum depth:",
+     [](InstrumentRecord&, CalibrationDataClass& cal, const QString&, const QString& lower) {
+         cal.MaxDepth = static_cast<float>(NumberFromFirstDigit(lower));
+     }},
     {"s/n: ", [](InstrumentRecord&, CalibrationDataClass& cal, const QString& line,
                  const QString&) { cal.SerialNum = TextAfterColon(line); }},
     {"config:", [](InstrumentRecord&, CalibrationDataClass& cal, const QString& line,

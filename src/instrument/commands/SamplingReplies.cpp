@@ -8,12 +8,6 @@
 
 namespace {
 
-// The number of a lower-cased line: the leading number from its first digit.
-double LineNumber(const QString& lower)
-{
-    return LeadingNumber(TextFromFirstDigit(lower));
-}
-
 enum class Completes { Never, ForNerioOrCorvo, WithoutShutter, Always };
 
 using SampleSetter = void (*)(SampleParams&, const QString& lower);
@@ -25,25 +19,27 @@ struct SampleKey {
 };
 
 const std::array<SampleKey, 16> SampleKeys{{
-    {{"period:", nullptr}, [](SampleParams& p, const QString& l) { p.Period = float(LineNumber(l)); }},
+    {{"period:", nullptr},
+     [](SampleParams& p, const QString& l) { p.Period = float(NumberFromFirstDigit(l)); }},
     {{"rate:", nullptr},
      [](SampleParams& p, const QString& l) {
-         const double rate = LineNumber(l);
+         const double rate = NumberFromFirstDigit(l);
          p.Period = rate == 0 ? 1.0f : float(1 / rate);
      }},
     {{"delay:", nullptr},
-     [](SampleParams& p, const QString& l) { p.StartDelay = RoundToInt32(LineNumber(l)); }},
-    {{"memory full", nullptr}, [](SampleParams& p, const QString& l) { p.MemoryFull = LineNumber(l) != 0; }},
-    {{" power", nullptr}, [](SampleParams& p, const QString& l) { p.Power = LineNumber(l) != 0; }},
+     [](SampleParams& p, const QString& l) { p.StartDelay = RoundToInt32(NumberFromFirstDigit(l)); }},
+    {{"memory full", nullptr},
+     [](SampleParams& p, const QString& l) { p.MemoryFull = NumberFromFirstDigit(l) != 0; }},
+    {{" power", nullptr}, [](SampleParams& p, const QString& l) { p.Power = NumberFromFirstDigit(l) != 0; }},
     {{"warmup time", nullptr},
-     [](SampleParams& p, const QString& l) { p.WarmupTime = RoundToInt32(LineNumber(l)); }},
+     [](SampleParams& p, const QString& l) { p.WarmupTime = RoundToInt32(NumberFromFirstDigit(l)); }},
     {{"burst length", "burst duration"},
-     [](SampleParams& p, const QString& l) { p.BurstLength = RoundToInt32(LineNumber(l)); }},
+     [](SampleParams& p, const QString& l) { p.BurstLength = RoundToInt32(NumberFromFirstDigit(l)); }},
     {{" cycle", nullptr},
-     [](SampleParams& p, const QString& l) { p.BurstCycle = float(LineNumber(l)); },
+     [](SampleParams& p, const QString& l) { p.BurstCycle = float(NumberFromFirstDigit(l)); },
      Completes::ForNerioOrCorvo},
     {{"total", nullptr},
-     [](SampleParams& p, const QString& l) { p.Total = float(LineNumber(l)); },
+     [](SampleParams& p, const QString& l) { p.Total = float(NumberFromFirstDigit(l)); },
      Completes::WithoutShutter},
     {{" mode", nullptr},
      [](SampleParams& p, const QString& l) { p.ModeOn = l.contains(QLatin1String("on")); }},
@@ -54,8 +50,10 @@ const std::array<SampleKey, 16> SampleKeys{{
     // Marks the settings received for the dialog while the shutter's later
     // lines are still parsed on the following ticks.
     {{"shutter state", nullptr}, [](SampleParams&, const QString&) {}},
-    {{"close time", nullptr}, [](SampleParams& p, const QString& l) { p.CloseTime = float(LineNumber(l)); }},
-    {{"omatic open", nullptr}, [](SampleParams& p, const QString& l) { p.AutoOpen = LineNumber(l) != 0; }},
+    {{"close time", nullptr},
+     [](SampleParams& p, const QString& l) { p.CloseTime = float(NumberFromFirstDigit(l)); }},
+    {{"omatic open", nullptr},
+     [](SampleParams& p, const QString& l) { p.AutoOpen = NumberFromFirstDigit(l) != 0; }},
     {{"format", nullptr},
      [](SampleParams& p, const QString& l) { p.HexFormat = l.contains(QLatin1String("hex")) ? 1 : 0; }},
 }};

@@ -20,7 +20,7 @@ bool ContainsAny(QStringView line, std::initializer_list<QLatin1StringView> text
 void SetStartCountdown(InstrumentRecord& record, QStringView lowerLine)
 {
     try {
-        record.StartCountdown = RoundToInt16(LeadingNumber(TextFromFirstDigit(lowerLine.toString())));
+        record.StartCountdown = RoundToInt16(NumberFromFirstDigit(lowerLine.toString()));
     } catch (const ConversionError&) {
     }
 }

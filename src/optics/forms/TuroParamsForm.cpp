@@ -3,6 +3,7 @@
 #include "optics/TuroSettings.h"
 #include "optics/forms/DialogControls.h"
 #include "util/ConversionUtils.h"
+#include "util/ElementName.h"
 #include "util/UserServices.h"
 #include "util/forms/FormPersistence.h"
 
@@ -29,15 +30,10 @@ namespace {
 
 const QString OpenEntry = QStringLiteral("Open...");
 
-QString Indexed(const QString& name, int index)
-{
-    return name + u'_' + QString::number(index);
-}
-
 QRadioButton* NewOption(QWidget* parent, const QString& name, int index, const QString& caption)
 {
     auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(Indexed(name, index));
+    option->setObjectName(ElementName(name, index));
     return option;
 }
 
@@ -143,7 +139,7 @@ QWidget* TuroParamsForm::BuildLineOfSightFrame()
     checks->setContentsMargins(IndentOfOptionText(m_vertical[1]), 0, 0, 0);
     for (int i = 0; i < 3; ++i) {
         m_lookAngle[i] = new QCheckBox(looks[i], frame);
-        m_lookAngle[i]->setObjectName(Indexed(QStringLiteral("LookAngleCheck"), i));
+        m_lookAngle[i]->setObjectName(ElementName(QStringLiteral("LookAngleCheck"), i));
         checks->addWidget(m_lookAngle[i]);
     }
     auto* layout = new QVBoxLayout(frame);
@@ -232,8 +228,8 @@ QWidget* TuroParamsForm::BuildSunZenithFrame()
     grid->setContentsMargins(IndentOfOptionText(m_sunZenithOption[1]), 0, 0, 0);
     auto addPosition = [&](int row, const QString& caption, QLineEdit*(&parts)[2], QComboBox*& hemisphere,
                            const QString& partName, const QString& comboName, const QStringList& sides) {
-        parts[0] = NewTextBox(m_calculatedSun, Indexed(partName, 0), 4);
-        parts[1] = NewTextBox(m_calculatedSun, Indexed(partName, 1), 5);
+        parts[0] = NewTextBox(m_calculatedSun, ElementName(partName, 0), 4);
+        parts[1] = NewTextBox(m_calculatedSun, ElementName(partName, 1), 5);
         hemisphere = new QComboBox(m_calculatedSun);
         hemisphere->setObjectName(comboName);
         hemisphere->addItems(sides);

@@ -10,10 +10,10 @@
 #include "util/forms/FormMetrics.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -364,13 +364,8 @@ void bbParamsForm::Confirm()
 
 bool bbParamsForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && key->text().size() == 1 && key->text()[0].isPrint() &&
-            HandleAccessKey(this, key->text()[0].unicode()) == 0)
-            return true;
-    }
+    if (HandleAccessKeyPress(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

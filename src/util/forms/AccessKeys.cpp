@@ -1,6 +1,8 @@
 #include "util/forms/AccessKeys.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -34,4 +36,14 @@ int HandleAccessKey(QWidget* form, int keyAscii)
         }
     }
     return keyAscii;
+}
+
+bool HandleAccessKeyPress(QWidget* form, const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return plain && key->text().size() == 1 && key->text()[0].isPrint() &&
+           HandleAccessKey(form, key->text()[0].unicode()) == 0;
 }

@@ -5,9 +5,9 @@
 #include "util/forms/AccessKeys.h"
 #include "util/forms/FormMetrics.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -165,13 +165,8 @@ void YesNoCancelForm::showEvent(QShowEvent* event)
 
 bool YesNoCancelForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && key->text().size() == 1 && key->text()[0].isPrint() &&
-            HandleAccessKey(this, key->text()[0].unicode()) == 0)
-            return true;
-    }
+    if (HandleAccessKeyPress(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
