@@ -3,6 +3,7 @@
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
 #include "util/ConversionUtils.h"
+#include "util/ElementName.h"
 #include "util/InstUtils.h"
 
 #include <QHash>
@@ -63,15 +64,10 @@ Field TextField(const char* name, bool editable, std::function<QString(const Cal
     return field;
 }
 
-QString Indexed(const char* name, int index)
-{
-    return QLatin1String(name) + u'_' + QString::number(index);
-}
-
 Field IndexedNumberField(const char* name, int index, CalBoxForm form, ReadNumber read, WriteNumber write)
 {
     Field field = NumberField("", form, true, std::move(read), std::move(write));
-    field.box.name = Indexed(name, index);
+    field.box.name = ElementName(name, index);
     return field;
 }
 
@@ -446,7 +442,7 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
 
 QString OffsetBoxName(int gainIndex)
 {
-    return Indexed("OffsetBox", gainIndex);
+    return ElementName("OffsetBox", gainIndex);
 }
 
 QString CalBoxText(CalBoxForm form, double value)

@@ -5,6 +5,7 @@
 
 #include "calview/forms/ChannelSpinner.h"
 #include "calview/forms/LockToggle.h"
+#include "util/ElementName.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QGridLayout>
@@ -27,11 +28,6 @@ const CalViewerBox* FindBox(const QString& name)
             return &box;
     }
     return nullptr;
-}
-
-QString Indexed(const char* name, int index)
-{
-    return QLatin1String(name) + u'_' + QString::number(index);
 }
 
 QLabel* NewCaption(const QString& text, QWidget* parent)
@@ -176,7 +172,7 @@ QWidget* CalibrationForm::BuildOffsetOptions(QWidget* parent)
     const char* captions[] = {"Dark Offsets", "Nominal Offsets", "Fl Offsets"};
     for (int k = 0; k < 3; ++k) {
         auto* option = new QRadioButton(QLatin1String(captions[k]), options);
-        option->setObjectName(Indexed("OffsetOption", k));
+        option->setObjectName(ElementName("OffsetOption", k));
         m_offsetOptions[k] = option;
         layout->addWidget(option);
         connect(option, &QRadioButton::toggled, this, [this, k](bool checked) {
@@ -204,7 +200,7 @@ QWidget* CalibrationForm::BuildBackscatterTab()
         ->setToolTip(QStringLiteral("Select the channel to calibrate"));
     AddBox(first, 2, QStringLiteral("Lambda"), QStringLiteral("bLambdaBox"), tab);
     for (int i = 0; i < 5; ++i)
-        AddBox(first, 3 + i, QStringLiteral("Gain %1").arg(i + 1), Indexed("GainBox", i), tab);
+        AddBox(first, 3 + i, QStringLiteral("Gain %1").arg(i + 1), ElementName("GainBox", i), tab);
 
     QGridLayout* second = NewColumn(columns, tab);
     AddBox(second, 0, QStringLiteral("Nominal Ref"), QStringLiteral("RNomBox"), tab);
@@ -217,7 +213,7 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     AddBox(second, 5, QStringLiteral("Sigma kExp"), QStringLiteral("SigmaExpBox"), tab);
     const char* sigmas[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
     for (int i = 0; i < 3; ++i)
-        AddBox(second, 6 + i, QLatin1String(sigmas[i]), Indexed("SigmaBox", i), tab);
+        AddBox(second, 6 + i, QLatin1String(sigmas[i]), ElementName("SigmaBox", i), tab);
     AddBox(second, 9, QStringLiteral("Mu Rho"), QStringLiteral("MuRhoBox"), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
@@ -264,19 +260,20 @@ QWidget* CalibrationForm::BuildAttenuationTab()
 
     QGridLayout* second = NewColumn(columns, tab);
     for (int i = 0; i < 6; ++i)
-        AddBox(second, i, QStringLiteral("TempCoef%1").arg(i + 1), Indexed("TempCo_box", i + 8), tab);
+        AddBox(second, i, QStringLiteral("TempCoef%1").arg(i + 1), ElementName("TempCo_box", i + 8), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
     AddBox(third, 0, QStringLiteral("Beta Pure"), QStringLiteral("BetaPureBox"), tab);
-    AddBox(third, 1, QStringLiteral("Chi 1"), Indexed("Chi_box", 1), tab);
-    AddBox(third, 2, QStringLiteral("Chi 2"), Indexed("Chi_box", 2), tab);
-    AddBox(third, 3, QStringLiteral("DepthCoef1"), Indexed("KDepth_Coeff_Box", 0), tab);
+    AddBox(third, 1, QStringLiteral("Chi 1"), ElementName("Chi_box", 1), tab);
+    AddBox(third, 2, QStringLiteral("Chi 2"), ElementName("Chi_box", 2), tab);
+    AddBox(third, 3, QStringLiteral("DepthCoef1"), ElementName("KDepth_Coeff_Box", 0), tab);
     AddBox(third, 4, QStringLiteral("DepthThresh"), QStringLiteral("KDepth_Thresh_Box"), tab);
-    AddBox(third, 5, QStringLiteral("DepthCoef2"), Indexed("KDepth_Coeff_Box", 1), tab);
-    AddBox(third, 6, QStringLiteral("Chi 0"), Indexed("Chi_box", 0), tab);
-    AddBox(third, 7, QStringLiteral("Chi 3"), Indexed("Chi_box", 3), tab);
+    AddBox(third, 5, QStringLiteral("DepthCoef2"), ElementName("KDepth_Coeff_Box", 1), tab);
+    AddBox(third, 6, QStringLiteral("Chi 0"), ElementName("Chi_box", 0), tab);
+    AddBox(third, 7, QStringLiteral("Chi 3"), ElementName("Chi_box", 3), tab);
     AddBox(third, 8, QStringLiteral("a Pure"), QStringLiteral("APureBox"), tab);
-    for (const QString& hidden : {Indexed("Chi_box", 0), Indexed("Chi_box", 3), QStringLiteral("APureBox")})
+    for (const QString& hidden :
+         {ElementName("Chi_box", 0), ElementName("Chi_box", 3), QStringLiteral("APureBox")})
         ShowBox(hidden, false);
     return tab;
 }
