@@ -200,8 +200,6 @@ struct ExitCase {
 const QString CheckingSignals = QStringLiteral("Checking signal levels.");
 const QString CollectingOffsets = QStringLiteral("Collecting offset data");
 
-} // namespace
-
 TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
 {
     const auto nothing = [] {};
@@ -376,3 +374,5 @@ TEST_F(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         muView.enabled.clear();
     }
 }
+
+} // namespace

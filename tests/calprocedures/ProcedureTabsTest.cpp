@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 // A person at the gain tab: moves the target as the message says, clicks OK
 // when it is offered, and the run completes; the picture is taken while the
 // first step averages.
@@ -152,3 +150,5 @@ TEST_F(ProcedureTabsTest, MuTabAfterAnEvaluation)
         tick.disconnect();
     }
 }
+
+} // namespace
