@@ -37,8 +37,6 @@ private:
     SigmaParams m_saved;
 };
 
-} // namespace
-
 TEST(CalibrationDataClass, NewObjectHoldsTheDefaultsOfAClearedCalibration)
 {
     const auto cal = std::make_shared<CalibrationDataClass>();
@@ -340,8 +338,6 @@ TEST_F(CalibrationProperties, CheckAndUpdateAllRefreshesEveryDerivedValue)
     EXPECT_DOUBLE_EQ(cal.bbTilde(0), static_cast<float>(0.018));
     EXPECT_DOUBLE_EQ(cal.Sigma(0, 0), 0.383);
 }
-
-namespace {
 
 // Constants derived from a calibration elsewhere (the sample calibration's)
 // are rebuilt when its revision moves: every kind of write must move it,

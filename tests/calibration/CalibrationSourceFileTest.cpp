@@ -31,8 +31,6 @@ private:
     QString m_savedCalFile;
 };
 
-} // namespace
-
 TEST_F(CalibrationSourceFile, MissingFileChangesNothing)
 {
     CalibrationDataClass cal;
@@ -70,3 +68,5 @@ TEST_F(CalibrationSourceFile, LoadRecordsThePathAndTheLastCalibrationFile)
     EXPECT_EQ(original.SavedFile(), original.SourceFile());
     EXPECT_EQ(copy.SavedFile(), copy.SourceFile());
 }
+
+} // namespace

@@ -205,8 +205,6 @@ protected:
 class GainAndOffsetRunTest : public CalDialogEndToEndTest,
                              public ::testing::WithParamInterface<DeviceType> {};
 
-} // namespace
-
 // A gain run, then a dark-offset run: the gains count only with the offsets
 // they are corrected by, so the revised calibration takes them at the end of
 // the dark-offset run, which shows the corrected ratios on the gains tab.
@@ -411,8 +409,6 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     ExpectFileHoldsRevised(SaveAndReadBack());
 }
 
-namespace {
-
 // A Lumivane-6 window whose calibration has no channel links and other names
 // than the sensor's: it was loaded from an older file, not read from the
 // sensor.
@@ -446,8 +442,6 @@ protected:
         ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
     }
 };
-
-} // namespace
 
 // The revised calibration takes the baseline's links, so the offsets are
 // those of its layout, whenever the baseline came: the virtual channels' with
@@ -518,3 +512,5 @@ TEST_P(LinkedBaselineTest, TheOffsetsFollowTheBaselinesLinks)
 
 INSTANTIATE_TEST_SUITE_P(BaselineChanged, LinkedBaselineTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "BeforeTheRun" : "AfterTheRun"; });
+
+} // namespace

@@ -101,8 +101,6 @@ protected:
     std::unique_ptr<GainProcedure> procedure;
 };
 
-} // namespace
-
 struct GainRunCase {
     DeviceType model;
     QStringList opening; // the first commands the sensor receives
@@ -289,3 +287,5 @@ TEST_F(GainProcedureTest, ARefusedGainTableSaysErrorSettingGains)
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith("Gains were not set:")) << user.messages()[0].toStdString();
 }
+
+} // namespace

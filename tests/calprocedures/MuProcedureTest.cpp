@@ -150,8 +150,6 @@ protected:
     std::unique_ptr<MuProcedure> procedure;
 };
 
-} // namespace
-
 // The gain search: a channel above 29000 at gain 2 takes gain 1 at once; one
 // that falls below 85 % of its peak keeps gain 2; a target taken away after a
 // peak above 5000 leaves gain 1.
@@ -519,3 +517,5 @@ TEST_F(MuProcedureTest, StopEndsTheSearchAndAWaitingStep)
                           "before starting another."});
     EXPECT_EQ(dialogModel->CheckSensorIdle(), AnswerYes) << "the step is over";
 }
+
+} // namespace

@@ -60,8 +60,6 @@ struct OffsetRunCase {
 
 class OffsetRunTest : public OffsetProcedureTest, public ::testing::WithParamInterface<OffsetRunCase> {};
 
-} // namespace
-
 // The offsets are the sensor's dark levels: dark = signal less background,
 // nominal = background; a Lumivane-6's virtual channels take theirs with the
 // fluorescence on, and its excitation channels give their fluorescence
@@ -284,3 +282,5 @@ TEST_F(OffsetProcedureTest, RecomputesMeasuredGainsWithTheNewOffsets)
         EXPECT_NEAR(session->NewCal.gain(c, 2) / session->NewCal.gain(c, 1), expected, 0.002) << c;
     }
 }
+
+} // namespace

@@ -228,7 +228,6 @@ const QString CheckingSignals = QStringLiteral("Checking signal levels.");
 const QString CollectingOffsets = QStringLiteral("Collecting offset data");
 const QString TurningOnFluorescence = QStringLiteral("Turning on fluorescence channels.");
 
-} // namespace
 
 TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
 {
@@ -458,3 +457,5 @@ INSTANTIATE_TEST_SUITE_P(Models, ProcedureExitsTest, ::testing::Values(DeviceLum
                          [](const auto& info) {
                              return DeviceTypeName(info.param).remove(u'-').toStdString();
                          });
+
+} // namespace

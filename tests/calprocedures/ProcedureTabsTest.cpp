@@ -45,8 +45,6 @@ protected:
     }
 };
 
-} // namespace
-
 // A person at the gain tab: moves the target as the message says, clicks OK
 // when it is offered, and the run completes; the picture is taken while the
 // first step averages.
@@ -247,3 +245,5 @@ TEST_F(ProcedureTabsTest, MuTabAfterAFileAndANewBaseline)
         tick.disconnect();
     }
 }
+
+} // namespace

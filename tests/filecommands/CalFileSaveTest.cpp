@@ -12,8 +12,6 @@ namespace {
 
 class CalFileSaveTest : public WindowCalibrationFixture {};
 
-} // namespace
-
 TEST_F(CalFileSaveTest, TheSaveDialogProposesTheFileOrTheSerialNumber)
 {
     const QString unit = Copy("cal/lumivane6.cal", "unit.cal");
@@ -166,3 +164,5 @@ TEST_F(CalFileSaveTest, TheSaveChangesAnswersDoWhatTheySay)
             << c.what;
     }
 }
+
+} // namespace

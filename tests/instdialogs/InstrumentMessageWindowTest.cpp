@@ -41,8 +41,6 @@ protected:
     InstrumentMessageSink* previous = nullptr;
 };
 
-} // namespace
-
 TEST_F(InstrumentMessageWindowTest, MessagesFollowEachOtherWhileTheWindowIsOpen)
 {
     EXPECT_FALSE(messages.MessageWindowShowing());
@@ -172,3 +170,5 @@ TEST_F(InstrumentMessageWindowTest, ScreenshotsAtTwoFontSizes)
         ClearAllSettings();
     }
 }
+
+} // namespace

@@ -20,8 +20,6 @@ protected:
     std::shared_ptr<CalibrationDataClass> m_calibration;
 };
 
-} // namespace
-
 TEST_F(WindowCalibrationTest, LoadingWithTypeMakesTheCalibrationTheWindows)
 {
     Calibration().Changed = CalPartGain;
@@ -116,3 +114,5 @@ TEST_F(WindowCalibrationTest, WritingMakesTheFileTheSourceOrFailsWithTheReason)
     EXPECT_EQ(hooks.calls, QStringList{"source 2"});
     EXPECT_TRUE(user.messages().isEmpty());
 }
+
+} // namespace

@@ -40,8 +40,6 @@ protected:
     LoggingView view{*this};
 };
 
-} // namespace
-
 TEST_F(StartLoggingTest, AWindowThatDoesNotLogOpensItsLogsAndRuns)
 {
     EXPECT_EQ(PrepareStartLogging(Window(4)), 1);
@@ -73,3 +71,5 @@ TEST_F(StartLoggingTest, WithoutWindowsNothingIsOpenedAndTheStartGoesOn)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_THROW(PrepareStartLogging(Window(6)), std::out_of_range);
 }
+
+} // namespace
