@@ -66,8 +66,8 @@ bool SameFile(const QString& first, const QString& second)
 // Refuses a file named as the raw file that is none: a calibrated file, an
 // empty file, the calibration itself, or any file whose head holds neither a
 // raw file's header nor a sensor's data line. Converting such a file would
-// only write a header.
-int CheckIsRawFile(const ConversionRequest& request)
+// only write a header. rawType is the model the raw file's head names.
+int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
 {
     QString fileType;
     InstrumentIdentity identity;
@@ -75,7 +75,7 @@ int CheckIsRawFile(const ConversionRequest& request)
     if (fileType == QLatin1String("dat"))
         return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
     QString serial;
-    ProbeFileType(request.RawFile, fileType, serial);
+    rawType = ProbeFileType(request.RawFile, fileType, serial);
     if (fileType == QLatin1String("raw") || fileType == QLatin1String("rmu"))
         return CommandLineSuccess;
     if (QFileInfo(request.RawFile).size() == 0)
@@ -87,11 +87,9 @@ int CheckIsRawFile(const ConversionRequest& request)
 }
 
 // Refuses a raw file of another model than the calibration's.
-int CheckRawFileFits(const ConversionRequest& request, const CalibrationDataClass& calibration)
+int CheckRawFileFits(const ConversionRequest& request, DeviceType rawType,
+                     const CalibrationDataClass& calibration)
 {
-    QString fileType;
-    QString serial;
-    const DeviceType rawType = ProbeFileType(request.RawFile, fileType, serial);
     if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
         return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
                     DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +
@@ -149,7 +147,8 @@ int RunConversion(const QString& commandLine)
         return Fail(QStringLiteral("Raw file not found: ") + request.RawFile);
     if (!FileExists(request.CalFile))
         return Fail(QStringLiteral("Calibration file not found: ") + request.CalFile);
-    if (const int status = CheckIsRawFile(request))
+    DeviceType rawType = DeviceUnknown;
+    if (const int status = CheckIsRawFile(request, rawType))
         return status;
 
     // The notices are told and the conversion goes on with the values as loaded.
@@ -165,7 +164,7 @@ int RunConversion(const QString& commandLine)
                     QStringLiteral(" could not be read.") + (reason.isEmpty() ? QString() : u' ' + reason));
     }
     ShowResultMessage(loaded);
-    if (const int status = CheckRawFileFits(request, *calibration))
+    if (const int status = CheckRawFileFits(request, rawType, *calibration))
         return status;
     return Convert(request, *calibration);
 }
