@@ -31,11 +31,6 @@ constexpr int64_t QuestionAfterMs = 120000;
 constexpr int FlDarkColumn = OffsetProcedure::FirstColumn + 5;
 constexpr int LongestProgressMessage = 60;
 
-int RowOf(int channel, int gain)
-{
-    return OffsetGridRow(channel, gain);
-}
-
 QString OffsetCollectingMessage()
 {
     return QStringLiteral("Collecting offset data...");
@@ -178,10 +173,10 @@ void OffsetProcedure::PrepareGrid()
     for (int c = 0; c < s.ChannelCount; ++c) {
         for (int g = FirstGain; g <= LastGain; ++g) {
             for (int column = FirstColumn; column <= lastColumn; ++column)
-                ClearCell(View(), RowOf(c, g), column);
+                ClearCell(View(), OffsetGridRow(c, g), column);
             // No fluorescence offset is measured for a channel that shares no receiver.
             if (s.InstrumentModel == DeviceLumivane6 && !s.NewCal.IsSharedReceiver(c))
-                View().SetCellTone(RowOf(c, g), FlDarkColumn, CellTone::Face);
+                View().SetCellTone(OffsetGridRow(c, g), FlDarkColumn, CellTone::Face);
         }
     }
 }
@@ -333,7 +328,7 @@ bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSecon
 double OffsetProcedure::ShowDarkRow(const SampleStats& stats, int channel, int gain, float limit,
                                     bool signalOnly)
 {
-    View().SetCell(RowOf(channel, gain), FirstColumn,
+    View().SetCell(OffsetGridRow(channel, gain), FirstColumn,
                    QString::number(m_session.CurrentSample.Signal[static_cast<size_t>(channel)]));
     return ShowStatsColumns(stats, channel, gain, limit, signalOnly);
 }
@@ -344,7 +339,7 @@ double OffsetProcedure::ShowStatsColumns(const SampleStats& stats, int channel, 
                                          bool signalOnly)
 {
     CalSession& s = m_session;
-    const int row = RowOf(channel, gain);
+    const int row = OffsetGridRow(channel, gain);
     const StatRec& signal = stats(channel, StatSignal);
     const StatRec& background = stats(channel, StatSignalDark);
     const double u = signalOnly ? StatsUncertainty(signal)
@@ -393,7 +388,7 @@ bool OffsetProcedure::CollectFlOffsetStats(SampleStats& flStats, const SampleSta
             largest = std::max(largest, ShowDarkRow(flStats, c, gain, limit, true));
             const double flDark = StatsMean(flStats(c, StatSignal)) - StatsMean(darkStats(c, StatSignal)) +
                                   s.InstCal.FlOffset(excited - 1, gain);
-            View().SetCell(RowOf(excited - 1, gain), FlDarkColumn, GridWhole(flDark));
+            View().SetCell(OffsetGridRow(excited - 1, gain), FlDarkColumn, GridWhole(flDark));
         }
         return largest;
     });
@@ -410,7 +405,7 @@ void OffsetProcedure::ShowMeasuredOffsets()
         // The rows as the two collections of the gain left them, by the links
         // as they are now; the last sample's signal belongs to the run.
         for (int c = 0; c < s.ChannelCount; ++c) {
-            ClearCell(View(), RowOf(c, g), FirstColumn);
+            ClearCell(View(), OffsetGridRow(c, g), FirstColumn);
             if (!(fluorescence && s.NewCal.IsVirtualChannel(c)))
                 ShowStatsColumns(s.Measured.DarkStats[g], c, g, limit, false);
         }
@@ -423,11 +418,11 @@ void OffsetProcedure::ShowMeasuredOffsets()
                 ShowStatsColumns(s.Measured.FlDarkStats[g], c, g, limit, true);
         }
         for (int c = 0; c < s.ChannelCount; ++c) {
-            ClearCell(View(), RowOf(c, g), FlDarkColumn);
+            ClearCell(View(), OffsetGridRow(c, g), FlDarkColumn);
             if (s.NewCal.IsSharedReceiver(c))
-                View().SetCell(RowOf(c, g), FlDarkColumn, GridWhole(s.NewCal.FlOffset(c, g)));
+                View().SetCell(OffsetGridRow(c, g), FlDarkColumn, GridWhole(s.NewCal.FlOffset(c, g)));
             else
-                View().SetCellTone(RowOf(c, g), FlDarkColumn, CellTone::Face);
+                View().SetCellTone(OffsetGridRow(c, g), FlDarkColumn, CellTone::Face);
         }
     }
 }
