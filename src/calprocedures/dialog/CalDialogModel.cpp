@@ -164,7 +164,7 @@ std::vector<CalEditableValue> CalDialogModel::TypedEdits()
     return TypedChanges(SeenRevised(), m_merged);
 }
 
-void CalDialogModel::TakeViewerEdits()
+std::vector<CalEditableValue> CalDialogModel::TakeViewerEdits()
 {
     // Edits typed into the open viewer and not yet written back count as
     // edits too; those already written back keep their bits, so they stay
@@ -173,15 +173,16 @@ void CalDialogModel::TakeViewerEdits()
     // the bits of its latest edits, and forgets the earlier ones.
     if (m_viewers->RevisedViewOpen())
         RevisedCal->Changed |= m_viewers->RevisedViewChanges();
-    for (const CalEditableValue& edit : TypedEdits())
+    std::vector<CalEditableValue> edits = TypedEdits();
+    for (const CalEditableValue& edit : edits)
         RevisedCal->Changed |= edit.part;
+    return edits;
 }
 
 int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
 {
-    TakeViewerEdits();
     std::vector<CalEditableValue> overwritten;
-    for (const CalEditableValue& edit : TypedEdits()) {
+    for (const CalEditableValue& edit : TakeViewerEdits()) {
         if (PartsThatMerge(edit) & calParts)
             overwritten.push_back(edit);
     }

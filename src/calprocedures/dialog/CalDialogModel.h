@@ -180,7 +180,8 @@ private:
     static int Index(NewDataBox box) { return int(box); }
     static int32_t PartsOf(NewDataBox box);
     void SetBoxState(NewDataBox box, bool enabled, bool ticked);
-    void TakeViewerEdits();
+    // Marks every typed value's part changed; the typed values.
+    std::vector<CalEditableValue> TakeViewerEdits();
     void ShowBaselineSource();
     void TakeBaselineLayout();
     // The revised calibration as the user sees it: the open viewer's working
