@@ -859,6 +859,39 @@ TEST_F(CalLoadStoreTest, TypedValuesOutliveTheMergesAndAreAskedAboutAtClose)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// Values typed into the revised calibration are unsaved data even when
+// nothing was measured: closing asks before they go, and asks nothing once
+// they went into a file.
+TEST_F(CalLoadStoreTest, ClosingAsksBeforeTypedValuesThatWentNowhereAreDropped)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "not saved");
+        OpenDialog("lumivane4.cal", false);
+        Click("ShowOutCalButton");
+        CalibrationForm* revised = dialog->RevisedView();
+        ASSERT_TRUE(revised);
+        revised->findChild<QToolButton*>("EditCheck")->click();
+        revised->findChild<QLineEdit*>("GainBox_2")->setText("10.5");
+        revised->findChild<QPushButton*>("OK_Button")->click();
+        if (saved) {
+            user.QueueFilesToSave({temp.filePath("typed.cal")});
+            Click("FileToButton");
+        }
+        const std::size_t before = user.questions().size();
+        user.QueueAnswers({AnswerNo});
+        EXPECT_EQ(dialog->close(), saved);
+        ASSERT_EQ(user.questions().size() - before, saved ? 0u : 1u);
+        if (!saved) {
+            EXPECT_EQ(user.questions().back().text,
+                      "You have unsaved calibration data.  Do you wish to discard?");
+            user.QueueAnswers({AnswerYes});
+            EXPECT_TRUE(dialog->close());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
 TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
 {
     for (const double scale : {1.0, 1.5}) {
