@@ -16,6 +16,7 @@
 #include "support/WhenReady.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
+#include "util/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -28,6 +29,10 @@ class CalSendCorvoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The send's image and the window's copy of what the sensor holds go
+        // to the program's temporary folder: this test's own.
+        ASSERT_TRUE(folder.isValid());
+        SaveSetting("App", "TempPath", folder.path() + "/");
         ASSERT_TRUE(windows.Started()) << windows.Error().toStdString();
         original = sim().CalibrationImage();
         ASSERT_EQ(original.size(), CorvoImageSize);
@@ -42,7 +47,11 @@ protected:
         windowBefore = own;
         heldBefore = InstInfo(0).Calibration;
     }
-    void TearDown() override { CalFile = m_calFile; }
+    void TearDown() override
+    {
+        CalFile = m_calFile;
+        DeleteSetting("App", "TempPath");
+    }
 
     // The window calibrates as before the send: the same object, values,
     // file and comment, and the program's last calibration file is its file.
@@ -171,6 +180,7 @@ TEST_F(CalSendCorvoTest, AStoredImageBecomesTheWindowsCalibration)
 
     ASSERT_EQ(CalFile, held.SavedFile());
     EXPECT_NE(CalFile, folder.filePath("own.cal"));
+    EXPECT_TRUE(CalFile.startsWith(folder.path())) << CalFile.toStdString();
     CalibrationDataClass copy;
     ASSERT_TRUE(copy.SetSourceFile(CalFile).ok);
     EXPECT_EQ(copy.Compare(held, -1), 0);
