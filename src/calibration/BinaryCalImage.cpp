@@ -7,6 +7,7 @@
 #include "calibration/CorvoImageBytes.h"
 #include "calibration/CorvoImageSerial.h"
 #include "calibration/Windows1252.h"
+#include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ void ReadIdentification(const QByteArray& image, CalibrationDataClass& cal)
     ReadField([&] { cal.DeviceType = DeviceTypeFromImageModel(Byte(image, 0) >> 4); });
     ReadField([&] { cal.SerialNum = CorvoImageSerial(Byte(image, 0), Byte(image, 1), Byte(image, 3)); });
     ReadField([&] { cal.MaxDepth = Byte(image, 2) * 20.0f; });
-    ReadField([&] { cal.Label = DecodeWindows1252(QByteArrayView(image.constData() + 4, 16)); });
+    ReadField([&] { cal.Label = TrimAtNull(DecodeWindows1252(QByteArrayView(image.constData() + 4, 16))); });
     ReadField([&] { cal.CalTime = YearSecondsToDate(Long(image, 20), 1980); });
     ReadField([&] { cal.ConfigStr = QString::number(Byte(image, 24) * 256 + Byte(image, 25)); });
     ReadField([&] { cal.DepthCal = Decimal(image, 26); });

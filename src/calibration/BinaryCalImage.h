@@ -28,8 +28,9 @@ inline constexpr CorvoImageRange CorvoTrPureRange{0, (1 << 23) - 1};
 inline constexpr CorvoImageRange CorvoDepthThreshRange{0, 65535};
 
 // Reads an image file into cal. Only the values the image holds change; every
-// other member keeps its value. An unopenable file or one shorter than an
-// image fails with the reason for the user and leaves cal untouched.
+// other member keeps its value. The label is the text before the NULs that
+// pad it. An unopenable file or one shorter than an image fails with the
+// reason for the user and leaves cal untouched.
 OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal);
 
 // Reads the first CorvoImageSize bytes of image into cal as the file reader
@@ -40,7 +41,6 @@ bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal);
 // field's range, or one that would read back as something else) is reported
 // in the failure's message with the name of its field (and, for a whole
 // number out of range, the value and the range it must keep to), and nothing is
-// written; so is a file that cannot be written. A label shorter than 16
-// characters is padded with NULs, in the file and in cal, as the sensor will
-// send it back.
-OperationResult SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path);
+// written; so is a file that cannot be written. A label shorter than the
+// image's 16 characters is padded with NULs in the image only.
+OperationResult SaveBinaryCalFile(const CalibrationDataClass& cal, const QString& path);

@@ -76,6 +76,7 @@ void PutIdentification(QByteArray& image, const CalibrationDataClass& cal)
     PutByte(image, 3, serial->monthCount);
 }
 
+// A shorter label leaves the rest of its field NUL, as the image starts.
 void PutLabel(QByteArray& image, const CalibrationDataClass& cal)
 {
     QByteArray label;
@@ -197,7 +198,7 @@ const std::vector<ImageField>& ImageFields()
 
 } // namespace
 
-OperationResult SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path)
+OperationResult SaveBinaryCalFile(const CalibrationDataClass& cal, const QString& path)
 {
     QByteArray image(CorvoImageSize, '\0');
     for (const ImageField& field : ImageFields()) {
@@ -216,7 +217,5 @@ OperationResult SaveBinaryCalFile(CalibrationDataClass& cal, const QString& path
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
         return OperationResult::Failed("Error opening " + path + ": " + file.errorString() + ".");
-    if (cal.Label.size() < ImageLabelLength)
-        cal.Label = PadWithNulls(cal.Label, ImageLabelLength);
     return {};
 }

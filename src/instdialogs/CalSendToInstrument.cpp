@@ -60,7 +60,8 @@ CalSendOutcome SendToLV(const CalibrationDataClass& cal, WindowContext& window, 
     return Shown(StoreCalInLV(window, options), options.owner);
 }
 
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, WindowContext& window, const CalSendOptions& options)
+CalSendOutcome SendToXCorvo(const CalibrationDataClass& cal, WindowContext& window,
+                            const CalSendOptions& options)
 {
     return Shown(SendImageToXCorvo(cal, window, options), options.owner);
 }

@@ -28,5 +28,5 @@ CalSendOutcome SendToLV(const CalibrationDataClass& cal, WindowContext& window,
                         const CalSendOptions& options = {});
 
 // A Corvo: cal as an image; Stored once the sensor confirmed it saved it.
-CalSendOutcome SendToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+CalSendOutcome SendToXCorvo(const CalibrationDataClass& cal, WindowContext& window,
                             const CalSendOptions& options = {});

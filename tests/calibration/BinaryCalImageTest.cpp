@@ -154,7 +154,7 @@ TEST_F(BinaryCalImage, TheWriterPlacesEveryFieldAtItsOffset)
     EXPECT_EQ(word(100), 3 * 4096 + 980);
     EXPECT_FLOAT_EQ(std::bit_cast<float>(qFromLittleEndian<uint32_t>(image.constData() + 104)), 1.002f);
 
-    EXPECT_EQ(cal.Label, QStringLiteral("Lab") + QString(13, QChar(u'\0'))); // as the sensor will send it
+    EXPECT_EQ(cal.Label, QStringLiteral("Lab")); // the padding is the image's alone
     EXPECT_TRUE(m_user.messages().isEmpty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(BinaryCalImage, ReadingBackGivesTheCalibrationAtTheImagePrecision)
     EXPECT_EQ(back.DeviceType, DeviceCCorvo);
     EXPECT_EQ(back.SerialNum, QStringLiteral("CV1505300"));
     EXPECT_EQ(back.MaxDepth, 1000);
-    EXPECT_EQ(back.Label, cal.Label);
+    EXPECT_EQ(back.Label, QStringLiteral("Lab"));
     EXPECT_DOUBLE_EQ(back.CalTime, cal.CalTime);
     EXPECT_EQ(back.ConfigStr, QStringLiteral("40961"));
     EXPECT_FLOAT_EQ(back.DepthCal, Stored(0.0421));
@@ -249,6 +249,35 @@ TEST_F(BinaryCalImage, AnXCorvoImageReadsBackWithoutAModel)
     EXPECT_TRUE(back.SerialNum.startsWith(u'0'));
     EXPECT_FLOAT_EQ(back.Sigma(0, 0), 0.5f); // no type: the value read stays
     EXPECT_EQ(back.name(1), QStringLiteral("c(532)"));
+}
+
+// The label is text: the NULs that fill its field are the image's alone,
+// neither kept in the calibration written nor read into one.
+TEST_F(BinaryCalImage, TheLabelIsItsTextWithoutThePaddingOfItsField)
+{
+    const struct {
+        QString label;
+        QByteArray field;
+        QString read;
+    } cases[] = {
+        {"Lab", QByteArray("Lab") + QByteArray(13, '\0'), "Lab"},
+        {"", QByteArray(16, '\0'), ""},
+        {"Sixteen letters!", "Sixteen letters!", "Sixteen letters!"},
+        {"Seventeen letters", "Seventeen letter", "Seventeen letter"},
+        {"caf\u00e9 12", QByteArray("caf\xe9 12") + QByteArray(9, '\0'), "caf\u00e9 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        CalibrationDataClass cal = SampleCorvo();
+        cal.Label = c.label;
+        ASSERT_TRUE(SaveBinaryCalFile(cal, Path()));
+        EXPECT_EQ(cal.Label, c.label);
+        const QByteArray image = FileBytes(Path());
+        EXPECT_EQ(image.mid(4, 16), c.field);
+        CalibrationDataClass back;
+        ASSERT_TRUE(ReadBinaryCalImage(image, back));
+        EXPECT_EQ(back.Label, c.read);
+    }
 }
 
 TEST_F(BinaryCalImage, OlderImagesHoldThePureWaterAbsorption)

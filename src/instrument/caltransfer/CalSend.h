@@ -89,5 +89,5 @@ CalSendResult StoreCalInLV(WindowContext& window, const CalSendOptions& options)
 // a read-out reads it (instrument/WindowCalibration.h, KeepSensorCalibration);
 // a copy of it that cannot be kept in the temporary folder is in messages.
 // Any other outcome leaves the window's calibration as it was.
-CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+CalSendResult SendImageToXCorvo(const CalibrationDataClass& cal, WindowContext& window,
                                 const CalSendOptions& options);

@@ -36,7 +36,7 @@ QString OpenFailure(const QString& name, const QFile& file)
 // The image as it will go out: written by the image writer into a file of
 // this program's own (two running copies never share one), and read back.
 // Without it, messages says why.
-std::optional<QByteArray> ImageOf(CalibrationDataClass& cal, QStringList& messages)
+std::optional<QByteArray> ImageOf(const CalibrationDataClass& cal, QStringList& messages)
 {
     QTemporaryFile file(GetTempFolder() + QStringLiteral("xctemp-XXXXXX.bin"));
     if (!file.open()) {
@@ -180,7 +180,7 @@ void KeepStoredImage(WindowContext& window, const QByteArray& image, QStringList
 
 } // namespace
 
-CalSendResult SendImageToXCorvo(CalibrationDataClass& cal, WindowContext& window,
+CalSendResult SendImageToXCorvo(const CalibrationDataClass& cal, WindowContext& window,
                                 const CalSendOptions& options)
 {
     const DeviceType sensor = window.Record.Instrument.DeviceType;
