@@ -38,9 +38,16 @@ template <typename Step> void ReadField(Step step)
     }
 }
 
-void ReadIdentification(const QByteArray& image, CalibrationDataClass& cal)
+// The model of the sensor the image came from, when known, else the one the
+// image names.
+DeviceType ModelOf(const QByteArray& image, DeviceType sensorModel)
 {
-    ReadField([&] { cal.DeviceType = DeviceTypeFromImageModel(Byte(image, 0) >> 4); });
+    return IsCorvo(sensorModel) ? sensorModel : DeviceTypeFromImageModel(Byte(image, 0) >> 4);
+}
+
+void ReadIdentification(const QByteArray& image, CalibrationDataClass& cal, DeviceType sensorModel)
+{
+    ReadField([&] { cal.DeviceType = ModelOf(image, sensorModel); });
     ReadField([&] { cal.SerialNum = CorvoImageSerial(Byte(image, 0), Byte(image, 1), Byte(image, 3)); });
     ReadField([&] { cal.MaxDepth = Byte(image, 2) * 20.0f; });
     ReadField([&] { cal.Label = TrimAtNull(DecodeWindows1252(QByteArrayView(image.constData() + 4, 16))); });
@@ -104,11 +111,16 @@ void ReadAttenuation(const QByteArray& image, CalibrationDataClass& cal)
 }
 
 // The image holds no names; naming a channel also gives it its wavelength.
+// The channels are named as the model's calibration files name them, and an
+// x-Corvo's files name none: its calibration read from an image must match
+// the same calibration read from a file.
 void NameChannels(CalibrationDataClass& cal)
 {
+    const char* attenuationName = DeviceModelOf(cal.DeviceType).attenuationName;
+    if (IsCorvo(cal.DeviceType) && !attenuationName)
+        return;
     const QString attenuation = DoubleToText(cal.KLambda(0));
     // An image of a model no Corvo has names it as the c-Corvo does.
-    const char* attenuationName = DeviceModelOf(cal.DeviceType).attenuationName;
     const QLatin1String name(attenuationName ? attenuationName : DeviceModelOf(DeviceCCorvo).attenuationName);
     ReadField([&] { cal.Setname(0, "bb(" + DoubleToText(cal.lambda(0)) + ")"); });
     ReadField([&] { cal.Setname(1, name + "(" + attenuation + ")"); });
@@ -117,7 +129,7 @@ void NameChannels(CalibrationDataClass& cal)
 
 } // namespace
 
-OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal)
+OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal, DeviceType sensorModel)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -126,18 +138,18 @@ OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal
             QString::number(FileErrorNumber(file)) + ").  Calibration data not valid.");
     const QByteArray image = file.read(CorvoImageSize);
     file.close();
-    if (!ReadBinaryCalImage(image, cal))
+    if (!ReadBinaryCalImage(image, cal, sensorModel))
         return OperationResult::Failed("Error reading calibration file '" + path + "': it holds " +
                                        QString::number(image.size()) + " bytes instead of " +
                                        QString::number(CorvoImageSize) + ".  Calibration data not valid.");
     return {};
 }
 
-bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal)
+bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal, DeviceType sensorModel)
 {
     if (image.size() < CorvoImageSize)
         return false;
-    ReadIdentification(image, cal);
+    ReadIdentification(image, cal, sensorModel);
     ReadScattering(image, cal);
     ReadWavelengths(image, cal);
     ReadAttenuation(image, cal);

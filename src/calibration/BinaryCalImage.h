@@ -3,6 +3,7 @@
 // sends back after "DUMPCFG" and the block sent to it by XMODEM. It holds one
 // optical channel (channel 0) and one attenuation record (record 0).
 
+#include "util/InstUtils.h"
 #include "util/OperationResult.h"
 
 #include <QByteArray>
@@ -31,11 +32,19 @@ inline constexpr CorvoImageRange CorvoDepthThreshRange{0, 65535};
 // other member keeps its value. The label is the text before the NULs that
 // pad it. An unopenable file or one shorter than an image fails with the
 // reason for the user and leaves cal untouched.
-OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal);
+//
+// The image names the model of an a- or c-Corvo only; an x-Corvo's names
+// none. So where the caller knows which Corvo the image came from (the
+// window's identified sensor), that model, sensorModel, is the
+// calibration's. An image read on its own (sensorModel DeviceUnknown, or no
+// Corvo) gives the model the image names, DeviceUnknown for none.
+OperationResult LoadBinaryCalFile(const QString& path, CalibrationDataClass& cal,
+                                  DeviceType sensorModel = DeviceUnknown);
 
 // Reads the first CorvoImageSize bytes of image into cal as the file reader
 // does; false, with cal untouched, when image is shorter than that.
-bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal);
+bool ReadBinaryCalImage(const QByteArray& image, CalibrationDataClass& cal,
+                        DeviceType sensorModel = DeviceUnknown);
 
 // Writes cal as an image file. A value the image cannot hold (out of its
 // field's range, or one that would read back as something else) is reported

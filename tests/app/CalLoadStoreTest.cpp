@@ -16,6 +16,7 @@
 #include "instrument/link/SerialPorts.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
+#include "support/DeviceTypePrinting.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
@@ -617,6 +618,47 @@ TEST_F(CalLoadStoreTest, ToInstrumentOnACorvoSaysWhereTheCalibrationWent)
     EXPECT_EQ(sensor.SavedImages(), 1);
     ClosePort(Window(slot));
 }
+
+// Sending the same revision into a Corvo twice: the sensor's identification
+// and configuration, as the window took them back after the first send, are
+// still those of the revision, so the second send asks only whether to store
+// it. Each model keeps its own: the x-Corvo's image names no model.
+class CorvoSentTwice : public CalLoadStoreTest, public ::testing::WithParamInterface<DeviceType> {};
+
+TEST_P(CorvoSentTwice, TheSecondSendAsksNothingAboutTheIdentification)
+{
+    const DeviceType model = GetParam();
+    SimulatedSensor sensor(model);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    ASSERT_EQ(Model().InstCal->DeviceType, model);
+    const int16_t firstOffset = static_cast<int16_t>(Model().InstCal->DarkOffset(0, 1) + 3 + int(model));
+    for (int g = 1; g <= 5; ++g)
+        Model().RevisedCal->SetDarkOffset(0, g, static_cast<int16_t>(firstOffset + g));
+    const QStringList sendTexts{"Load the calibration data permanently into the instrument?",
+                                "The calibration was successfully loaded and stored."};
+    for (int send = 1; send <= 2; ++send) {
+        SCOPED_TRACE(send);
+        user.ClearRecords();
+        user.QueueAnswers({AnswerYes});
+        Click("ToInstButton");
+        EXPECT_EQ(user.questionTexts(), sendTexts);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+        EXPECT_EQ(sensor.SavedImages(), send);
+        EXPECT_EQ(Label("DestFileLabel"), DeviceTypeName(model));
+        const CalibrationDataClass& held = *Model().InstCal;
+        EXPECT_EQ(held.DeviceType, model);
+        for (int g = 1; g <= 5; ++g)
+            EXPECT_EQ(held.DarkOffset(0, g), firstOffset + g) << "gain " << g;
+    }
+    ClosePort(Window(slot));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCorvo, CorvoSentTwice,
+                         ::testing::Values(DeviceACorvo, DeviceCCorvo, DeviceXCorvo),
+                         [](const ::testing::TestParamInfo<DeviceType>& info) {
+                             return DeviceTypeName(info.param).remove(u'-').toStdString();
+                         });
 
 // After a permanent send into an a-Corvo the window calibrates its live
 // samples with what the sensor now holds: the revision's dark offset and mu,

@@ -8,11 +8,13 @@
 #include "support/FakeUserServices.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
+#include "util/InstUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <array>
 #include <bit>
 #include <functional>
 
@@ -249,6 +251,63 @@ TEST_F(BinaryCalImage, AnXCorvoImageReadsBackWithoutAModel)
     EXPECT_TRUE(back.SerialNum.startsWith(u'0'));
     EXPECT_FLOAT_EQ(back.Sigma(0, 0), 0.5f); // no type: the value read stays
     EXPECT_EQ(back.name(1), QStringLiteral("c(532)"));
+}
+
+// The model of the sensor an image came from, where the caller knows it, is
+// the calibration's; with it come the channel names of that model (as its
+// calibration files have them: none for an x-Corvo) and its recomputed Sigma
+// k1. An image read on its own has the model it names.
+TEST_F(BinaryCalImage, AnImageOfAKnownSensorTakesTheSensorsModel)
+{
+    const struct {
+        DeviceType written;
+        DeviceType sensor;
+        DeviceType read;
+        std::array<const char*, 3> names;
+        int attenuationLambda; // of channels 1 and 2, from their names
+    } cases[] = {
+        {DeviceXCorvo, DeviceUnknown, DeviceUnknown, {"bb(650)", "c(532)", "k(532)"}, 532},
+        {DeviceXCorvo, DeviceXCorvo, DeviceXCorvo, {"", "", ""}, 0},
+        {DeviceACorvo, DeviceUnknown, DeviceACorvo, {"bb(650)", "a(532)", "k(532)"}, 532},
+        {DeviceACorvo, DeviceACorvo, DeviceACorvo, {"bb(650)", "a(532)", "k(532)"}, 532},
+        {DeviceCCorvo, DeviceUnknown, DeviceCCorvo, {"bb(650)", "c(532)", "k(532)"}, 532},
+        {DeviceCCorvo, DeviceCCorvo, DeviceCCorvo, {"bb(650)", "c(532)", "k(532)"}, 532},
+        // The sensor's word counts.
+        {DeviceCCorvo, DeviceACorvo, DeviceACorvo, {"bb(650)", "a(532)", "k(532)"}, 532},
+        {DeviceACorvo, DeviceXCorvo, DeviceXCorvo, {"", "", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DeviceTypeName(c.written).toStdString() + " read for " +
+                     DeviceTypeName(c.sensor).toStdString());
+        CalibrationDataClass cal = SampleCorvo();
+        cal.DeviceType = c.written;
+        cal.SetSigma(0, 0, 0.5);
+        ASSERT_TRUE(SaveBinaryCalFile(cal, Path()));
+        for (const bool fromBytes : {false, true}) {
+            SCOPED_TRACE(fromBytes ? "bytes" : "file");
+            CalibrationDataClass back;
+            if (fromBytes)
+                ASSERT_TRUE(ReadBinaryCalImage(FileBytes(Path()), back, c.sensor));
+            else
+                ASSERT_TRUE(LoadBinaryCalFile(Path(), back, c.sensor));
+            EXPECT_EQ(back.DeviceType, c.read);
+            for (int chan = 0; chan < 3; ++chan)
+                EXPECT_EQ(back.name(chan), QLatin1String(c.names[chan])) << chan;
+            EXPECT_EQ(back.lambda(0), 650);
+            EXPECT_EQ(back.lambda(1), c.attenuationLambda);
+            EXPECT_EQ(back.lambda(2), c.attenuationLambda);
+            // The image's serial number, whatever the sensor's model.
+            EXPECT_EQ(back.SerialNum,
+                      QString::number(ImageModelOf(c.written), 16).toUpper() + QStringLiteral("V1505300"));
+            // Only a calibration of a model knows its channel, and so Sigma k1.
+            CalibrationDataClass recomputed;
+            recomputed.Copy(back);
+            recomputed.DeviceType = DeviceCCorvo;
+            recomputed.CheckAndUpdateAll();
+            EXPECT_FLOAT_EQ(back.Sigma(0, 0), c.read == DeviceUnknown ? 0.5f : recomputed.Sigma(0, 0));
+            EXPECT_NE(recomputed.Sigma(0, 0), 0.5);
+        }
+    }
 }
 
 // The label is text: the NULs that fill its field are the image's alone,

@@ -72,12 +72,14 @@ void StartReceiving(WindowContext& window)
     window.ReadOut.DumpPhase = 1;
 }
 
-// The received block becomes the window's calibration, through an image file
-// of this program's own in its temporary folder (two running copies never
-// share one). A block that cannot be written there, or not read back, leaves
-// CalDumpDone false: the read-out then fails instead of keeping an empty
-// calibration. Why a block could not be loaded is for the user, at once: the
-// read-out itself only sees that it did not arrive when its time runs out.
+// The received block becomes the window's calibration, of the model the
+// sensor identified itself as (an x-Corvo's image names none), through an
+// image file of this program's own in its temporary folder (two running
+// copies never share one). A block that cannot be written there, or not read
+// back, leaves CalDumpDone false: the read-out then fails instead of keeping
+// an empty calibration. Why a block could not be loaded is for the user, at
+// once: the read-out itself only sees that it did not arrive when its time
+// runs out.
 void LoadReceivedImage(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
@@ -85,7 +87,8 @@ void LoadReceivedImage(WindowContext& window)
     const QByteArray image = record.XModem.Block.toLatin1();
     if (file.open() && file.write(image) == image.size() && file.flush()) {
         file.close();
-        const OperationResult loaded = LoadBinaryCalFile(file.fileName(), EnsureCalibration(record));
+        const OperationResult loaded =
+            LoadBinaryCalFile(file.fileName(), EnsureCalibration(record), record.Instrument.DeviceType);
         window.ReadOut.ImageLoad = loaded;
         record.CalDumpDone = loaded.ok;
     }

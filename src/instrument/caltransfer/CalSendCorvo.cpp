@@ -167,12 +167,12 @@ private:
 
 // The sensor calibrates with the image it saved, and so does the window from
 // now on: the window's calibration becomes the image read back as a read-out
-// of the sensor would read it, so it holds what the sensor holds, to the
-// rounding of the image's fields.
+// of the sensor would read it, of the sensor's model, so it holds what the
+// sensor holds, to the rounding of the image's fields.
 void KeepStoredImage(WindowContext& window, const QByteArray& image, QStringList& messages)
 {
     CalibrationDataClass stored;
-    ReadBinaryCalImage(image, stored);
+    ReadBinaryCalImage(image, stored, window.Record.Instrument.DeviceType);
     const OperationResult kept = KeepSensorCalibration(window, stored);
     if (!kept.message.isEmpty())
         messages << kept.message;
