@@ -7,6 +7,7 @@
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/ProgramVersion.h"
+#include "util/SameFile.h"
 #include "util/UserServices.h"
 
 #include <QFileInfo>
@@ -57,12 +58,6 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-bool SameFile(const QString& first, const QString& second)
-{
-    const QString canonical = QFileInfo(first).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
-}
-
 // Refuses a file named as the raw file that is none: a calibrated file, an
 // empty file, the calibration itself, or any file whose head holds neither a
 // raw file's header nor a sensor's data line. Converting such a file would
@@ -80,7 +75,7 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
         return CommandLineSuccess;
     if (QFileInfo(request.RawFile).size() == 0)
         return Fail(request.RawFile + QStringLiteral(" is empty, not a raw file."));
-    if (SameFile(request.RawFile, request.CalFile))
+    if (IsSameFile(request.RawFile, request.CalFile))
         return Fail(request.RawFile + QStringLiteral(" is the calibration file, not a raw file."));
     return Fail(request.RawFile + QStringLiteral(" is not a raw file: it starts with neither a raw file's "
                                                  "header nor a sensor's data line."));
