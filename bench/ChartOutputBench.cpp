@@ -48,13 +48,19 @@ struct FullChart {
     }
     ChartControl model;
     std::unique_ptr<ChartView> view;
-    QTemporaryDir folder;
 };
 
 FullChart& Chart()
 {
     static FullChart* chart = new FullChart; // lives until the process ends, as Qt does
     return *chart;
+}
+
+// Removed when the program ends, unlike the chart.
+QString OutputPath(const QString& name)
+{
+    static QTemporaryDir folder;
+    return folder.filePath(name);
 }
 
 void UseSymbolSize(FullChart& chart, int size)
@@ -70,7 +76,7 @@ void BM_ChartToSvg(benchmark::State& state)
 {
     FullChart& chart = Chart();
     UseSymbolSize(chart, int(state.range(0)));
-    const QString path = chart.folder.filePath("chart.svg");
+    const QString path = OutputPath("chart.svg");
     for (auto _ : state) {
         if (!chart.view->WritePictureFile(path, ChartPictureFormat::EnhancedMetafile))
             state.SkipWithError("the SVG was not written");
@@ -83,7 +89,7 @@ void BM_ChartToPdf(benchmark::State& state)
 {
     FullChart& chart = Chart();
     UseSymbolSize(chart, int(state.range(0)));
-    const QString path = chart.folder.filePath("chart.pdf");
+    const QString path = OutputPath("chart.pdf");
     for (auto _ : state) {
         QPdfWriter pdf(path);
         pdf.setResolution(1200);

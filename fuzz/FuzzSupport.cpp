@@ -72,8 +72,11 @@ void PrepareFuzzEnvironment()
         return;
     prepared = true;
     const QByteArray sandbox = QFile::encodeName(FuzzSandbox());
+    // The user's settings, temporary, cache and home folders are the sandbox.
     qputenv("XDG_CONFIG_HOME", sandbox);
     qputenv("TMPDIR", sandbox);
+    qputenv("XDG_CACHE_HOME", sandbox);
+    qputenv("HOME", sandbox);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");

@@ -7,8 +7,10 @@
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/ProgramVersion.h"
+#include "util/SameFile.h"
 #include "util/UserServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -57,10 +59,26 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-bool SameFile(const QString& first, const QString& second)
+// Refuses a name that is a folder or nothing at all; what is "raw file" or
+// "calibration file".
+int CheckNamesAFile(const QString& path, const QString& what)
 {
-    const QString canonical = QFileInfo(first).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+    if (DirExists(path))
+        return Fail(path + QStringLiteral(" is a folder, not a ") + what + u'.');
+    if (!FileExists(path))
+        return Fail(what.left(1).toUpper() + what.mid(1) + QStringLiteral(" not found: ") + path);
+    return CommandLineSuccess;
+}
+
+// A raw file that cannot be opened is told with the reason, as an unreadable
+// calibration file is: read as an empty head, it would pass for no raw file.
+int CheckCanReadRawFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return CommandLineSuccess;
+    return Fail(QStringLiteral("The raw file ") + path +
+                QStringLiteral(" could not be read. Error opening file: ") + file.errorString() + u'.');
 }
 
 // Refuses a file named as the raw file that is none: a calibrated file, an
@@ -80,10 +98,23 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
         return CommandLineSuccess;
     if (QFileInfo(request.RawFile).size() == 0)
         return Fail(request.RawFile + QStringLiteral(" is empty, not a raw file."));
-    if (SameFile(request.RawFile, request.CalFile))
+    if (IsSameFile(request.RawFile, request.CalFile))
         return Fail(request.RawFile + QStringLiteral(" is the calibration file, not a raw file."));
     return Fail(request.RawFile + QStringLiteral(" is not a raw file: it starts with neither a raw file's "
                                                  "header nor a sensor's data line."));
+}
+
+// The named files as far as they can be told apart before the calibration is
+// loaded; rawType is the model the raw file's head names.
+int CheckInputFiles(const ConversionRequest& request, DeviceType& rawType)
+{
+    if (const int status = CheckNamesAFile(request.RawFile, QStringLiteral("raw file")))
+        return status;
+    if (const int status = CheckNamesAFile(request.CalFile, QStringLiteral("calibration file")))
+        return status;
+    if (const int status = CheckCanReadRawFile(request.RawFile))
+        return status;
+    return CheckIsRawFile(request, rawType);
 }
 
 // Refuses a raw file of another model than the calibration's.
@@ -143,12 +174,8 @@ int RunConversion(const QString& commandLine)
     }
     if (!request.HasSeparator || request.RawFile.isEmpty() || request.CalFile.isEmpty())
         return Fail(UsageText(), CommandLineUsageError);
-    if (!FileExists(request.RawFile))
-        return Fail(QStringLiteral("Raw file not found: ") + request.RawFile);
-    if (!FileExists(request.CalFile))
-        return Fail(QStringLiteral("Calibration file not found: ") + request.CalFile);
     DeviceType rawType = DeviceUnknown;
-    if (const int status = CheckIsRawFile(request, rawType))
+    if (const int status = CheckInputFiles(request, rawType))
         return status;
 
     // The notices are told and the conversion goes on with the values as loaded.

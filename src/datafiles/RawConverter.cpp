@@ -11,14 +11,13 @@
 #include "processing/CalibratedSample.h"
 #include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
+#include "util/SameFile.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -41,15 +40,6 @@ bool OnUserInterfaceThread()
     return !application || QThread::currentThread() == application->thread();
 }
 
-bool SameFile(const QString& first, const QString& second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(first).toStdString()),
-                                       std::filesystem::path(QFile::encodeName(second).toStdString()), error);
-}
-
 // One conversion's files: the raw file read line by line and the output
 // collected in blocks, committed under its final name only when complete.
 class Conversion {
@@ -70,7 +60,7 @@ public:
                            QStringLiteral("Error opening ") + m_rawPath + QStringLiteral(": ") +
                                m_raw.errorString());
         }
-        if (SameFile(m_outPath, m_rawPath) || SameFile(m_outPath, otherInput)) {
+        if (IsSameFile(m_outPath, m_rawPath) || IsSameFile(m_outPath, otherInput)) {
             return Failure(ErrorPathAccess,
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));

@@ -3,6 +3,7 @@
 #include "calibration/CalFileReader.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
+#include "util/SameFile.h"
 
 #include <QFileInfo>
 
@@ -47,15 +48,6 @@ std::optional<BatchInputProblem> CheckBatchInputs(const QString& sourceFolder,
     return std::nullopt;
 }
 
-bool OutputIsItsSource(const QString& source, const QString& output)
-{
-    const QFileInfo sourceInfo(source);
-    const QFileInfo outputInfo(output);
-    if (sourceInfo.exists() && outputInfo.exists())
-        return sourceInfo.canonicalFilePath() == outputInfo.canonicalFilePath();
-    return QFileInfo(source).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
-}
-
 BatchSelectionCount CountBatchSelection(const QString& sourceFolder, const QString& destinationFolder,
                                         const QStringList& selectedFiles, BatchMode mode)
 {
@@ -63,7 +55,7 @@ BatchSelectionCount CountBatchSelection(const QString& sourceFolder, const QStri
     for (const QString& name : selectedFiles) {
         ++count.selected;
         const QString output = BatchOutputPath(destinationFolder, name, mode);
-        if (OutputIsItsSource(AddBackslash(sourceFolder) + name, output))
+        if (IsSameFile(AddBackslash(sourceFolder) + name, output))
             count.intoThemselves << name;
         else if (QFileInfo::exists(output))
             ++count.overwriting;

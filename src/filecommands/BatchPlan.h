@@ -46,9 +46,6 @@ struct BatchSelectionCount {
 BatchSelectionCount CountBatchSelection(const QString& sourceFolder, const QString& destinationFolder,
                                         const QStringList& selectedFiles, BatchMode mode);
 
-// Whether the source file and its output are one file.
-bool OutputIsItsSource(const QString& source, const QString& output);
-
 // "1 of the 3 files you selected will overwrite existing data files. Do you
 // wish to overwrite them?"
 QString OverwriteQuestion(int overwriting, int selected);

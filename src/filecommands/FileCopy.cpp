@@ -12,24 +12,12 @@ namespace {
 
 constexpr qint64 CopyBlockSize = 1 << 20;
 
-QString ResolvedPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 } // namespace
 
 bool IsReadOnlyFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-bool IsSameFile(const QString& first, const QString& second)
-{
-    return ResolvedPath(first) == ResolvedPath(second);
 }
 
 std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& destination)

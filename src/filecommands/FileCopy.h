@@ -17,6 +17,3 @@ std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& 
 
 // Whether a file exists at path that is marked read-only.
 bool IsReadOnlyFile(const QString& path);
-
-// Whether two paths name the same file (links and "." or ".." resolved).
-bool IsSameFile(const QString& first, const QString& second);

@@ -9,6 +9,7 @@
 #include "util/ConversionUtils.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
+#include "util/SameFile.h"
 #include "util/UserServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowQueries.h"

@@ -17,8 +17,23 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
+
+// The superuser reads a file whatever its permissions. Started without the
+// superuser's capabilities, the program meets them as any other user does;
+// where the system does not let the test give them up, the program is not
+// started and this is its exit status.
+constexpr int CannotGiveUpPrivileges = 77;
+
+void GiveUpPrivileges()
+{
+    if (::geteuid() == 0 && ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) != 0)
+        ::_exit(CannotGiveUpPrivileges);
+}
 
 struct RunResult {
     int status = -1;
@@ -97,7 +112,8 @@ protected:
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    RunResult Run(const QStringList& arguments, const QProcessEnvironment& extra = {})
+    RunResult Run(const QStringList& arguments, const QProcessEnvironment& extra = {},
+                  bool withoutPrivileges = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -107,6 +123,8 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
+        if (withoutPrivileges)
+            process.setChildProcessModifier(GiveUpPrivileges);
         process.start(Program(), arguments);
         RunResult result;
         if (!process.waitForFinished(120000)) {
@@ -220,11 +238,18 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     WriteBytes(Path("empty.raw"), "");
     WriteBytes(Path("notes.txt"), "Cast 1 at the harbour mouth, 12:00\r\nCast 2 postponed\r\n");
     WriteBytes(Path("quiet.raw"), ReadBytes(Path("acorvo.raw")).split('*').first());
+    for (const QString name : {"noread.raw", "noread.cal"}) {
+        ASSERT_TRUE(QFile::copy(Path("lumivane6" + name.mid(6)), Path(name)));
+        ASSERT_TRUE(QFile(Path(name)).setPermissions({}));
+    }
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.raw"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.cal"));
     struct Case {
         QStringList arguments;
         int status;
         QString message;
         QString absent; // output that must not exist afterwards
+        bool withoutPrivileges = false;
     };
     const Case cases[] = {
         {{"lumivane6.raw"}, 2, "separated by \";\"", "lumivane6.dat"},
@@ -259,14 +284,31 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          "acorvo.dat"},
         {{"notes.txt;lumivane6.cal"}, 1, "notes.txt is not a raw file: ", "notes.dat"},
         {{"empty.raw;lumivane6.cal"}, 1, "empty.raw is empty, not a raw file.", "empty.dat"},
+        {{"noread.raw;lumivane6.cal"},
+         1,
+         "The raw file noread.raw could not be read. Error opening file: Permission denied.",
+         "noread.dat",
+         true},
+        {{"lumivane6.raw;noread.cal"},
+         1,
+         "The calibration file noread.cal could not be read. Error opening file: Permission denied.",
+         "lumivane6.dat",
+         true},
+        {{"folder.raw;lumivane6.cal"}, 1, "folder.raw is a folder, not a raw file.", "folder.dat"},
+        {{"lumivane6.raw;folder.cal"}, 1, "folder.cal is a folder, not a calibration file.", "lumivane6.dat"},
         {{"quiet.raw;acorvo.cal"},
          1,
          "No data lines were found in quiet.raw; quiet.dat was not written.",
          "quiet.dat"},
     };
+    QStringList notShown;
     for (const Case& c : cases) {
-        const RunResult result = Run(c.arguments);
+        const RunResult result = Run(c.arguments, {}, c.withoutPrivileges);
         const std::string what = c.arguments.join(u' ').toStdString();
+        if (c.withoutPrivileges && result.status == CannotGiveUpPrivileges) {
+            notShown << c.arguments.join(u' ');
+            continue;
+        }
         EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
         EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
         EXPECT_EQ(result.errors.trimmed().count(u'\n'), 0)
@@ -278,6 +320,9 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     WriteBytes(Path("quiet.dat"), "earlier");
     EXPECT_EQ(Run({"quiet.raw;acorvo.cal"}).status, 1);
     EXPECT_EQ(ReadBytes(Path("quiet.dat")), "earlier");
+    if (!notShown.isEmpty())
+        GTEST_SKIP() << "the superuser's privileges could not be given up for: "
+                     << notShown.join(", ").toStdString();
 }
 
 // Asking for help or the version is no mistake: the text goes to standard

@@ -1,16 +1,15 @@
-// Test entry point: isolates the settings and temporary folders of the run and
-// creates the application object that Qt widgets and QSettings need. When
-// CMake only lists the tests no application is created.
+// Test entry point: gives the run settings, temporary, cache and home folders
+// of its own and creates the application object that Qt widgets and QSettings
+// need. When CMake only lists the tests neither is made.
 
+#include "support/PrivateUserFolders.h"
 #include "util/forms/GuardedApplication.h"
 
 #include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -24,13 +23,9 @@ int main(int argc, char** argv)
     if (listing)
         return RUN_ALL_TESTS();
 
-    QTemporaryDir sandbox;
-    if (!sandbox.isValid())
+    const PrivateUserFolders userFolders;
+    if (!userFolders.IsValid())
         return 2;
-    QDir(sandbox.path()).mkpath(QStringLiteral("config"));
-    QDir(sandbox.path()).mkpath(QStringLiteral("tmp"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
-    qputenv("KELDAVINE_TEST_SANDBOX", QFile::encodeName(sandbox.path()));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

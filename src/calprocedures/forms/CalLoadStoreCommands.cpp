@@ -19,24 +19,12 @@
 #include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
+#include "util/SameFile.h"
 #include "util/UserServices.h"
 
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
-
-// Whether two paths name the same file, however they are written.
-bool SameFile(const QString& first, const QString& second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    const QString a = QFileInfo(first).canonicalFilePath();
-    const QString b = QFileInfo(second).canonicalFilePath();
-    return a.isEmpty() || b.isEmpty()
-               ? QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath()
-               : a == b;
-}
 
 QString FileLabel(const QString& path)
 {
@@ -176,7 +164,7 @@ void CalMasterForm::FileToButton_Click()
     // sensor: a save must never drop what the user typed while saying it saved.
     CalibrationDataClass& revised = m_model.RevisedForOutput();
     if (SaveCalFileAs(ParentWindow(), revised, this) == AnswerYes && !m_unloaded) {
-        if (SameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
+        if (IsSameFile(m_model.BaselineCal->SourceFile(), revised.SavedFile())) {
             // Written over the baseline's own file: the baseline is that file now.
             CalibrationDataClass reloaded;
             if (reloaded.SetSourceFile(revised.SavedFile()))

@@ -1,0 +1,25 @@
+#pragma once
+// The folders of the user who runs the tests, made private to one test
+// program: its settings (XDG_CONFIG_HOME), its temporary folder (TMPDIR, where
+// the program keeps the files of its windows and a running copy keeps its
+// own), the cache folder the program falls back on for that, and home (the
+// folder a file is first saved to). Every test of the program, and every
+// process a test starts, inherits them, so nothing a test does reaches the
+// user's own files. They are removed when the object goes.
+
+#include <QTemporaryDir>
+
+class PrivateUserFolders {
+public:
+    // Must come before anything reads those variables (the settings store
+    // reads its folder once per process).
+    PrivateUserFolders();
+    PrivateUserFolders(const PrivateUserFolders&) = delete;
+    PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
+
+    bool IsValid() const { return m_valid; }
+
+private:
+    QTemporaryDir m_root;
+    bool m_valid = false;
+};
