@@ -1,6 +1,7 @@
 #include "datafiles/RawConverter.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DatFileHeader.h"
 #include "datafiles/DatFileWriter.h"
 #include "datafiles/DataFileProbes.h"
@@ -133,7 +134,7 @@ private:
         }
         if (m_pending.size() >= FlushSize)
             Flush();
-        return m_reader.ReadLine(line);
+        return m_reader.ReadLine(line) && m_cutLine.Passes(line, m_reader.LineEnded());
     }
 
     void Report(int value)
@@ -157,6 +158,7 @@ private:
     QFile m_raw;
     QSaveFile m_out;
     RawFileReader m_reader;
+    CutLineFilter m_cutLine;
     UserHeaderSection m_userHeader;
     QByteArray m_pending;
     ConversionProgressSink m_progress;

@@ -56,10 +56,11 @@ using ConversionProgressSink = std::function<void(int value)>;
 
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
-// datPath. Lines that are no data records are passed over. The conversion
-// ends early once stop is cancelled (and then writes what it has, even the
-// header alone). With yieldToEvents, pending window events run every 300
-// lines (on the user-interface thread only).
+// datPath. Lines that are no data records are passed over, and so is a last
+// line cut short by the end of the file. The conversion ends early once stop
+// is cancelled (and then writes what it has, even the header alone). With
+// yieldToEvents, pending window events run every 300 lines (on the
+// user-interface thread only).
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress = {},

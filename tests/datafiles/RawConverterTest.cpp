@@ -3,6 +3,7 @@
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
+#include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -36,6 +37,12 @@ QByteArray LumivaneRecord()
             return line;
     }
     return {};
+}
+
+// The body of a calibrated file: its data lines.
+QByteArray DataPart(const QByteArray& dat)
+{
+    return dat.mid(dat.indexOf("[Data]\r\n"));
 }
 
 class RawConverterTest : public ::testing::Test {
@@ -301,6 +308,64 @@ TEST_F(RawConverterTest, AFailedReadKeepsTheEarlierOutput)
     EXPECT_NE(result.error, ConversionOk);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(ReadBytes(Path("cast.dat")), "earlier");
+}
+
+// A raw file whose last line has no line end, as a download that hung up
+// leaves it: a whole record there still gives its sample; one that the end of
+// the file cut short gives none, whatever shorter record its commas make it.
+TEST_F(RawConverterTest, ALastLineCutShortByTheEndOfTheFileGivesNoSample)
+{
+    struct Case {
+        const char* what;
+        DeviceType model;
+        const char* calibration;
+        qsizetype kept;          // characters of the last line; -1: all of it
+        const char* before = ""; // a line of another kind right before the last one
+        int lines = 100;         // whole lines before the last one
+    };
+    const char* auxiliary = "*I790A3A03044795489B25";
+    const Case cases[] = {
+        {"Nerio-4, cut after 40 characters", DeviceNerio4, "cal/nerio4.cal", 40},
+        {"Nerio-4, cut after 60 characters", DeviceNerio4, "cal/nerio4.cal", 60},
+        {"Nerio-4, whole", DeviceNerio4, "cal/nerio4.cal", -1},
+        {"x-Corvo, cut after 30 characters", DeviceXCorvo, "cal/xcorvo.cal", 30},
+        {"x-Corvo, whole", DeviceXCorvo, "cal/xcorvo.cal", -1},
+        {"Lumivane-6, cut after 50 characters", DeviceLumivane6, "conversion/lumivane6.cal", 50},
+        {"Lumivane-6, whole", DeviceLumivane6, "conversion/lumivane6.cal", -1},
+        {"a-Corvo, cut after 20 characters, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal",
+         20, auxiliary},
+        {"a-Corvo, whole, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal", -1, auxiliary},
+        // Nothing tells what a whole line would be.
+        {"Nerio-4, whole, the only line", DeviceNerio4, "cal/nerio4.cal", -1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalibrationDataClass calibration;
+        calibration.SetSourceFile(TestDataPath(c.calibration));
+        ASSERT_EQ(calibration.DeviceType, c.model);
+        QByteArray lines = "[Header]\r\nFileType=raw\r\n[EndHeader]\r\n";
+        for (int i = 0; i <= c.lines; ++i) {
+            if (i == c.lines && *c.before)
+                lines += QByteArray(c.before) + '\r';
+            lines +=
+                SensorLines::DataLine(c.model, i, 1'700'000'000'000 + 1000 * qint64(i)).toLatin1() + '\r';
+        }
+        const QByteArray last = lines.mid(lines.lastIndexOf('\r', lines.size() - 2) + 1).chopped(1);
+        const QByteArray ended = lines.left(lines.size() - last.size() - 1);
+        const bool whole = c.kept < 0;
+        WriteBytes(Path("ended.raw"), whole ? lines : ended);
+        WriteBytes(Path("cut.raw"), ended + (whole ? last : last.left(c.kept)));
+        const ConversionResult expected = ToDat(Path("ended.raw"), Path("ended.dat"), calibration);
+        ASSERT_EQ(expected.samplesWritten, whole ? c.lines + 1 : c.lines);
+
+        const ConversionResult cut = ToDat(Path("cut.raw"), Path("cut.dat"), calibration);
+        EXPECT_EQ(cut.error, ConversionOk);
+        EXPECT_EQ(cut.samplesWritten, expected.samplesWritten);
+        EXPECT_EQ(DataPart(ReadBytes(Path("cut.dat"))), DataPart(ReadBytes(Path("ended.dat"))));
+        EXPECT_EQ(ToDecimal(Path("cut.raw"), Path("cut.dec")).error, ConversionOk);
+        EXPECT_EQ(ToDecimal(Path("ended.raw"), Path("ended.dec")).error, ConversionOk);
+        EXPECT_EQ(ReadBytes(Path("cut.dec")), ReadBytes(Path("ended.dec")));
+    }
 }
 
 } // namespace
