@@ -1,6 +1,7 @@
 #include "datafiles/RawConverter.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/ConversionOutput.h"
 #include "datafiles/CutLineFilter.h"
 #include "datafiles/DatFileHeader.h"
 #include "datafiles/DatFileWriter.h"
@@ -15,8 +16,8 @@
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <filesystem>
 #include <system_error>
@@ -32,7 +33,6 @@ ConversionResult Failure(int16_t error, const QString& message)
     result.message = message;
     return result;
 }
-constexpr qsizetype FlushSize = 1 << 18;
 
 // Windows live on the thread of the application object; without one the
 // program has no windows and this is its only thread.
@@ -76,23 +76,23 @@ public:
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));
         }
-        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!m_out.Open()) {
             return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +
-                                                QStringLiteral(": ") + m_out.errorString());
+                                                QStringLiteral(": ") + m_out.ErrorText());
         }
         m_rawSize = m_raw.size();
         Report(0);
         return {};
     }
 
-    QByteArray& Output() { return m_pending; }
-    QIODevice* OutputFile() { return &m_out; }
+    QByteArray& Output() { return m_out.Text(); }
 
     // The next raw line, past the user's own header lines; every 300 lines
-    // also moves the progress bar and lets pending events run.
+    // also moves the progress bar and lets pending events run. None once a
+    // write has failed: the output cannot be kept anyway.
     bool NextLine(QString& line)
     {
-        while (NextFileLine(line)) {
+        while (!m_out.Failed() && NextFileLine(line)) {
             if (!m_userHeader.Skip(line))
                 return true;
         }
@@ -105,21 +105,16 @@ public:
     // kept is discarded, never committed.
     ConversionResult Finish(bool keep = true)
     {
-        Flush();
         if (m_reader.HasError()) {
-            m_out.cancelWriting();
+            m_out.Discard();
             return Failure(ErrorDeviceIO, QStringLiteral("Error reading ") + m_rawPath +
                                               QStringLiteral(": ") + m_reader.ErrorString());
         }
-        if (!keep) {
-            m_out.cancelWriting();
-            Report(ConversionProgressMaximum);
-            return {};
-        }
-        if (!m_out.commit()) {
+        if (!keep)
+            m_out.Discard();
+        else if (!m_out.Commit())
             return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
-                                              QStringLiteral(": ") + m_out.errorString());
-        }
+                                              QStringLiteral(": ") + m_out.ErrorText());
         Report(ConversionProgressMaximum);
         return {};
     }
@@ -132,8 +127,7 @@ private:
             if (m_yieldToEvents)
                 QCoreApplication::processEvents();
         }
-        if (m_pending.size() >= FlushSize)
-            Flush();
+        m_out.WriteFullBlock();
         return m_reader.ReadLine(line) && m_cutLine.Passes(line, m_reader.LineEnded());
     }
 
@@ -145,22 +139,13 @@ private:
             SetProgress(value);
     }
 
-    void Flush()
-    {
-        // A failed write is remembered by the file and refuses the commit.
-        if (!m_pending.isEmpty())
-            m_out.write(m_pending);
-        m_pending.resize(0);
-    }
-
     QString m_rawPath;
     QString m_outPath;
     QFile m_raw;
-    QSaveFile m_out;
+    ConversionOutput m_out;
     RawFileReader m_reader;
     CutLineFilter m_cutLine;
     UserHeaderSection m_userHeader;
-    QByteArray m_pending;
     ConversionProgressSink m_progress;
     const bool m_onUserInterfaceThread;
     const bool m_yieldToEvents;
@@ -181,7 +166,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     const DeviceType deviceType = calibration.DeviceType;
     const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
-    WriteDatHeader(calibration, rawPath, conversion.OutputFile());
+    conversion.Output() += DatHeaderText(calibration, rawPath, QDateTime::currentDateTime());
 
     QString line;
     CalibratedSample sample;

@@ -1,5 +1,6 @@
 #include "datafiles/RawConverter.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/ConversionOutput.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -44,6 +47,44 @@ QByteArray DataPart(const QByteArray& dat)
 {
     return dat.mid(dat.indexOf("[Data]\r\n"));
 }
+
+// A file on a disk with `room` bytes left: a write takes what fits and then
+// fails as the system fails it, with "no space left on the device".
+class FillingDisk : public QSaveFile {
+public:
+    FillingDisk(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 fits = std::min(length, m_room);
+        const qint64 written = fits > 0 ? QSaveFile::writeData(data, fits) : -1;
+        if (written > 0)
+            m_room -= written;
+        if (written < length)
+            errno = ENOSPC;
+        return written;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Conversions write to a disk with `room` bytes left while it is installed.
+class ScopedFillingDisk {
+public:
+    explicit ScopedFillingDisk(qint64 room)
+        : m_before(InstallConversionFileOpener(
+              [room](const QString& path) { return std::make_unique<FillingDisk>(path, room); }))
+    {
+    }
+    ~ScopedFillingDisk() { InstallConversionFileOpener(m_before); }
+    ScopedFillingDisk(const ScopedFillingDisk&) = delete;
+    ScopedFillingDisk& operator=(const ScopedFillingDisk&) = delete;
+
+private:
+    ConversionFileOpener m_before;
+};
 
 class RawConverterTest : public ::testing::Test {
 protected:
@@ -308,6 +349,50 @@ TEST_F(RawConverterTest, AFailedReadKeepsTheEarlierOutput)
     EXPECT_NE(result.error, ConversionOk);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(ReadBytes(Path("cast.dat")), "earlier");
+}
+
+// A disk that fills up during a conversion: the output is not committed, an
+// earlier file of its name stays whole, nothing is left beside it, and the
+// message names the cause.
+TEST_F(RawConverterTest, AFullDiskKeepsTheEarlierOutputAndIsNamed)
+{
+    WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(3000));
+    ASSERT_EQ(ToDat(Path("long.raw"), Path("whole.dat")).error, ConversionOk);
+    ASSERT_EQ(ToDecimal(Path("long.raw"), Path("whole.dec")).error, ConversionOk);
+    const qint64 datSize = ReadBytes(Path("whole.dat")).size();
+    const qint64 decSize = ReadBytes(Path("whole.dec")).size();
+    ASSERT_GT(datSize, 1 << 19); // more than two blocks of writing
+    ASSERT_GT(decSize, 1 << 18);
+    struct Case {
+        const char* what;
+        bool decimal;
+        qint64 room;
+    };
+    const Case cases[] = {
+        {"full from the start", false, 0},
+        {"full within the header", false, 100},
+        {"full after the first block", false, (1 << 18) + 5000},
+        {"full within the last block", false, datSize - 10},
+        {"decimal, full from the start", true, 0},
+        {"decimal, full within the last block", true, decSize - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString output = Path(c.decimal ? "cast.dec" : "cast.dat");
+        WriteBytes(output, "earlier");
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ConversionResult result;
+        {
+            const ScopedFillingDisk disk(c.room);
+            result = c.decimal ? ToDecimal(Path("long.raw"), output) : ToDat(Path("long.raw"), output);
+        }
+        EXPECT_EQ(result.error, ErrorDeviceIO);
+        EXPECT_EQ(result.message, "Error writing " + output + ": no space left on the device");
+        EXPECT_EQ(result.samplesWritten, 0);
+        EXPECT_FALSE(result.stopped);
+        EXPECT_EQ(ReadBytes(output), "earlier");
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
 }
 
 // A raw file whose last line has no line end, as a download that hung up
