@@ -153,12 +153,25 @@ private:
     qint64 m_lineCount = 0;
 };
 
+// Whether a conversion that ended keeps its output: a stopped one asks.
+bool KeepsOutput(bool stopped, const KeepStoppedOutput& keepStopped)
+{
+    return !stopped || !keepStopped || keepStopped();
+}
+
+// What a finished conversion says about its stop.
+void TellStop(ConversionResult& result, bool stopped, bool kept)
+{
+    result.stopped = stopped;
+    result.partial = stopped && kept;
+}
+
 } // namespace
 
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress,
-                                 WithoutDataLines withoutDataLines)
+                                 WithoutDataLines withoutDataLines, const KeepStoppedOutput& keepStopped)
 {
     Conversion conversion(rawPath, datPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
@@ -189,13 +202,16 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
             break;
         }
     }
-    const bool keep = samples > 0 || stopped || withoutDataLines == WithoutDataLines::WriteHeader;
+    const bool keep = KeepsOutput(stopped, keepStopped) &&
+                      (samples > 0 || stopped || withoutDataLines == WithoutDataLines::WriteHeader);
     ConversionResult result = conversion.Finish(keep);
     if (result.error != ConversionOk)
         return result;
-    result.samplesWritten = samples;
-    result.stopped = stopped;
-    if (failedLines > 0) {
+    // Lines of an output thrown away after a stop are nobody's concern.
+    const bool thrownAway = stopped && !keep;
+    result.samplesWritten = thrownAway ? 0 : samples;
+    TellStop(result, stopped, keep);
+    if (failedLines > 0 && !thrownAway) {
         result.error = ErrorLineNotConverted;
         result.message = QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
                              .arg(failedLines)
@@ -207,7 +223,8 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
 
 ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
                                      const CancellationToken& stop, bool yieldToEvents, bool housekeeping,
-                                     const ConversionProgressSink& progress)
+                                     const ConversionProgressSink& progress,
+                                     const KeepStoppedOutput& keepStopped)
 {
     QString fileType;
     QString serial;
@@ -227,8 +244,9 @@ ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decP
             break;
         }
     }
-    ConversionResult result = conversion.Finish();
+    const bool keep = KeepsOutput(stopped, keepStopped);
+    ConversionResult result = conversion.Finish(keep);
     if (result.error == ConversionOk)
-        result.stopped = stopped;
+        TellStop(result, stopped, keep);
     return result;
 }
