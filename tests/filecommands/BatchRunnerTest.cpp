@@ -203,8 +203,8 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
          {},
          "big2.dat",
          1,
-         "1 of 3 files converted.  big2.dat holds only the lines converted before Stop.  Stopped before 1 of "
-         "them."},
+         "1 of 3 files converted.  big2.dat holds only the lines converted before Stop."
+         "  Stopped before 1 of them."},
         {0, {}, "a.dec", 0, "0 of 1 file converted.  a.dec holds only the lines converted before Stop."},
         {2,
          {"c.raw"},
