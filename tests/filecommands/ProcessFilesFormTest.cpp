@@ -348,9 +348,9 @@ TEST_F(ProcessFilesFormTest, StopInTheSecondOfFourLeavesTheFirstDeselectedAndThe
     EXPECT_TRUE(List()->isEnabled());
 }
 
-// Stop while three casts convert side by side, after the first of four has
-// been converted: the second keeps the lines converted before Stop, the
-// third keeps its earlier output, the fourth leaves no file, and the list
+// Stop, or Close, while three casts convert side by side, after the first of
+// four has been converted: the second keeps the lines converted before Stop,
+// the third keeps its earlier output, the fourth leaves no file, and the list
 // keeps the three selected.
 TEST_F(ProcessFilesFormTest, StopWhileFilesConvertSideBySideKeepsTheFirstUnfinishedOneAndTheRestSelected)
 {
@@ -358,8 +358,6 @@ TEST_F(ProcessFilesFormTest, StopWhileFilesConvertSideBySideKeepsTheFirstUnfinis
     const int records[] = {40, 3000, 3000, 3000};
     for (int i = 0; i < casts.size(); ++i)
         WriteBytes(folder.Source(casts[i]), GeneratedCast(1000 * i, records[i]));
-    const QByteArray earlier = "an earlier output\r\n";
-    WriteBytes(folder.Destination("stop3.dec"), earlier);
     const QString whole = folder.DestinationFolder() + "whole/";
     ASSERT_TRUE(QDir().mkpath(whole));
     for (const QString& cast : casts.mid(0, 2)) {
@@ -368,34 +366,56 @@ TEST_F(ProcessFilesFormTest, StopWhileFilesConvertSideBySideKeepsTheFirstUnfinis
                       .error,
                   ConversionOk);
     }
+    const QByteArray earlier = "an earlier output\r\n";
 
-    Open(3);
-    ChooseDecimal();
-    ToDestination(folder.DestinationFolder());
-    Select(casts);
-    StopGate gate({1, 2, 3}, {0});
-    form->SetFileConversion(gate.Conversion());
-    user.QueueAnswers({AnswerYes});
-    form->ProcessButton_Click();
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "Close" : "Stop");
+        const QString out = folder.DestinationFolder() + (close ? "close/" : "stop/");
+        ASSERT_TRUE(QDir().mkpath(out));
+        WriteBytes(out + "stop3.dec", earlier);
+        Open(3);
+        ChooseDecimal();
+        ToDestination(out);
+        Select(casts);
+        StopGate::Stopper stopper = [](const CancellationToken& stop) { stop.Cancel(); };
+        if (close) {
+            // The click waits for the dialog's thread, which runs its events
+            // while the batch converts.
+            stopper = [this](const CancellationToken&) {
+                QMetaObject::invokeMethod(
+                    form.get(), [this] { ClickButton(Button("Cancel_Button")); }, Qt::QueuedConnection);
+            };
+        }
+        StopGate gate({1, 2, 3}, {0}, stopper);
+        form->SetFileConversion(gate.Conversion());
+        user.QueueAnswers({AnswerYes});
+        form->ProcessButton_Click();
 
-    EXPECT_TRUE(gate.AllArrived());
-    EXPECT_EQ(user.messages(), QStringList());
-    EXPECT_EQ(
-        ResultText(),
-        "1 of 4 files converted.  stop2.dec holds only the lines converted before Stop.  Stopped before 2 "
-        "of them.");
-    EXPECT_EQ(Selected(), casts.mid(1));
-    EXPECT_EQ(ReadBytes(folder.Destination("stop1.dec")), ReadBytes(whole + "stop1.dec"));
-    // The heading, and the records of the first 300 raw lines.
-    EXPECT_EQ(ReadBytes(folder.Destination("stop2.dec")),
-              FirstLines(ReadBytes(whole + "stop2.dec"), 1 + 300 - CastHeaderLines));
-    EXPECT_EQ(ReadBytes(folder.Destination("stop3.dec")), earlier);
-    EXPECT_FALSE(QFileInfo::exists(folder.Destination("stop4.dec")));
-    EXPECT_FALSE(user.progressVisible());
-    EXPECT_TRUE(Button("ProcessButton")->isEnabled());
-    EXPECT_TRUE(List()->isEnabled());
-    EXPECT_EQ(LayoutFaults(form.get()).join(u'\n').toStdString(), "");
-    EXPECT_FALSE(SaveFormPicture(form.get(), "ProcessFilesForm_stopped_run").isEmpty());
+        EXPECT_TRUE(gate.AllArrived());
+        EXPECT_EQ(user.messages(), QStringList());
+        EXPECT_EQ(ResultText(),
+                  "1 of 4 files converted.  stop2.dec holds only the lines converted before Stop."
+                  "  Stopped before 2 of them.");
+        EXPECT_EQ(Selected(), casts.mid(1));
+        EXPECT_EQ(ReadBytes(out + "stop1.dec"), ReadBytes(whole + "stop1.dec"));
+        // The heading, and the records of the first 300 raw lines.
+        EXPECT_EQ(ReadBytes(out + "stop2.dec"),
+                  FirstLines(ReadBytes(whole + "stop2.dec"), 1 + 300 - CastHeaderLines));
+        EXPECT_EQ(ReadBytes(out + "stop3.dec"), earlier);
+        EXPECT_FALSE(QFileInfo::exists(out + "stop4.dec"));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"stop1.dec", "stop2.dec", "stop3.dec"}));
+        EXPECT_FALSE(user.progressVisible());
+        EXPECT_EQ(form->isVisible(), !close);
+        if (!close) {
+            EXPECT_TRUE(Button("ProcessButton")->isEnabled());
+            EXPECT_TRUE(List()->isEnabled());
+            EXPECT_EQ(LayoutFaults(form.get()).join(u'\n').toStdString(), "");
+            EXPECT_FALSE(SaveFormPicture(form.get(), "ProcessFilesForm_stopped_run").isEmpty());
+        }
+        form.reset();
+        user.ClearRecords();
+    }
 }
 
 TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConvert)

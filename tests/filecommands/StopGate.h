@@ -4,7 +4,8 @@
 // (just before its line 300) until the stop; the stop comes once every held
 // file is there and every file named to finish first has ended. A held file
 // then converts the line it was held before and ends, so what a stop leaves is
-// the same on every run.
+// the same on every run. The stop is the batch's token cancelled, or whatever
+// else the test does to stop it (a Close click) until the token is cancelled.
 
 #include "filecommands/BatchConversion.h"
 
@@ -13,13 +14,19 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 
 class StopGate {
 public:
-    StopGate(std::set<int> held, std::set<int> finishFirst)
-        : m_held(std::move(held)), m_finishFirst(std::move(finishFirst))
+    // How the batch is stopped; called on a worker thread.
+    using Stopper = std::function<void(const CancellationToken& stop)>;
+
+    StopGate(
+        std::set<int> held, std::set<int> finishFirst,
+        Stopper stopper = [](const CancellationToken& stop) { stop.Cancel(); })
+        : m_held(std::move(held)), m_finishFirst(std::move(finishFirst)), m_stopper(std::move(stopper))
     {
     }
 
@@ -71,9 +78,10 @@ private:
         StopWhenReady();
         // A generous bound, so that a batch that never stops fails the test
         // instead of hanging it.
-        const bool stopped =
-            m_stopped.wait_for(lock, std::chrono::minutes(2), [this] { return m_stop.IsCancelled(); });
-        EXPECT_TRUE(stopped) << "file " << index << " waited in vain for the stop";
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!m_stop.IsCancelled() && std::chrono::steady_clock::now() < limit)
+            m_stopped.wait_for(lock, std::chrono::milliseconds(10));
+        EXPECT_TRUE(m_stop.IsCancelled()) << "file " << index << " waited in vain for the stop";
     }
 
     void StopWhenReady()
@@ -81,8 +89,9 @@ private:
         const auto contains = [](const std::set<int>& all, const std::set<int>& part) {
             return std::includes(all.begin(), all.end(), part.begin(), part.end());
         };
-        if (contains(m_arrived, m_held) && contains(m_ended, m_finishFirst)) {
-            m_stop.Cancel();
+        if (!m_stopping && contains(m_arrived, m_held) && contains(m_ended, m_finishFirst)) {
+            m_stopping = true;
+            m_stopper(m_stop);
             m_stopped.notify_all();
         }
     }
@@ -90,6 +99,8 @@ private:
     CancellationToken m_stop;
     const std::set<int> m_held;
     const std::set<int> m_finishFirst;
+    const Stopper m_stopper;
+    bool m_stopping = false;
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::set<int> m_arrived;
