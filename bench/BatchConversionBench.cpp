@@ -111,8 +111,9 @@ void BM_BatchConversion(benchmark::State& state)
         };
         RunBatch(
             BatchFiles, threads,
-            [&job](int index, const CancellationToken& stop, const ConversionProgressSink& progress) {
-                return ConvertBatchFile(job, index, stop, progress);
+            [&job](int index, const CancellationToken& stop, const ConversionProgressSink& progress,
+                   const KeepStoppedOutput& keepStopped) {
+                return ConvertBatchFile(job, index, stop, progress, keepStopped);
             },
             CancellationToken(), events);
     }

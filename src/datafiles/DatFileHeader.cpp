@@ -183,12 +183,19 @@ QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QStrin
     return lines;
 }
 
+QByteArray DatHeaderText(const CalibrationDataClass& calibration, const QString& dataSource,
+                         const QDateTime& now)
+{
+    QByteArray text;
+    for (const QString& line : DatHeaderLines(calibration, dataSource, now))
+        text += line.toLatin1() + "\r\n";
+    return text;
+}
+
 bool WriteDatHeader(const CalibrationDataClass& calibration, const QString& dataSource, QIODevice* file)
 {
     if (!file)
         return true;
-    QByteArray text;
-    for (const QString& line : DatHeaderLines(calibration, dataSource, QDateTime::currentDateTime()))
-        text += line.toLatin1() + "\r\n";
+    const QByteArray text = DatHeaderText(calibration, dataSource, QDateTime::currentDateTime());
     return file->write(text) == text.size();
 }

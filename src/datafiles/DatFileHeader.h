@@ -7,6 +7,7 @@
 
 #include "util/ProgramVersion.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ QString DatColumnHeadings(const CalibrationDataClass& calibration, bool includeB
 // (SigmaParamsInUse, BbPrefsInUse) and the setting "App"/"UserHeader".
 QStringList DatHeaderLines(const CalibrationDataClass& calibration, const QString& dataSource,
                            const QDateTime& now);
+
+// The header lines, each ended by CR LF, as the file holds them.
+QByteArray DatHeaderText(const CalibrationDataClass& calibration, const QString& dataSource,
+                         const QDateTime& now);
 
 // Writes the header, each line ended by CR LF, to an open file; nothing when
 // file is null. False when the file refused the text.

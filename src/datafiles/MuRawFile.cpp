@@ -1,5 +1,6 @@
 #include "datafiles/MuRawFile.h"
 
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/RawFileReader.h"
 #include "processing/LineDecoder.h"
 
@@ -15,11 +16,12 @@ MuRawFileSamples ReadMuRawFile(const QString& path, DeviceType model)
     if (!in.open(QIODevice::ReadOnly))
         return read;
     RawFileReader reader(in);
+    CutLineFilter cutLine;
     QString text;
     RawSample sample{};
     while (reader.ReadLine(text)) {
         const QString line = text.trimmed();
-        if (!DecodeDataLine(line, model, sample))
+        if (!cutLine.Passes(line, reader.LineEnded()) || !DecodeDataLine(line, model, sample))
             continue;
         ++read.samples;
         read.temperatureSum += sample.Temp;

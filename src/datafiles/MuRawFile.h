@@ -1,7 +1,8 @@
 #pragma once
 // A raw mu file as the mu tab reads it back: the samples of the sensor's
 // model among its lines, their temperatures and the gain codes of the last
-// one. Lines end with CR, LF or CR LF; any other line is skipped.
+// one. Lines end with CR, LF or CR LF; any other line is skipped, and so is a
+// last line cut short by the end of the file.
 
 #include "processing/RawSample.h"
 

@@ -1,6 +1,8 @@
 #include "datafiles/RawConverter.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/ConversionOutput.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DatFileHeader.h"
 #include "datafiles/DatFileWriter.h"
 #include "datafiles/DataFileProbes.h"
@@ -15,8 +17,8 @@
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -30,7 +32,6 @@ ConversionResult Failure(int16_t error, const QString& message)
     result.message = message;
     return result;
 }
-constexpr qsizetype FlushSize = 1 << 18;
 
 // Windows live on the thread of the application object; without one the
 // program has no windows and this is its only thread.
@@ -65,23 +66,23 @@ public:
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));
         }
-        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!m_out.Open()) {
             return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +
-                                                QStringLiteral(": ") + m_out.errorString());
+                                                QStringLiteral(": ") + m_out.ErrorText());
         }
         m_rawSize = m_raw.size();
         Report(0);
         return {};
     }
 
-    QByteArray& Output() { return m_pending; }
-    QIODevice* OutputFile() { return &m_out; }
+    QByteArray& Output() { return m_out.Text(); }
 
     // The next raw line, past the user's own header lines; every 300 lines
-    // also moves the progress bar and lets pending events run.
+    // also moves the progress bar and lets pending events run. None once a
+    // write has failed: the output cannot be kept anyway.
     bool NextLine(QString& line)
     {
-        while (NextFileLine(line)) {
+        while (!m_out.Failed() && NextFileLine(line)) {
             if (!m_userHeader.Skip(line))
                 return true;
         }
@@ -94,21 +95,16 @@ public:
     // kept is discarded, never committed.
     ConversionResult Finish(bool keep = true)
     {
-        Flush();
         if (m_reader.HasError()) {
-            m_out.cancelWriting();
+            m_out.Discard();
             return Failure(ErrorDeviceIO, QStringLiteral("Error reading ") + m_rawPath +
                                               QStringLiteral(": ") + m_reader.ErrorString());
         }
-        if (!keep) {
-            m_out.cancelWriting();
-            Report(ConversionProgressMaximum);
-            return {};
-        }
-        if (!m_out.commit()) {
+        if (!keep)
+            m_out.Discard();
+        else if (!m_out.Commit())
             return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
-                                              QStringLiteral(": ") + m_out.errorString());
-        }
+                                              QStringLiteral(": ") + m_out.ErrorText());
         Report(ConversionProgressMaximum);
         return {};
     }
@@ -121,9 +117,8 @@ private:
             if (m_yieldToEvents)
                 QCoreApplication::processEvents();
         }
-        if (m_pending.size() >= FlushSize)
-            Flush();
-        return m_reader.ReadLine(line);
+        m_out.WriteFullBlock();
+        return m_reader.ReadLine(line) && m_cutLine.Passes(line, m_reader.LineEnded());
     }
 
     void Report(int value)
@@ -134,21 +129,13 @@ private:
             SetProgress(value);
     }
 
-    void Flush()
-    {
-        // A failed write is remembered by the file and refuses the commit.
-        if (!m_pending.isEmpty())
-            m_out.write(m_pending);
-        m_pending.resize(0);
-    }
-
     QString m_rawPath;
     QString m_outPath;
     QFile m_raw;
-    QSaveFile m_out;
+    ConversionOutput m_out;
     RawFileReader m_reader;
+    CutLineFilter m_cutLine;
     UserHeaderSection m_userHeader;
-    QByteArray m_pending;
     ConversionProgressSink m_progress;
     const bool m_onUserInterfaceThread;
     const bool m_yieldToEvents;
@@ -156,12 +143,25 @@ private:
     qint64 m_lineCount = 0;
 };
 
+// Whether a conversion that ended keeps its output: a stopped one asks.
+bool KeepsOutput(bool stopped, const KeepStoppedOutput& keepStopped)
+{
+    return !stopped || !keepStopped || keepStopped();
+}
+
+// What a finished conversion says about its stop.
+void TellStop(ConversionResult& result, bool stopped, bool kept)
+{
+    result.stopped = stopped;
+    result.partial = stopped && kept;
+}
+
 } // namespace
 
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress,
-                                 WithoutDataLines withoutDataLines)
+                                 WithoutDataLines withoutDataLines, const KeepStoppedOutput& keepStopped)
 {
     Conversion conversion(rawPath, datPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
@@ -169,7 +169,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     const DeviceType deviceType = calibration.DeviceType;
     const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
-    WriteDatHeader(calibration, rawPath, conversion.OutputFile());
+    conversion.Output() += DatHeaderText(calibration, rawPath, QDateTime::currentDateTime());
 
     QString line;
     CalibratedSample sample;
@@ -192,13 +192,16 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
             break;
         }
     }
-    const bool keep = samples > 0 || stopped || withoutDataLines == WithoutDataLines::WriteHeader;
+    const bool keep = KeepsOutput(stopped, keepStopped) &&
+                      (samples > 0 || stopped || withoutDataLines == WithoutDataLines::WriteHeader);
     ConversionResult result = conversion.Finish(keep);
     if (result.error != ConversionOk)
         return result;
-    result.samplesWritten = samples;
-    result.stopped = stopped;
-    if (failedLines > 0) {
+    // Lines of an output thrown away after a stop are nobody's concern.
+    const bool thrownAway = stopped && !keep;
+    result.samplesWritten = thrownAway ? 0 : samples;
+    TellStop(result, stopped, keep);
+    if (failedLines > 0 && !thrownAway) {
         result.error = ErrorLineNotConverted;
         result.message = QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
                              .arg(failedLines)
@@ -210,7 +213,8 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
 
 ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
                                      const CancellationToken& stop, bool yieldToEvents, bool housekeeping,
-                                     const ConversionProgressSink& progress)
+                                     const ConversionProgressSink& progress,
+                                     const KeepStoppedOutput& keepStopped)
 {
     QString fileType;
     QString serial;
@@ -230,8 +234,9 @@ ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decP
             break;
         }
     }
-    ConversionResult result = conversion.Finish();
+    const bool keep = KeepsOutput(stopped, keepStopped);
+    ConversionResult result = conversion.Finish(keep);
     if (result.error == ConversionOk)
-        result.stopped = stopped;
+        TellStop(result, stopped, keep);
     return result;
 }

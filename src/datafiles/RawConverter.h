@@ -9,7 +9,7 @@
 // takes that name only once it is complete, so a failed conversion never
 // leaves a half-written file, nor destroys an earlier one. A cancelled token
 // (the progress window's Stop) is no failure: the lines converted so far are
-// kept.
+// kept, unless the caller says otherwise (a batch keeps them of one file only).
 
 #include "util/CancellationToken.h"
 
@@ -40,7 +40,10 @@ struct ConversionResult {
     // nothing to tell.
     QString message;
     qint64 samplesWritten = 0; // data lines of a calibrated file written
-    bool stopped = false;      // ended early by its token; the lines converted so far are kept
+    bool stopped = false;      // ended early by its token
+    // Stopped, and the output holds its header and the lines converted
+    // before Stop; a stopped conversion without it left the folder as it was.
+    bool partial = false;
 };
 
 // What becomes of a calibrated file for which the whole raw file gave no data
@@ -54,20 +57,31 @@ enum class WithoutDataLines { WriteHeader, WriteNothing };
 // nowhere: code on a worker thread never reaches a window.
 using ConversionProgressSink = std::function<void(int value)>;
 
+// Asked by a conversion that its token has stopped, once its output is
+// written but not yet under its name: true keeps the header and the lines
+// converted so far under the output's name; false throws them away, so that an
+// earlier file of that name stays whole and no new file is left. It may wait
+// for other conversions to end. Without one, a stopped conversion keeps what
+// it has.
+using KeepStoppedOutput = std::function<bool()>;
+
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
-// datPath. Lines that are no data records are passed over. The conversion
-// ends early once stop is cancelled (and then writes what it has, even the
-// header alone). With yieldToEvents, pending window events run every 300
-// lines (on the user-interface thread only).
+// datPath. Lines that are no data records are passed over, and so is a last
+// line cut short by the end of the file. The conversion ends early once stop
+// is cancelled (and then writes what it has, even the header alone, unless
+// keepStopped says no). With yieldToEvents, pending window events run every
+// 300 lines (on the user-interface thread only).
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress = {},
-                                 WithoutDataLines withoutDataLines = WithoutDataLines::WriteHeader);
+                                 WithoutDataLines withoutDataLines = WithoutDataLines::WriteHeader,
+                                 const KeepStoppedOutput& keepStopped = {});
 
 // Writes the heading and the decoded values of every hexadecimal data record
 // of rawPath to decPath, with the model the raw file names or its data lines
 // show; with housekeeping, also the values of the "*H" and "*I" lines.
 ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decPath,
                                      const CancellationToken& stop, bool yieldToEvents, bool housekeeping,
-                                     const ConversionProgressSink& progress = {});
+                                     const ConversionProgressSink& progress = {},
+                                     const KeepStoppedOutput& keepStopped = {});

@@ -81,6 +81,7 @@ bool RawFileReader::ReadLine(QString& line)
         if (m_next == m_end && !FillBuffer()) {
             if (overlong)
                 line.resize(0);
+            m_lineEnded = false;
             return haveText;
         }
         const char* data = m_buffer.constData();
@@ -108,6 +109,7 @@ bool RawFileReader::ReadLine(QString& line)
             ++m_position;
             if (overlong)
                 line.resize(0);
+            m_lineEnded = true;
             return true;
         }
     }

@@ -24,6 +24,9 @@ public:
     qint64 Position() const { return m_position; }
     // Where the line ReadLine last returned begins.
     qint64 LineStart() const { return m_lineStart; }
+    // Whether a line end closed the line ReadLine last returned; only the
+    // last line of a file can lack one.
+    bool LineEnded() const { return m_lineEnded; }
     bool HasError() const { return m_error; }
     QString ErrorString() const;
 
@@ -37,6 +40,7 @@ private:
     qint64 m_position = 0;
     qint64 m_lineStart = 0;
     bool m_skipLineFeed = false; // the last line ended with CR: a following LF belongs to it
+    bool m_lineEnded = false;
     bool m_atEnd = false;
     bool m_error = false;
 };

@@ -17,13 +17,15 @@ std::unique_ptr<CalibrationDataClass> LoadBatchCalibration(const QString& calFil
 }
 
 ConversionResult ConvertBatchFile(const BatchJob& job, int index, const CancellationToken& stop,
-                                  const ConversionProgressSink& progress)
+                                  const ConversionProgressSink& progress,
+                                  const KeepStoppedOutput& keepStopped)
 {
     const QString& source = job.sources.at(index);
     const QString& output = job.outputs.at(index);
     if (job.mode == BatchMode::Decimal)
-        return ConvertRawToDecimal(source, output, stop, true, job.housekeeping, progress);
-    return ConvertRawToDat(source, output, *job.calibration, stop, true, progress);
+        return ConvertRawToDecimal(source, output, stop, true, job.housekeeping, progress, keepStopped);
+    return ConvertRawToDat(source, output, *job.calibration, stop, true, progress,
+                           WithoutDataLines::WriteHeader, keepStopped);
 }
 
 QString ChooseBatchCalibrationFile(const QString& initialPath, QObject* owner)

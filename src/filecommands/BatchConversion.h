@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class CalibrationDataClass;
@@ -33,7 +34,13 @@ struct BatchJob {
 // Converts file `index` of the job; safe to run for several files at once.
 // Pending events run during the conversion only on the user-interface thread.
 ConversionResult ConvertBatchFile(const BatchJob& job, int index, const CancellationToken& stop,
-                                  const ConversionProgressSink& progress);
+                                  const ConversionProgressSink& progress,
+                                  const KeepStoppedOutput& keepStopped);
+
+// The conversion of one file of a job, as ConvertBatchFile does it.
+using BatchFileConversion = std::function<ConversionResult(
+    const BatchJob& job, int index, const CancellationToken& stop, const ConversionProgressSink& progress,
+    const KeepStoppedOutput& keepStopped)>;
 
 // The file choice behind the calibration button: the open dialog titled
 // "Select Calibration File" for calibration files, starting at the given

@@ -3,9 +3,11 @@
 #include "optics/ProcessingParams.h"
 #include "util/WaitUtils.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -27,15 +29,22 @@ ConversionResult UnexpectedFailure(const char* what)
 }
 
 ConversionResult ConvertGuarded(const BatchFileConverter& convert, int index, const CancellationToken& stop,
-                                const ConversionProgressSink& progress)
+                                const ConversionProgressSink& progress, const KeepStoppedOutput& keepStopped)
 {
     try {
-        return convert(index, stop, progress);
+        return convert(index, stop, progress, keepStopped);
     } catch (const std::exception& error) {
         return UnexpectedFailure(error.what());
     } catch (...) {
         return UnexpectedFailure("The conversion failed unexpectedly.");
     }
+}
+
+// Whether a file ran to its end, converted or not; a stop leaves the others
+// unfinished.
+bool Finished(const BatchFileOutcome& outcome)
+{
+    return outcome.started && !outcome.result.stopped;
 }
 
 // What the workers share with the calling thread.
@@ -55,8 +64,25 @@ public:
     }
     void Finish(int index, BatchFileOutcome outcome)
     {
-        const std::lock_guard lock(m_mutex);
-        m_outcomes[size_t(index)] = std::move(outcome);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_outcomes[size_t(index)] = std::move(outcome);
+        }
+        m_ended.notify_all();
+    }
+    // Whether the stopped file `index` is the first of the list that the stop
+    // left unfinished. Known once every file before it has ended, which the
+    // stop brings about soon; a later file may have ended long before.
+    bool FirstUnfinished(int index)
+    {
+        std::unique_lock lock(m_mutex);
+        const auto before = m_outcomes.begin() + index;
+        m_ended.wait(lock, [&] {
+            return std::all_of(m_outcomes.begin(), before,
+                               [](const auto& outcome) { return outcome.has_value(); });
+        });
+        return std::all_of(m_outcomes.begin(), before,
+                           [](const auto& outcome) { return Finished(*outcome); });
     }
     bool IsDone(int index)
     {
@@ -80,6 +106,7 @@ public:
 private:
     std::atomic<int> m_next{0};
     std::mutex m_mutex;
+    std::condition_variable m_ended;
     std::vector<std::optional<BatchFileOutcome>> m_outcomes;
     std::vector<std::atomic<int>> m_progress;
 };
@@ -92,8 +119,9 @@ void Worker(int count, const BatchFileConverter& convert, const CancellationToke
         BatchFileOutcome outcome;
         if (!stop.IsCancelled()) {
             outcome.started = true;
-            outcome.result = ConvertGuarded(convert, index, stop,
-                                            [&state, index](int value) { state.SetProgress(index, value); });
+            outcome.result = ConvertGuarded(
+                convert, index, stop, [&state, index](int value) { state.SetProgress(index, value); },
+                [&state, index] { return state.FirstUnfinished(index); });
         } else {
             outcome.result.stopped = true;
         }
@@ -145,9 +173,14 @@ void RunOneAtATime(int count, const BatchFileConverter& convert, const Cancellat
         if (!stop.IsCancelled()) {
             Tell(events.atFile, index);
             outcome.started = true;
-            outcome.result = ConvertGuarded(convert, index, stop, [&](int value) {
-                Tell(events.progress, int((qint64(index) * ConversionProgressMaximum + value) / count));
-            });
+            // Every file before this one ran to its end: a stopped one is the
+            // first unfinished file and keeps what it has.
+            outcome.result = ConvertGuarded(
+                convert, index, stop,
+                [&](int value) {
+                    Tell(events.progress, int((qint64(index) * ConversionProgressMaximum + value) / count));
+                },
+                {});
         } else {
             outcome.result.stopped = true;
         }
@@ -200,9 +233,42 @@ void RunBatch(int count, int threads, const BatchFileConverter& convert, const C
         RunSideBySide(count, threads, convert, stop, events);
 }
 
-QString BatchSummaryText(int converted, const QStringList& notConverted, int notStarted)
+BatchFileEnd EndOf(const BatchFileOutcome& outcome)
 {
-    const int total = converted + int(notConverted.size()) + notStarted;
+    const ConversionResult& result = outcome.result;
+    if (!outcome.started)
+        return BatchFileEnd::NotReached;
+    if (result.error != ConversionOk && result.error != ErrorLineNotConverted)
+        return BatchFileEnd::Failed;
+    if (result.partial)
+        return BatchFileEnd::CutShort;
+    return result.stopped ? BatchFileEnd::NotReached : BatchFileEnd::Converted;
+}
+
+BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& source, const QString& output)
+{
+    const BatchFileEnd end = EndOf(outcome);
+    switch (end) {
+    case BatchFileEnd::Converted:
+        ++converted;
+        break;
+    case BatchFileEnd::Failed:
+        notConverted << QFileInfo(source).fileName();
+        break;
+    case BatchFileEnd::CutShort:
+        cutShort = QFileInfo(output).fileName();
+        break;
+    case BatchFileEnd::NotReached:
+        ++notReached;
+        break;
+    }
+    return end;
+}
+
+QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
+                         int notStarted)
+{
+    const int total = converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + notStarted;
     const QString files = total == 1 ? QStringLiteral(" file") : QStringLiteral(" files");
     QString text = converted == total ? QString::number(total) + files + QStringLiteral(" converted.")
                                       : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
@@ -216,6 +282,9 @@ QString BatchSummaryText(int converted, const QStringList& notConverted, int not
             text += QStringLiteral(" and %1 more").arg(notConverted.size() - NamesShown);
         text += u'.';
     }
+    if (!cutShort.isEmpty())
+        text +=
+            QStringLiteral("  ") + cutShort + QStringLiteral(" holds only the lines converted before Stop.");
     if (notStarted > 0)
         text += QStringLiteral("  Stopped before %1 of them.").arg(notStarted);
     return text;

@@ -3,8 +3,12 @@
 // thread at a time, and hands each file's outcome back on the calling thread
 // in list order, as soon as that file and every file before it are done.
 // The calling thread keeps running its events meanwhile (a nested event
-// loop), so every window's tick goes on. Stop ends every running conversion,
-// which keeps what it has converted, and starts no further file.
+// loop), so every window's tick goes on. Stop ends every running conversion
+// and starts no further file, and the folder is left as converting one file
+// after the other would leave it: files finished before Stop stay; the first
+// file of the list that Stop left unfinished keeps its header and the lines
+// converted before Stop; every other conversion that Stop ended is thrown
+// away, so an earlier output of its name stays whole and no new file is left.
 //
 // Every conversion runs under copies of the processing parameters taken when
 // the batch started, whichever thread it runs on.
@@ -22,10 +26,21 @@ struct BatchFileOutcome {
     ConversionResult result;
 };
 
+// What became of a file of the batch.
+enum class BatchFileEnd {
+    Converted,  // whole
+    Failed,     // not converted, for the reason its message gives
+    CutShort,   // stopped; its output holds the lines converted before Stop
+    NotReached, // stopped before its turn, or thrown away: the folder is as it was
+};
+BatchFileEnd EndOf(const BatchFileOutcome& outcome);
+
 // Converts file `index` of the batch. On a worker thread it must not reach a
-// window: it reports through the sink and returns its status and message.
+// window: it reports through the sink and returns its status and message. A
+// conversion that stop ends asks keepStopped whether to keep what it has.
 using BatchFileConverter = std::function<ConversionResult(int index, const CancellationToken& stop,
-                                                          const ConversionProgressSink& progress)>;
+                                                          const ConversionProgressSink& progress,
+                                                          const KeepStoppedOutput& keepStopped)>;
 
 // What the batch tells its caller, always on the calling thread.
 struct BatchEvents {
@@ -38,10 +53,25 @@ struct BatchEvents {
 };
 
 // What a finished batch says in its dialog: how many of the files were
-// converted, the names of (the first three of) those that were not, and how
-// many a stop left unfinished. "3 files converted."; "1 of 3 files converted.
-// Not converted: a.raw, b.raw."
-QString BatchSummaryText(int converted, const QStringList& notConverted, int notStarted);
+// converted, the names of (the first three of) those that were not, the
+// output that a stop cut short ("" for none) and how many files a stop left
+// as they were. "3 files converted."; "1 of 3 files converted.  Not
+// converted: a.raw, b.raw."; "1 of 4 files converted.  b.dat holds only the
+// lines converted before Stop.  Stopped before 2 of them."
+QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
+                         int notStarted);
+
+// Counts the files of a batch as their outcomes come, for its summary.
+struct BatchTally {
+    int converted = 0;
+    QStringList notConverted; // the names of their source files
+    QString cutShort;         // the name of the output a stop cut short
+    int notReached = 0;
+
+    // Counts a file with its source and output paths; returns how it ended.
+    BatchFileEnd Add(const BatchFileOutcome& outcome, const QString& source, const QString& output);
+    QString Summary() const { return BatchSummaryText(converted, notConverted, cutShort, notReached); }
+};
 
 // The worker threads a batch uses: one per core.
 int DefaultBatchThreads();

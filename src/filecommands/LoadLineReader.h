@@ -2,6 +2,7 @@
 // The lines of a data file being loaded, with the byte offset of each line's
 // start, from the start of the file or from an offset recorded earlier.
 
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/RawFileReader.h"
 
 #include <QFile>
@@ -9,9 +10,20 @@
 
 class LoadLineReader {
 public:
-    explicit LoadLineReader(QFile& file) : m_file(file) { m_reader.emplace(file); }
+    // A raw file's last line is passed over when the end of the file cut it
+    // short (CutLineFilter).
+    enum class Kind { Text, Raw };
 
-    bool ReadLine(QString& line) { return m_reader->ReadLine(line); }
+    explicit LoadLineReader(QFile& file, Kind kind = Kind::Text) : m_file(file), m_kind(kind)
+    {
+        m_reader.emplace(file);
+    }
+
+    bool ReadLine(QString& line)
+    {
+        return m_reader->ReadLine(line) &&
+               (m_kind == Kind::Text || m_cutLine.Passes(line, m_reader->LineEnded()));
+    }
     // How far the file has been read: the next line starts here, or one byte
     // further behind a CR LF.
     qint64 Position() const { return m_base + m_reader->Position(); }
@@ -30,6 +42,8 @@ public:
 
 private:
     QFile& m_file;
+    const Kind m_kind;
     std::optional<RawFileReader> m_reader;
+    CutLineFilter m_cutLine;
     qint64 m_base = 0;
 };

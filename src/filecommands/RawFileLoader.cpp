@@ -46,7 +46,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
     session.ShowBusyPointer();
 
-    LoadLineReader lines(file);
+    LoadLineReader lines(file, LoadLineReader::Kind::Raw);
     RawSample raw{};
     CalibratedSample sample{};
     if (reread && files.LoadedRawPos > 0 && lines.Seek(files.LoadedRawPos)) {

@@ -410,6 +410,23 @@ TEST_F(ConversionProcessTest, ACalibratedFileIsNoRawFile)
     EXPECT_FALSE(QFile::exists(Path("lumivane6.dat")));
 }
 
+// A raw file that ends in a line cut short, as a download that hung up leaves
+// it: the cut line gives no data line, though its commas make it another
+// record.
+TEST_F(ConversionProcessTest, ALastLineCutShortByTheEndOfTheFileGivesNoDataLine)
+{
+    const QByteArray raw = ReadBytes(Path("nerio2.raw"));
+    ASSERT_TRUE(raw.endsWith('\r'));
+    const QByteArray last = raw.mid(raw.lastIndexOf('\r', raw.size() - 2) + 1);
+    const QByteArray cut = last.left(last.indexOf(",2200")); // five commas: a short Corvo record
+    WriteBytes(Path("cut.raw"), raw + cut);
+    const RunResult result = Run({"cut.raw;nerio2.cal"});
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    EXPECT_EQ(result.errors, "");
+    const auto data = [](const QByteArray& dat) { return dat.mid(dat.indexOf("[Data]")); };
+    EXPECT_EQ(data(ReadBytes(Path("cut.dat"))), data(ReadBytes(Path("nerio2.dat.expected"))));
+}
+
 TEST_F(ConversionProcessTest, AnOutputThatCannotBeWrittenIsReported)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("acorvo.dat"));

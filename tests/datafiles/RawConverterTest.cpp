@@ -1,8 +1,10 @@
 #include "datafiles/RawConverter.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/ConversionOutput.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
+#include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -37,6 +41,50 @@ QByteArray LumivaneRecord()
     }
     return {};
 }
+
+// The body of a calibrated file: its data lines.
+QByteArray DataPart(const QByteArray& dat)
+{
+    return dat.mid(dat.indexOf("[Data]\r\n"));
+}
+
+// A file on a disk with `room` bytes left: a write takes what fits and then
+// fails as the system fails it, with "no space left on the device".
+class FillingDisk : public QSaveFile {
+public:
+    FillingDisk(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 fits = std::min(length, m_room);
+        const qint64 written = fits > 0 ? QSaveFile::writeData(data, fits) : -1;
+        if (written > 0)
+            m_room -= written;
+        if (written < length)
+            errno = ENOSPC;
+        return written;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Conversions write to a disk with `room` bytes left while it is installed.
+class ScopedFillingDisk {
+public:
+    explicit ScopedFillingDisk(qint64 room)
+        : m_before(InstallConversionFileOpener(
+              [room](const QString& path) { return std::make_unique<FillingDisk>(path, room); }))
+    {
+    }
+    ~ScopedFillingDisk() { InstallConversionFileOpener(m_before); }
+    ScopedFillingDisk(const ScopedFillingDisk&) = delete;
+    ScopedFillingDisk& operator=(const ScopedFillingDisk&) = delete;
+
+private:
+    ConversionFileOpener m_before;
+};
 
 class RawConverterTest : public ::testing::Test {
 protected:
@@ -301,6 +349,108 @@ TEST_F(RawConverterTest, AFailedReadKeepsTheEarlierOutput)
     EXPECT_NE(result.error, ConversionOk);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(ReadBytes(Path("cast.dat")), "earlier");
+}
+
+// A disk that fills up during a conversion: the output is not committed, an
+// earlier file of its name stays whole, nothing is left beside it, and the
+// message names the cause.
+TEST_F(RawConverterTest, AFullDiskKeepsTheEarlierOutputAndIsNamed)
+{
+    WriteBytes(Path("long.raw"), (LumivaneRecord() + '\r').repeated(3000));
+    ASSERT_EQ(ToDat(Path("long.raw"), Path("whole.dat")).error, ConversionOk);
+    ASSERT_EQ(ToDecimal(Path("long.raw"), Path("whole.dec")).error, ConversionOk);
+    const qint64 datSize = ReadBytes(Path("whole.dat")).size();
+    const qint64 decSize = ReadBytes(Path("whole.dec")).size();
+    ASSERT_GT(datSize, 1 << 19); // more than two blocks of writing
+    ASSERT_GT(decSize, 1 << 18);
+    struct Case {
+        const char* what;
+        bool decimal;
+        qint64 room;
+    };
+    const Case cases[] = {
+        {"full from the start", false, 0},
+        {"full within the header", false, 100},
+        {"full after the first block", false, (1 << 18) + 5000},
+        {"full within the last block", false, datSize - 10},
+        {"decimal, full from the start", true, 0},
+        {"decimal, full within the last block", true, decSize - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString output = Path(c.decimal ? "cast.dec" : "cast.dat");
+        WriteBytes(output, "earlier");
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ConversionResult result;
+        {
+            const ScopedFillingDisk disk(c.room);
+            result = c.decimal ? ToDecimal(Path("long.raw"), output) : ToDat(Path("long.raw"), output);
+        }
+        EXPECT_EQ(result.error, ErrorDeviceIO);
+        EXPECT_EQ(result.message, "Error writing " + output + ": no space left on the device");
+        EXPECT_EQ(result.samplesWritten, 0);
+        EXPECT_FALSE(result.stopped);
+        EXPECT_EQ(ReadBytes(output), "earlier");
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
+// A raw file whose last line has no line end, as a download that hung up
+// leaves it: a whole record there still gives its sample; one that the end of
+// the file cut short gives none, whatever shorter record its commas make it.
+TEST_F(RawConverterTest, ALastLineCutShortByTheEndOfTheFileGivesNoSample)
+{
+    struct Case {
+        const char* what;
+        DeviceType model;
+        const char* calibration;
+        qsizetype kept;          // characters of the last line; -1: all of it
+        const char* before = ""; // a line of another kind right before the last one
+        int lines = 100;         // whole lines before the last one
+    };
+    const char* auxiliary = "*I790A3A03044795489B25";
+    const Case cases[] = {
+        {"Nerio-4, cut after 40 characters", DeviceNerio4, "cal/nerio4.cal", 40},
+        {"Nerio-4, cut after 60 characters", DeviceNerio4, "cal/nerio4.cal", 60},
+        {"Nerio-4, whole", DeviceNerio4, "cal/nerio4.cal", -1},
+        {"x-Corvo, cut after 30 characters", DeviceXCorvo, "cal/xcorvo.cal", 30},
+        {"x-Corvo, whole", DeviceXCorvo, "cal/xcorvo.cal", -1},
+        {"Lumivane-6, cut after 50 characters", DeviceLumivane6, "conversion/lumivane6.cal", 50},
+        {"Lumivane-6, whole", DeviceLumivane6, "conversion/lumivane6.cal", -1},
+        {"a-Corvo, cut after 20 characters, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal",
+         20, auxiliary},
+        {"a-Corvo, whole, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal", -1, auxiliary},
+        // Nothing tells what a whole line would be.
+        {"Nerio-4, whole, the only line", DeviceNerio4, "cal/nerio4.cal", -1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalibrationDataClass calibration;
+        calibration.SetSourceFile(TestDataPath(c.calibration));
+        ASSERT_EQ(calibration.DeviceType, c.model);
+        QByteArray lines = "[Header]\r\nFileType=raw\r\n[EndHeader]\r\n";
+        for (int i = 0; i <= c.lines; ++i) {
+            if (i == c.lines && *c.before)
+                lines += QByteArray(c.before) + '\r';
+            lines +=
+                SensorLines::DataLine(c.model, i, 1'700'000'000'000 + 1000 * qint64(i)).toLatin1() + '\r';
+        }
+        const QByteArray last = lines.mid(lines.lastIndexOf('\r', lines.size() - 2) + 1).chopped(1);
+        const QByteArray ended = lines.left(lines.size() - last.size() - 1);
+        const bool whole = c.kept < 0;
+        WriteBytes(Path("ended.raw"), whole ? lines : ended);
+        WriteBytes(Path("cut.raw"), ended + (whole ? last : last.left(c.kept)));
+        const ConversionResult expected = ToDat(Path("ended.raw"), Path("ended.dat"), calibration);
+        ASSERT_EQ(expected.samplesWritten, whole ? c.lines + 1 : c.lines);
+
+        const ConversionResult cut = ToDat(Path("cut.raw"), Path("cut.dat"), calibration);
+        EXPECT_EQ(cut.error, ConversionOk);
+        EXPECT_EQ(cut.samplesWritten, expected.samplesWritten);
+        EXPECT_EQ(DataPart(ReadBytes(Path("cut.dat"))), DataPart(ReadBytes(Path("ended.dat"))));
+        EXPECT_EQ(ToDecimal(Path("cut.raw"), Path("cut.dec")).error, ConversionOk);
+        EXPECT_EQ(ToDecimal(Path("ended.raw"), Path("ended.dec")).error, ConversionOk);
+        EXPECT_EQ(ReadBytes(Path("cut.dec")), ReadBytes(Path("ended.dec")));
+    }
 }
 
 } // namespace

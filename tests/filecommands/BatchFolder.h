@@ -4,6 +4,7 @@
 // named like a raw file, a calibrated file, a text file, a hidden raw file and
 // a folder whose name matches the raw-file pattern.
 
+#include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -22,6 +23,29 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
 inline QString ConversionFixture(const QString& name)
 {
     return TestDataPath(QStringLiteral("conversion/") + name);
+}
+
+// A generated a-Corvo cast: CastHeaderLines header lines, then `records`
+// records whose values move from line to line; `first` tells casts apart.
+inline constexpr int CastHeaderLines = 5;
+inline QByteArray GeneratedCast(int first, int records)
+{
+    QByteArray text = "[Header]\r\nFileType=raw\r\nDeviceType=a-Corvo\r\nSerial=AV190342\r\n[EndHeader]\r\n";
+    for (int i = 0; i < records; ++i) {
+        const int sequence = first + i;
+        const qint64 unixMs = 1'700'000'000'000 + 1010 * qint64(sequence);
+        text += SensorLines::DataLine(DeviceACorvo, sequence, unixMs).toLatin1() + "\r\n";
+    }
+    return text;
+}
+
+// The first `lines` lines of a text whose lines end with CR LF.
+inline QByteArray FirstLines(const QByteArray& text, qsizetype lines)
+{
+    qsizetype end = 0;
+    for (qsizetype line = 0; line < lines; ++line)
+        end = text.indexOf("\r\n", end) + 2;
+    return text.left(end);
 }
 
 class BatchFolder {

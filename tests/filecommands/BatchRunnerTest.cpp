@@ -63,7 +63,8 @@ TEST(BatchRunnerTest, OutcomesArriveInListOrderOnTheCallingThreadWhateverOrderFi
         const CancellationToken stop;
         RunBatch(
             6, threads,
-            [&](int index, const CancellationToken&, const ConversionProgressSink& progress) {
+            [&](int index, const CancellationToken&, const ConversionProgressSink& progress,
+                const KeepStoppedOutput&) {
                 const int now = ++running;
                 for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
                 }
@@ -99,7 +100,8 @@ TEST(BatchRunnerTest, StopEndsEveryRunningConversionAndStartsNoOther)
         const CancellationToken stop;
         // Each conversion runs until it is stopped (or, should Stop never
         // reach it, for ten seconds).
-        const auto convert = [&](int, const CancellationToken& token, const ConversionProgressSink&) {
+        const auto convert = [&](int, const CancellationToken& token, const ConversionProgressSink&,
+                                 const KeepStoppedOutput&) {
             ++started;
             ConversionResult result;
             for (int waited = 0; waited < 10000 && !token.IsCancelled(); ++waited)
@@ -142,7 +144,7 @@ TEST(BatchRunnerTest, AConversionThatThrowsFailsAloneWithItsReason)
     Recorder recorder;
     RunBatch(
         3, 2,
-        [](int index, const CancellationToken&, const ConversionProgressSink&) {
+        [](int index, const CancellationToken&, const ConversionProgressSink&, const KeepStoppedOutput&) {
             if (index == 1)
                 throw std::runtime_error("disk on fire");
             return Done();
@@ -167,7 +169,7 @@ TEST(BatchRunnerTest, WorkersUseTheParametersInForceWhenTheBatchStarted)
     events.atFile = [](int) { CurrentSigmaParams.p = 7.0; };
     RunBatch(
         4, 2,
-        [&](int, const CancellationToken&, const ConversionProgressSink&) {
+        [&](int, const CancellationToken&, const ConversionProgressSink&, const KeepStoppedOutput&) {
             std::this_thread::sleep_for(20ms);
             const std::lock_guard lock(mutex);
             seen.push_back(SigmaParamsInUse().p);
@@ -183,21 +185,36 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
     struct Case {
         int converted;
         QStringList failed;
+        const char* cutShort;
         int notStarted;
         const char* text;
     };
     const Case cases[] = {
-        {1, {}, 0, "1 file converted."},
-        {3, {}, 0, "3 files converted."},
-        {0, {"a.raw"}, 0, "0 of 1 file converted.  Not converted: a.raw."},
+        {1, {}, "", 0, "1 file converted."},
+        {3, {}, "", 0, "3 files converted."},
+        {0, {"a.raw"}, "", 0, "0 of 1 file converted.  Not converted: a.raw."},
         {1,
          {"a.raw", "b.raw", "c.raw", "d.raw", "e.raw"},
+         "",
          0,
          "1 of 6 files converted.  Not converted: a.raw, b.raw, c.raw and 2 more."},
-        {1, {}, 3, "1 of 4 files converted.  Stopped before 3 of them."},
+        {1, {}, "", 3, "1 of 4 files converted.  Stopped before 3 of them."},
+        {1,
+         {},
+         "big2.dat",
+         1,
+         "1 of 3 files converted.  big2.dat holds only the lines converted before Stop."
+         "  Stopped before 1 of them."},
+        {0, {}, "a.dec", 0, "0 of 1 file converted.  a.dec holds only the lines converted before Stop."},
+        {2,
+         {"c.raw"},
+         "d.dat",
+         2,
+         "2 of 6 files converted.  Not converted: c.raw.  d.dat holds only the lines converted before Stop.  "
+         "Stopped before 2 of them."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.notStarted), c.text);
+        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.cutShort, c.notStarted), c.text);
 }
 
 } // namespace

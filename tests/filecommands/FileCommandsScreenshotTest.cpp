@@ -8,10 +8,10 @@
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/FakeMainWindows.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 #include "util/RememberedFolders.h"
-#include "mainwindows/FakeMainWindows.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -55,7 +55,15 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
              // What a batch with a failed file says beside the buttons.
              auto form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
              form->findChild<QLabel*>("ResultLabel")
-                 ->setText(BatchSummaryText(3, {"station 12 cast 7.raw", "run.1.raw"}, 2));
+                 ->setText(BatchSummaryText(3, {"station 12 cast 7.raw", "run.1.raw"}, "", 2));
+             return form;
+         }},
+        {"ProcessFilesForm_stopped",
+         [] {
+             // What a batch stopped while a file was cut short says.
+             auto form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
+             form->findChild<QLabel*>("ResultLabel")
+                 ->setText(BatchSummaryText(3, {"station 12 cast 7.raw"}, "station 12 cast 9.dat", 4));
              return form;
          }},
         {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(Window(0)); }},

@@ -3,14 +3,17 @@
 
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "BatchFolder.h"
+#include "StopGate.h"
+#include "datafiles/RawConverter.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/FakeMainWindows.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
+#include "support/FormCheck.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/FakeMainWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -332,12 +335,87 @@ TEST_F(ProcessFilesFormTest, StopInTheSecondOfFourLeavesTheFirstDeselectedAndThe
     EXPECT_EQ(Selected(), four.mid(1));
     EXPECT_EQ(ReadBytes(folder.Destination("acorvo.dec")),
               ReadBytes(ConversionFixture("acorvo.dec.expected")));
+    // Stop came before its first line was converted: the heading alone.
+    EXPECT_EQ(ReadBytes(folder.Destination("lumivane6.dec")),
+              FirstLines(ReadBytes(ConversionFixture("lumivane6.dec.expected")), 1));
     EXPECT_FALSE(QFileInfo::exists(folder.Destination("nerio2.dec")));
     EXPECT_FALSE(QFileInfo::exists(folder.Destination("run.1.dec")));
     EXPECT_FALSE(user.progressVisible());
-    EXPECT_EQ(ResultText(), "1 of 4 files converted.  Stopped before 3 of them.");
+    EXPECT_EQ(ResultText(),
+              "1 of 4 files converted.  lumivane6.dec holds only the lines converted before Stop.  "
+              "Stopped before 2 of them.");
     EXPECT_TRUE(Button("ProcessButton")->isEnabled());
     EXPECT_TRUE(List()->isEnabled());
+}
+
+// Stop, or Close, while three casts convert side by side, after the first of
+// four has been converted: the second keeps the lines converted before Stop,
+// the third keeps its earlier output, the fourth leaves no file, and the list
+// keeps the three selected.
+TEST_F(ProcessFilesFormTest, StopWhileFilesConvertSideBySideKeepsTheFirstUnfinishedOneAndTheRestSelected)
+{
+    const QStringList casts{"stop1.raw", "stop2.raw", "stop3.raw", "stop4.raw"};
+    const int records[] = {40, 3000, 3000, 3000};
+    for (int i = 0; i < casts.size(); ++i)
+        WriteBytes(folder.Source(casts[i]), GeneratedCast(1000 * i, records[i]));
+    const QString whole = folder.DestinationFolder() + "whole/";
+    ASSERT_TRUE(QDir().mkpath(whole));
+    for (const QString& cast : casts.mid(0, 2)) {
+        ASSERT_EQ(ConvertRawToDecimal(folder.Source(cast), whole + QFileInfo(cast).baseName() + ".dec",
+                                      CancellationToken(), false, true)
+                      .error,
+                  ConversionOk);
+    }
+    const QByteArray earlier = "an earlier output\r\n";
+
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "Close" : "Stop");
+        const QString out = folder.DestinationFolder() + (close ? "close/" : "stop/");
+        ASSERT_TRUE(QDir().mkpath(out));
+        WriteBytes(out + "stop3.dec", earlier);
+        Open(3);
+        ChooseDecimal();
+        ToDestination(out);
+        Select(casts);
+        StopGate::Stopper stopper = [](const CancellationToken& stop) { stop.Cancel(); };
+        if (close) {
+            // The click waits for the dialog's thread, which runs its events
+            // while the batch converts.
+            stopper = [this](const CancellationToken&) {
+                QMetaObject::invokeMethod(
+                    form.get(), [this] { ClickButton(Button("Cancel_Button")); }, Qt::QueuedConnection);
+            };
+        }
+        StopGate gate({1, 2, 3}, {0}, stopper);
+        form->SetFileConversion(gate.Conversion());
+        user.QueueAnswers({AnswerYes});
+        form->ProcessButton_Click();
+
+        EXPECT_TRUE(gate.AllArrived());
+        EXPECT_EQ(user.messages(), QStringList());
+        EXPECT_EQ(ResultText(),
+                  "1 of 4 files converted.  stop2.dec holds only the lines converted before Stop."
+                  "  Stopped before 2 of them.");
+        EXPECT_EQ(Selected(), casts.mid(1));
+        EXPECT_EQ(ReadBytes(out + "stop1.dec"), ReadBytes(whole + "stop1.dec"));
+        // The heading, and the records of the first 300 raw lines.
+        EXPECT_EQ(ReadBytes(out + "stop2.dec"),
+                  FirstLines(ReadBytes(whole + "stop2.dec"), 1 + 300 - CastHeaderLines));
+        EXPECT_EQ(ReadBytes(out + "stop3.dec"), earlier);
+        EXPECT_FALSE(QFileInfo::exists(out + "stop4.dec"));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"stop1.dec", "stop2.dec", "stop3.dec"}));
+        EXPECT_FALSE(user.progressVisible());
+        EXPECT_EQ(form->isVisible(), !close);
+        if (!close) {
+            EXPECT_TRUE(Button("ProcessButton")->isEnabled());
+            EXPECT_TRUE(List()->isEnabled());
+            EXPECT_EQ(LayoutFaults(form.get()).join(u'\n').toStdString(), "");
+            EXPECT_FALSE(SaveFormPicture(form.get(), "ProcessFilesForm_stopped_run").isEmpty());
+        }
+        form.reset();
+        user.ClearRecords();
+    }
 }
 
 TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConvert)

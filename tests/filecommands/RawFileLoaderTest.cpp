@@ -5,6 +5,7 @@
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "processing/LineTestLines.h"
+#include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -175,6 +176,39 @@ TEST_F(RawFileLoaderTest, TheUsersHeaderLinesAreNeverSamples)
     EXPECT_EQ(startTimes.size(), 1);
     EXPECT_FALSE(Files().LoadedHeader.contains(QStringLiteral("Station 4")));
     EXPECT_TRUE(Files().LoadedHeader.startsWith(QStringLiteral("FileType=raw\r\n")));
+}
+
+// A file whose last line has no line end, as a download that hung up leaves
+// it: a whole record there is plotted, one cut short by the end of the file
+// is not (a cut Nerio-4 record reads as a shorter one of other values).
+TEST_F(RawFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
+{
+    const QString calibration = TestDataPath(QStringLiteral("cal/nerio4.cal"));
+    Record().Calibration->SetSourceFile(calibration);
+    ASSERT_EQ(Record().Calibration->SourceFile(), calibration);
+    constexpr int Lines = 100;
+    QByteArray text = "[Header]\r\nFileType=raw\r\nDeviceType=Nerio-4\r\nSerial=N4-9\r\n[EndHeader]\r\n";
+    QByteArray last;
+    for (int i = 0; i <= Lines; ++i) {
+        last = SensorLines::DataLine(DeviceNerio4, i, 1'700'000'000'000 + 60'000 * qint64(i)).toLatin1();
+        if (i < Lines)
+            text += last + '\r';
+    }
+    const auto load = [this](const QString& name, const QByteArray& bytes) {
+        LayOut(5, 0);
+        LoadRawFileToGraph(WriteFile(name, bytes), false, Window(Slot));
+        return Shown();
+    };
+    ASSERT_EQ(load(QStringLiteral("ended.raw"), text + last + '\r'), Lines + 1);
+    const std::vector<double> lastPoint{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)};
+    EXPECT_NEAR(lastPoint[0], Lines, 1e-6); // a minute after each other
+
+    EXPECT_EQ(load(QStringLiteral("whole.raw"), text + last), Lines + 1);
+    EXPECT_EQ((std::vector<double>{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)}), lastPoint);
+    for (const qsizetype kept : {40, 60}) {
+        SCOPED_TRACE(kept);
+        EXPECT_EQ(load(QStringLiteral("cut.raw"), text + last.left(kept)), Lines);
+    }
 }
 
 TEST_F(RawFileLoaderTest, AMuStepFilePlotsTheNormalizedSignalAgainstDistance)

@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -418,23 +417,14 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
     BatchEvents events;
     events.atFile = [&](int index) { SetProgress(shown, job.outputs.at(index)); };
     events.progress = [&](int value) { SetProgress(shown = value); };
-    int converted = 0;
-    int notStarted = 0;
-    QStringList notConverted;
+    BatchTally tally;
     events.finished = [&](int index, const BatchFileOutcome& outcome) {
-        const ConversionResult& result = outcome.result;
-        const bool done = outcome.started && !result.stopped &&
-                          (result.error == ConversionOk || result.error == ErrorLineNotConverted);
-        if (done)
+        // Only a whole file leaves the selection, so after a stop the list
+        // shows what remains.
+        if (tally.Add(outcome, job.sources.at(index), job.outputs.at(index)) == BatchFileEnd::Converted)
             m_list->item(rows.at(index))->setSelected(false);
-        if (done)
-            ++converted;
-        else if (outcome.started && !result.stopped)
-            notConverted << QFileInfo(job.sources.at(index)).fileName();
-        else
-            ++notStarted;
-        if (!result.message.isEmpty())
-            ShowErrorMessage(result.message);
+        if (!outcome.result.message.isEmpty())
+            ShowErrorMessage(outcome.result.message);
     };
     struct Finish {
         ProcessFilesForm* form;
@@ -444,13 +434,15 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
             form->SetConverting(false);
         }
     } finish{this};
+    const BatchFileConversion convertFile = m_convertFile ? m_convertFile : ConvertBatchFile;
     RunBatch(
         int(rows.size()), m_threads,
-        [&job](int index, const CancellationToken& stop, const ConversionProgressSink& progress) {
-            return ConvertBatchFile(job, index, stop, progress);
+        [&](int index, const CancellationToken& stop, const ConversionProgressSink& progress,
+            const KeepStoppedOutput& keepStopped) {
+            return convertFile(job, index, stop, progress, keepStopped);
         },
         m_stop, events);
-    m_result->setText(BatchSummaryText(converted, notConverted, notStarted));
+    m_result->setText(tally.Summary());
 }
 
 void ProcessFilesForm::SetConverting(bool converting)

@@ -6,11 +6,13 @@
 // have been converted are deselected, so after a stop the list shows what
 // remains.
 
+#include "filecommands/BatchConversion.h"
 #include "filecommands/BatchListing.h"
 #include "util/CancellationToken.h"
 
 #include <QDialog>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +22,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-struct BatchJob;
 
 class ProcessFilesForm : public QDialog {
     Q_OBJECT
@@ -41,6 +42,9 @@ public:
     bool IsConverting() const { return m_converting; }
     // Worker threads for the conversions; the default is one per core.
     void SetThreadCount(int threads) { m_threads = threads; }
+    // How each file is converted; the default is ConvertBatchFile. Tests put
+    // a conversion in between that stops the batch at a chosen line.
+    void SetFileConversion(BatchFileConversion conversion) { m_convertFile = std::move(conversion); }
 
 public slots:
     void reject() override;
@@ -90,6 +94,7 @@ private:
     bool m_converting = false;
     bool m_closeWhenDone = false;
     int m_threads;
+    BatchFileConversion m_convertFile;
     CancellationToken m_stop;
 };
 
