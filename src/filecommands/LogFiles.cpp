@@ -23,9 +23,9 @@
 
 namespace {
 
-QString TempLogName(int slot, const char* extension)
+QString TempLogName(const QString& folder, int instanceNumber, int slot, const char* extension)
 {
-    return GetUntitledFileStem(InstanceNumber) + QString::number(slot) + QLatin1String(extension);
+    return UntitledFileStem(folder, instanceNumber) + QString::number(slot) + QLatin1String(extension);
 }
 
 // A window without a chart (not loaded yet) has nothing to lay out.
@@ -100,12 +100,22 @@ int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
 
 QString RawTempFileName(int slot)
 {
-    return TempLogName(slot, ".raw");
+    return RawTempFileName(GetTempFolder(), InstanceNumber, slot);
 }
 
 QString DatTempFileName(int slot)
 {
-    return TempLogName(slot, ".dat");
+    return DatTempFileName(GetTempFolder(), InstanceNumber, slot);
+}
+
+QString RawTempFileName(const QString& folder, int instanceNumber, int slot)
+{
+    return TempLogName(folder, instanceNumber, slot, ".raw");
+}
+
+QString DatTempFileName(const QString& folder, int instanceNumber, int slot)
+{
+    return TempLogName(folder, instanceNumber, slot, ".dat");
 }
 
 void WriteRawHeader(WindowContext& window, LogFile& file, const QString& fileType)

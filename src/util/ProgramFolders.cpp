@@ -108,5 +108,10 @@ int InstanceNumber = 1;
 
 QString GetUntitledFileStem(int instanceNumber)
 {
-    return GetTempFolder() + QStringLiteral("untitled") + QString::number(instanceNumber);
+    return UntitledFileStem(GetTempFolder(), instanceNumber);
+}
+
+QString UntitledFileStem(const QString& folder, int instanceNumber)
+{
+    return folder + QStringLiteral("untitled") + QString::number(instanceNumber);
 }

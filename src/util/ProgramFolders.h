@@ -24,6 +24,8 @@ QString GetTempFolder();
 // copy of the program this is, from 1); the log-file code appends the window
 // slot and the extension.
 QString GetUntitledFileStem(int instanceNumber);
+// The same in the given folder (ending in "/").
+QString UntitledFileStem(const QString& folder, int instanceNumber);
 
 // Which running copy of the program this is, from 1; set once at start-up
 // before any window exists. It keeps the temporary files of two copies apart.

@@ -1,26 +1,36 @@
 // The program's start with windows: the first-run notice and the
 // release-notes question once, the first window, the connection the
-// preferences ask for, and which running copy the program is.
+// preferences ask for, and which running copy the program is, with the logs
+// of a run that ended without closing them.
 
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "calibration/CalibrationDataClass.h"
+#include "filecommands/LogFiles.h"
 #include "instdialogs/forms/CalReminderForm.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/link/SerialPorts.h"
+#include "instrument/link/WindowLogs.h"
+#include "processing/CalibratedSample.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "util/ProgramFolders.h"
 #include "util/SerialLink.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -245,6 +255,127 @@ TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
     StartAndEnd();
     EXPECT_EQ(seen, (QStringList{"splash", "none"}));
     EXPECT_EQ(OpenAboutBox(), nullptr);
+}
+
+// What the running copy below has logged when it is killed: window 0 what
+// its sensor sent and one calibrated sample; window 1 nothing yet.
+const QString AbandonedCopyFolder = QStringLiteral("KELDAVINE_ABANDONED_COPY_FOLDER");
+const QString AbandonedCopyLogging = QStringLiteral("the abandoned copy is logging");
+const QString AbandonedRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+
+// Not a test of its own: the running copy that
+// ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere starts in a process of its
+// own (this test program again) and kills while it logs. It takes its number
+// in the folder it is given, opens the logs of two windows and writes to
+// window 0's, then waits.
+TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
+{
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(AbandonedCopyFolder)));
+    InstanceRegistration copy;
+    InstanceNumber = copy.Register();
+    for (int slot : {0, 1}) {
+        ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
+        ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
+    }
+    ASSERT_TRUE(WriteToRawLog(Window(0), AbandonedRawData));
+    CalibratedSample sample{};
+    sample.Time = 46372.5;
+    sample.Depth = 1.25f;
+    ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
+    std::puts(qPrintable(AbandonedCopyLogging));
+    std::fflush(stdout);
+    std::getchar(); // until it is killed
+}
+
+// A copy killed while it logs leaves its locks and logs behind. The next
+// start takes its number over, keeps the logs that hold data under recovered
+// names and tells the user once, offering the folder; the logs that hold
+// only their header stay as they are.
+TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
+{
+    SaveSetting("App", "2.95", "True");
+    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(AbandonedCopyFolder, temp.path() + "/");
+    environment.insert("TMPDIR", copyTemp.path());
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=AbandonedCopy.DISABLED_LogsUntilKilled"});
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains(AbandonedCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
+           waited.elapsed() < 120000) {
+        copy.waitForReadyRead(1000);
+        said += copy.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains(AbandonedCopyLogging.toLatin1()))
+        << said.constData() << copy.readAllStandardError().constData();
+    copy.kill();
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
+    const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
+    ASSERT_TRUE(raw.endsWith(AbandonedRawData.toLatin1())) << raw.constData();
+    ASSERT_TRUE(dat.contains("[Data]\r\n46372.5,")) << dat.constData();
+    const QByteArray headerOnly = ReadBytes(temp.filePath("untitled11.raw"));
+    ASSERT_TRUE(headerOnly.endsWith("[EndHeader]\r\n")) << headerOnly.constData();
+
+    QString caption;
+    QString notice;
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        notice = dialog->findChild<QLabel*>("MessageLabel")->text();
+        dialog->findChild<QPushButton*>("OpenDirButton")->click();
+    });
+    const QDateTime before = QDateTime::currentDateTime();
+    StartAndEnd();
+    const QDateTime after = QDateTime::currentDateTime();
+    // The recovery's minute, from its time between the two.
+    QString kept = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
+    if (!QFile::exists(temp.filePath(kept + ".raw")))
+        kept = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
+
+    EXPECT_EQ(caption, "Recovered Logs");
+    EXPECT_EQ(notice, "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
+                      "kept in the temporary folder as:\r\n\r\n    " +
+                          kept + ".raw\r\n    " + kept +
+                          ".dat\r\n\r\nClick on Open Temp Folder to copy or rename the files there.");
+    EXPECT_EQ(user.openedTargets(), QStringList{temp.path() + "/"});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".raw")), raw);
+    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".dat")), dat);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{kept + ".dat", kept + ".raw", "untitled11.dat", "untitled11.raw"}));
+    EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
+}
+
+// A copy that logs and closes leaves its logs where they are, and the next
+// start neither moves them nor tells anything.
+TEST_F(ProgramStartTest, AStartAfterARunThatClosedTellsNothing)
+{
+    SaveSetting("App", "2.95", "True");
+    {
+        InstanceRegistration closing;
+        InstanceNumber = closing.Register();
+        ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(2), true));
+        ASSERT_EQ(OpenDataFiles(Window(2), "raw", true), 1);
+        ASSERT_TRUE(WriteToRawLog(Window(2), AbandonedRawData));
+        ASSERT_EQ(CloseDataFiles(Window(2), false), 1);
+    }
+    const QStringList left = QDir(temp.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(left, (QStringList{"untitled12.dat", "untitled12.raw"}));
+    const QByteArray raw = ReadBytes(temp.filePath("untitled12.raw"));
+    QStringList dialogs;
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
+        dialogs << dialog->objectName();
+        dialog->reject();
+    });
+    StartAndEnd();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name), left);
+    EXPECT_EQ(ReadBytes(temp.filePath("untitled12.raw")), raw);
 }
 
 TEST(InstanceNumberTest, ACopyStartedWhileAnotherRunsTakesTheNextNumber)

@@ -7,6 +7,8 @@
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/ProgramIcon.h"
+#include "filecommands/LogRecovery.h"
+#include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
@@ -41,6 +43,17 @@ void ShowFirstRunNote(const OperationResult& result)
     ShowResultMessage(result);
 }
 
+// The logs of a run that ended without closing them, told once after the
+// about box, with the folder they are kept in.
+void ShowRecoveredLogs(const InstanceRegistration& instance)
+{
+    if (instance.RecoveredLogs().isEmpty())
+        return;
+    UnloadAboutBox();
+    ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
+                         instance.Folder(), nullptr);
+}
+
 } // namespace
 
 int StartProgram(InstanceRegistration& instance)
@@ -53,6 +66,7 @@ int StartProgram(InstanceRegistration& instance)
     QCoreApplication::processEvents();
     InstanceNumber = instance.Register();
     PrevInstance = instance.AnotherCopyRunning();
+    ShowRecoveredLogs(instance);
     const AppSettingsLoad settings = LoadAppSettings();
     ShowFirstRunNote(settings.firstRun);
     ShowResultMessage(settings.sigmaFiles);
