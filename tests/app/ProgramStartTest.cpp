@@ -1,7 +1,8 @@
 // The program's start with windows: the first-run notice and the
 // release-notes question once, the first window, the connection the
-// preferences ask for, and which running copy the program is, with the logs
-// of a run that ended without closing them.
+// preferences ask for, and which running copy the program is, with what
+// taking its number finds: the logs of a run that ended without closing
+// them, and temporary folders that cannot be written.
 
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
@@ -30,7 +31,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -378,6 +385,41 @@ TEST_F(ProgramStartTest, AStartAfterARunThatClosedTellsNothing)
     EXPECT_EQ(ReadBytes(temp.filePath("untitled12.raw")), raw);
 }
 
+// The folder the program would choose is one where no file can be made (a
+// folder under a regular file, which not even the superuser can make): the
+// start says so, and the copy keeps its temporary files for this run in
+// the next folder it could choose, without remembering it.
+TEST_F(ProgramStartTest, AStartTellsOfATemporaryFolderThatCannotBeWritten)
+{
+    SaveSetting("App", "2.95", "True");
+    QTemporaryDir sandbox;
+    QFile(sandbox.filePath("file")).open(QIODevice::WriteOnly);
+    const QString blocked = sandbox.filePath("file/tmp/");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    QDir(sandbox.path()).mkpath("tmp");
+    qputenv("TMPDIR", QFile::encodeName(sandbox.filePath("tmp")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.filePath("cache")));
+    const QString next = sandbox.filePath("tmp/Keldavine-") + QString::number(::getuid()) + "/";
+    KeepTempFolderForThisRun(blocked);
+
+    QString folderWhileTold;
+    user.OnMessage([&](const QString&) { folderWhileTold = GetTempFolder(); });
+    StartAndEnd();
+    KeepTempFolderForThisRun(QString());
+    qputenv("TMPDIR", savedTmp);
+    qputenv("XDG_CACHE_HOME", savedCache);
+
+    EXPECT_EQ(user.messages(),
+              QStringList{"Keldavine could not write to the temporary folder " + blocked + " (" +
+                          qt_error_string(ENOTDIR) + ").  Until it ends, it keeps its temporary files in " +
+                          next + " instead."});
+    EXPECT_EQ(folderWhileTold, next);
+    EXPECT_EQ(InstanceNumber, 1);
+    EXPECT_EQ(GetSetting("App", "TempPath"), temp.path() + "/");
+    EXPECT_EQ(GetTempFolder(), temp.path() + "/");
+}
+
 TEST(InstanceNumberTest, ACopyStartedWhileAnotherRunsTakesTheNextNumber)
 {
     struct Case {
@@ -416,6 +458,141 @@ TEST(InstanceNumberTest, TwoRunningCopiesNeverShareANumber)
     }
     InstanceRegistration afterwards;
     EXPECT_EQ(afterwards.Register(), 1) << "the others have ended";
+    DeleteSetting("App", "TempPath");
+}
+
+// A folder under temp whose path is so long that the program's lock file
+// ("keldavine.lock") just fits within the system's limit for a path and a
+// number's lock file ("instance-1.lock") does not: the program's lock is made
+// there, no number's can be.
+QString FolderWhereOnlyTheProgramLockFits(const QTemporaryDir& temp)
+{
+    const qsizetype length = PATH_MAX - 1 - qsizetype(std::strlen("keldavine.lock"));
+    QString folder = temp.path() + u'/';
+    while (length - folder.size() > 250)
+        folder += QString(200, u'd') + u'/';
+    folder += QString(length - folder.size() - 1, u'e') + u'/';
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder;
+}
+
+// After the highest number the numbers go on from 1, never into a number a
+// running copy holds.
+TEST(InstanceNumberTest, TheNumbersGoOnFromOneAfterTheHighest)
+{
+    QTemporaryDir temp;
+    SaveSetting("App", "TempPath", temp.path() + "/");
+    SaveSetting("App", "Instance", "32766");
+    std::vector<std::unique_ptr<QLockFile>> running;
+    for (const char* name : {"keldavine.lock", "instance-32767.lock", "instance-1.lock"}) {
+        running.push_back(std::make_unique<QLockFile>(temp.filePath(name)));
+        ASSERT_TRUE(running.back()->tryLock(0)) << name;
+    }
+    {
+        InstanceRegistration copy;
+        EXPECT_EQ(copy.Register(), 2);
+        EXPECT_TRUE(QFile::exists(temp.filePath("instance-2.lock")));
+        EXPECT_EQ(GetSetting("App", "Instance"), "2");
+    }
+    DeleteSetting("App", "TempPath");
+}
+
+// Two copies started on temporary folders where no file can be made (folders
+// under a regular file, which not even the superuser can make, or where no
+// number's lock file fits): each is told
+// which folders could not be written and why; they take different numbers
+// in the first folder that can be written, or, with none, no number at all,
+// and then write no file under one.
+TEST(InstanceNumberTest, FoldersThatCannotBeWrittenAreToldAndNoNumberIsShared)
+{
+    QTemporaryDir temp;
+    QFile(temp.filePath("file")).open(QIODevice::WriteOnly);
+    const QString blocked = temp.filePath("file/tmp/");
+    const QString alsoBlocked = temp.filePath("file/cache/");
+    const QString spare = temp.filePath("spare/");
+    QDir(temp.path()).mkpath("spare");
+    const QString tooLong = FolderWhereOnlyTheProgramLockFits(temp);
+    SaveSetting("App", "TempPath", temp.path() + "/");
+    const QString reason = " (" + qt_error_string(ENOTDIR) + ")";
+    const QString couldNot = "Keldavine could not write to the temporary folder " + blocked + reason;
+    const QString refusal = "Keldavine could not write to a temporary folder when it started";
+    const struct {
+        const char* name;
+        QStringList folders;
+        int first;
+        int second;
+        QString folder;  // where both hold their numbers
+        QString notice;  // what each is told
+        QString stored;  // "Instance" afterwards
+        QString refused; // why no file is written under a number
+        QStringList locks;
+    } cases[] = {
+        {"the next folder",
+         {blocked, spare},
+         1,
+         2,
+         spare,
+         couldNot + ".  Until it ends, it keeps its temporary files in " + spare + " instead.",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"no number's lock fits",
+         {tooLong, spare},
+         1,
+         2,
+         spare,
+         "Keldavine could not write to the temporary folder " + tooLong + " (" +
+             qt_error_string(ENAMETOOLONG) + ").  Until it ends, it keeps its temporary files in " + spare +
+             " instead.",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"a folder that can be written",
+         {spare},
+         1,
+         2,
+         spare,
+         "",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"no folder",
+         {blocked, alsoBlocked},
+         0,
+         0,
+         "",
+         couldNot + ", nor to " + alsoBlocked + reason +
+             ".  It keeps no logs and no copy of a calibration read from an instrument until it is started "
+             "again with a temporary folder it can write to.",
+         "7",
+         refusal,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSetting("App", "Instance", "7");
+        {
+            InstanceRegistration first(c.folders);
+            InstanceRegistration second(c.folders);
+            EXPECT_EQ(first.Register(), c.first);
+            EXPECT_EQ(second.Register(), c.second);
+            EXPECT_EQ(first.Folder(), c.folder);
+            EXPECT_EQ(second.Folder(), c.folder);
+            EXPECT_EQ(first.TempFolderNotice(), c.notice)
+                << first.TempFolderNotice().right(120).toStdString();
+            EXPECT_EQ(second.TempFolderNotice(), c.notice);
+            EXPECT_FALSE(first.AnotherCopyRunning());
+            EXPECT_EQ(second.AnotherCopyRunning(), c.second != 0);
+            EXPECT_EQ(GetSetting("App", "Instance"), c.stored);
+            EXPECT_EQ(InstanceFilesRefusal(), c.refused);
+            EXPECT_EQ(GetTempFolder(), c.folder.isEmpty() ? temp.path() + "/" : c.folder);
+            EXPECT_EQ(QDir(spare).entryList(QDir::Files, QDir::Name), c.locks);
+        }
+        EXPECT_EQ(InstanceFilesRefusal(), "");
+        EXPECT_EQ(GetTempFolder(), temp.path() + "/");
+        EXPECT_TRUE(QDir(spare).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(tooLong).entryList(QDir::Files).isEmpty());
+    }
     DeleteSetting("App", "TempPath");
 }
 

@@ -43,15 +43,20 @@ void ShowFirstRunNote(const OperationResult& result)
     ShowResultMessage(result);
 }
 
-// The logs of a run that ended without closing them, told once after the
-// about box, with the folder they are kept in.
-void ShowRecoveredLogs(const InstanceRegistration& instance)
+// What taking the instance number found, each told once and after the
+// about box: a temporary folder that could not be written, and the logs of a
+// run that ended without closing them, with the folder they are kept in.
+void ShowRegistrationNotices(const InstanceRegistration& instance)
 {
-    if (instance.RecoveredLogs().isEmpty())
-        return;
-    UnloadAboutBox();
-    ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
-                         instance.Folder(), nullptr);
+    if (!instance.TempFolderNotice().isEmpty()) {
+        UnloadAboutBox();
+        ShowErrorMessage(instance.TempFolderNotice());
+    }
+    if (!instance.RecoveredLogs().isEmpty()) {
+        UnloadAboutBox();
+        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
+                             instance.Folder(), nullptr);
+    }
 }
 
 } // namespace
@@ -66,7 +71,7 @@ int StartProgram(InstanceRegistration& instance)
     QCoreApplication::processEvents();
     InstanceNumber = instance.Register();
     PrevInstance = instance.AnotherCopyRunning();
-    ShowRecoveredLogs(instance);
+    ShowRegistrationNotices(instance);
     const AppSettingsLoad settings = LoadAppSettings();
     ShowFirstRunNote(settings.firstRun);
     ShowResultMessage(settings.sigmaFiles);
