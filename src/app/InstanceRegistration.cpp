@@ -103,11 +103,10 @@ int InstanceRegistration::Register()
 // "" once the folder holds this copy's locks, else why it cannot.
 QString InstanceRegistration::TakeNumberIn(const QString& folder)
 {
-    const QString programLock = folder + QStringLiteral("keldavine.lock");
-    LockAttempt program = TryLock(programLock);
-    if (program.outcome == LockOutcome::Failed)
-        return WriteProblem(programLock);
-    const bool another = program.outcome == LockOutcome::Taken;
+    // A folder where even this lock cannot be made fails at the first
+    // number's, with the reason.
+    LockAttempt program = TryLock(folder + QStringLiteral("keldavine.lock"));
+    const bool another = !program.lock;
     const int first = NextInstanceNumber(another, GetSetting(AppSection, QStringLiteral("Instance")));
     // From the first number up, then from 1. A lock file that cannot be made
     // for another reason than a copy holding it ends the search: no other

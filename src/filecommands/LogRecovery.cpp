@@ -47,6 +47,12 @@ bool DatLogHoldsData(LoadLineReader& lines)
     return ReadDatFileHeader(lines, header, {}) && RestHoldsData(lines);
 }
 
+bool NameTaken(const QString& stem)
+{
+    return QFileInfo::exists(stem + QStringLiteral(".raw")) ||
+           QFileInfo::exists(stem + QStringLiteral(".dat"));
+}
+
 // The recovered name of a window's logs without extension: the first of the
 // time's names that neither log has taken.
 QString FreeRecoveredStem(const QString& tempStem, const QDateTime& now)
@@ -54,9 +60,7 @@ QString FreeRecoveredStem(const QString& tempStem, const QDateTime& now)
     const QString stamped =
         tempStem + QStringLiteral("-recovered-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
     QString stem = stamped;
-    for (int n = 2;
-         QFileInfo::exists(stem + QStringLiteral(".raw")) || QFileInfo::exists(stem + QStringLiteral(".dat"));
-         ++n)
+    for (int n = 2; NameTaken(stem); ++n)
         stem = stamped + u'-' + QString::number(n);
     return stem;
 }
