@@ -7,21 +7,9 @@
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
 
-#include <QLockFile>
 #include <cmath>
 
 namespace {
-
-// A lock another live process holds; a lock left by a copy that died is
-// taken over.
-std::unique_ptr<QLockFile> TryLock(const QString& name)
-{
-    auto lock = std::make_unique<QLockFile>(GetTempFolder() + name);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
-}
 
 bool IsTrueText(const QString& text)
 {
@@ -34,31 +22,6 @@ bool IsTrueText(const QString& text)
 }
 
 } // namespace
-
-InstanceRegistration::InstanceRegistration() = default;
-InstanceRegistration::~InstanceRegistration() = default;
-
-int NextInstanceNumber(bool anotherCopyRunning, const QString& storedInstance)
-{
-    if (!anotherCopyRunning)
-        return 1;
-    return SettingInteger(LeadingNumber(storedInstance), 1, 32766).value_or(1) + 1;
-}
-
-int InstanceRegistration::Register()
-{
-    m_programLock = TryLock(QStringLiteral("keldavine.lock"));
-    m_anotherCopyRunning = !m_programLock;
-    int number = NextInstanceNumber(m_anotherCopyRunning, GetSetting(AppSection, QStringLiteral("Instance")));
-    // Two copies must never share their temporary files.
-    for (; number < 32767; ++number) {
-        m_instanceLock = TryLock(QStringLiteral("instance-%1.lock").arg(number));
-        if (m_instanceLock)
-            break;
-    }
-    SaveSetting(AppSection, QStringLiteral("Instance"), QString::number(number));
-    return number;
-}
 
 OperationResult OfferReleaseNotesOnce()
 {

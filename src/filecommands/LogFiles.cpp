@@ -23,9 +23,9 @@
 
 namespace {
 
-QString TempLogName(int slot, const char* extension)
+QString TempLogName(const QString& folder, int instanceNumber, int slot, const char* extension)
 {
-    return GetUntitledFileStem(InstanceNumber) + QString::number(slot) + QLatin1String(extension);
+    return UntitledFileStem(folder, instanceNumber) + QString::number(slot) + QLatin1String(extension);
 }
 
 // A window without a chart (not loaded yet) has nothing to lay out.
@@ -56,6 +56,44 @@ std::shared_ptr<LogFile> OpenTempLog(const QString& path)
     ShowErrorMessage(QStringLiteral("Error opening ") + path + QStringLiteral(": ") + log->ErrorText() +
                      QStringLiteral("."));
     return nullptr;
+}
+
+// A copy of the program that holds no instance number keeps no logs
+// (ProgramFolders.h); the user learns why, once for the logs asked for.
+bool LogsRefused(bool wanted)
+{
+    const QString refusal = InstanceFilesRefusal();
+    if (!wanted || refusal.isEmpty())
+        return false;
+    ShowErrorMessage(QStringLiteral("No log files can be kept: ") + refusal + QStringLiteral("."));
+    return true;
+}
+
+// The window's temporary raw log, opened afresh with its header; false after
+// telling the user why it could not be opened.
+bool OpenRawTempLog(WindowContext& window, const QString& rawFileType)
+{
+    LogFileSet& files = window.Record.Files;
+    files.RawTempFile = RawTempFileName(window.Slot());
+    AttachRawLog(files, OpenTempLog(files.RawTempFile));
+    if (!files.RawLog)
+        return false;
+    WriteRawHeader(window, *files.RawLog, rawFileType);
+    return true;
+}
+
+bool OpenDatTempLog(WindowContext& window)
+{
+    LogFileSet& files = window.Record.Files;
+    files.DatTempFile = DatTempFileName(window.Slot());
+    AttachDatLog(files, OpenTempLog(files.DatTempFile));
+    if (!files.DatLog)
+        return false;
+    const QStringList header =
+        DatHeaderLines(EnsureCalibration(window.Record), QString(), QDateTime::currentDateTime());
+    for (const QString& line : header)
+        files.DatLog->WriteLine(line);
+    return true;
 }
 
 // Deletes a temporary log; a failure is told and closing goes on.
@@ -100,12 +138,22 @@ int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
 
 QString RawTempFileName(int slot)
 {
-    return TempLogName(slot, ".raw");
+    return RawTempFileName(GetTempFolder(), InstanceNumber, slot);
 }
 
 QString DatTempFileName(int slot)
 {
-    return TempLogName(slot, ".dat");
+    return DatTempFileName(GetTempFolder(), InstanceNumber, slot);
+}
+
+QString RawTempFileName(const QString& folder, int instanceNumber, int slot)
+{
+    return TempLogName(folder, instanceNumber, slot, ".raw");
+}
+
+QString DatTempFileName(const QString& folder, int instanceNumber, int slot)
+{
+    return TempLogName(folder, instanceNumber, slot, ".dat");
 }
 
 void WriteRawHeader(WindowContext& window, LogFile& file, const QString& fileType)
@@ -139,26 +187,11 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
     files.SaveAsIncomplete = false;
     AskForLiveLogNames(window, rawFileType, rawWanted, writeDat);
 
-    if (rawWanted) {
-        files.RawTempFile = RawTempFileName(window.Slot());
-        AttachRawLog(files, OpenTempLog(files.RawTempFile));
-        if (files.RawLog)
-            WriteRawHeader(window, *files.RawLog, rawFileType);
-        else
-            files.RawFileName.clear();
-    }
-    if (writeDat) {
-        files.DatTempFile = DatTempFileName(window.Slot());
-        AttachDatLog(files, OpenTempLog(files.DatTempFile));
-        if (files.DatLog) {
-            const QStringList header =
-                DatHeaderLines(EnsureCalibration(record), QString(), QDateTime::currentDateTime());
-            for (const QString& line : header)
-                files.DatLog->WriteLine(line);
-        } else {
-            files.DatFileName.clear();
-        }
-    }
+    const bool refused = LogsRefused(rawWanted || writeDat);
+    if (rawWanted && (refused || !OpenRawTempLog(window, rawFileType)))
+        files.RawFileName.clear();
+    if (writeDat && (refused || !OpenDatTempLog(window)))
+        files.DatFileName.clear();
     window.View().ShowFileControls(true, IsLumivane(record.Instrument.DeviceType));
     SetUpChart(window);
     ClearChartData(window);

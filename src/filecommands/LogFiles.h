@@ -19,6 +19,10 @@ class WindowContext;
 // The temporary names of a window's logs.
 QString RawTempFileName(int slot);
 QString DatTempFileName(int slot);
+// The same for the copy of the program with that instance number whose
+// temporary folder is folder (ending in "/").
+QString RawTempFileName(const QString& folder, int instanceNumber, int slot);
+QString DatTempFileName(const QString& folder, int instanceNumber, int slot);
 
 // Writes the raw-file header (RawFileHeader.h) of the window to an open
 // file; fileType is "raw" or "rmu".

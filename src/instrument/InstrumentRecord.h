@@ -62,6 +62,7 @@ struct InstrumentRecord {
     bool VerifyingCal = false;            // a calibration just sent to a Lumivane is being read back
     QPointer<QObject> VerifyProgressForm; // progress window of that verification
     bool CalLoaded = false;               // the calibration is complete and usable
+    bool CalCopyFailed = false;           // the sensor's calibration was read but its copy not written
     InstrumentIdentity Instrument;        // the connected sensor; its DeviceType types the window's data
     bool IDReceived = false;
     bool CCLReceived = false;

@@ -6,6 +6,27 @@
 #include "util/PathUtils.h"
 #include "util/ProgramFolders.h"
 
+namespace {
+
+// The copy of a calibration read from a sensor; a failure says which file it
+// is and why it could not be written.
+OperationResult KeepCalibrationCopy(CalibrationDataClass& calibration, const QString& path)
+{
+    OperationResult saved = OperationResult::Failed(InstanceFilesRefusal());
+    if (saved.message.isEmpty())
+        saved = calibration.SaveCopyToFile(path);
+    if (saved)
+        return saved;
+    QString reason = saved.message;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return OperationResult::Failed(
+        QStringLiteral("The calibration read from the instrument could not be kept as ") + path +
+        QStringLiteral(": ") + reason + u'.');
+}
+
+} // namespace
+
 OperationResult LoadCalFileForWindow(const QString& path, WindowContext& window, bool setType)
 {
     InstrumentRecord& record = window.Record;
@@ -55,7 +76,8 @@ OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClas
     record.CalLoaded = true;
     const QString copy =
         GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) + QStringLiteral(".cal");
-    const OperationResult saved = calibration.SaveCopyToFile(copy);
+    const OperationResult saved = KeepCalibrationCopy(calibration, copy);
+    record.CalCopyFailed = !saved;
     if (saved)
         CalFile = calibration.SavedFile();
     window.View().EnableCalibrationItems(true);

@@ -43,9 +43,10 @@ OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass&
 // a copy of it, with nothing to save, and counts as loaded; the calibration
 // items are enabled and the calibration-source box shows the sensor. A copy
 // goes to the temporary folder as "temp" + instance number + ".cal" and
-// becomes CalFile; a copy that cannot be written is the result, with the
-// writer's message, and leaves CalFile as it was (the rest is done all the
-// same).
+// becomes CalFile; a copy that cannot be written (or may not be, when the
+// program writes no files under its instance number) is the result, with a
+// message that names the file and why, leaves CalFile as it was and is
+// recorded as CalCopyFailed (the rest is done all the same).
 OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClass read);
 
 // The identification text of a sensor as a calibration label: characters

@@ -33,6 +33,10 @@ QString CalibrationSourceText(WindowContext& window)
     case CalSourceFile:
         return window.Record.Calibration->SourceFile();
     case CalSourceInstrument:
+        // Without its copy the calibration lives only in the sensor and the
+        // window: the label must not read as if it were kept.
+        if (window.Record.CalCopyFailed)
+            return QStringLiteral("from instrument (no copy kept)");
         return QStringLiteral("from instrument");
     default:
         return QString();

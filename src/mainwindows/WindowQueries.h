@@ -26,8 +26,9 @@ enum CalibrationSourceCode : int16_t {
     CalSourceFile = 2,       // a calibration file
     CalSourceInstrument = 4, // read from the connected sensor
 };
-// "as stored in .dat file", the calibration's file, "from instrument" or "",
-// in the order of CalibrationSourceKind. Both give the window an empty
+// "as stored in .dat file", the calibration's file, "from instrument" ("from
+// instrument (no copy kept)" when its copy could not be written) or "", in
+// the order of CalibrationSourceKind. Both give the window an empty
 // calibration when it has none.
 QString CalibrationSourceText(WindowContext& window);
 int16_t CalibrationSourceKind(WindowContext& window);

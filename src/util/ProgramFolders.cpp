@@ -56,6 +56,10 @@ QStringList TempFolderCandidates()
     return candidates;
 }
 
+// The folder kept for this run, and why no instance files are written.
+QString RunTempFolder;
+QString InstanceFilesRefused;
+
 } // namespace
 
 QString GetAppPath()
@@ -91,6 +95,8 @@ OperationResult ShowHelpFile(const QString& name)
 
 QString GetTempFolder()
 {
+    if (!RunTempFolder.isEmpty())
+        return RunTempFolder;
     const QString key = QStringLiteral("TempPath");
     const QString stored = GetSetting(AppSection, key);
     if (IsPrivateFolder(stored))
@@ -104,9 +110,40 @@ QString GetTempFolder()
     return AddBackslash(QDir::currentPath());
 }
 
+QStringList OtherTempFolders(const QString& besides)
+{
+    QStringList folders;
+    for (const QString& candidate : TempFolderCandidates()) {
+        const QString folder = AddBackslash(candidate);
+        if (folder != AddBackslash(besides) && MakePrivateFolder(candidate))
+            folders << folder;
+    }
+    return folders;
+}
+
+void KeepTempFolderForThisRun(const QString& folder)
+{
+    RunTempFolder = folder.isEmpty() ? QString() : AddBackslash(folder);
+}
+
 int InstanceNumber = 1;
 
 QString GetUntitledFileStem(int instanceNumber)
 {
-    return GetTempFolder() + QStringLiteral("untitled") + QString::number(instanceNumber);
+    return UntitledFileStem(GetTempFolder(), instanceNumber);
+}
+
+QString UntitledFileStem(const QString& folder, int instanceNumber)
+{
+    return folder + QStringLiteral("untitled") + QString::number(instanceNumber);
+}
+
+QString InstanceFilesRefusal()
+{
+    return InstanceFilesRefused;
+}
+
+void SetInstanceFilesRefusal(const QString& reason)
+{
+    InstanceFilesRefused = reason;
 }

@@ -5,10 +5,17 @@
 #include "ProgramWindowsFixture.h"
 #include "ReminderRecordingView.h"
 
+#include "app/InstanceRegistration.h"
+#include "calibration/CalFile.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/SimulatedSensor.h"
+#include "util/ProgramFolders.h"
 #include "util/SerialLink.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <optional>
 
 namespace {
 
@@ -46,6 +53,78 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
         ASSERT_GE(at, 0) << text.toStdString() << " not shown in order: " << shown.join('|').toStdString();
     }
     ClosePort(Window(slot));
+    InstallSerialLinkFactory(fakes);
+}
+
+// The calibration read out of the sensor is kept as a copy in the temporary
+// folder. A copy that cannot be written (a folder in its place, or no
+// temporary folder could be written when the program started) is told with
+// the file and why, the last calibration file stays what it was, and the
+// calibration-source box does not read as if the copy were kept.
+TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
+{
+    SimulatedSensor sensor(DeviceNerio4);
+    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+    ScopedPortTable ports({{1, sensor.DevicePath()}});
+    const SerialLinkFactory fakes = InstallSerialLinkFactory({});
+    SaveSetting("Connection", "Port", PortName(1));
+    SaveSetting("Connection", "Baud", "19200");
+    const int slot = OpenWindow();
+    ReminderRecordingView reminders(Form(slot));
+    const QString copy = temp.filePath("temp" + QString::number(InstanceNumber) + ".cal");
+    const QString notKept = "The calibration read from the instrument could not be kept as " + copy + ": ";
+    const QString earlier = CalPath("nerio2.cal");
+    const struct {
+        const char* name;
+        bool folderInPlace;
+        bool noTemporaryFolder;
+        QStringList told;
+        QString box;
+        QString calFile;
+    } cases[] = {
+        {"kept", false, false, {}, "Cal: from instrument", copy},
+        {"a folder in its place",
+         true,
+         false,
+         {notKept + "Filename refers to a directory."},
+         "Cal: from instrument (no copy kept)",
+         earlier},
+        {"no temporary folder",
+         false,
+         true,
+         {notKept + "Keldavine could not write to a temporary folder when it started."},
+         "Cal: from instrument (no copy kept)",
+         earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.ClearRecords();
+        CalFile = earlier;
+        QFile::remove(copy);
+        QDir().rmdir(copy);
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir().mkdir(copy));
+        }
+        std::optional<InstanceRegistration> unwritable;
+        if (c.noTemporaryFolder) {
+            QFile(temp.filePath("file")).open(QIODevice::WriteOnly);
+            unwritable.emplace(QStringList{temp.filePath("file/tmp/")});
+            ASSERT_EQ(unwritable->Register(), 0);
+        }
+        {
+            ConnectForm connect(Window(slot), &Form(slot));
+            connect.SetLoadCalibration(true);
+            connect.show();
+            connect.ConnectClicked();
+        }
+        EXPECT_TRUE(InstInfo(slot).Connected);
+        EXPECT_TRUE(InstInfo(slot).CalLoaded);
+        EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"))->text(), c.box);
+        EXPECT_EQ(CalFile, c.calFile);
+        ClosePort(Window(slot));
+    }
+    QDir().rmdir(copy);
     InstallSerialLinkFactory(fakes);
 }
 

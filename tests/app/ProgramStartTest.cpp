@@ -1,26 +1,43 @@
 // The program's start with windows: the first-run notice and the
 // release-notes question once, the first window, the connection the
-// preferences ask for, and which running copy the program is.
+// preferences ask for, and which running copy the program is, with what
+// taking its number finds: the logs of a run that ended without closing
+// them, and temporary folders that cannot be written.
 
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "calibration/CalibrationDataClass.h"
+#include "filecommands/LogFiles.h"
 #include "instdialogs/forms/CalReminderForm.h"
+#include "instrument/WindowCalibration.h"
 #include "instrument/link/SerialPorts.h"
+#include "instrument/link/WindowLogs.h"
+#include "processing/CalibratedSample.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "util/ProgramFolders.h"
 #include "util/SerialLink.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -247,6 +264,162 @@ TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
     EXPECT_EQ(OpenAboutBox(), nullptr);
 }
 
+// What the running copy below has logged when it is killed: window 0 what
+// its sensor sent and one calibrated sample; window 1 nothing yet.
+const QString AbandonedCopyFolder = QStringLiteral("KELDAVINE_ABANDONED_COPY_FOLDER");
+const QString AbandonedCopyLogging = QStringLiteral("the abandoned copy is logging");
+const QString AbandonedRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+
+// Not a test of its own: the running copy that
+// ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere starts in a process of its
+// own (this test program again) and kills while it logs. It takes its number
+// in the folder it is given, opens the logs of two windows and writes to
+// window 0's, then waits.
+TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
+{
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(AbandonedCopyFolder)));
+    InstanceRegistration copy;
+    InstanceNumber = copy.Register();
+    for (int slot : {0, 1}) {
+        ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
+        ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
+    }
+    ASSERT_TRUE(WriteToRawLog(Window(0), AbandonedRawData));
+    CalibratedSample sample{};
+    sample.Time = 46372.5;
+    sample.Depth = 1.25f;
+    ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
+    std::puts(qPrintable(AbandonedCopyLogging));
+    std::fflush(stdout);
+    std::getchar(); // until it is killed
+}
+
+// A copy killed while it logs leaves its locks and logs behind. The next
+// start takes its number over, keeps the logs that hold data under recovered
+// names and tells the user once, offering the folder; the logs that hold
+// only their header stay as they are.
+TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
+{
+    SaveSetting("App", "2.95", "True");
+    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(AbandonedCopyFolder, temp.path() + "/");
+    environment.insert("TMPDIR", copyTemp.path());
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=AbandonedCopy.DISABLED_LogsUntilKilled"});
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains(AbandonedCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
+           waited.elapsed() < 120000) {
+        copy.waitForReadyRead(1000);
+        said += copy.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains(AbandonedCopyLogging.toLatin1()))
+        << said.constData() << copy.readAllStandardError().constData();
+    copy.kill();
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
+    const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
+    ASSERT_TRUE(raw.endsWith(AbandonedRawData.toLatin1())) << raw.constData();
+    ASSERT_TRUE(dat.contains("[Data]\r\n46372.5,")) << dat.constData();
+    const QByteArray headerOnly = ReadBytes(temp.filePath("untitled11.raw"));
+    ASSERT_TRUE(headerOnly.endsWith("[EndHeader]\r\n")) << headerOnly.constData();
+
+    QString caption;
+    QString notice;
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        notice = dialog->findChild<QLabel*>("MessageLabel")->text();
+        dialog->findChild<QPushButton*>("OpenDirButton")->click();
+    });
+    const QDateTime before = QDateTime::currentDateTime();
+    StartAndEnd();
+    const QDateTime after = QDateTime::currentDateTime();
+    // The recovery's minute, from its time between the two.
+    QString kept = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
+    if (!QFile::exists(temp.filePath(kept + ".raw")))
+        kept = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
+
+    EXPECT_EQ(caption, "Recovered Logs");
+    EXPECT_EQ(notice, "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
+                      "kept in the temporary folder as:\r\n\r\n    " +
+                          kept + ".raw\r\n    " + kept +
+                          ".dat\r\n\r\nClick on Open Temp Folder to copy or rename the files there.");
+    EXPECT_EQ(user.openedTargets(), QStringList{temp.path() + "/"});
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".raw")), raw);
+    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".dat")), dat);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{kept + ".dat", kept + ".raw", "untitled11.dat", "untitled11.raw"}));
+    EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
+}
+
+// A copy that logs and closes leaves its logs where they are, and the next
+// start neither moves them nor tells anything.
+TEST_F(ProgramStartTest, AStartAfterARunThatClosedTellsNothing)
+{
+    SaveSetting("App", "2.95", "True");
+    {
+        InstanceRegistration closing;
+        InstanceNumber = closing.Register();
+        ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(2), true));
+        ASSERT_EQ(OpenDataFiles(Window(2), "raw", true), 1);
+        ASSERT_TRUE(WriteToRawLog(Window(2), AbandonedRawData));
+        ASSERT_EQ(CloseDataFiles(Window(2), false), 1);
+    }
+    const QStringList left = QDir(temp.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(left, (QStringList{"untitled12.dat", "untitled12.raw"}));
+    const QByteArray raw = ReadBytes(temp.filePath("untitled12.raw"));
+    QStringList dialogs;
+    const ModalStep modal = OnNextModal([&](QDialog* dialog) {
+        dialogs << dialog->objectName();
+        dialog->reject();
+    });
+    StartAndEnd();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name), left);
+    EXPECT_EQ(ReadBytes(temp.filePath("untitled12.raw")), raw);
+}
+
+// The folder the program would choose is one where no file can be made (a
+// folder under a regular file, which not even the superuser can make): the
+// start says so, and the copy keeps its temporary files for this run in
+// the next folder it could choose, without remembering it.
+TEST_F(ProgramStartTest, AStartTellsOfATemporaryFolderThatCannotBeWritten)
+{
+    SaveSetting("App", "2.95", "True");
+    QTemporaryDir sandbox;
+    QFile(sandbox.filePath("file")).open(QIODevice::WriteOnly);
+    const QString blocked = sandbox.filePath("file/tmp/");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    QDir(sandbox.path()).mkpath("tmp");
+    qputenv("TMPDIR", QFile::encodeName(sandbox.filePath("tmp")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.filePath("cache")));
+    const QString next = sandbox.filePath("tmp/Keldavine-") + QString::number(::getuid()) + "/";
+    KeepTempFolderForThisRun(blocked);
+
+    QString folderWhileTold;
+    user.OnMessage([&](const QString&) { folderWhileTold = GetTempFolder(); });
+    StartAndEnd();
+    KeepTempFolderForThisRun(QString());
+    qputenv("TMPDIR", savedTmp);
+    qputenv("XDG_CACHE_HOME", savedCache);
+
+    EXPECT_EQ(user.messages(),
+              QStringList{"Keldavine could not write to the temporary folder " + blocked + " (" +
+                          qt_error_string(ENOTDIR) + ").  Until it ends, it keeps its temporary files in " +
+                          next + " instead."});
+    EXPECT_EQ(folderWhileTold, next);
+    EXPECT_EQ(InstanceNumber, 1);
+    EXPECT_EQ(GetSetting("App", "TempPath"), temp.path() + "/");
+    EXPECT_EQ(GetTempFolder(), temp.path() + "/");
+}
+
 TEST(InstanceNumberTest, ACopyStartedWhileAnotherRunsTakesTheNextNumber)
 {
     struct Case {
@@ -285,6 +458,141 @@ TEST(InstanceNumberTest, TwoRunningCopiesNeverShareANumber)
     }
     InstanceRegistration afterwards;
     EXPECT_EQ(afterwards.Register(), 1) << "the others have ended";
+    DeleteSetting("App", "TempPath");
+}
+
+// A folder under temp whose path is so long that the program's lock file
+// ("keldavine.lock") just fits within the system's limit for a path and a
+// number's lock file ("instance-1.lock") does not: the program's lock is made
+// there, no number's can be.
+QString FolderWhereOnlyTheProgramLockFits(const QTemporaryDir& temp)
+{
+    const qsizetype length = PATH_MAX - 1 - qsizetype(std::strlen("keldavine.lock"));
+    QString folder = temp.path() + u'/';
+    while (length - folder.size() > 250)
+        folder += QString(200, u'd') + u'/';
+    folder += QString(length - folder.size() - 1, u'e') + u'/';
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder;
+}
+
+// After the highest number the numbers go on from 1, never into a number a
+// running copy holds.
+TEST(InstanceNumberTest, TheNumbersGoOnFromOneAfterTheHighest)
+{
+    QTemporaryDir temp;
+    SaveSetting("App", "TempPath", temp.path() + "/");
+    SaveSetting("App", "Instance", "32766");
+    std::vector<std::unique_ptr<QLockFile>> running;
+    for (const char* name : {"keldavine.lock", "instance-32767.lock", "instance-1.lock"}) {
+        running.push_back(std::make_unique<QLockFile>(temp.filePath(name)));
+        ASSERT_TRUE(running.back()->tryLock(0)) << name;
+    }
+    {
+        InstanceRegistration copy;
+        EXPECT_EQ(copy.Register(), 2);
+        EXPECT_TRUE(QFile::exists(temp.filePath("instance-2.lock")));
+        EXPECT_EQ(GetSetting("App", "Instance"), "2");
+    }
+    DeleteSetting("App", "TempPath");
+}
+
+// Two copies started on temporary folders where no file can be made (folders
+// under a regular file, which not even the superuser can make, or where no
+// number's lock file fits): each is told
+// which folders could not be written and why; they take different numbers
+// in the first folder that can be written, or, with none, no number at all,
+// and then write no file under one.
+TEST(InstanceNumberTest, FoldersThatCannotBeWrittenAreToldAndNoNumberIsShared)
+{
+    QTemporaryDir temp;
+    QFile(temp.filePath("file")).open(QIODevice::WriteOnly);
+    const QString blocked = temp.filePath("file/tmp/");
+    const QString alsoBlocked = temp.filePath("file/cache/");
+    const QString spare = temp.filePath("spare/");
+    QDir(temp.path()).mkpath("spare");
+    const QString tooLong = FolderWhereOnlyTheProgramLockFits(temp);
+    SaveSetting("App", "TempPath", temp.path() + "/");
+    const QString reason = " (" + qt_error_string(ENOTDIR) + ")";
+    const QString couldNot = "Keldavine could not write to the temporary folder " + blocked + reason;
+    const QString refusal = "Keldavine could not write to a temporary folder when it started";
+    const struct {
+        const char* name;
+        QStringList folders;
+        int first;
+        int second;
+        QString folder;  // where both hold their numbers
+        QString notice;  // what each is told
+        QString stored;  // "Instance" afterwards
+        QString refused; // why no file is written under a number
+        QStringList locks;
+    } cases[] = {
+        {"the next folder",
+         {blocked, spare},
+         1,
+         2,
+         spare,
+         couldNot + ".  Until it ends, it keeps its temporary files in " + spare + " instead.",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"no number's lock fits",
+         {tooLong, spare},
+         1,
+         2,
+         spare,
+         "Keldavine could not write to the temporary folder " + tooLong + " (" +
+             qt_error_string(ENAMETOOLONG) + ").  Until it ends, it keeps its temporary files in " + spare +
+             " instead.",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"a folder that can be written",
+         {spare},
+         1,
+         2,
+         spare,
+         "",
+         "2",
+         "",
+         {"instance-1.lock", "instance-2.lock", "keldavine.lock"}},
+        {"no folder",
+         {blocked, alsoBlocked},
+         0,
+         0,
+         "",
+         couldNot + ", nor to " + alsoBlocked + reason +
+             ".  It keeps no logs and no copy of a calibration read from an instrument until it is started "
+             "again with a temporary folder it can write to.",
+         "7",
+         refusal,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSetting("App", "Instance", "7");
+        {
+            InstanceRegistration first(c.folders);
+            InstanceRegistration second(c.folders);
+            EXPECT_EQ(first.Register(), c.first);
+            EXPECT_EQ(second.Register(), c.second);
+            EXPECT_EQ(first.Folder(), c.folder);
+            EXPECT_EQ(second.Folder(), c.folder);
+            EXPECT_EQ(first.TempFolderNotice(), c.notice)
+                << first.TempFolderNotice().right(120).toStdString();
+            EXPECT_EQ(second.TempFolderNotice(), c.notice);
+            EXPECT_FALSE(first.AnotherCopyRunning());
+            EXPECT_EQ(second.AnotherCopyRunning(), c.second != 0);
+            EXPECT_EQ(GetSetting("App", "Instance"), c.stored);
+            EXPECT_EQ(InstanceFilesRefusal(), c.refused);
+            EXPECT_EQ(GetTempFolder(), c.folder.isEmpty() ? temp.path() + "/" : c.folder);
+            EXPECT_EQ(QDir(spare).entryList(QDir::Files, QDir::Name), c.locks);
+        }
+        EXPECT_EQ(InstanceFilesRefusal(), "");
+        EXPECT_EQ(GetTempFolder(), temp.path() + "/");
+        EXPECT_TRUE(QDir(spare).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(tooLong).entryList(QDir::Files).isEmpty());
+    }
     DeleteSetting("App", "TempPath");
 }
 

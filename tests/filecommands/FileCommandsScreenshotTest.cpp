@@ -1,9 +1,11 @@
-// The batch dialog, the header viewer and the save notice rendered as a person
+// The batch dialog, the header viewer and the save notice (also as the notice
+// of logs kept from a run that ended without closing them) rendered as a person
 // sees them, at the system's font and at one half again as large: nothing may
 // be cut off or overlap, and the pictures are kept in build/<type>/screenshots/.
 
 #include "BatchFolder.h"
 #include "filecommands/BatchRunner.h"
+#include "filecommands/LogRecovery.h"
 #include "filecommands/forms/FileHeaderForm.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "filecommands/forms/SaveErrorAlert.h"
@@ -73,6 +75,15 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
                                                      "2015/station 12/cast7.raw: No space left on "
                                                      "device.  Your data are kept in the temporary folder.",
                                                      folder.SourceFolder());
+         }},
+        {"SaveErrorAlert_recovered",
+         [&] {
+             const QString kept = folder.SourceFolder() + "/untitled1";
+             return std::make_unique<SaveErrorAlert>(
+                 AbandonedLogsNotice({kept + "0-recovered-2026-12-16-1733.raw",
+                                      kept + "0-recovered-2026-12-16-1733.dat",
+                                      kept + "3-recovered-2026-12-16-1733.raw"}),
+                 folder.SourceFolder(), nullptr, "Recovered Logs");
          }},
     };
     for (const FormCase& form : forms) {

@@ -141,6 +141,31 @@ TEST_F(LogFilesTest, ATemporaryLogThatCannotBeOpenedIsReportedAndTheOtherGoesOn)
     EXPECT_TRUE(user.messages()[0].endsWith(u'.'));
 }
 
+// A copy of the program that holds no instance number keeps no logs: the
+// user is told why, once for both, no temporary log is made, and the names
+// chosen for the logs go with them.
+TEST_F(LogFilesTest, ACopyWithoutAnInstanceNumberKeepsNoLogsAndSaysWhy)
+{
+    for (const QString& log : {RawTempFileName(Slot), DatTempFileName(Slot)})
+        QFile::remove(log);
+    SaveSetting(QStringLiteral("App"), QStringLiteral("NameFilesOnOpen"), QStringLiteral(" 1"));
+    user.QueueFileToSave(folder.filePath(QStringLiteral("north.raw")), 1); // raw and calibrated
+    SetInstanceFilesRefusal(QStringLiteral("no temporary folder could be written"));
+    const int32_t opened = OpenDataFiles(Window(Slot), QStringLiteral("raw"), true);
+    SetInstanceFilesRefusal(QString());
+
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(user.messages(),
+              QStringList{"No log files can be kept: no temporary folder could be written."});
+    EXPECT_EQ(Files().RawFileNum, 0);
+    EXPECT_EQ(Files().DatFileNum, 0);
+    EXPECT_EQ(Files().RawFileName, QString());
+    EXPECT_EQ(Files().DatFileName, QString());
+    EXPECT_FALSE(QFileInfo::exists(RawTempFileName(Slot)));
+    EXPECT_FALSE(QFileInfo::exists(DatTempFileName(Slot)));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("north.raw"))));
+}
+
 TEST_F(LogFilesTest, SaveCopiesTheLogsAndLogsOnIntoTheTemporaryFiles)
 {
     OpenNamedLogs();

@@ -86,6 +86,19 @@ TEST_F(ProgramFoldersTest, AStoredFolderOpenToOthersIsNotTrusted)
     EXPECT_EQ(GetTempFolder(), OwnTempFolder());
 }
 
+// Where the temporary files may go when the chosen folder cannot be written:
+// every other candidate that can be this user's own, made so, and nothing
+// remembered.
+TEST_F(ProgramFoldersTest, TheOtherFoldersAreTheCandidatesButTheOneThatFailed)
+{
+    EXPECT_EQ(OtherTempFolders(OwnTempFolder()), QStringList{CacheTempFolder()});
+    EXPECT_EQ(Permissions(CacheTempFolder()), OwnerOnly);
+    EXPECT_EQ(OtherTempFolders(m_sandbox.filePath("stored")),
+              (QStringList{OwnTempFolder(), CacheTempFolder()}));
+    EXPECT_EQ(Permissions(OwnTempFolder()), OwnerOnly);
+    EXPECT_EQ(GetSetting("App", "TempPath"), "");
+}
+
 TEST_F(ProgramFoldersTest, UntitledStemCarriesTheInstanceNumber)
 {
     EXPECT_EQ(GetUntitledFileStem(2), OwnTempFolder() + "untitled2");

@@ -7,6 +7,8 @@
 #include "app/forms/AboutVarkonLabs.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/ProgramIcon.h"
+#include "filecommands/LogRecovery.h"
+#include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
@@ -41,6 +43,22 @@ void ShowFirstRunNote(const OperationResult& result)
     ShowResultMessage(result);
 }
 
+// What taking the instance number found, each told once and after the
+// about box: a temporary folder that could not be written, and the logs of a
+// run that ended without closing them, with the folder they are kept in.
+void ShowRegistrationNotices(const InstanceRegistration& instance)
+{
+    if (!instance.TempFolderNotice().isEmpty()) {
+        UnloadAboutBox();
+        ShowErrorMessage(instance.TempFolderNotice());
+    }
+    if (!instance.RecoveredLogs().isEmpty()) {
+        UnloadAboutBox();
+        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
+                             instance.Folder(), nullptr);
+    }
+}
+
 } // namespace
 
 int StartProgram(InstanceRegistration& instance)
@@ -53,6 +71,7 @@ int StartProgram(InstanceRegistration& instance)
     QCoreApplication::processEvents();
     InstanceNumber = instance.Register();
     PrevInstance = instance.AnotherCopyRunning();
+    ShowRegistrationNotices(instance);
     const AppSettingsLoad settings = LoadAppSettings();
     ShowFirstRunNote(settings.firstRun);
     ShowResultMessage(settings.sigmaFiles);

@@ -20,13 +20,14 @@ constexpr double MessageChars = 50;
 
 } // namespace
 
-SaveErrorAlert::SaveErrorAlert(const QString& message, const QString& tempFolder, QWidget* parent)
+SaveErrorAlert::SaveErrorAlert(const QString& message, const QString& tempFolder, QWidget* parent,
+                               const QString& caption)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_tempFolder(tempFolder)
 {
     setObjectName(QStringLiteral("SaveErrorAlert"));
-    setWindowTitle(QStringLiteral("Save File Error"));
+    setWindowTitle(caption);
     setWindowIcon(QApplication::windowIcon());
 
     auto* picture = new QLabel(this);
@@ -73,5 +74,12 @@ void SaveErrorAlert::OpenTempFolder()
 void ShowSaveErrorAlert(const QString& message, QWidget* owner)
 {
     SaveErrorAlert alert(message, GetTempFolder(), owner);
+    alert.exec();
+}
+
+void ShowTempFolderNotice(const QString& caption, const QString& message, const QString& folder,
+                          QWidget* owner)
+{
+    SaveErrorAlert alert(message, folder, owner, caption);
     alert.exec();
 }

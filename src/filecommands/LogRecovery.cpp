@@ -1,0 +1,114 @@
+#include "filecommands/LogRecovery.h"
+
+#include "datafiles/UserHeader.h"
+#include "filecommands/FileHeaderCapture.h"
+#include "filecommands/LoadLineReader.h"
+#include "filecommands/LogFiles.h"
+#include "instrument/WindowRegistry.h"
+#include "util/PathUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool RestHoldsData(LoadLineReader& lines)
+{
+    QString line;
+    while (lines.ReadLine(line)) {
+        if (!line.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The user's own lines, then "[Header]" up to its "[End" line, then data.
+bool RawLogHoldsData(LoadLineReader& lines)
+{
+    UserHeaderSection userHeader;
+    QString line;
+    while (lines.ReadLine(line)) {
+        if (userHeader.Skip(line))
+            continue;
+        if (line.contains(QLatin1String("[Header]"))) {
+            QString unused;
+            ReadRawHeaderBlock(lines, line, unused, false);
+            return RestHoldsData(lines);
+        }
+        if (!line.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool DatLogHoldsData(LoadLineReader& lines)
+{
+    QString header;
+    return ReadDatFileHeader(lines, header, {}) && RestHoldsData(lines);
+}
+
+bool NameTaken(const QString& stem)
+{
+    return QFileInfo::exists(stem + QStringLiteral(".raw")) ||
+           QFileInfo::exists(stem + QStringLiteral(".dat"));
+}
+
+// The recovered name of a window's logs without extension: the first of the
+// time's names that neither log has taken.
+QString FreeRecoveredStem(const QString& tempStem, const QDateTime& now)
+{
+    const QString stamped =
+        tempStem + QStringLiteral("-recovered-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QString stem = stamped;
+    for (int n = 2; NameTaken(stem); ++n)
+        stem = stamped + u'-' + QString::number(n);
+    return stem;
+}
+
+void KeepWindowLogs(const QString& rawLog, const QString& datLog, const QDateTime& now, QStringList& kept)
+{
+    const bool rawHolds = LogHoldsData(rawLog);
+    const bool datHolds = LogHoldsData(datLog);
+    if (!rawHolds && !datHolds)
+        return;
+    const QString stem = FreeRecoveredStem(StripExtension(rawLog), now);
+    // Renaming never replaces a file that exists.
+    if (rawHolds && QFile::rename(rawLog, stem + QStringLiteral(".raw")))
+        kept << stem + QStringLiteral(".raw");
+    if (datHolds && QFile::rename(datLog, stem + QStringLiteral(".dat")))
+        kept << stem + QStringLiteral(".dat");
+}
+
+} // namespace
+
+QStringList KeepAbandonedLogs(const QString& folder, int instanceNumber, const QDateTime& now)
+{
+    QStringList kept;
+    for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
+        KeepWindowLogs(RawTempFileName(folder, instanceNumber, slot),
+                       DatTempFileName(folder, instanceNumber, slot), now, kept);
+    }
+    return kept;
+}
+
+bool LogHoldsData(const QString& path)
+{
+    QFile file(path);
+    if (file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    LoadLineReader lines(file);
+    if (GetExtension(path).compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0)
+        return DatLogHoldsData(lines);
+    return RawLogHoldsData(lines);
+}
+
+QString AbandonedLogsNotice(const QStringList& kept)
+{
+    QString names;
+    for (const QString& path : kept)
+        names += QStringLiteral("    ") + GetFileName(path) + QStringLiteral("\r\n");
+    return QStringLiteral(
+               "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
+               "kept in the temporary folder as:\r\n\r\n") +
+           names + QStringLiteral("\r\nClick on Open Temp Folder to copy or rename the files there.");
+}
