@@ -430,9 +430,11 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
         std::vector<CalViewerBox> list;
         for (const Field& field : Fields()) {
             list.push_back(field.box);
+            list.back().part = field.part;
+            list.back().wholeCalibration = field.wholeCalibration;
             if (field.box.name == QLatin1String("GainBox_4")) {
                 for (int i = 0; i < 5; ++i)
-                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true});
+                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true, CalPartOffset});
             }
         }
         return list;
@@ -533,30 +535,6 @@ void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind
         StoreOffsetText(calibration, chan, kind, gain, texts[gain - 1]);
 }
 
-std::vector<CalEditableValue> CalEditableValues(DeviceType type)
-{
-    std::vector<CalEditableValue> values;
-    for (const Field& field : Fields()) {
-        if (field.part != 0 && field.wholeCalibration)
-            values.push_back({field.box.name, 0, NoOffsetKind, field.part, true});
-    }
-    const int channels = std::max(1, NumChannels(type));
-    const int primary = NumPrimaryChannels(type);
-    for (int chan = 0; chan < channels; ++chan) {
-        for (const Field& field : Fields()) {
-            if (field.part == 0 || field.wholeCalibration)
-                continue;
-            const bool fluorescenceMu = field.part == CalPartMu && chan >= primary && primary > 0;
-            values.push_back({field.box.name, chan, NoOffsetKind, fluorescenceMu ? CalPartFlMu : field.part});
-        }
-        for (const CalOffsetKind kind : {DarkOffsets, NominalOffsets, FlOffsets}) {
-            for (int i = 0; i < 5; ++i)
-                values.push_back({OffsetBoxName(i), chan, kind, CalPartOffset});
-        }
-    }
-    return values;
-}
-
 namespace {
 
 int OffsetGain(const CalEditableValue& value)
@@ -564,65 +542,54 @@ int OffsetGain(const CalEditableValue& value)
     return value.box.mid(value.box.lastIndexOf(u'_') + 1).toInt() + 1;
 }
 
-bool SameNumber(double first, double second)
-{
-    return first == second || (std::isnan(first) && std::isnan(second));
-}
-
 } // namespace
 
-bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
-                       const CalEditableValue& value)
+std::optional<double> CalBoxNumber(const CalibrationDataClass& calibration, const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return OffsetOf(calibration, value.chan, value.kind, OffsetGain(value));
+    const Field* field = EditableField(value.box);
+    if (!field || !field->number)
+        return std::nullopt;
+    return field->number(calibration, value.chan);
+}
+
+void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& value, double number)
 {
     if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        return OffsetOf(first, value.chan, value.kind, gain) ==
-               OffsetOf(second, value.chan, value.kind, gain);
+        SetOffset(calibration, value.chan, value.kind, OffsetGain(value), static_cast<int16_t>(number));
+        return;
     }
     const Field* field = EditableField(value.box);
-    if (!field)
-        return true;
-    if (!field->number)
-        return field->text(first, value.chan) == field->text(second, value.chan);
-    return SameNumber(field->number(first, value.chan), field->number(second, value.chan));
-}
-
-bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
-                 const CalEditableValue& value)
-{
-    // A plain copy: Copy would put coupled gains in step.
-    CalibrationDataClass shown(loaded);
-    if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        StoreOffsetText(shown, value.chan, value.kind, gain,
-                        CalBoxText(CalBoxForm::Whole16, OffsetOf(loaded, value.chan, value.kind, gain)));
-    } else if (const Field* field = EditableField(value.box)) {
-        try {
-            field->store(shown, value.chan, value.box, field->text(loaded, value.chan));
-        } catch (const std::exception&) {
-        }
+    if (!field || !field->write)
+        return;
+    try {
+        field->write(calibration, value.chan, number);
+    } catch (const std::exception&) {
+        // A coupled gain the calibration cannot work out keeps its value, as
+        // it does when the box is stored.
     }
-    return SameEditableValue(typed, shown, value);
 }
 
-void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
-                       const CalEditableValue& value)
+QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return CalBoxText(CalBoxForm::Whole16, OffsetOf(calibration, value.chan, value.kind, OffsetGain(value)));
+    const Field* field = EditableField(value.box);
+    return field ? field->text(calibration, value.chan) : QString();
+}
+
+void StoreCalBoxText(CalibrationDataClass& calibration, const CalEditableValue& value, const QString& text)
 {
     if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        SetOffset(to, value.chan, value.kind, gain, OffsetOf(from, value.chan, value.kind, gain));
+        StoreOffsetText(calibration, value.chan, value.kind, OffsetGain(value), text);
         return;
     }
     const Field* field = EditableField(value.box);
     if (!field)
         return;
     try {
-        if (field->number)
-            field->write(to, value.chan, field->number(from, value.chan));
-        else
-            field->store(to, value.chan, value.box, field->text(from, value.chan));
+        field->store(calibration, value.chan, value.box, text);
     } catch (const std::exception&) {
-        // A coupled gain the calibration cannot work out keeps its value, as
-        // it does when the box is stored.
     }
 }

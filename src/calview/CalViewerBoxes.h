@@ -36,6 +36,12 @@ struct CalViewerBox {
     CalBoxForm form;
     bool editable; // false: never editable
     bool stored;   // written back into the calibration
+    // The part of the calibration an edit of the box changes (0 for a box
+    // never edited), as the comparison of calibrations files its value, and
+    // whether the value belongs to the whole calibration rather than to the
+    // channel shown.
+    int32_t part = 0;
+    bool wholeCalibration = false;
 };
 
 // Every box the viewer fills from a calibration, in the order they are
@@ -81,7 +87,8 @@ QString OffsetBoxName(int gainIndex); // 0 to 4
 
 // A value the user may edit in the viewer: its box, the channel it belongs
 // to (0 for a value of the whole calibration), the kind of an offset (none
-// for the other boxes) and the part of the calibration an edit changes.
+// for the other boxes) and the part of the calibration an edit changes (the
+// mu of a fluorescence channel is CalPartFlMu where its box says CalPartMu).
 struct CalEditableValue {
     QString box;
     int chan = 0;
@@ -90,17 +97,13 @@ struct CalEditableValue {
     bool wholeCalibration = false;
 };
 
-// Every value a viewer of a calibration of that type lets the user edit:
-// those of the whole calibration once, then each channel's values and its
-// offsets of every kind, for every channel the viewer shows.
-std::vector<CalEditableValue> CalEditableValues(DeviceType type);
-// Whether the value is the same in both, exactly.
-bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
-                       const CalEditableValue& value);
-// Whether typed holds the value as the box shows it in loaded and stores it
-// back: a value with more digits than the box shows comes back rounded.
-bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
-                 const CalEditableValue& value);
-// Writes the value of from into to, as storing its box would write it.
-void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
-                       const CalEditableValue& value);
+// The number the value's box shows, as the calibration holds it; none for a
+// box of text.
+std::optional<double> CalBoxNumber(const CalibrationDataClass& calibration, const CalEditableValue& value);
+// Writes the number into the value's field as storing its box writes it (a
+// gain through the channels coupled to it). A write the calibration refuses
+// (a coupled gain it cannot work out) leaves the field as it was.
+void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& value, double number);
+// The text the value's box shows, and the store of a text into its field.
+QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value);
+void StoreCalBoxText(CalibrationDataClass& calibration, const CalEditableValue& value, const QString& text);

@@ -12,7 +12,7 @@
 #include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/dialog/CalSetViewers.h"
 #include "calview/CalViewerBoxes.h"
-#include "calview/CalViewerEdits.h"
+#include "calview/CalTypedValues.h"
 #include "calview/CalViewerLayout.h"
 #include "calview/CalViewerModel.h"
 #include "util/ConversionUtils.h"
@@ -31,9 +31,10 @@ namespace {
 // The revised viewer, open on the revised calibration as the dialog keeps it.
 class RevisedViewer : public CalSetViewers {
 public:
-    void Open(const std::shared_ptr<CalibrationDataClass>& revised)
+    void Open(CalDialogModel& model)
     {
-        m_view.emplace(revised);
+        m_model = &model;
+        m_view.emplace(model.RevisedCal);
         m_view->Initialise();
     }
     // Shows the channel and the offset kind of the value.
@@ -50,7 +51,7 @@ public:
     }
     void Ok()
     {
-        m_view->SaveChangesToSourceCal(NowDayNumber());
+        SaveRevisedViewEdits();
         Close();
     }
     void Close()
@@ -68,12 +69,15 @@ public:
     QString Text(const QString& box) const { return m_view->boxes.value(box); }
 
     bool RevisedViewOpen() const override { return m_view.has_value(); }
-    int32_t RevisedViewChanges() override { return m_view->localChanged(); }
-    const CalibrationDataClass* RevisedViewWork() override { return &Work(); }
-    void SaveRevisedViewEdits() override { m_view->SaveChangesToSourceCal(NowDayNumber()); }
+    std::vector<CalTypedValue> RevisedViewTyped() override { return m_view->TypedValues(); }
+    void SaveRevisedViewEdits() override
+    {
+        m_model->TakeTypedValues(m_view->SaveChangesToSourceCal(NowDayNumber()));
+    }
     void ReloadRevisedView() override { m_view->Reload(); }
 
 private:
+    CalDialogModel* m_model = nullptr;
     std::optional<CalViewerModel> m_view;
 };
 
@@ -317,7 +321,7 @@ std::vector<Event> Events()
                       }});
     events.push_back(
         {"the viewer opened again after OK, then every box unticked", measured, merged([](F& f) {
-             f.viewer.Open(f.model.RevisedCal);
+             f.viewer.Open(f.model);
              if (f.typed.box == QLatin1String("CommentBox"))
                  f.viewer.Type({QStringLiteral("DepthCal_box"), 0, NoOffsetKind, CalPartDepth, true},
                                QStringLiteral("0.05"));
@@ -398,7 +402,7 @@ protected:
         Fixture f{model, viewer, folder, other, value, std::nullopt};
         event.before(f);
 
-        viewer.Open(model.RevisedCal);
+        viewer.Open(model);
         viewer.Show(value);
         viewer.Type(value, TypedText(value, viewer.Text(value.box), model.InstrumentModel));
         const CalibrationDataClass typed = viewer.Work();
@@ -413,7 +417,8 @@ protected:
         const CalibrationDataClass& seen = out                        ? *out
                                            : viewer.RevisedViewOpen() ? viewer.Work()
                                                                       : *model.RevisedCal;
-        outcome.kept = SameEditableValue(seen, typed, value);
+        outcome.kept = CalBoxShownText(seen, value) == CalBoxShownText(typed, value) &&
+                       CalBoxNumber(seen, value) == CalBoxNumber(typed, value);
         outcome.seen = CalViewerTexts(seen, value.chan, value.kind == NoOffsetKind ? DarkOffsets : value.kind)
                            .value(value.box);
         viewer.Close();
@@ -472,7 +477,7 @@ TEST_F(TypedValueProbe, ATypedPolynomialSigmaSurvivesTheNextMerge)
     model.Load();
     RevisedViewer viewer;
     model.SetViewers(&viewer);
-    viewer.Open(model.RevisedCal);
+    viewer.Open(model);
     viewer.Type({QStringLiteral("SigmaBox_1"), 0, NoOffsetKind, CalPartPolySigma}, QStringLiteral("0.123"));
     viewer.Type({QStringLiteral("SigmaBox_2"), 0, NoOffsetKind, CalPartPolySigma}, QStringLiteral("0.05"));
     viewer.Ok();
