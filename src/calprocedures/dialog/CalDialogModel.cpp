@@ -325,6 +325,16 @@ void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
     if (m_viewers->RevisedViewOpen())
         m_viewers->SaveRevisedViewEdits();
     BaselineCal->Copy(saved);
+    // The file was written from the revised calibration, whose channels'
+    // gains are relative to the gain settings it knows; the file does not
+    // say which (reading takes the setting whose gain is 1, which a typed
+    // gain may have changed), and a merge at another setting would rescale
+    // them.
+    for (int chan = 0; chan < CalibrationDataClass::NumCalChannels - 1; ++chan) {
+        const int16_t setting = RevisedCal->MuGain(chan);
+        if (setting == 1 || setting == 2)
+            BaselineCal->SetMuGain(chan, setting);
+    }
     ApplyBaselineCalibration();
 }
 
