@@ -128,8 +128,8 @@ bool EditableValuesDiffer(const CalibrationDataClass& first, const CalibrationDa
     for (const CalEditableValue& value : CalEditableValues(first.DeviceType)) {
         const std::optional<double> a = CalBoxNumber(first, value);
         const std::optional<double> b = CalBoxNumber(second, value);
-        const bool same = a && b ? SameNumber(*a, *b)
-                                 : CalBoxShownText(first, value) == CalBoxShownText(second, value);
+        const bool same =
+            a && b ? SameNumber(*a, *b) : CalBoxShownText(first, value) == CalBoxShownText(second, value);
         if (!same)
             return true;
     }
@@ -155,8 +155,9 @@ void CalBoxTyping::Note(const QMap<QString, QString>& boxes, DeviceType type, in
         if (!value)
             continue;
         *filled = held.value();
-        const bool known = std::any_of(m_typed.cbegin(), m_typed.cend(),
-                                       [&](const CalEditableValue& typed) { return SameValue(typed, *value); });
+        const bool known = std::any_of(m_typed.cbegin(), m_typed.cend(), [&](const CalEditableValue& typed) {
+            return SameValue(typed, *value);
+        });
         if (!known)
             m_typed.push_back(*value);
     }

@@ -574,7 +574,8 @@ void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& 
 QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value)
 {
     if (value.kind != NoOffsetKind)
-        return CalBoxText(CalBoxForm::Whole16, OffsetOf(calibration, value.chan, value.kind, OffsetGain(value)));
+        return CalBoxText(CalBoxForm::Whole16,
+                          OffsetOf(calibration, value.chan, value.kind, OffsetGain(value)));
     const Field* field = EditableField(value.box);
     return field ? field->text(calibration, value.chan) : QString();
 }

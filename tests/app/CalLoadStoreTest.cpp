@@ -704,9 +704,10 @@ TEST_F(CalLoadStoreTest, TypedValuesTheSensorDoesNotKeepStayUnsaved)
     EXPECT_EQ(Label("DestFileLabel"), "a-Corvo");
     ASSERT_EQ(user.messages().size(), 1) << user.messages().join('\n').toStdString();
     const QString message = user.messages()[0];
-    for (const QString& named : QStringList{"Trans Air: 3960000, kept as 0",
-                                 "Mu: " + mu + ", kept as " + CalBoxText(CalBoxForm::Real, 0.00994),
-                                 "Depth Offset: " + depthOffset + ", kept as -13"})
+    for (const QString& named :
+         QStringList{"Trans Air: 3960000, kept as 0",
+                     "Mu: " + mu + ", kept as " + CalBoxText(CalBoxForm::Real, 0.00994),
+                     "Depth Offset: " + depthOffset + ", kept as -13"})
         EXPECT_TRUE(message.contains(named)) << named.toStdString() << "\n" << message.toStdString();
     EXPECT_FALSE(message.contains("Offset 1")) << message.toStdString();
     EXPECT_EQ(Model().InstCal->DarkOffset(0, 1), 7);
@@ -715,7 +716,8 @@ TEST_F(CalLoadStoreTest, TypedValuesTheSensorDoesNotKeepStayUnsaved)
     user.ClearRecords();
     user.QueueAnswers({AnswerNo});
     EXPECT_FALSE(dialog->close());
-    EXPECT_EQ(user.questionTexts(), QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
     user.ClearRecords();
     user.QueueFilesToSave({temp.filePath("typed.cal")});
     Click("FileToButton");

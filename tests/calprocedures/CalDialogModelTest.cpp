@@ -245,7 +245,7 @@ TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
     model->Measured.OffsetsDone = model->Measured.MuDone = true;
     model->UpdateNewDataChecks();
     viewer.typed = {TypedOver(*model->RevisedCal, DarkOffset2Of1)};
-    viewer.SaveRevisedViewEdits(); // the viewer's "OK"
+    viewer.SaveRevisedViewEdits();            // the viewer's "OK"
     model->SetChecked(NewDataBox::Mu, false); // reloads the viewer
     ASSERT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});

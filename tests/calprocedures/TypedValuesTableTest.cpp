@@ -375,8 +375,8 @@ QStringList Differences(const CalibrationDataClass& seen, const CalibrationDataC
     for (const CalEditableValue& value : CalEditableValues(expected.DeviceType)) {
         const std::optional<double> a = CalBoxNumber(seen, value);
         const std::optional<double> b = CalBoxNumber(expected, value);
-        const bool same = a && b ? SameNumber(*a, *b)
-                                 : CalBoxShownText(seen, value) == CalBoxShownText(expected, value);
+        const bool same =
+            a && b ? SameNumber(*a, *b) : CalBoxShownText(seen, value) == CalBoxShownText(expected, value);
         if (!same) {
             differences << QString::fromStdString(Describe(value)) + QStringLiteral(": ") +
                                CalBoxShownText(seen, value) + QStringLiteral(", expected ") +
@@ -782,7 +782,8 @@ protected:
 TEST_P(TypedValuesTableTest, EachCellGivesItsWholeOutcome)
 {
     const Event& event = TheEvent();
-    const std::vector<CalEditableValue> values = ReachableValues(fixture.DeviceType, TheSensor().typedChannel);
+    const std::vector<CalEditableValue> values =
+        ReachableValues(fixture.DeviceType, TheSensor().typedChannel);
     ASSERT_GE(values.size(), 20u);
     QStringList faults;
     for (const bool confirmed : {false, true}) {
@@ -799,12 +800,13 @@ TEST_P(TypedValuesTableTest, EachCellGivesItsWholeOutcome)
             for (const int answer : {AnswerYes, AnswerCancel}) {
                 if (answer == AnswerCancel && !asked)
                     continue;
-                const QString cell = QStringLiteral("%1, %2 = %3 (%4%5): ")
-                                         .arg(QLatin1String(event.name), QString::fromStdString(Describe(value)),
-                                              text, confirmed ? QStringLiteral("confirmed") : QStringLiteral("viewer open"),
-                                              asked ? (answer == AnswerYes ? QStringLiteral(", Yes")
-                                                                           : QStringLiteral(", Cancel"))
-                                                    : QString());
+                const QString cell =
+                    QStringLiteral("%1, %2 = %3 (%4%5): ")
+                        .arg(QLatin1String(event.name), QString::fromStdString(Describe(value)), text,
+                             confirmed ? QStringLiteral("confirmed") : QStringLiteral("viewer open"),
+                             asked ? (answer == AnswerYes ? QStringLiteral(", Yes")
+                                                          : QStringLiteral(", Cancel"))
+                                   : QString());
                 const CellRun outcome = Run(event, value, text, confirmed, answer);
                 if (outcome.questions != (asked ? 1 : 0))
                     faults << cell + QStringLiteral("%1 questions").arg(outcome.questions);
@@ -817,8 +819,8 @@ TEST_P(TypedValuesTableTest, EachCellGivesItsWholeOutcome)
             }
         }
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 40).join(u'\n').toStdString() << "\n("
-                                  << faults.size() << " faults)";
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 40).join(u'\n').toStdString() << "\n(" << faults.size()
+                                  << " faults)";
 }
 
 // The probe that found the class: Sigma k2 and k3 typed into the revised
@@ -858,7 +860,6 @@ TEST_F(TypedValueProbe, ATypedPolynomialSigmaSurvivesTheNextMerge)
     EXPECT_EQ(written.Sigma(0, 2), 0.05);
     model.SetViewers(nullptr);
 }
-
 
 std::string CellName(const ::testing::TestParamInfo<TableCell>& info)
 {

@@ -172,7 +172,8 @@ int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
     };
     const std::vector<CalTypedValue> typed = TypedValues();
     int answer = AnswerYes;
-    if (std::any_of(typed.cbegin(), typed.cend(), [&](const CalTypedValue& t) { return overwritten(t.value); })) {
+    if (std::any_of(typed.cbegin(), typed.cend(),
+                    [&](const CalTypedValue& t) { return overwritten(t.value); })) {
         answer =
             AskYesNoCancel(QStringLiteral("Selecting different calibration data will overwrite changes you "
                                           "manually typed into the revised calibration.  Proceed?"),
@@ -294,8 +295,9 @@ void CalDialogModel::MergeParts(int32_t newParts, int32_t baselineParts, bool ke
     }
     if (newParts != 0) {
         // Only what was measured: the new data's other channels are blank.
-        revised.Merge(MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount),
-                      newParts);
+        revised.Merge(
+            MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount),
+            newParts);
         revised.CalTime = NowDayNumber();
     }
 }

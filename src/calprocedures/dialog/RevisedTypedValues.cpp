@@ -116,8 +116,7 @@ QString ValuesNotStoredMessage(const std::vector<CalTypedValue>& typed, const Ca
             continue;
         }
         const CalTypedValue kept = TypedValueIn(held, value.value);
-        lines << QStringLiteral("%1: %2, kept as %3")
-                     .arg(name, TypedValueText(value), TypedValueText(kept));
+        lines << QStringLiteral("%1: %2, kept as %3").arg(name, TypedValueText(value), TypedValueText(kept));
     }
     return QStringLiteral("The instrument does not keep these typed values as they were typed; they stay "
                           "unsaved until the calibration is saved to a file:\n") +

@@ -257,10 +257,10 @@ QWidget* CalibrationForm::BuildAttenuationTab()
         AddBox(second, i, ElementName("TempCo_box", i + 8), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
-    const QString boxes[] = {QStringLiteral("BetaPureBox"),      ElementName("Chi_box", 1),
-                             ElementName("Chi_box", 2),          ElementName("KDepth_Coeff_Box", 0),
+    const QString boxes[] = {QStringLiteral("BetaPureBox"),       ElementName("Chi_box", 1),
+                             ElementName("Chi_box", 2),           ElementName("KDepth_Coeff_Box", 0),
                              QStringLiteral("KDepth_Thresh_Box"), ElementName("KDepth_Coeff_Box", 1),
-                             ElementName("Chi_box", 0),          ElementName("Chi_box", 3),
+                             ElementName("Chi_box", 0),           ElementName("Chi_box", 3),
                              QStringLiteral("APureBox")};
     for (int i = 0; i < int(std::size(boxes)); ++i)
         AddBox(third, i, boxes[i], tab);

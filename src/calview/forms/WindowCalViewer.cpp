@@ -1,8 +1,8 @@
 #include "calview/forms/WindowCalViewer.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calview/CalViewerCommands.h"
 #include "calview/CalTypedValues.h"
+#include "calview/CalViewerCommands.h"
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
