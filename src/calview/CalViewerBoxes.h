@@ -2,15 +2,10 @@
 // The boxes of the calibration viewer: which value of a calibration each box
 // shows, in which form, whether the user may edit it and whether it is
 // written back. Box names are the viewer's control names; an element of a
-// group of boxes is Name_index ("GainBox_0" is gain 1).
-//
-// Forms: a real value shows rounded to six significant digits in the
-// regional format; a whole number shows in full. Reading a box back, a blank
-// box is 0; text that is not a number, and a number the field cannot hold
-// (beyond its integer width, beyond single precision, or not finite), are
-// refused: the field keeps its value and the viewer says why. A slip such as
-// "12O" is never taken as 0. On a Corvo the whole-number boxes whose fields
-// the sensor's calibration image keeps narrower take only what it holds.
+// group of boxes is Name_index ("GainBox_0" is gain 1). What each form
+// takes and shows is in CalBoxReading.h.
+
+#include "calview/CalBoxReading.h"
 
 #include <QMap>
 #include <QString>
@@ -21,15 +16,6 @@
 
 class CalibrationDataClass;
 enum class DeviceType : int32_t;
-
-enum class CalBoxForm {
-    Text,
-    Real,          // a double field
-    Single,        // a single-precision field
-    RealOrUnknown, // a double field that shows "unknown" for 0
-    Whole16,
-    Whole32,
-};
 
 struct CalViewerBox {
     QString name;
@@ -49,19 +35,6 @@ struct CalViewerBox {
 // the gains. Hidden boxes are among them: they are filled and written back
 // like the others.
 const std::vector<CalViewerBox>& CalViewerBoxes();
-
-// The text of a number in a box of that form.
-QString CalBoxText(CalBoxForm form, double value);
-// The value the text stands for in a box of that form; none when the box
-// refuses it.
-std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
-// Why a box of that form refuses the text, with the values it takes; "" when
-// it takes the text.
-QString CalBoxRefusal(CalBoxForm form, const QString& text);
-// The same for the box of that name in a viewer of a calibration of that
-// type: its form's values, narrowed on a Corvo to what the sensor holds.
-std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
-QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);
 
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
