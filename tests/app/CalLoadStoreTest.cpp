@@ -715,7 +715,7 @@ TEST_F(CalLoadStoreTest, TypedValuesTheSensorDoesNotKeepStayUnsaved)
     // Unsaved until they go into a file.
     user.ClearRecords();
     user.QueueAnswers({AnswerNo});
-    EXPECT_FALSE(dialog->close());
+    ASSERT_FALSE(dialog->close());
     EXPECT_EQ(user.questionTexts(),
               QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
     user.ClearRecords();

@@ -64,12 +64,16 @@ protected:
     CalibrationForm* Type(int chan, const std::vector<std::pair<const char*, const char*>>& typed)
     {
         CalibrationForm* view = RevisedViewer(chan);
+        if (!view)
+            return nullptr;
         for (const auto& [box, text] : typed)
             view->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(text));
         return view;
     }
     void Ok(CalibrationForm* view)
     {
+        if (!view)
+            return;
         view->findChild<QPushButton*>(QStringLiteral("OK_Button"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -147,6 +151,7 @@ TEST_F(TypedValuesFormTest, ATypedGainKeepsItsRatioThroughAMuRunAtAnotherGain)
         EXPECT_NEAR(Model().RevisedCal->gain(1, 3), 100.34 / 9.9821, 1e-12);
         // The viewer shows the typed gain in these terms.
         CalibrationForm* view = RevisedViewer(0);
+        ASSERT_TRUE(view);
         EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("GainBox_2"))->text(),
                   CalBoxText(CalBoxForm::Real, atGain2[2]));
         view->close();
