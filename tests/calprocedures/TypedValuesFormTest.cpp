@@ -268,6 +268,22 @@ TEST_F(TypedValuesFormTest, ATypedMuOutlivesAnEvaluationThatGaveTheSameValue)
     EXPECT_EQ(Model().RevisedCal->Mu(0), 0.005);
 }
 
+// Typed values not saved are asked about when the dialog closes; once the
+// user let them go, a second call of the same close asks no more.
+TEST_F(TypedValuesFormTest, ClosingAsksOnceAboutTypedValues)
+{
+    LoadWindowCalibration(QStringLiteral("lumivane4.cal"));
+    OpenDialog();
+    Ok(Type(1, {{"Beta2bbBox", "1.25"}}));
+    user.QueueAnswers({AnswerNo, AnswerYes});
+    EXPECT_EQ(dialog->PrepToClose(), AnswerCancel);
+    EXPECT_EQ(dialog->PrepToClose(), AnswerYes);
+    EXPECT_EQ(dialog->PrepToClose(), AnswerYes);
+    EXPECT_EQ(user.questionTexts(),
+              QStringList(2, QStringLiteral("You have unsaved calibration data.  Do you "
+                                            "wish to discard?")));
+}
+
 // A dark-offset run ends while an offset typed into the open viewer would be
 // replaced: the question comes once, whatever the answer, and whether the
 // box was ticked by the run or had been unticked by the user.

@@ -16,7 +16,8 @@
 //
 // What the user typed is kept as what they did: the values they typed into
 // the revised viewer and confirmed there, each with its box and part, in a
-// record of their own (RevisedTypedValues.h). The record, not a difference
+// record of their own (calview/CalTypedValues.h; how the merges meet them,
+// RevisedTypedValues.h). The record, not a difference
 // between calibrations, says what is typed: a merge rescales, rounds and
 // works out values too. A typed value is never replaced behind the user's
 // back: the merge of a box's part asks first when it would write over one,

@@ -11,7 +11,10 @@
 
 #include "calview/CalTypedValues.h"
 
+#include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class CalibrationDataClass;
 
