@@ -261,6 +261,12 @@ int16_t CalibrationDataClass::MuGain(int chan) const
     return Channel(chan).MuGain;
 }
 
+void CalibrationDataClass::SetMuGain(int chan, int16_t setting)
+{
+    CheckCalIndex(setting, 1, 2);
+    Channel(chan).MuGain = setting;
+}
+
 double CalibrationDataClass::MuRho(int chan) const
 {
     return Channel(chan).MuRho;

@@ -118,6 +118,10 @@ public:
     double Mu(int chan) const;
     void SetMu(int chan, int calGain, double value);
     int16_t MuGain(int chan) const;
+    // The gain setting (1 or 2) the channel's mu and gains are relative to,
+    // as the holder knows it, the gains left as they are: a file does not
+    // say, and reading one takes the setting whose gain is 1.
+    void SetMuGain(int chan, int16_t setting);
     double MuRho(int chan) const;
     void SetMuRho(int chan, double value);
     int16_t DarkOffset(int chan, int setting) const; // setting 0..5

@@ -1,19 +1,13 @@
 #include "calview/CalViewerBoxes.h"
 
-#include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
-#include "util/ConversionUtils.h"
 #include "util/ElementName.h"
 #include "util/InstUtils.h"
 
 #include <QHash>
-#include <QLocale>
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -304,124 +298,6 @@ void StoreOffsetText(Cal& cal, int chan, CalOffsetKind kind, int gain, const QSt
         SetOffset(cal, chan, kind, gain, static_cast<int16_t>(*value));
 }
 
-// Blank text is 0, as is the "unknown" a box shows for a zero. Other text
-// that does not read whole as a number (a slip such as "12O") is no number;
-// one too large for a double, or not finite, is one the box cannot hold.
-struct NumberReading {
-    bool number = false;
-    std::optional<double> value; // none: no number, or not finite
-};
-
-NumberReading ReadFiniteNumber(CalBoxForm form, const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || (form == CalBoxForm::RealOrUnknown && trimmed == QLatin1String("unknown")))
-        return {true, 0.0};
-    bool ok = false;
-    const double value = QLocale().toDouble(trimmed, &ok);
-    if (std::isinf(value) || std::isnan(value))
-        return {true, std::nullopt}; // beyond a double (Qt says not ok, but gives infinity)
-    if (!ok)
-        return {false, std::nullopt};
-    return {true, value};
-}
-
-struct WholeBounds {
-    double lowest;
-    double highest;
-};
-
-std::optional<WholeBounds> FormBounds(CalBoxForm form)
-{
-    switch (form) {
-    case CalBoxForm::Whole16:
-        return WholeBounds{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
-    case CalBoxForm::Whole32:
-        return WholeBounds{double(std::numeric_limits<int32_t>::min()),
-                           double(std::numeric_limits<int32_t>::max())};
-    default:
-        return std::nullopt;
-    }
-}
-
-// A Corvo keeps its calibration in an image whose fields are narrower than
-// the calibration's: a box takes only what the sensor can hold.
-std::optional<CorvoImageRange> CorvoImageRangeOf(const QString& name)
-{
-    static const QHash<QString, CorvoImageRange> ranges = {
-        {OffsetBoxName(0), CorvoByteOffsetRange},
-        {OffsetBoxName(1), CorvoByteOffsetRange},
-        {QStringLiteral("TrNought_box"), CorvoTrNoughtRange},
-        {QStringLiteral("TrPure_box"), CorvoTrPureRange},
-        {QStringLiteral("KDepth_Thresh_Box"), CorvoDepthThreshRange},
-    };
-    const auto range = ranges.constFind(name);
-    return range == ranges.cend() ? std::nullopt : std::optional(*range);
-}
-
-std::optional<WholeBounds> BoxBounds(CalBoxForm form, const QString& name, DeviceType type)
-{
-    std::optional<WholeBounds> bounds = FormBounds(form);
-    if (bounds && IsCorvo(type)) {
-        if (const std::optional<CorvoImageRange> image = CorvoImageRangeOf(name))
-            bounds = WholeBounds{double(image->lowest), double(image->highest)};
-    }
-    return bounds;
-}
-
-std::optional<double> ReadWithin(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
-{
-    const std::optional<double> value = ReadFiniteNumber(form, text).value;
-    if (!value)
-        return std::nullopt;
-    if (bounds) {
-        const double whole = RoundHalfEven(*value, 0);
-        if (whole < bounds->lowest || whole > bounds->highest)
-            return std::nullopt;
-        return whole;
-    }
-    if (form == CalBoxForm::Single && std::abs(*value) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return value;
-}
-
-// The lowest and highest value a box takes, as the user reads them.
-std::pair<QString, QString> RangeTexts(CalBoxForm form, std::optional<WholeBounds> bounds)
-{
-    if (bounds)
-        return {QString::number(qint64(bounds->lowest)), QString::number(qint64(bounds->highest))};
-    // Rounded down to what a box shows, so the bound itself is taken.
-    const double highest =
-        form == CalBoxForm::Single ? std::numeric_limits<float>::max() : std::numeric_limits<double>::max();
-    const QString text = DoubleToText(RoundToSignificant(highest, 6));
-    return {u'-' + text, text};
-}
-
-QString Refusal(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
-{
-    if (form == CalBoxForm::Text || ReadWithin(form, bounds, text))
-        return QString();
-    const bool number = ReadFiniteNumber(form, text).number;
-    // The range of a real box says nothing to one who slipped on a key.
-    if (!number && !bounds)
-        return QStringLiteral("%1 is not a number.").arg(text.trimmed());
-    const auto [lowest, highest] = RangeTexts(form, bounds);
-    return QStringLiteral("%1 %2: this box takes %3 to %4.")
-        .arg(text.trimmed(), number ? QStringLiteral("is out of range") : QStringLiteral("is not a number"),
-             lowest, highest);
-}
-
-CalBoxForm FormOf(const QString& name)
-{
-    static const QHash<QString, CalBoxForm> forms = [] {
-        QHash<QString, CalBoxForm> byName;
-        for (const CalViewerBox& box : CalViewerBoxes())
-            byName.insert(box.name, box.form);
-        return byName;
-    }();
-    return forms.value(name, CalBoxForm::Text);
-}
-
 } // namespace
 
 const std::vector<CalViewerBox>& CalViewerBoxes()
@@ -430,9 +306,11 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
         std::vector<CalViewerBox> list;
         for (const Field& field : Fields()) {
             list.push_back(field.box);
+            list.back().part = field.part;
+            list.back().wholeCalibration = field.wholeCalibration;
             if (field.box.name == QLatin1String("GainBox_4")) {
                 for (int i = 0; i < 5; ++i)
-                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true});
+                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true, CalPartOffset});
             }
         }
         return list;
@@ -443,44 +321,6 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
 QString OffsetBoxName(int gainIndex)
 {
     return ElementName("OffsetBox", gainIndex);
-}
-
-QString CalBoxText(CalBoxForm form, double value)
-{
-    switch (form) {
-    case CalBoxForm::Whole16:
-    case CalBoxForm::Whole32:
-        return QString::number(static_cast<qint64>(value));
-    case CalBoxForm::RealOrUnknown:
-        if (value == 0)
-            return QStringLiteral("unknown");
-        break;
-    default:
-        break;
-    }
-    return DoubleToText(RoundToSignificant(value, 6));
-}
-
-std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
-{
-    return ReadWithin(form, FormBounds(form), text);
-}
-
-QString CalBoxRefusal(CalBoxForm form, const QString& text)
-{
-    return Refusal(form, FormBounds(form), text);
-}
-
-std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text)
-{
-    const CalBoxForm form = FormOf(name);
-    return ReadWithin(form, BoxBounds(form, name, type), text);
-}
-
-QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text)
-{
-    const CalBoxForm form = FormOf(name);
-    return Refusal(form, BoxBounds(form, name, type), text);
 }
 
 QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
@@ -533,30 +373,6 @@ void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind
         StoreOffsetText(calibration, chan, kind, gain, texts[gain - 1]);
 }
 
-std::vector<CalEditableValue> CalEditableValues(DeviceType type)
-{
-    std::vector<CalEditableValue> values;
-    for (const Field& field : Fields()) {
-        if (field.part != 0 && field.wholeCalibration)
-            values.push_back({field.box.name, 0, NoOffsetKind, field.part, true});
-    }
-    const int channels = std::max(1, NumChannels(type));
-    const int primary = NumPrimaryChannels(type);
-    for (int chan = 0; chan < channels; ++chan) {
-        for (const Field& field : Fields()) {
-            if (field.part == 0 || field.wholeCalibration)
-                continue;
-            const bool fluorescenceMu = field.part == CalPartMu && chan >= primary && primary > 0;
-            values.push_back({field.box.name, chan, NoOffsetKind, fluorescenceMu ? CalPartFlMu : field.part});
-        }
-        for (const CalOffsetKind kind : {DarkOffsets, NominalOffsets, FlOffsets}) {
-            for (int i = 0; i < 5; ++i)
-                values.push_back({OffsetBoxName(i), chan, kind, CalPartOffset});
-        }
-    }
-    return values;
-}
-
 namespace {
 
 int OffsetGain(const CalEditableValue& value)
@@ -564,65 +380,55 @@ int OffsetGain(const CalEditableValue& value)
     return value.box.mid(value.box.lastIndexOf(u'_') + 1).toInt() + 1;
 }
 
-bool SameNumber(double first, double second)
-{
-    return first == second || (std::isnan(first) && std::isnan(second));
-}
-
 } // namespace
 
-bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
-                       const CalEditableValue& value)
+std::optional<double> CalBoxNumber(const CalibrationDataClass& calibration, const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return OffsetOf(calibration, value.chan, value.kind, OffsetGain(value));
+    const Field* field = EditableField(value.box);
+    if (!field || !field->number)
+        return std::nullopt;
+    return field->number(calibration, value.chan);
+}
+
+void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& value, double number)
 {
     if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        return OffsetOf(first, value.chan, value.kind, gain) ==
-               OffsetOf(second, value.chan, value.kind, gain);
+        SetOffset(calibration, value.chan, value.kind, OffsetGain(value), static_cast<int16_t>(number));
+        return;
     }
     const Field* field = EditableField(value.box);
-    if (!field)
-        return true;
-    if (!field->number)
-        return field->text(first, value.chan) == field->text(second, value.chan);
-    return SameNumber(field->number(first, value.chan), field->number(second, value.chan));
-}
-
-bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
-                 const CalEditableValue& value)
-{
-    // A plain copy: Copy would put coupled gains in step.
-    CalibrationDataClass shown(loaded);
-    if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        StoreOffsetText(shown, value.chan, value.kind, gain,
-                        CalBoxText(CalBoxForm::Whole16, OffsetOf(loaded, value.chan, value.kind, gain)));
-    } else if (const Field* field = EditableField(value.box)) {
-        try {
-            field->store(shown, value.chan, value.box, field->text(loaded, value.chan));
-        } catch (const std::exception&) {
-        }
+    if (!field || !field->write)
+        return;
+    try {
+        field->write(calibration, value.chan, number);
+    } catch (const std::exception&) {
+        // A coupled gain the calibration cannot work out keeps its value, as
+        // it does when the box is stored.
     }
-    return SameEditableValue(typed, shown, value);
 }
 
-void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
-                       const CalEditableValue& value)
+QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return CalBoxText(CalBoxForm::Whole16,
+                          OffsetOf(calibration, value.chan, value.kind, OffsetGain(value)));
+    const Field* field = EditableField(value.box);
+    return field ? field->text(calibration, value.chan) : QString();
+}
+
+void StoreCalBoxText(CalibrationDataClass& calibration, const CalEditableValue& value, const QString& text)
 {
     if (value.kind != NoOffsetKind) {
-        const int gain = OffsetGain(value);
-        SetOffset(to, value.chan, value.kind, gain, OffsetOf(from, value.chan, value.kind, gain));
+        StoreOffsetText(calibration, value.chan, value.kind, OffsetGain(value), text);
         return;
     }
     const Field* field = EditableField(value.box);
     if (!field)
         return;
     try {
-        if (field->number)
-            field->write(to, value.chan, field->number(from, value.chan));
-        else
-            field->store(to, value.chan, value.box, field->text(from, value.chan));
+        field->store(calibration, value.chan, value.box, text);
     } catch (const std::exception&) {
-        // A coupled gain the calibration cannot work out keeps its value, as
-        // it does when the box is stored.
     }
 }

@@ -2,15 +2,10 @@
 // The boxes of the calibration viewer: which value of a calibration each box
 // shows, in which form, whether the user may edit it and whether it is
 // written back. Box names are the viewer's control names; an element of a
-// group of boxes is Name_index ("GainBox_0" is gain 1).
-//
-// Forms: a real value shows rounded to six significant digits in the
-// regional format; a whole number shows in full. Reading a box back, a blank
-// box is 0; text that is not a number, and a number the field cannot hold
-// (beyond its integer width, beyond single precision, or not finite), are
-// refused: the field keeps its value and the viewer says why. A slip such as
-// "12O" is never taken as 0. On a Corvo the whole-number boxes whose fields
-// the sensor's calibration image keeps narrower take only what it holds.
+// group of boxes is Name_index ("GainBox_0" is gain 1). What each form
+// takes and shows is in CalBoxReading.h.
+
+#include "calview/CalBoxReading.h"
 
 #include <QMap>
 #include <QString>
@@ -22,20 +17,17 @@
 class CalibrationDataClass;
 enum class DeviceType : int32_t;
 
-enum class CalBoxForm {
-    Text,
-    Real,          // a double field
-    Single,        // a single-precision field
-    RealOrUnknown, // a double field that shows "unknown" for 0
-    Whole16,
-    Whole32,
-};
-
 struct CalViewerBox {
     QString name;
     CalBoxForm form;
     bool editable; // false: never editable
     bool stored;   // written back into the calibration
+    // The part of the calibration an edit of the box changes (0 for a box
+    // never edited), as the comparison of calibrations files its value, and
+    // whether the value belongs to the whole calibration rather than to the
+    // channel shown.
+    int32_t part = 0;
+    bool wholeCalibration = false;
 };
 
 // Every box the viewer fills from a calibration, in the order they are
@@ -43,19 +35,6 @@ struct CalViewerBox {
 // the gains. Hidden boxes are among them: they are filled and written back
 // like the others.
 const std::vector<CalViewerBox>& CalViewerBoxes();
-
-// The text of a number in a box of that form.
-QString CalBoxText(CalBoxForm form, double value);
-// The value the text stands for in a box of that form; none when the box
-// refuses it.
-std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
-// Why a box of that form refuses the text, with the values it takes; "" when
-// it takes the text.
-QString CalBoxRefusal(CalBoxForm form, const QString& text);
-// The same for the box of that name in a viewer of a calibration of that
-// type: its form's values, narrowed on a Corvo to what the sensor holds.
-std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
-QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);
 
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
@@ -81,7 +60,8 @@ QString OffsetBoxName(int gainIndex); // 0 to 4
 
 // A value the user may edit in the viewer: its box, the channel it belongs
 // to (0 for a value of the whole calibration), the kind of an offset (none
-// for the other boxes) and the part of the calibration an edit changes.
+// for the other boxes) and the part of the calibration an edit changes (the
+// mu of a fluorescence channel is CalPartFlMu where its box says CalPartMu).
 struct CalEditableValue {
     QString box;
     int chan = 0;
@@ -90,17 +70,13 @@ struct CalEditableValue {
     bool wholeCalibration = false;
 };
 
-// Every value a viewer of a calibration of that type lets the user edit:
-// those of the whole calibration once, then each channel's values and its
-// offsets of every kind, for every channel the viewer shows.
-std::vector<CalEditableValue> CalEditableValues(DeviceType type);
-// Whether the value is the same in both, exactly.
-bool SameEditableValue(const CalibrationDataClass& first, const CalibrationDataClass& second,
-                       const CalEditableValue& value);
-// Whether typed holds the value as the box shows it in loaded and stores it
-// back: a value with more digits than the box shows comes back rounded.
-bool SameAsShown(const CalibrationDataClass& typed, const CalibrationDataClass& loaded,
-                 const CalEditableValue& value);
-// Writes the value of from into to, as storing its box would write it.
-void CopyEditableValue(const CalibrationDataClass& from, CalibrationDataClass& to,
-                       const CalEditableValue& value);
+// The number the value's box shows, as the calibration holds it; none for a
+// box of text.
+std::optional<double> CalBoxNumber(const CalibrationDataClass& calibration, const CalEditableValue& value);
+// Writes the number into the value's field as storing its box writes it (a
+// gain through the channels coupled to it). A write the calibration refuses
+// (a coupled gain it cannot work out) leaves the field as it was.
+void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& value, double number);
+// The text the value's box shows, and the store of a text into its field.
+QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value);
+void StoreCalBoxText(CalibrationDataClass& calibration, const CalEditableValue& value, const QString& text);

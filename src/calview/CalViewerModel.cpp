@@ -1,6 +1,5 @@
 #include "calview/CalViewerModel.h"
 
-#include "calview/CalViewerEdits.h"
 #include "calview/CalendarTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/PathUtils.h"
@@ -48,9 +47,9 @@ void CalViewerModel::Initialise()
 void CalViewerModel::CopySrcCal()
 {
     m_work.Copy(*m_source);
-    m_pristine.Copy(*m_source);
     m_work.Changed = 0;
     m_typedParts = 0;
+    m_typing.Forget();
 }
 
 void CalViewerModel::LoadDataIntoCalForm()
@@ -58,6 +57,7 @@ void CalViewerModel::LoadDataIntoCalForm()
     const QMap<QString, QString> texts = CalViewerTexts(m_work, m_currentChannel, m_offsetKind);
     for (auto text = texts.cbegin(); text != texts.cend(); ++text)
         boxes.insert(text.key(), text.value());
+    m_typing.Filled(texts);
     ShowCalSource();
     boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(m_work.CalTime));
     boxes.insert(QStringLiteral("MaxDepthBox"), MaxDepthText(m_work.MaxDepth));
@@ -65,6 +65,7 @@ void CalViewerModel::LoadDataIntoCalForm()
 
 void CalViewerModel::SaveDataFromCalForm()
 {
+    m_typing.Note(boxes, m_work.DeviceType, m_currentChannel, m_offsetKind);
     StoreCalViewerTexts(m_work, m_currentChannel, m_offsetKind, boxes);
 }
 
@@ -77,46 +78,61 @@ void CalViewerModel::ChangeChannel(int to)
 
 void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
 {
-    QStringList shown;
+    QMap<QString, QString> shown;
     for (int i = 0; i < 5; ++i)
-        shown << boxes.value(OffsetBoxName(i));
-    if (m_offsetKind != NoOffsetKind)
-        StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown);
+        shown.insert(OffsetBoxName(i), boxes.value(OffsetBoxName(i)));
+    if (m_offsetKind != NoOffsetKind) {
+        m_typing.Note(shown, m_work.DeviceType, m_currentChannel, m_offsetKind);
+        StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown.values());
+    }
     const QStringList offsets = OffsetTexts(m_work, m_currentChannel, kind);
     for (int i = 0; i < 5; ++i)
-        boxes.insert(OffsetBoxName(i), offsets[i]);
+        shown.insert(OffsetBoxName(i), offsets[i]);
+    boxes.insert(shown);
+    m_typing.Filled(shown);
     m_offsetKind = kind;
 }
 
-void CalViewerModel::SaveChangesToSourceCal(double now)
+std::vector<CalTypedValue> CalViewerModel::TypedValues()
 {
     SaveDataFromCalForm();
-    // The source as the boxes were filled from it: a copy puts coupled gains
-    // in step, which is no edit of the user's.
-    CalibrationDataClass loaded;
-    loaded.Copy(*m_source);
-    const int32_t typed = TypedChangeParts(m_work, loaded);
+    std::vector<CalTypedValue> typed;
+    for (const CalEditableValue& value : m_typing.Typed())
+        typed.push_back(TypedValueIn(m_work, value));
+    return typed;
+}
+
+std::vector<CalTypedValue> CalViewerModel::SaveChangesToSourceCal(double now)
+{
+    const std::vector<CalTypedValue> typed = TypedValues();
+    int32_t parts = 0;
+    for (const CalTypedValue& value : typed)
+        parts |= value.value.part;
     // A change of the comment alone keeps the time of the calibration.
-    if ((typed & ~CalPartComment) != 0) {
+    if ((parts & ~CalPartComment) != 0) {
         m_work.CalTime = now;
         boxes.insert(QStringLiteral("CalTimeBox"), CalTimeText(now));
     }
     // The parts typed since the working copy was taken. A write of the
     // storing may mark the working copy changed as a whole (a new nominal
-    // reference does): the source learns what the user changed instead.
-    m_typedParts |= typed;
+    // reference does): the source learns what the user typed instead.
+    m_typedParts |= parts;
     m_work.Changed = m_typedParts;
     m_source->Copy(m_work);
     m_source->CalTime = m_work.CalTime;
-    // The source's earlier bits give way to what this viewer has seen changed.
+    // The source's earlier bits give way to what this viewer has seen typed.
     if (m_work.Changed != 0)
         m_source->Changed = m_work.Changed;
+    m_typing.Forget();
+    return typed;
 }
 
 int32_t CalViewerModel::localChanged()
 {
-    SaveDataFromCalForm();
-    return TypedChangeParts(m_work, m_pristine);
+    int32_t parts = m_typedParts;
+    for (const CalTypedValue& value : TypedValues())
+        parts |= value.value.part;
+    return parts;
 }
 
 void CalViewerModel::Reload()
@@ -137,6 +153,7 @@ void CalViewerModel::Reload()
 void CalViewerModel::UpdateSigmas()
 {
     m_work.UpdateSigmas();
+    m_typing.ForgetIf([](const CalEditableValue& value) { return value.box == QLatin1String("SigmaBox_0"); });
     LoadDataIntoCalForm();
 }
 

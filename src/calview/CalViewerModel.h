@@ -4,14 +4,16 @@
 // channel, on a working copy of its own. The calibration it was given (the
 // source) changes only when the user confirms, and then takes the whole
 // working copy, the time of the calibration stamped when anything but the
-// comment changed, and the change bits of what the user changed.
+// comment was typed, and the change bits of what the user typed. What the
+// user typed is what they changed in a box (CalTypedValues.h), never a
+// difference the working copy shows.
 //
 // The boxes are texts by control name (CalViewerBoxes.h); the window puts
 // what the user typed here before each operation and shows what is here
 // after it.
 
 #include "calibration/CalibrationDataClass.h"
-#include "calview/CalViewerBoxes.h"
+#include "calview/CalTypedValues.h"
 
 #include <QMap>
 #include <QString>
@@ -54,17 +56,21 @@ public:
     // offsets of the new kind (0 where the calibration has none).
     void SelectOffsetKind(CalOffsetKind kind);
     // Confirms the user's changes: the boxes go into the working copy, and
-    // the working copy into the source. now is the present day number.
-    void SaveChangesToSourceCal(double now);
-    // The parts the user has changed since the working copies were taken.
+    // the working copy into the source. now is the present day number. The
+    // values typed since the last confirmation, as they went in.
+    std::vector<CalTypedValue> SaveChangesToSourceCal(double now);
+    // The parts the user has typed into since the working copies were taken.
     int32_t localChanged();
+    // The values typed and not yet confirmed, as the boxes hold them.
+    std::vector<CalTypedValue> TypedValues();
     // Shows the source afresh (fresh working copies, every box refilled),
     // except that a box whose text its field refuses keeps that text: a
     // reload by the calibration dialog never puts the old value in its
     // place behind the user's back.
     void Reload();
     // Sigma k1 of every channel recomputed in the working copy; the boxes
-    // show it, dropping what was typed but not yet stored.
+    // show it, dropping what was typed but not yet stored (and a typed Sigma
+    // k1 gives way to the one worked out).
     void UpdateSigmas();
     // The source is no longer being edited.
     void Unload();
@@ -76,10 +82,10 @@ public:
 private:
     const std::shared_ptr<CalibrationDataClass> m_source;
     CalibrationDataClass m_work;
-    CalibrationDataClass m_pristine;
     int m_currentChannel = 0;
     CalOffsetKind m_offsetKind = NoOffsetKind;
-    int32_t m_typedParts = 0;
+    int32_t m_typedParts = 0; // confirmed since the working copies were taken
+    CalBoxTyping m_typing;
 };
 
 // "unknown" for 0, else the depth in the invariant form with a blank before

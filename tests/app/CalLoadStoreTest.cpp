@@ -714,6 +714,60 @@ TEST_F(CalLoadStoreTest, AfterAStoredSendToACorvoLiveSamplesUseWhatTheSensorHold
     ClosePort(Window(slot));
 }
 
+// Into an a-Corvo, values typed into the revised viewer that its image has
+// no field for, or keeps with fewer digits, are not stored as typed: the
+// message after the send names them, and they stay unsaved until they go
+// into a file. A typed value the image keeps as typed is saved by the send.
+TEST_F(CalLoadStoreTest, TypedValuesTheSensorDoesNotKeepStayUnsaved)
+{
+    SimulatedSensor sensor(DeviceACorvo);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    Click("ShowOutCalButton");
+    CalibrationForm* revised = dialog->RevisedView();
+    ASSERT_TRUE(revised);
+    revised->findChild<QToolButton*>("EditCheck")->click();
+    const auto type = [&](const char* box, const QString& text) {
+        auto* line = revised->findChild<QLineEdit*>(QLatin1String(box));
+        ASSERT_TRUE(line) << box;
+        line->setText(text);
+    };
+    const QString mu = CalBoxText(CalBoxForm::Real, 0.009937);
+    const QString depthOffset = CalBoxText(CalBoxForm::Single, -13.2);
+    type("TrAir_box", "3960000");
+    type("MuBox", mu);
+    type("DepthOffset_box", depthOffset);
+    type("OffsetBox_0", "7");
+    revised->findChild<QPushButton*>("OK_Button")->click();
+
+    user.QueueAnswers({AnswerYes});
+    Click("ToInstButton");
+    ASSERT_EQ(sensor.SavedImages(), 1) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(Label("DestFileLabel"), "a-Corvo");
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join('\n').toStdString();
+    const QString message = user.messages()[0];
+    for (const QString& named :
+         QStringList{"Trans Air: 3960000, kept as 0",
+                     "Mu: " + mu + ", kept as " + CalBoxText(CalBoxForm::Real, 0.00994),
+                     "Depth Offset: " + depthOffset + ", kept as -13"})
+        EXPECT_TRUE(message.contains(named)) << named.toStdString() << "\n" << message.toStdString();
+    EXPECT_FALSE(message.contains("Offset 1")) << message.toStdString();
+    EXPECT_EQ(Model().InstCal->DarkOffset(0, 1), 7);
+
+    // Unsaved until they go into a file.
+    user.ClearRecords();
+    user.QueueAnswers({AnswerNo});
+    ASSERT_FALSE(dialog->close());
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"You have unsaved calibration data.  Do you wish to discard?"});
+    user.ClearRecords();
+    user.QueueFilesToSave({temp.filePath("typed.cal")});
+    Click("FileToButton");
+    EXPECT_TRUE(dialog->close());
+    EXPECT_TRUE(user.questions().empty()) << user.questionTexts().join('\n').toStdString();
+    ClosePort(Window(slot));
+}
+
 // Into a Lumivane-6: a revision that does not match the sensor is sent only
 // after a question naming what differs, and Cancel there sends nothing.
 TEST_F(CalLoadStoreTest, ToInstrumentAsksBeforeSendingACalibrationThatDoesNotMatch)

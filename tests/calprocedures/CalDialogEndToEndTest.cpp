@@ -65,11 +65,13 @@ protected:
     int Primary() { return Model().PrimaryChannelCount; }
     int Channels() { return Model().ChannelCount; }
 
-    // An edit typed into the revised calibration, as its viewer records it.
-    void EditRevised(int32_t part, const std::function<void(CalibrationDataClass&)>& edit)
+    // A value typed into the revised calibration and confirmed, as its
+    // viewer hands it over.
+    void EditRevised(const CalEditableValue& value, double number)
     {
-        edit(*Model().RevisedCal);
-        Model().RevisedCal->Changed |= part;
+        const CalTypedValue typed{value, number, QString()};
+        WriteTypedValue(*Model().RevisedCal, typed);
+        Model().TakeTypedValues({typed});
     }
 
     // A start refused at the overwrite question: nothing else is asked, no
@@ -221,7 +223,7 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
         ExpectBaselineGains(c); // not without the offsets
 
     // The operator's own edit of an offset is asked about before the run.
-    EditRevised(CalPartOffset, [](CalibrationDataClass& cal) { cal.SetDarkOffset(0, 3, 1234); });
+    EditRevised({"OffsetBox_2", 0, DarkOffsets, CalPartOffset}, 1234);
     ExpectRefusedStart(Find<QPushButton>("OffsetStartButton"));
     EXPECT_EQ(Revised().DarkOffset(0, 3), 1234);
     RunOffsets();
@@ -366,7 +368,7 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     sensor->Answer(QStringLiteral("gain,0,2"));
     const QString rmu = WriteMuCurves(QStringLiteral("curves.raw"), 0, 0.127, 200);
 
-    EditRevised(CalPartMu, [](CalibrationDataClass& cal) { cal.SetMu(0, 1, 0.5); });
+    EditRevised({"MuBox", 0, NoOffsetKind, CalPartMu}, 0.5);
     auto* load = Find<QPushButton>("MuLoadButton");
     ExpectRefusedStart(load);
     EXPECT_EQ(Revised().Mu(0), 0.5);

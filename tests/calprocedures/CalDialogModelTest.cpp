@@ -11,17 +11,42 @@
 
 namespace {
 
-// A revised viewer that is open and reports edits in the given parts.
+// A revised viewer that is open with values typed into it, not yet
+// confirmed; writing it back confirms them.
 class OpenRevisedViewer : public CalSetViewers {
 public:
+    explicit OpenRevisedViewer(CalDialogModel& model) : m_model(model) {}
     bool RevisedViewOpen() const override { return true; }
-    int32_t RevisedViewChanges() override { return edited; }
-    void SaveRevisedViewEdits() override { ++saves; }
+    std::vector<CalTypedValue> RevisedViewTyped() override { return typed; }
+    void SaveRevisedViewEdits() override
+    {
+        ++saves;
+        for (const CalTypedValue& value : typed)
+            WriteTypedValue(*m_model.RevisedCal, value);
+        m_model.TakeTypedValues(typed);
+        typed.clear();
+    }
     void ReloadRevisedView() override { ++reloads; }
-    int32_t edited = 0;
+    std::vector<CalTypedValue> typed;
     int saves = 0;
     int reloads = 0;
+
+private:
+    CalDialogModel& m_model;
 };
+
+// A value typed as the revised calibration holds it, plus one.
+CalTypedValue TypedOver(const CalibrationDataClass& revised, const CalEditableValue& value)
+{
+    CalTypedValue typed = TypedValueIn(revised, value);
+    typed.number += 1;
+    typed.text += QStringLiteral(" typed");
+    return typed;
+}
+
+const CalEditableValue Gain3Of1{QStringLiteral("GainBox_2"), 1, NoOffsetKind, CalPartGain};
+const CalEditableValue DarkOffset2Of1{QStringLiteral("OffsetBox_1"), 1, DarkOffsets, CalPartOffset};
+const CalEditableValue Comment{QStringLiteral("CommentBox"), 0, NoOffsetKind, CalPartComment, true};
 
 // One measured value of each part, as the revised calibration shows it.
 struct PartProbe {
@@ -161,38 +186,37 @@ TEST_F(CalDialogModelTest, TheUsersChoiceOfAnEnabledBoxSurvivesTheNextUpdate)
     EXPECT_TRUE(model->Check(NewDataBox::Mu).checked);
 }
 
-// Edits typed in the revised viewer are asked about before a box overwrites
-// them; edits in another part are not.
+// Values typed in the revised viewer are asked about before a box
+// overwrites them; values in another part are not.
 TEST_F(CalDialogModelTest, EditsInTheViewerAreAskedAboutBeforeTheyAreOverwritten)
 {
-    OpenRevisedViewer viewer;
+    OpenRevisedViewer viewer(*model);
     model->SetViewers(&viewer);
     model->Measured.OffsetsDone = true;
     model->UpdateNewDataChecks();
     ASSERT_TRUE(model->Check(NewDataBox::Offset).checked);
 
     struct Case {
-        int32_t edited;
+        CalEditableValue typed;
         int answer;
         bool asked;
         bool unticked;
     };
     const Case cases[] = {
-        {CalPartGain, AnswerYes, false, true},      // another part: nothing to ask
-        {CalPartOffset, AnswerCancel, true, false}, // the box stays as it was
-        {CalPartOffset, AnswerYes, true, true},
+        {Gain3Of1, AnswerYes, false, true},          // another part: nothing to ask
+        {DarkOffset2Of1, AnswerCancel, true, false}, // the box stays as it was
+        {DarkOffset2Of1, AnswerYes, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.edited);
+        SCOPED_TRACE(c.typed.box.toStdString());
         model->SetChecked(NewDataBox::Offset, true);
-        model->RevisedCal->Changed = 0;
-        viewer.edited = c.edited;
+        viewer.typed = {TypedOver(*model->RevisedCal, c.typed)};
         const std::size_t questionsBefore = user.questions().size();
         if (c.asked)
             user.QueueAnswers({c.answer});
         const int16_t before = model->RevisedCal->DarkOffset(1, 2);
         model->SetChecked(NewDataBox::Offset, false);
-        EXPECT_EQ(user.questions().size() - questionsBefore, c.asked ? 1u : 0u);
+        ASSERT_EQ(user.questions().size() - questionsBefore, c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(
                 user.questions().back().text,
@@ -205,20 +229,23 @@ TEST_F(CalDialogModelTest, EditsInTheViewerAreAskedAboutBeforeTheyAreOverwritten
             EXPECT_EQ(model->RevisedCal->DarkOffset(1, 2), model->BaselineCal->DarkOffset(1, 2));
         else
             EXPECT_EQ(model->RevisedCal->DarkOffset(1, 2), before);
+        // The gain, confirmed by the first merge, stays typed; an offset the
+        // user let go is typed no more.
+        EXPECT_EQ(model->Typed().Parts(), CalPartGain);
     }
     model->SetViewers(nullptr);
 }
 
-// Edits the viewer has already written back stay protected after the
-// viewer has shown the calibration afresh (its own count of edits is then 0).
+// Values the viewer has already written back stay protected after the
+// viewer has shown the calibration afresh (nothing is pending in it then).
 TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
 {
-    OpenRevisedViewer viewer;
+    OpenRevisedViewer viewer(*model);
     model->SetViewers(&viewer);
     model->Measured.OffsetsDone = model->Measured.MuDone = true;
     model->UpdateNewDataChecks();
-    model->RevisedCal->Changed |= CalPartOffset; // written back from the viewer
-    viewer.edited = 0;
+    viewer.typed = {TypedOver(*model->RevisedCal, DarkOffset2Of1)};
+    viewer.SaveRevisedViewEdits();            // the viewer's "OK"
     model->SetChecked(NewDataBox::Mu, false); // reloads the viewer
     ASSERT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});
@@ -257,7 +284,7 @@ TEST_F(CalDialogModelTest, ReplacingTheBaselineAsksOnlyWhenThereAreEdits)
 {
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
-    model->RevisedCal->Changed = CalPartComment;
+    model->TakeTypedValues({TypedOver(*model->RevisedCal, Comment)});
     user.QueueAnswers({AnswerCancel});
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerCancel);
     EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);

@@ -133,7 +133,9 @@ TEST_F(CalMasterFormTest, ARefusedOverwriteLeavesTheBoxAsItWas)
     dialog->Model().UpdateNewDataChecks();
     auto* mu = dialog->findChild<QCheckBox*>("MuCheck");
     ASSERT_TRUE(mu->isChecked());
-    dialog->Model().RevisedCal->Changed = CalPartMu;
+    CalTypedValue typedMu = TypedValueIn(*dialog->Model().RevisedCal, {"MuBox", 0, NoOffsetKind, CalPartMu});
+    typedMu.number *= 2;
+    dialog->Model().TakeTypedValues({typedMu});
     user.QueueAnswers({AnswerCancel});
     mu->click();
     EXPECT_TRUE(mu->isChecked());

@@ -39,6 +39,10 @@ class OffsetExitView : public OffsetProcedureView {
 public:
     explicit OffsetExitView(ExitView& shared) : m_shared(shared) {}
     void SetMessage(const QString& text, MessageTone tone) override { m_shared.SetMessage(text, tone); }
+    void SetCell(int, int, const QString&) override { ++cellsWritten; }
+
+    // The grid goes on showing an earlier run's offsets until a run takes over.
+    int cellsWritten = 0;
 
 private:
     ExitView& m_shared;
@@ -427,6 +431,7 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
             EXPECT_EQ(after.rawLog, before.rawLog) << "the raw log";
             EXPECT_EQ(after.datLogOpen, before.datLogOpen);
             EXPECT_EQ(after.unsavedData, before.unsavedData);
+            EXPECT_EQ(offsetView.cellsWritten, 0) << "the dark-offset grid";
         }
         if (collectionExit) {
             EXPECT_EQ(exitWithFluorescence, fluorescence);
@@ -450,6 +455,7 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         TearDown();
         tick.disconnect();
         muView.enabled.clear();
+        offsetView.cellsWritten = 0;
     }
 }
 

@@ -1,26 +1,43 @@
 // Every value the user can type into the revised calibration, against every
-// event that rewrites the revised calibration: after each event the typed
-// value is still there (and in what goes into a file or the sensor), or the
-// user was asked first and the answer was followed: "Cancel" keeps the
-// value, "Yes" lets the event replace it.
+// event that rewrites the revised calibration, on every Lumivane (a
+// Lumivane-6 whose shared receiver's gains are uneven among them) and every
+// Corvo. Each cell states its whole outcome: whether the user is asked, and
+// the whole revised calibration afterwards (or what goes into a file or the
+// sensor), every editable value and the values worked out from them.
 //
-// Each value is typed once with the revised viewer left open (not yet
-// confirmed) and once confirmed with "OK" and the viewer closed.
+// The outcome is worked out here from two things: what the event makes of
+// the revised calibration when nothing was typed (the same steps run with
+// the viewer opened and left as it was), and what the typed value means. A
+// typed gain is a ratio to its channel's other gains: a mu merged at
+// another gain setting makes it relative to that setting with the others,
+// and the virtual channel that follows a receiver follows it. A typed mu is
+// relative to the gain setting the gains are. The measured data move: the
+// measured gains are uneven against the baseline's, and the mu was measured
+// at the other gain setting than the baseline's mu.
+//
+// Not asked: the typed value stays. Asked: "Yes" lets the event replace it,
+// "Cancel" keeps it and what the refused box stands for as it was. Each
+// value is typed once with the revised viewer left open (not yet confirmed)
+// and once confirmed with "OK" and the viewer closed.
 
 #include "CalDialogTestWindow.h"
 
 #include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/dialog/CalSetViewers.h"
+#include "calview/CalTypedValues.h"
 #include "calview/CalViewerBoxes.h"
-#include "calview/CalViewerEdits.h"
 #include "calview/CalViewerLayout.h"
 #include "calview/CalViewerModel.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -31,9 +48,10 @@ namespace {
 // The revised viewer, open on the revised calibration as the dialog keeps it.
 class RevisedViewer : public CalSetViewers {
 public:
-    void Open(const std::shared_ptr<CalibrationDataClass>& revised)
+    void Open(CalDialogModel& model)
     {
-        m_view.emplace(revised);
+        m_model = &model;
+        m_view.emplace(model.RevisedCal);
         m_view->Initialise();
     }
     // Shows the channel and the offset kind of the value.
@@ -50,7 +68,7 @@ public:
     }
     void Ok()
     {
-        m_view->SaveChangesToSourceCal(NowDayNumber());
+        SaveRevisedViewEdits();
         Close();
     }
     void Close()
@@ -68,12 +86,15 @@ public:
     QString Text(const QString& box) const { return m_view->boxes.value(box); }
 
     bool RevisedViewOpen() const override { return m_view.has_value(); }
-    int32_t RevisedViewChanges() override { return m_view->localChanged(); }
-    const CalibrationDataClass* RevisedViewWork() override { return &Work(); }
-    void SaveRevisedViewEdits() override { m_view->SaveChangesToSourceCal(NowDayNumber()); }
+    std::vector<CalTypedValue> RevisedViewTyped() override { return m_view->TypedValues(); }
+    void SaveRevisedViewEdits() override
+    {
+        m_model->TakeTypedValues(m_view->SaveChangesToSourceCal(NowDayNumber()));
+    }
     void ReloadRevisedView() override { m_view->Reload(); }
 
 private:
+    CalDialogModel* m_model = nullptr;
     std::optional<CalViewerModel> m_view;
 };
 
@@ -97,13 +118,11 @@ bool Among(const QString& box, std::initializer_list<const char*> names)
 
 // The values a user can reach in the viewer of a calibration of that type:
 // those of the whole calibration on the tabs it shows, and every value of
-// one backscattering channel (the second where there are several), the
-// offsets of the kinds it offers and, on a sensor with fluorescence, the mu
-// of its first fluorescence channel.
-std::vector<CalEditableValue> ReachableValues(DeviceType type)
+// one backscattering channel, the offsets of the kinds it offers and, on a
+// sensor with fluorescence, the mu of its first fluorescence channel.
+std::vector<CalEditableValue> ReachableValues(DeviceType type, int chan)
 {
     const CalViewerLayout layout = CalViewerLayoutOf(type);
-    const int chan = layout.channels > 1 ? 1 : 0;
     const bool anyOption = layout.offsetOptions[0] || layout.offsetOptions[1] || layout.offsetOptions[2];
     int fluorescence = -1;
     for (int c = 0; c < layout.channels && fluorescence < 0; ++c) {
@@ -178,20 +197,220 @@ std::string Describe(const CalEditableValue& value)
     return text;
 }
 
+// ---- What the boxes of "New Calibration Data" write ----
+
+enum BoxBits : int { NoBox = 0, MuBits = 1, OffsetBits = 2, GainBits = 4, EveryValue = 8 };
+
+// The box whose merge writes the value: "Mu/Sigma" the backscattering
+// channels' mu and mu rho, the calibration temperature, the sigma exponent
+// and the first sigma coefficient; "Offsets" every offset; "Gains" every
+// gain. No box writes the mu of a fluorescence channel.
+int BoxOf(const CalEditableValue& value)
+{
+    if (value.kind != NoOffsetKind)
+        return OffsetBits;
+    if (value.box.startsWith(QLatin1String("GainBox_")))
+        return GainBits;
+    if (value.part == CalPartFlMu)
+        return NoBox;
+    if (Among(value.box, {"MuBox", "MuRhoBox", "bCalTempBox", "SigmaExpBox", "SigmaBox_0"}))
+        return MuBits;
+    return NoBox;
+}
+
+int Covers(int bits, const CalEditableValue& value)
+{
+    return (bits & EveryValue) != 0 || (bits & BoxOf(value)) != 0;
+}
+
+// ---- The revised calibration worked out ----
+
+int GainIndex(const CalEditableValue& value)
+{
+    return value.box.mid(value.box.lastIndexOf(u'_') + 1).toInt() + 1;
+}
+
+std::array<double, 5> GainsOf(const CalibrationDataClass& cal, int chan)
+{
+    std::array<double, 5> gains{};
+    for (int g = 1; g <= 5; ++g)
+        gains[size_t(g - 1)] = cal.gain(chan, g);
+    return gains;
+}
+
+// The channel's gains written one by one (a receiver's write also reaches
+// the channel that follows it).
+void WriteGains(CalibrationDataClass& cal, int chan, const std::array<double, 5>& gains)
+{
+    for (int g = 1; g <= 5; ++g)
+        cal.Setgain(chan, g, gains[size_t(g - 1)]);
+}
+
+// The channel that follows chan's gains, and how: a Lumivane-6's virtual
+// channel takes its receiver's gain divided by the receiver's gain 1, a
+// Lumivane-2's third channel takes its second's as it is written.
+struct Follower {
+    int chan = -1;
+    bool divided = false;
+};
+
+Follower FollowerOf(const CalibrationDataClass& cal, int chan)
+{
+    const FluorescenceLayout layout = DeviceModelOf(cal.DeviceType).fluorescence;
+    if (layout == FluorescenceLayout::SharedPath && chan == 1)
+        return {2, false};
+    if (layout == FluorescenceLayout::LinkedChannels && cal.IsReceiverForVirtualChannel(chan) > 0)
+        return {cal.IsReceiverForVirtualChannel(chan) - 1, true};
+    return {};
+}
+
+// The divisor that makes gains relative to the gain setting cal's mu is
+// relative to, for gains that were relative to before's.
+double ReferenceDivisor(const std::array<double, 5>& gains, const CalibrationDataClass& before,
+                        const CalibrationDataClass& cal, int chan)
+{
+    const int setting = cal.MuGain(chan);
+    return setting == before.MuGain(chan) ? 1 : gains[size_t(setting - 1)];
+}
+
+// after, with what one refused box stands for as it was in before.
+CalibrationDataClass RefusedBoxAsBefore(const CalibrationDataClass& before, const CalibrationDataClass& after,
+                                        int box, int primaryChannels, int channels)
+{
+    CalibrationDataClass expected = after;
+    if (box == MuBits) {
+        for (int chan = 0; chan < primaryChannels; ++chan) {
+            // Back at before's gain setting, the gains with it.
+            expected.SetMu(chan, before.MuGain(chan), before.Mu(chan));
+            expected.SetMuRho(chan, before.MuRho(chan));
+            expected.SetSigmaExp(chan, before.SigmaExp(chan));
+            expected.SetSigma(chan, 0, before.Sigma(chan, 0));
+        }
+        expected.bCalTemp = before.bCalTemp;
+    } else if (box == OffsetBits) {
+        for (int chan = 0; chan < channels; ++chan) {
+            for (int g = 1; g <= 5; ++g) {
+                expected.SetDarkOffset(chan, g, before.DarkOffset(chan, g));
+                expected.SetNomOffset(chan, g, before.NomOffset(chan, g));
+                expected.SetFlOffset(chan, g, before.FlOffset(chan, g));
+            }
+        }
+    } else if (box == GainBits) {
+        for (int chan = 0; chan < channels; ++chan) {
+            std::array<double, 5> gains = GainsOf(before, chan);
+            const double divisor = ReferenceDivisor(gains, before, expected, chan);
+            for (double& gain : gains)
+                gain /= divisor;
+            WriteGains(expected, chan, gains);
+        }
+    }
+    return expected;
+}
+
+// The typed value in its meaning, in expected: typedIn is the revised
+// calibration it was typed into (less the value), written whether the
+// event's merges wrote the value anew (and put it back) or left it where
+// the value's channel went. A follower (a virtual channel, a Lumivane-2's
+// third channel) takes what was last written of its receiver's gains: the
+// viewer writes all five gains of the channel it shows, a merge only the one
+// it puts back, and a rescale of the receiver leaves it; inStep: the
+// calibration was copied since (the viewer's working copy), which puts
+// every follower in step with its receiver.
+void PutTyped(CalibrationDataClass& expected, const CalTypedValue& typed, const CalibrationDataClass& typedIn,
+              bool written, bool inStep)
+{
+    const CalEditableValue& value = typed.value;
+    const int chan = value.chan;
+    if (value.box.startsWith(QLatin1String("GainBox_"))) {
+        const int k = GainIndex(value);
+        std::array<double, 5> user = GainsOf(typedIn, chan);
+        user[size_t(k - 1)] = typed.number;
+        const double divisor = ReferenceDivisor(user, typedIn, expected, chan);
+        const Follower follower = FollowerOf(expected, chan);
+        const std::array<double, 5> followed =
+            follower.chan >= 0 ? GainsOf(expected, follower.chan) : std::array<double, 5>{};
+        if (written) {
+            expected.Setgain(chan, k, typed.number / divisor);
+        } else {
+            for (double& gain : user)
+                gain /= divisor;
+            WriteGains(expected, chan, user);
+        }
+        if (follower.chan < 0)
+            return;
+        std::array<double, 5> follows = followed;
+        for (int g = 1; g <= 5; ++g) {
+            if (!inStep && g != k && (k != 1 || written || !follower.divided))
+                continue;
+            if (follower.divided)
+                follows[size_t(g - 1)] = expected.gain(chan, g) / expected.gain(chan, 1);
+            else if (inStep)
+                follows[size_t(g - 1)] = expected.gain(chan, g);
+            else
+                follows[size_t(g - 1)] = written ? typed.number / divisor : typed.number;
+        }
+        WriteGains(expected, follower.chan, follows);
+        return;
+    }
+    if (value.box == QLatin1String("MuBox") && value.part == CalPartMu) {
+        const double divisor = ReferenceDivisor(GainsOf(typedIn, chan), typedIn, expected, chan);
+        expected.SetMu(chan, 0, typed.number / divisor);
+        return;
+    }
+    WriteTypedValue(expected, typed);
+}
+
+bool SameNumber(double seen, double expected)
+{
+    // Gains are rounded to six digits at every write, and a follower's are
+    // worked out from its receiver's rounded ones.
+    return std::abs(seen - expected) <= 5e-5 * std::max(std::abs(seen), std::abs(expected)) + 1e-9;
+}
+
+// Where seen differs from expected: every editable value of every channel,
+// and the gain setting each channel's gains are relative to.
+QStringList Differences(const CalibrationDataClass& seen, const CalibrationDataClass& expected)
+{
+    QStringList differences;
+    for (const CalEditableValue& value : CalEditableValues(expected.DeviceType)) {
+        const std::optional<double> a = CalBoxNumber(seen, value);
+        const std::optional<double> b = CalBoxNumber(expected, value);
+        const bool same =
+            a && b ? SameNumber(*a, *b) : CalBoxShownText(seen, value) == CalBoxShownText(expected, value);
+        if (!same) {
+            differences << QString::fromStdString(Describe(value)) + QStringLiteral(": ") +
+                               CalBoxShownText(seen, value) + QStringLiteral(", expected ") +
+                               CalBoxShownText(expected, value);
+        }
+    }
+    for (int chan = 0; chan < std::max(1, NumChannels(expected.DeviceType)); ++chan) {
+        if (seen.MuGain(chan) != expected.MuGain(chan)) {
+            differences << QStringLiteral("channel %1 relative to gain %2, expected %3")
+                               .arg(chan)
+                               .arg(seen.MuGain(chan))
+                               .arg(expected.MuGain(chan));
+        }
+    }
+    return differences;
+}
+
+// ---- The events ----
+
 struct Fixture;
 
 // An event that rewrites the revised calibration: what sets the scene
-// before the user types, and the event itself. output says where the typed
-// value must arrive: the revised calibration as the user sees it, or what
-// went into a file or the sensor.
+// before the user types, and the event itself, which gives what went into
+// a file or the sensor (nullptr: the revised calibration as the user sees
+// it is what counts).
 struct Event {
     const char* name;
     std::function<void(Fixture&)> before;
-    std::function<const CalibrationDataClass*(Fixture&)> act; // what went out; nullptr: the revised one
-    bool typedOnlyConfirmed = false;                          // the event itself opens the viewer again
-    // A run that starts asks for what its end will replace: "Yes" lets the
-    // value go, which may happen only later.
-    bool asksAhead = false;
+    std::function<const CalibrationDataClass*(Fixture&)> act;
+    int asks = NoBox;   // the values whose replacement the event asks about
+    int writes = NoBox; // the values its merges write anew
+    // Cancel refuses the whole event; else only the box it was asked for.
+    bool refusalKeepsAll = true;
+    bool typedOnlyConfirmed = false; // the event itself opens the viewer again
 };
 
 struct Fixture {
@@ -199,7 +418,7 @@ struct Fixture {
     RevisedViewer& viewer;
     QTemporaryDir& folder;
     const CalibrationDataClass& other; // another calibration of the sensor
-    const CalEditableValue& typed;     // the value the user typed
+    const CalEditableValue& typed;     // the value the user types
     std::optional<CalibrationDataClass> out;
 
     void MeasureAll()
@@ -207,19 +426,11 @@ struct Fixture {
         model.Measured.MuDone = model.Measured.OffsetsDone = model.Measured.GainsDone = true;
         model.UpdateNewDataChecks();
     }
-    // The file as it reads back. The first sigma coefficient is written but
-    // worked out afresh when a file is read, as the viewer tells the user:
-    // that one is looked for in what was written.
-    const CalibrationDataClass* WrittenToFile(const QString& name)
+    QString Written(const QString& name)
     {
         const QString path = folder.filePath(name);
-        CalibrationDataClass& written = model.RevisedForOutput();
-        EXPECT_TRUE(written.SaveCopyToFile(path).ok);
-        if (typed.box == QLatin1String("SigmaBox_0"))
-            return &written;
-        out.emplace();
-        EXPECT_TRUE(out->SetSourceFile(path).ok);
-        return &*out;
+        EXPECT_TRUE(model.RevisedForOutput().SaveCopyToFile(path).ok);
+        return path;
     }
     void ReplaceBaseline(const CalibrationDataClass& with)
     {
@@ -230,26 +441,24 @@ struct Fixture {
     }
 };
 
-std::vector<Event> Events()
+void AddBoxEvents(std::vector<Event>& events)
 {
     using F = Fixture;
-    auto nothing = [](F&) {};
-    auto measured = [](F& f) { f.MeasureAll(); };
-    auto merged = [](std::function<void(F&)> act) {
+    const auto merged = [](std::function<void(F&)> act) {
         return [act](F& f) -> const CalibrationDataClass* {
             act(f);
             return nullptr;
         };
     };
-    std::vector<Event> events;
     struct Box {
         NewDataBox box;
+        int bits;
         const char* ticked;
         const char* unticked;
     };
-    const Box boxes[] = {{NewDataBox::Mu, "Mu/Sigma ticked", "Mu/Sigma unticked"},
-                         {NewDataBox::Offset, "Offsets ticked", "Offsets unticked"},
-                         {NewDataBox::Gain, "Gains ticked", "Gains unticked"}};
+    const Box boxes[] = {{NewDataBox::Mu, MuBits, "Mu/Sigma ticked", "Mu/Sigma unticked"},
+                         {NewDataBox::Offset, OffsetBits, "Offsets ticked", "Offsets unticked"},
+                         {NewDataBox::Gain, GainBits, "Gains ticked", "Gains unticked"}};
     for (const Box& b : boxes) {
         const NewDataBox box = b.box;
         events.push_back({b.ticked,
@@ -257,13 +466,28 @@ std::vector<Event> Events()
                               f.MeasureAll();
                               f.model.SetChecked(box, false);
                           },
-                          merged([box](F& f) { f.model.SetChecked(box, true); })});
-        events.push_back({b.unticked, measured, merged([box](F& f) { f.model.SetChecked(box, false); })});
+                          merged([box](F& f) { f.model.SetChecked(box, true); }), b.bits, b.bits});
+        events.push_back({b.unticked, [](F& f) { f.MeasureAll(); },
+                          merged([box](F& f) { f.model.SetChecked(box, false); }), b.bits, b.bits});
     }
+}
+
+void AddRunEvents(std::vector<Event>& events)
+{
+    using F = Fixture;
+    const auto merged = [](std::function<void(F&)> act) {
+        return [act](F& f) -> const CalibrationDataClass* {
+            act(f);
+            return nullptr;
+        };
+    };
+    const auto nothing = [](F&) {};
+    const auto measured = [](F& f) { f.MeasureAll(); };
     events.push_back({"an offset run ends", [](F& f) { f.model.Measured.GainsDone = true; }, merged([](F& f) {
                           f.model.Measured.OffsetsDone = true;
                           f.model.TakeNewParts(CalPartOffset | CalPartGain);
-                      })});
+                      }),
+                      OffsetBits | GainBits, OffsetBits | GainBits, false});
     events.push_back({"a gain run ends",
                       [](F& f) {
                           f.model.Measured.OffsetsDone = true;
@@ -272,27 +496,45 @@ std::vector<Event> Events()
                       merged([](F& f) {
                           f.model.Measured.GainsDone = true;
                           f.model.TakeNewParts(CalPartGain);
-                      })});
+                      }),
+                      GainBits, GainBits});
     events.push_back({"a mu run ends", nothing, merged([](F& f) {
                           f.model.Measured.MuDone = true;
                           f.model.TakeNewParts(CalPartMu | CalPartExpSigma);
-                      })});
+                      }),
+                      MuBits, MuBits});
+    // What the user typed over the earlier evaluation stays.
     events.push_back({"mu evaluated again", measured, merged([](F& f) {
                           for (int chan = 0; chan < f.model.PrimaryChannelCount; ++chan)
                               f.model.NewCal->SetMu(chan, 0, f.model.NewCal->Mu(chan) * 1.05);
                           f.model.TakeNewParts(CalPartMu | CalPartExpSigma);
-                      })});
+                      }),
+                      NoBox, MuBits});
+    // At the other gain setting: the gains, a typed one too, become relative
+    // to it, and a typed mu with them.
+    events.push_back({"mu evaluated again at the other gain", measured, merged([](F& f) {
+                          for (int chan = 0; chan < f.model.PrimaryChannelCount; ++chan) {
+                              const int setting = f.model.NewCal->MuGain(chan) == 1 ? 2 : 1;
+                              f.model.NewCal->SetMu(chan, setting, f.model.NewCal->Mu(chan) * 0.95);
+                          }
+                          f.model.TakeNewParts(CalPartMu | CalPartExpSigma);
+                      }),
+                      NoBox, MuBits});
     // A run that starts asks before it drops the earlier measurement, whose
-    // box then unticks.
+    // box then unticks; the mu run asks about the gains too, which it does
+    // not drop.
     struct Start {
         const char* name;
         int32_t parts;
         bool CalMeasurements::*done;
+        int asks;
+        int writes;
     };
     const Start starts[] = {
-        {"an offset run starts", CalPartOffset | CalPartGain, &CalMeasurements::OffsetsDone},
-        {"a gain run starts", CalPartGain, &CalMeasurements::GainsDone},
-        {"a mu run starts", CalPartMu | CalPartGain, &CalMeasurements::MuDone}};
+        {"an offset run starts", CalPartOffset | CalPartGain, &CalMeasurements::OffsetsDone,
+         OffsetBits | GainBits, OffsetBits | GainBits},
+        {"a gain run starts", CalPartGain, &CalMeasurements::GainsDone, GainBits, GainBits},
+        {"a mu run starts", CalPartMu | CalPartGain, &CalMeasurements::MuDone, MuBits | GainBits, MuBits}};
     for (const Start& start : starts) {
         events.push_back({start.name, measured, merged([start](F& f) {
                               if (f.model.ConfirmOverwriteRevisedParts(start.parts) != AnswerYes)
@@ -300,24 +542,38 @@ std::vector<Event> Events()
                               f.model.Measured.*start.done = false;
                               f.model.UpdateNewDataChecks();
                           }),
-                          false, true});
+                          start.asks, start.writes});
     }
-    events.push_back({"a baseline from a file", measured, merged([](F& f) { f.ReplaceBaseline(f.other); })});
+}
+
+void AddLoadStoreEvents(std::vector<Event>& events)
+{
+    using F = Fixture;
+    const auto merged = [](std::function<void(F&)> act) {
+        return [act](F& f) -> const CalibrationDataClass* {
+            act(f);
+            return nullptr;
+        };
+    };
+    const auto measured = [](F& f) { f.MeasureAll(); };
+    events.push_back({"a baseline from a file", measured, merged([](F& f) { f.ReplaceBaseline(f.other); }),
+                      EveryValue, EveryValue});
     events.push_back({"a baseline read from the sensor", measured, merged([](F& f) {
                           // The read-out writes the window's calibration.
                           f.model.InstCal->Copy(f.other);
                           f.ReplaceBaseline(*f.model.InstCal);
-                      })});
-    events.push_back({"saved over the baseline's file", measured, [](F& f) -> const CalibrationDataClass* {
-                          const CalibrationDataClass* written =
-                              f.WrittenToFile(QStringLiteral("baseline.cal"));
-                          f.model.TakeSavedBaseline(*written);
+                      }),
+                      EveryValue, EveryValue});
+    events.push_back({"saved over the baseline's file", measured, merged([](F& f) {
+                          CalibrationDataClass reloaded;
+                          ASSERT_TRUE(reloaded.SetSourceFile(f.Written(QStringLiteral("baseline.cal"))).ok);
+                          f.model.TakeSavedBaseline(reloaded);
                           f.model.MarkRevisedSaved();
-                          return nullptr;
-                      }});
+                      }),
+                      NoBox, EveryValue});
     events.push_back(
         {"the viewer opened again after OK, then every box unticked", measured, merged([](F& f) {
-             f.viewer.Open(f.model.RevisedCal);
+             f.viewer.Open(f.model);
              if (f.typed.box == QLatin1String("CommentBox"))
                  f.viewer.Type({QStringLiteral("DepthCal_box"), 0, NoOffsetKind, CalPartDepth, true},
                                QStringLiteral("0.05"));
@@ -328,11 +584,21 @@ std::vector<Event> Events()
              for (const NewDataBox box : {NewDataBox::Mu, NewDataBox::Offset, NewDataBox::Gain})
                  f.model.SetChecked(box, false);
          }),
-         true});
-    events.push_back(
-        {"To File", measured, [](F& f) { return f.WrittenToFile(QStringLiteral("revised.cal")); }});
+         MuBits | OffsetBits | GainBits, MuBits | OffsetBits | GainBits, false, true});
+    events.push_back({"To File", measured, [](F& f) -> const CalibrationDataClass* {
+                          f.Written(QStringLiteral("revised.cal"));
+                          return &f.model.RevisedForOutput();
+                      }});
     events.push_back({"To Instrument", measured,
                       [](F& f) -> const CalibrationDataClass* { return &f.model.RevisedForOutput(); }});
+}
+
+std::vector<Event> Events()
+{
+    std::vector<Event> events;
+    AddBoxEvents(events);
+    AddRunEvents(events);
+    AddLoadStoreEvents(events);
     return events;
 }
 
@@ -342,15 +608,61 @@ const std::vector<Event>& AllEvents()
     return events;
 }
 
-// The calibration file of a sensor and one event of the table.
-using TableCell = std::tuple<const char*, int>;
+// ---- The sensors ----
+
+// A calibration of the table and the channel whose values the user types.
+struct Sensor {
+    const char* name;
+    const char* file;
+    int typedChannel;
+    // Makes the fixture's calibration this sensor's.
+    void (*adjust)(CalibrationDataClass&);
+};
+
+void Unchanged(CalibrationDataClass&) {}
+
+// A shared receiver (channel 4, whose fluorescence channel is 7) with gains
+// relative to gain 2 that have more digits than the viewer shows.
+void UnevenReceiver(CalibrationDataClass& cal)
+{
+    const double gains[] = {.0995897, 1, 9.96227, 99.8012, 997.123};
+    for (int g = 1; g <= 5; ++g)
+        cal.Setgain(3, g, gains[g - 1]);
+}
+
+const Sensor Sensors[] = {
+    {"lumivane2", "lumivane2.cal", 1, Unchanged},
+    {"lumivane4", "lumivane4.cal", 1, Unchanged},
+    {"lumivane6", "lumivane6.cal", 1, Unchanged},
+    {"lumivane6_uneven_receiver", "lumivane6.cal", 3, UnevenReceiver},
+    {"acorvo", "acorvo.cal", 0, Unchanged},
+    {"ccorvo", "ccorvo.cal", 0, Unchanged},
+    {"xcorvo", "xcorvo.cal", 0, Unchanged},
+};
+
+// A sensor of the table and one event.
+using TableCell = std::tuple<int, int>;
+
+// What one run came to: whether the user was asked, the revised calibration
+// (or what went out) just before the event and after it, and whether a file
+// written holds the typed value as typed.
+struct CellRun {
+    int questions = 0;
+    CalibrationDataClass before;
+    CalibrationDataClass after;
+    bool fileHoldsTyped = true;
+};
 
 class TypedValuesTableTest : public CalDialogTestWindow, public ::testing::WithParamInterface<TableCell> {
 protected:
+    const Sensor& TheSensor() const { return Sensors[std::get<0>(GetParam())]; }
+    const Event& TheEvent() const { return AllEvents()[size_t(std::get<1>(GetParam()))]; }
+
     void SetUp() override
     {
         CalDialogTestWindow::SetUp();
-        fixture = LoadWindowCalibration(QString::fromLatin1(std::get<0>(GetParam())));
+        fixture = LoadWindowCalibration(QString::fromLatin1(TheSensor().file));
+        TheSensor().adjust(fixture);
         // The same sensor's calibration of another day.
         other = fixture;
         for (int chan = 0; chan < NumChannels(other.DeviceType); ++chan) {
@@ -361,28 +673,20 @@ protected:
         other.Comment = QStringLiteral("Another day");
     }
 
-    // Runs one event with one typed value, answering every question with
-    // answer; whether a question came, and whether the value survived.
-    struct Outcome {
-        bool asked = false;
-        bool kept = false;
-        QString seen;
-    };
-    Outcome Run(const Event& event, const CalEditableValue& value, bool confirmed, int answer)
+    // What the runs measured, unlike the baseline in every part: uneven
+    // gains, and the mu at the other gain setting than the baseline's.
+    static void Measure(CalDialogModel& model)
     {
-        EnsureCalibration(window().Record) = fixture;
-        CalDialogModel model(window());
-        model.Load();
-        // Measured values unlike the baseline's, in every part.
-        model.NewCal->Copy(*model.BaselineCal);
         CalibrationDataClass& measured = *model.NewCal;
+        measured.Copy(*model.BaselineCal);
         for (int chan = 0; chan < model.PrimaryChannelCount; ++chan) {
-            measured.SetMu(chan, 0, measured.Mu(chan) * 1.3 + 0.0002);
+            for (int g = 1; g <= 5; ++g)
+                measured.Setgain(chan, g, measured.gain(chan, g) * (1 + 0.013 * g * g));
+            const int setting = model.BaselineCal->MuGain(chan) == 1 ? 2 : 1;
+            measured.SetMu(chan, setting, measured.Mu(chan) * 1.3 + 0.0002);
             measured.SetMuRho(chan, 1.05);
             measured.SetSigmaExp(chan, measured.SigmaExp(chan) + 0.1);
             measured.SetSigma(chan, 0, measured.Sigma(chan, 0) + 0.2);
-            for (int g = 1; g <= 5; ++g)
-                measured.Setgain(chan, g, measured.gain(chan, g) * 1.2);
         }
         for (int chan = 0; chan < model.ChannelCount; ++chan) {
             for (int g = 1; g <= 5; ++g) {
@@ -392,71 +696,131 @@ protected:
             }
         }
         measured.bCalTemp = model.BaselineCal->bCalTemp + 1.5f;
+    }
 
+    // One event with the value typed as text ("" types nothing: the viewer
+    // is opened on the value's box and left as it was), every question
+    // answered with answer.
+    CellRun Run(const Event& event, const CalEditableValue& value, const QString& text, bool confirmed,
+                int answer)
+    {
+        EnsureCalibration(window().Record) = fixture;
+        CalDialogModel model(window());
+        model.Load();
+        Measure(model);
         RevisedViewer viewer;
         model.SetViewers(&viewer);
         Fixture f{model, viewer, folder, other, value, std::nullopt};
         event.before(f);
 
-        viewer.Open(model.RevisedCal);
+        viewer.Open(model);
         viewer.Show(value);
-        viewer.Type(value, TypedText(value, viewer.Text(value.box), model.InstrumentModel));
-        const CalibrationDataClass typed = viewer.Work();
+        if (!text.isEmpty())
+            viewer.Type(value, text);
+        CellRun outcome;
+        outcome.before = viewer.Work();
         if (confirmed)
             viewer.Ok();
 
         FakeUserServices person;
-        person.QueueAnswers({answer, answer, answer, answer, answer, answer});
+        person.QueueAnswers({answer, answer, answer, answer});
         const CalibrationDataClass* out = event.act(f);
-        Outcome outcome;
-        outcome.asked = !person.questions().empty();
-        const CalibrationDataClass& seen = out                        ? *out
-                                           : viewer.RevisedViewOpen() ? viewer.Work()
-                                                                      : *model.RevisedCal;
-        outcome.kept = SameEditableValue(seen, typed, value);
-        outcome.seen = CalViewerTexts(seen, value.chan, value.kind == NoOffsetKind ? DarkOffsets : value.kind)
-                           .value(value.box);
+        outcome.questions = int(person.questions().size());
+        outcome.after = out ? *out : viewer.RevisedViewOpen() ? viewer.Work() : *model.RevisedCal;
+        if (out && value.box != QLatin1String("SigmaBox_0") && !text.isEmpty()) {
+            // The first sigma coefficient is worked out afresh when a file is
+            // read, as the viewer tells the user.
+            CalibrationDataClass read;
+            const QString path = folder.filePath(QStringLiteral("revised.cal"));
+            if (QFile::exists(path)) {
+                EXPECT_TRUE(read.SetSourceFile(path).ok);
+                outcome.fileHoldsTyped = CalBoxShownText(read, value) == text;
+            }
+        }
         viewer.Close();
         model.SetViewers(nullptr);
         return outcome;
     }
 
+    // The event with nothing typed, showing the value's channel and offsets,
+    // once for each way the viewer is left.
+    const CellRun& Untyped(const Event& event, const CalEditableValue& value, bool confirmed)
+    {
+        const auto key = std::make_tuple(value.chan, int(value.kind), confirmed, value.box == "CommentBox");
+        auto found = m_untyped.find(key);
+        if (found == m_untyped.end())
+            found = m_untyped.emplace(key, Run(event, value, QString(), confirmed, AnswerYes)).first;
+        return found->second;
+    }
+
+    // The revised calibration after the event, worked out.
+    CalibrationDataClass Expected(const Event& event, const CalTypedValue& typed, const CellRun& untyped,
+                                  bool asked, int answer, bool confirmed) const
+    {
+        const int primary = IsCorvo(fixture.DeviceType) ? 1 : NumPrimaryChannels(fixture.DeviceType);
+        const int channels = IsCorvo(fixture.DeviceType) ? 1 : NumChannels(fixture.DeviceType);
+        const bool written = Covers(event.writes, typed.value);
+        CalibrationDataClass expected = untyped.after;
+        if (asked && answer != AnswerYes) {
+            expected = event.refusalKeepsAll ? untyped.before
+                                             : RefusedBoxAsBefore(untyped.before, untyped.after,
+                                                                  BoxOf(typed.value), primary, channels);
+            PutTyped(expected, typed, untyped.before, false, !confirmed);
+        } else if (!asked || !written) {
+            // Kept; or let go, but left where it was.
+            PutTyped(expected, typed, untyped.before, written, !confirmed);
+        }
+        return expected;
+    }
+
     CalibrationDataClass fixture;
     CalibrationDataClass other;
     QTemporaryDir folder;
+    std::map<std::tuple<int, int, bool, bool>, CellRun> m_untyped;
 };
 
-TEST_P(TypedValuesTableTest, TheTypedValueStaysOrTheUserWasAsked)
+TEST_P(TypedValuesTableTest, EachCellGivesItsWholeOutcome)
 {
-    const Event& event = AllEvents()[size_t(std::get<1>(GetParam()))];
-    const std::vector<CalEditableValue> values = ReachableValues(fixture.DeviceType);
+    const Event& event = TheEvent();
+    const std::vector<CalEditableValue> values =
+        ReachableValues(fixture.DeviceType, TheSensor().typedChannel);
     ASSERT_GE(values.size(), 20u);
     QStringList faults;
     for (const bool confirmed : {false, true}) {
         if (event.typedOnlyConfirmed && !confirmed)
             continue;
         for (const CalEditableValue& value : values) {
-            const QString cell =
-                QStringLiteral("%1, %2 (%3): ")
-                    .arg(QLatin1String(event.name), QString::fromStdString(Describe(value)),
-                         confirmed ? QStringLiteral("confirmed") : QStringLiteral("viewer open"));
-            const Outcome agreed = Run(event, value, confirmed, AnswerYes);
-            // Not asked: the value is kept. Asked: "Yes" lets the event
-            // replace it (a question about a value it keeps is a false
-            // alarm), and "Cancel" keeps it.
-            if (!agreed.asked) {
-                if (!agreed.kept)
-                    faults << cell + QStringLiteral("lost without a question, now ") + agreed.seen;
-                continue;
+            const CellRun& untyped = Untyped(event, value, confirmed);
+            const QString shown = CalBoxShownText(untyped.before, value);
+            const QString text = TypedText(value, shown, fixture.DeviceType);
+            CalibrationDataClass typedInto = untyped.before;
+            StoreCalBoxText(typedInto, value, text);
+            const CalTypedValue typed = TypedValueIn(typedInto, value);
+            const bool asked = Covers(event.asks, value);
+            for (const int answer : {AnswerYes, AnswerCancel}) {
+                if (answer == AnswerCancel && !asked)
+                    continue;
+                const QString cell =
+                    QStringLiteral("%1, %2 = %3 (%4%5): ")
+                        .arg(QLatin1String(event.name), QString::fromStdString(Describe(value)), text,
+                             confirmed ? QStringLiteral("confirmed") : QStringLiteral("viewer open"),
+                             asked ? (answer == AnswerYes ? QStringLiteral(", Yes")
+                                                          : QStringLiteral(", Cancel"))
+                                   : QString());
+                const CellRun outcome = Run(event, value, text, confirmed, answer);
+                if (outcome.questions != (asked ? 1 : 0))
+                    faults << cell + QStringLiteral("%1 questions").arg(outcome.questions);
+                const QStringList differences =
+                    Differences(outcome.after, Expected(event, typed, untyped, asked, answer, confirmed));
+                if (!differences.isEmpty())
+                    faults << cell + differences.mid(0, 4).join(QStringLiteral("; "));
+                if (!outcome.fileHoldsTyped)
+                    faults << cell + QStringLiteral("the file does not hold it as typed");
             }
-            if (agreed.kept && !event.asksAhead)
-                faults << cell + QStringLiteral("asked, yet kept after Yes");
-            const Outcome cancelled = Run(event, value, confirmed, AnswerCancel);
-            if (!cancelled.kept)
-                faults << cell + QStringLiteral("lost after Cancel, now ") + cancelled.seen;
         }
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 40).join(u'\n').toStdString() << "\n(" << faults.size()
+                                  << " faults)";
 }
 
 // The probe that found the class: Sigma k2 and k3 typed into the revised
@@ -472,7 +836,7 @@ TEST_F(TypedValueProbe, ATypedPolynomialSigmaSurvivesTheNextMerge)
     model.Load();
     RevisedViewer viewer;
     model.SetViewers(&viewer);
-    viewer.Open(model.RevisedCal);
+    viewer.Open(model);
     viewer.Type({QStringLiteral("SigmaBox_1"), 0, NoOffsetKind, CalPartPolySigma}, QStringLiteral("0.123"));
     viewer.Type({QStringLiteral("SigmaBox_2"), 0, NoOffsetKind, CalPartPolySigma}, QStringLiteral("0.05"));
     viewer.Ok();
@@ -499,15 +863,14 @@ TEST_F(TypedValueProbe, ATypedPolynomialSigmaSurvivesTheNextMerge)
 
 std::string CellName(const ::testing::TestParamInfo<TableCell>& info)
 {
-    const std::string file = std::get<0>(info.param);
-    std::string name = file.substr(0, file.find('.')) + "_";
+    std::string name = std::string(Sensors[std::get<0>(info.param)].name) + "_";
     for (const char c : std::string(AllEvents()[size_t(std::get<1>(info.param))].name))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, TypedValuesTableTest,
-                         ::testing::Combine(::testing::Values("lumivane6.cal", "acorvo.cal"),
+                         ::testing::Combine(::testing::Range(0, int(std::size(Sensors))),
                                             ::testing::Range(0, int(AllEvents().size()))),
                          CellName);
 

@@ -382,6 +382,18 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
     viewer.UpdateSigmas();
     EXPECT_EQ(viewer.boxes["GainBox_0"], "1");
     EXPECT_EQ(viewer.boxes["SigmaBox_0"], sigma);
+
+    // A Sigma k1 typed on another channel and stored gives way to the one
+    // worked out; what else was typed and stored stays typed.
+    viewer.ChangeChannel(1);
+    viewer.boxes["SigmaBox_0"] = "0.5";
+    viewer.boxes["DepthCal_box"] = "3";
+    viewer.ChangeChannel(0);
+    viewer.UpdateSigmas();
+    const std::vector<CalTypedValue> typed = viewer.TypedValues();
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].value.box, "DepthCal_box");
+    EXPECT_NE(viewer.WorkCal().Sigma(1, 0), 0.5);
 }
 
 TEST(CalViewerModelTest, TheChannelBoxCountsFromOne)

@@ -3,12 +3,14 @@
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/dialog/CalSetViewers.h"
 #include "calprocedures/dialog/MeasuredParts.h"
+#include "calprocedures/dialog/RevisedTypedValues.h"
 #include "calprocedures/offset/DarkOffsetResults.h"
-#include "calview/CalViewerEdits.h"
 #include "instrument/WindowContext.h"
 #include "util/DateUtils.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,25 +20,6 @@ CalSetViewers& NoViewers()
 {
     static CalSetViewers none;
     return none;
-}
-
-// The parts whose merge writes a value the viewer edits. Beside its own
-// part's, the mu merge writes the calibration temperature and the sigma
-// merge the first sigma coefficient.
-int32_t PartsThatMerge(const CalEditableValue& value)
-{
-    if (value.kind != NoOffsetKind)
-        return CalPartOffset;
-    const QString& box = value.box;
-    if (box.startsWith(QLatin1String("GainBox_")))
-        return CalPartGain;
-    if (box == QLatin1String("MuBox") || box == QLatin1String("MuRhoBox"))
-        return value.part; // CalPartMu, or CalPartFlMu on a fluorescence channel
-    if (box == QLatin1String("bCalTempBox"))
-        return CalPartMu;
-    if (box == QLatin1String("SigmaExpBox") || box == QLatin1String("SigmaBox_0"))
-        return CalPartExpSigma;
-    return 0;
 }
 
 // The polynomial sigma is never measured here: the second and third
@@ -93,8 +76,8 @@ void CalDialogModel::Load()
     UpdateNewDataChecks();
     BaselineCal->Copy(*InstCal);
     StartNewCalibration(*NewCal, *BaselineCal);
+    m_typed.Clear();
     ApplyBaselineCalibration();
-    RevisedCal->Changed = 0;
 }
 
 // ---- The boxes ----
@@ -151,67 +134,72 @@ void CalDialogModel::UpdateNewDataChecks()
     emit ChecksChanged();
 }
 
+// ---- What the user typed ----
+
+void CalDialogModel::TakeTypedValues(const std::vector<CalTypedValue>& typed)
+{
+    m_typed.Take(typed);
+    MarkTypedParts();
+}
+
+void CalDialogModel::MarkTypedParts()
+{
+    RevisedCal->Changed = m_typed.Parts();
+}
+
+std::vector<CalTypedValue> CalDialogModel::TypedValues()
+{
+    std::vector<CalTypedValue> typed = m_typed.Values();
+    if (m_viewers->RevisedViewOpen()) {
+        for (const CalTypedValue& value : m_viewers->RevisedViewTyped())
+            typed.push_back(value);
+    }
+    return typed;
+}
+
+void CalDialogModel::TakeViewerValues()
+{
+    if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewTyped().empty())
+        m_viewers->SaveRevisedViewEdits();
+}
+
 // ---- Merging ----
-
-const CalibrationDataClass& CalDialogModel::SeenRevised()
-{
-    const CalibrationDataClass* work = m_viewers->RevisedViewOpen() ? m_viewers->RevisedViewWork() : nullptr;
-    return work ? *work : *RevisedCal;
-}
-
-std::vector<CalEditableValue> CalDialogModel::TypedEdits()
-{
-    return TypedChanges(SeenRevised(), m_merged);
-}
-
-std::vector<CalEditableValue> CalDialogModel::TakeViewerEdits()
-{
-    // Edits typed into the open viewer and not yet written back count as
-    // edits too; those already written back keep their bits, so they stay
-    // protected after the viewer has shown the calibration afresh. The
-    // values tell the rest: the viewer gives the revised calibration only
-    // the bits of its latest edits, and forgets the earlier ones.
-    if (m_viewers->RevisedViewOpen())
-        RevisedCal->Changed |= m_viewers->RevisedViewChanges();
-    std::vector<CalEditableValue> edits = TypedEdits();
-    for (const CalEditableValue& edit : edits)
-        RevisedCal->Changed |= edit.part;
-    return edits;
-}
 
 int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
 {
-    std::vector<CalEditableValue> overwritten;
-    for (const CalEditableValue& edit : TakeViewerEdits()) {
-        if (PartsThatMerge(edit) & calParts)
-            overwritten.push_back(edit);
-    }
+    const auto overwritten = [calParts](const CalEditableValue& value) {
+        return (PartsThatMerge(value) & calParts) != 0;
+    };
+    const std::vector<CalTypedValue> typed = TypedValues();
     int answer = AnswerYes;
-    if ((RevisedCal->Changed & calParts) || !overwritten.empty()) {
+    if (std::any_of(typed.cbegin(), typed.cend(),
+                    [&](const CalTypedValue& t) { return overwritten(t.value); })) {
         answer =
             AskYesNoCancel(QStringLiteral("Selecting different calibration data will overwrite changes you "
                                           "manually typed into the revised calibration.  Proceed?"),
                            QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
-    }
-    if (answer == AnswerYes) {
-        RevisedCal->Changed &= ~calParts;
-        // The user let these go: the next merge of their parts replaces them.
-        const CalibrationDataClass& seen = SeenRevised();
-        for (const CalEditableValue& edit : overwritten)
-            CopyEditableValue(seen, m_merged, edit);
+        if (answer == AnswerYes) {
+            // The user let these go: the next merge of their parts replaces them.
+            TakeViewerValues();
+            m_typed.DropIf(overwritten);
+            MarkTypedParts();
+        }
     }
     return answer;
 }
 
 int CalDialogModel::ConfirmReplaceBaseline()
 {
-    TakeViewerEdits();
     int answer = AnswerYes;
-    if (RevisedCal->Changed != 0) {
+    if (!TypedValues().empty()) {
         answer = AskYesNoCancel(
             QStringLiteral("Selecting a new baseline calibration will overwrite any changes you "
                            "manually typed into the revised calibration.  Proceed?"),
             QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
+        if (answer == AnswerYes) {
+            TakeViewerValues();
+            m_typed.Clear();
+        }
     }
     if (answer == AnswerYes)
         RevisedCal->Changed = 0;
@@ -250,9 +238,13 @@ void CalDialogModel::TakeBaselineLayout()
 void CalDialogModel::ApplyBaselineCalibration()
 {
     TakeBaselineLayout();
+    // The copy writes over every typed value; the record puts them back
+    // (it holds some only when the baseline is the file the revised
+    // calibration was just saved to).
+    const CalibrationDataClass before = *RevisedCal;
     RevisedCal->Copy(*BaselineCal);
-    RevisedCal->Changed = 0;
-    m_merged.Copy(*BaselineCal);
+    PutBackTypedValues(m_typed, before, *RevisedCal, [](const CalEditableValue&) { return true; });
+    MarkTypedParts();
     ShowBaselineSource();
     if (m_viewers->BaselineViewOpen())
         m_viewers->ReloadBaselineView();
@@ -270,58 +262,53 @@ void CalDialogModel::MergeCheckedParts(bool keepEdits)
 
 void CalDialogModel::MergeRevisedCalibration(int32_t newParts, int32_t baselineParts, bool keepEdits)
 {
-    CalibrationDataClass& revised = *RevisedCal;
     // The viewer's pending edits first: they are the user's as much as those
-    // written back, and are kept the same way.
+    // confirmed, and are kept the same way.
     if (keepEdits && m_viewers->RevisedViewOpen())
         m_viewers->SaveRevisedViewEdits();
-    const std::vector<CalEditableValue> edits =
-        keepEdits ? TypedChanges(revised, m_merged) : std::vector<CalEditableValue>{};
-    const CalibrationDataClass typed = revised;
-
-    const CalibrationDataClass measured =
-        newParts != 0
-            ? MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount)
-            : CalibrationDataClass();
-    for (CalibrationDataClass* target : {&revised, &m_merged}) {
-        TakeBaselinePolySigma(*target, *BaselineCal);
-        if (!keepEdits) {
-            // Nor is the mu of the fluorescence channels.
-            for (int chan = NumPrimaryChannels(InstrumentModel); chan < NumChannels(InstrumentModel); ++chan)
-                target->SetMu(chan, 0, BaselineCal->Mu(chan));
-        }
-        if (baselineParts != 0) {
-            target->Merge(*BaselineCal, baselineParts);
-            target->CalTime = BaselineCal->CalTime;
-        }
-        if (newParts != 0) {
-            // Only what was measured: the new data's other channels are blank.
-            target->Merge(measured, newParts);
-            target->CalTime = NowDayNumber();
-        }
-    }
-    // What is left marks the user's own edits.
-    revised.Changed &= ~(newParts | baselineParts);
-    RestoreTypedEdits(typed, edits);
-    if (newParts != 0 || baselineParts != 0)
+    const CalibrationDataClass before = *RevisedCal;
+    MergeParts(newParts, baselineParts, keepEdits);
+    const int32_t parts = newParts | baselineParts;
+    PutBackTypedValues(m_typed, before, *RevisedCal, [parts, keepEdits](const CalEditableValue& value) {
+        return MergeWritesOver(value, parts, keepEdits);
+    });
+    MarkTypedParts();
+    if (m_viewers->RevisedViewOpen())
+        m_viewers->ReloadRevisedView();
+    if (parts != 0)
         SetDestLabel(NotSaved);
     RevisedSaved = false;
 }
 
-void CalDialogModel::RestoreTypedEdits(const CalibrationDataClass& from,
-                                       const std::vector<CalEditableValue>& edits)
+void CalDialogModel::MergeParts(int32_t newParts, int32_t baselineParts, bool keepEdits)
 {
-    for (const CalEditableValue& edit : edits) {
-        CopyEditableValue(from, *RevisedCal, edit);
-        RevisedCal->Changed |= edit.part;
+    CalibrationDataClass& revised = *RevisedCal;
+    TakeBaselinePolySigma(revised, *BaselineCal);
+    if (!keepEdits) {
+        // Nor is the mu of the fluorescence channels.
+        for (int chan = NumPrimaryChannels(InstrumentModel); chan < NumChannels(InstrumentModel); ++chan)
+            revised.SetMu(chan, 0, BaselineCal->Mu(chan));
     }
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->ReloadRevisedView();
+    if (baselineParts != 0) {
+        revised.Merge(*BaselineCal, baselineParts);
+        revised.CalTime = BaselineCal->CalTime;
+    }
+    if (newParts != 0) {
+        // Only what was measured: the new data's other channels are blank.
+        revised.Merge(
+            MeasuredOverBaseline(*BaselineCal, *NewCal, newParts, PrimaryChannelCount, ChannelCount),
+            newParts);
+        revised.CalTime = NowDayNumber();
+    }
 }
 
 void CalDialogModel::TakeNewParts(int32_t parts)
 {
     const bool muTicked = Check(NewDataBox::Mu).checked;
+    std::array<bool, 3> enabledBefore{};
+    for (const NewDataBox box : {NewDataBox::Mu, NewDataBox::Offset, NewDataBox::Gain})
+        enabledBefore[Index(box)] = Check(box).enabled;
+    // A box this enables is ticked by it, once.
     UpdateNewDataChecks();
     // What the user typed over the earlier evaluation stays (the merge keeps
     // it); the question comes when the user ticks or unticks the box.
@@ -330,7 +317,7 @@ void CalDialogModel::TakeNewParts(int32_t parts)
     const std::pair<int32_t, NewDataBox> boxes[] = {
         {CalPartMu, NewDataBox::Mu}, {CalPartOffset, NewDataBox::Offset}, {CalPartGain, NewDataBox::Gain}};
     for (const auto& [part, box] : boxes) {
-        if ((parts & part) && Check(box).enabled)
+        if ((parts & part) && enabledBefore[Index(box)] && Check(box).enabled)
             SetChecked(box, true);
     }
 }
@@ -339,11 +326,18 @@ void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
 {
     if (m_viewers->RevisedViewOpen())
         m_viewers->SaveRevisedViewEdits();
-    const CalibrationDataClass typed = *RevisedCal;
-    const std::vector<CalEditableValue> edits = TypedChanges(typed, m_merged);
     BaselineCal->Copy(saved);
+    // The file was written from the revised calibration, whose channels'
+    // gains are relative to the gain settings it knows; the file does not
+    // say which (reading takes the setting whose gain is 1, which a typed
+    // gain may have changed), and a merge at another setting would rescale
+    // them.
+    for (int chan = 0; chan < CalibrationDataClass::NumCalChannels - 1; ++chan) {
+        const int16_t setting = RevisedCal->MuGain(chan);
+        if (setting == 1 || setting == 2)
+            BaselineCal->SetMuGain(chan, setting);
+    }
     ApplyBaselineCalibration();
-    RestoreTypedEdits(typed, edits);
 }
 
 // ---- What goes out ----
@@ -358,19 +352,32 @@ CalibrationDataClass& CalDialogModel::RevisedForOutput()
 void CalDialogModel::MarkRevisedSaved()
 {
     RevisedSaved = true;
-    m_saved = *RevisedCal;
+    m_typed.Clear();
+    MarkTypedParts();
+}
+
+std::vector<CalTypedValue> CalDialogModel::MarkRevisedStored(const CalibrationDataClass& held)
+{
+    RevisedSaved = true;
+    const std::vector<CalTypedValue> missing = ValuesNotHeld(m_typed, held);
+    m_typed.DropIf([&](const CalEditableValue& value) {
+        return std::none_of(missing.cbegin(), missing.cend(),
+                            [&](const CalTypedValue& typed) { return SameValue(typed.value, value); });
+    });
+    MarkTypedParts();
+    return missing;
 }
 
 bool CalDialogModel::HasUnsavedEdits()
 {
-    // Since the last save, or else since the merges.
-    return !TypedChanges(SeenRevised(), RevisedSaved ? m_saved : m_merged).empty();
+    return !TypedValues().empty();
 }
 
 void CalDialogModel::DiscardUnsaved()
 {
     RevisedSaved = true;
-    m_saved = SeenRevised();
+    m_typed.Clear();
+    MarkTypedParts();
 }
 
 // ---- Procedures ----

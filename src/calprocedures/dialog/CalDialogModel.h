@@ -12,13 +12,19 @@
 //                names of BaselineCal (taken again whenever the baseline
 //                changes), blank until a procedure fills its part
 //   RevisedCal   BaselineCal with the ticked parts of NewCal merged in, and
-//                the user's own edits, which its change bits record
+//                the values the user typed, which its change bits mark
 //
-// What the user typed is never replaced behind their back: every merge
-// writes a second calibration too, the revised one as the merges alone make
-// it, and whatever value the user typed (the revised calibration and the
-// open viewer's boxes hold it, that one does not) is put back after a merge
-// unless the user agreed to lose it at the overwrite question.
+// What the user typed is kept as what they did: the values they typed into
+// the revised viewer and confirmed there, each with its box and part, in a
+// record of their own (calview/CalTypedValues.h; how the merges meet them,
+// RevisedTypedValues.h). The record, not a difference
+// between calibrations, says what is typed: a merge rescales, rounds and
+// works out values too. A typed value is never replaced behind the user's
+// back: the merge of a box's part asks first when it would write over one,
+// and every other merge puts back what it wrote over, in the calibration's
+// current terms. "Yes" at a question lets go of the values it named; a save
+// into a file lets go of them all (the file holds them), a store in the
+// sensor of those it holds as typed.
 //
 // A box acts whenever its value changes, whether the user clicks it or the
 // dialog sets it: the revised calibration then takes that part from NewCal
@@ -30,7 +36,7 @@
 #include "calprocedures/CalMeasurements.h"
 #include "calprocedures/CalThresholds.h"
 #include "calprocedures/dialog/CalProcedureRun.h"
-#include "calview/CalViewerBoxes.h"
+#include "calview/CalTypedValues.h"
 
 #include <QObject>
 #include <QString>
@@ -116,11 +122,20 @@ public:
     // measured only with the dark offsets, which they are computed from.
     void UpdateNewDataChecks();
 
+    // ---- What the user typed ----
+    // Values typed into the revised viewer went into the revised
+    // calibration, as it holds them.
+    void TakeTypedValues(const std::vector<CalTypedValue>& typed);
+    // The values typed and confirmed, as the revised calibration holds them.
+    const CalTypedRecord& Typed() const { return m_typed; }
+
     // ---- Merging ----
-    // 1 when the revised calibration may lose its edits in those parts (the
-    // user is asked only when there are some), whose change bits then clear.
+    // 1 when a merge of those parts may write over the typed values (the
+    // user is asked only when there are some, typed into the open viewer
+    // too), which the record then lets go.
     int ConfirmOverwriteRevisedParts(int32_t calParts);
-    // 1 when the baseline may be replaced; all change bits then clear.
+    // 1 when the baseline may be replaced; the record then lets go of every
+    // typed value.
     int ConfirmReplaceBaseline();
     // The revised calibration starts again from the baseline, with the
     // ticked new parts merged in. NewCal takes the baseline's model, links
@@ -133,8 +148,10 @@ public:
     void MergeRevisedCalibration(int32_t newParts, int32_t baselineParts, bool keepEdits);
     // A procedure has finished: the boxes follow the done flags, so its
     // parts come in through them; mu is merged again when its box was
-    // ticked already (a second evaluation). A box that stays disabled
-    // (gains without offsets) takes nothing.
+    // ticked already (a second evaluation), and a box the user had unticked
+    // is ticked. Each box is ticked once, so the user is asked about it at
+    // most once. A box that stays disabled (gains without offsets) takes
+    // nothing.
     void TakeNewParts(int32_t parts);
     // The revised calibration was written over the baseline's own file: the
     // baseline becomes that file, and the revised calibration starts again
@@ -145,8 +162,12 @@ public:
     // The revised calibration with the open viewer's edits written into it,
     // as it goes into a file or the sensor.
     CalibrationDataClass& RevisedForOutput();
-    // It went into a file or, permanently, into the sensor.
+    // It went into a file.
     void MarkRevisedSaved();
+    // It was stored permanently in the sensor, which now holds held (the
+    // window's calibration as read back, or the image it saved): the typed
+    // values it does not hold as typed stay unsaved, and are returned.
+    std::vector<CalTypedValue> MarkRevisedStored(const CalibrationDataClass& held);
     // The user typed values into the revised calibration that have not gone
     // into a file or the sensor since (the open viewer's boxes count).
     bool HasUnsavedEdits();
@@ -180,24 +201,20 @@ private:
     static int Index(NewDataBox box) { return int(box); }
     static int32_t PartsOf(NewDataBox box);
     void SetBoxState(NewDataBox box, bool enabled, bool ticked);
-    // Marks every typed value's part changed; the typed values.
-    std::vector<CalEditableValue> TakeViewerEdits();
     void ShowBaselineSource();
     void TakeBaselineLayout();
-    // The revised calibration as the user sees it: the open viewer's working
-    // copy with what its boxes hold, else RevisedCal itself.
-    const CalibrationDataClass& SeenRevised();
-    // The values the user typed that the merges did not make.
-    std::vector<CalEditableValue> TypedEdits();
-    // Puts the typed values of from back into the revised calibration (and
-    // their parts into its change bits) and shows it afresh.
-    void RestoreTypedEdits(const CalibrationDataClass& from, const std::vector<CalEditableValue>& edits);
+    // The typed values: the record's and those typed into the open viewer.
+    std::vector<CalTypedValue> TypedValues();
+    // The viewer's pending values go into the revised calibration and the
+    // record, so that the record can let go of those the user agreed to lose.
+    void TakeViewerValues();
+    // The change bits mark the parts of the typed values.
+    void MarkTypedParts();
+    // The merges of one rebuild, without the typed values.
+    void MergeParts(int32_t newParts, int32_t baselineParts, bool keepEdits);
 
     CalProcedureRun m_run;
-    // RevisedCal as the merges alone made it, without the user's edits.
-    CalibrationDataClass m_merged;
-    // RevisedCal as it last went into a file or the sensor.
-    CalibrationDataClass m_saved;
+    CalTypedRecord m_typed;
     CalSetViewers* m_viewers = nullptr;
     std::array<NewDataCheck, 3> m_checks{};
     // A box's handling is running: its own revert must not run it again.

@@ -1,12 +1,16 @@
 #pragma once
 // What the calibration sets ask of the two viewers the calibration dialog
 // keeps open on them: the read-only baseline viewer and the editable viewer
-// of the revised calibration. A viewer that is not open answers false and 0
-// and does nothing; so does this default.
+// of the revised calibration. A viewer that is not open answers false and
+// nothing and does nothing; so does this default.
+//
+// The values the user confirms in the revised viewer (its "OK", or a write
+// the dialog asks for) reach the dialog as they are confirmed
+// (CalDialogModel::TakeTypedValues).
 
-#include <cstdint>
+#include "calview/CalTypedValues.h"
 
-class CalibrationDataClass;
+#include <vector>
 
 class CalSetViewers {
 public:
@@ -17,11 +21,9 @@ public:
     virtual void ReloadBaselineView() {}
 
     virtual bool RevisedViewOpen() const { return false; }
-    // The parts the user has changed in the revised viewer's working copy.
-    virtual int32_t RevisedViewChanges() { return 0; }
-    // The revised viewer's working copy with what its boxes hold (none: use
-    // the revised calibration itself).
-    virtual const CalibrationDataClass* RevisedViewWork() { return nullptr; }
+    // The values typed into the revised viewer and not yet confirmed, as its
+    // boxes hold them.
+    virtual std::vector<CalTypedValue> RevisedViewTyped() { return {}; }
     // Writes the revised viewer's pending edits into the revised calibration.
     virtual void SaveRevisedViewEdits() {}
     // Shows the revised calibration afresh.

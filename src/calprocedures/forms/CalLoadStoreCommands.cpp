@@ -10,6 +10,7 @@
 
 #include "calibration/CalFileReader.h"
 #include "calibration/CalibrationDataClass.h"
+#include "calprocedures/dialog/RevisedTypedValues.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
 #include "filecommands/CalFileSave.h"
@@ -217,7 +218,11 @@ void CalMasterForm::ToInstButton_Click()
         return;
     if (sent == CalSendOutcome::Stored) {
         m_model.SetDestLabel(DeviceTypeName(model));
-        m_model.MarkRevisedSaved();
+        // The window's calibration is what the sensor now holds: typed
+        // values it does not keep as typed are still to be saved.
+        const std::vector<CalTypedValue> notKept = m_model.MarkRevisedStored(*m_model.InstCal);
+        if (!notKept.empty())
+            ShowErrorMessage(ValuesNotStoredMessage(notKept, *m_model.InstCal));
     } else {
         m_model.SetDestLabel(DeviceTypeName(model) + QStringLiteral(" (not permanent)"));
         m_model.RevisedSaved = false;

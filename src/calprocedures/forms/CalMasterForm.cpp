@@ -338,6 +338,11 @@ void CalMasterForm::ShowRevisedView()
             if (auto* control = m_revisedView->findChild<QWidget*>(QLatin1String(name)))
                 control->hide();
         }
+        // What the user confirms there, by "OK" or when the dialog writes
+        // the viewer back, is recorded as typed.
+        connect(m_revisedView, &CalibrationForm::ValuesConfirmed, this,
+                Guarded("recording the typed values",
+                        [this](const std::vector<CalTypedValue>& typed) { m_model.TakeTypedValues(typed); }));
     }
     m_revisedView->show();
     m_revisedView->raise();
@@ -363,16 +368,10 @@ bool CalMasterForm::RevisedViewOpen() const
     return RevisedView() != nullptr;
 }
 
-int32_t CalMasterForm::RevisedViewChanges()
+std::vector<CalTypedValue> CalMasterForm::RevisedViewTyped()
 {
     CalibrationForm* view = RevisedView();
-    return view ? view->localChanged() : 0;
-}
-
-const CalibrationDataClass* CalMasterForm::RevisedViewWork()
-{
-    CalibrationForm* view = RevisedView();
-    return view ? &view->WorkWithBoxes() : nullptr;
+    return view ? view->TypedValues() : std::vector<CalTypedValue>{};
 }
 
 void CalMasterForm::SaveRevisedViewEdits()

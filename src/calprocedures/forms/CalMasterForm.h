@@ -124,8 +124,7 @@ private:
     bool BaselineViewOpen() const override;
     void ReloadBaselineView() override;
     bool RevisedViewOpen() const override;
-    int32_t RevisedViewChanges() override;
-    const CalibrationDataClass* RevisedViewWork() override;
+    std::vector<CalTypedValue> RevisedViewTyped() override;
     void SaveRevisedViewEdits() override;
     void ReloadRevisedView() override;
 

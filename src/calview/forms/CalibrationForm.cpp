@@ -184,8 +184,10 @@ void CalibrationForm::ChangeChannel(int toChannel)
 void CalibrationForm::SaveChangesToSourceCal()
 {
     PullBoxes();
-    m_model.SaveChangesToSourceCal(NowDayNumber());
+    const std::vector<CalTypedValue> typed = m_model.SaveChangesToSourceCal(NowDayNumber());
     PushBoxes();
+    if (!typed.empty())
+        emit ValuesConfirmed(typed);
 }
 
 int32_t CalibrationForm::localChanged()
@@ -194,10 +196,10 @@ int32_t CalibrationForm::localChanged()
     return m_model.localChanged();
 }
 
-const CalibrationDataClass& CalibrationForm::WorkWithBoxes()
+std::vector<CalTypedValue> CalibrationForm::TypedValues()
 {
-    SaveDataFromCalForm();
-    return m_model.WorkCal();
+    PullBoxes();
+    return m_model.TypedValues();
 }
 
 void CalibrationForm::PullBoxes()

@@ -45,15 +45,16 @@ public:
     // calibration's source.
     void SetFixedCaption(const QString& caption);
 
-    // The parts the user has changed since the last CopySrcCal.
+    // The parts the user has typed into since the last CopySrcCal.
     int32_t localChanged();
-    // The working copy with what the boxes hold stored into it.
-    const CalibrationDataClass& WorkWithBoxes();
+    // The values typed into the boxes and not yet confirmed.
+    std::vector<CalTypedValue> TypedValues();
     // Takes fresh working copies of srcCal; the boxes are not refilled.
     void CopySrcCal();
     // Starts over from srcCal, on channel 0 of the "General" tab, locked.
     void Form_Load();
-    // The boxes and the working copy into srcCal.
+    // The boxes and the working copy into srcCal; ValuesConfirmed tells
+    // what the user typed since the last confirmation.
     void SaveChangesToSourceCal();
     void ChangeChannel(int toChannel);
     void LoadDataIntoCalForm();
@@ -69,6 +70,10 @@ public:
     void done(int result) override;
     void reject() override;
 
+signals:
+    // The values typed into the boxes went into srcCal, as it holds them.
+    void ValuesConfirmed(const std::vector<CalTypedValue>& typed);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,8 +88,8 @@ private:
     QWidget* BuildButtons();
     QWidget* BuildChannelSelector(QWidget* parent);
     QWidget* BuildOffsetOptions(QWidget* parent);
-    QLineEdit* AddBox(QGridLayout* grid, int row, const QString& caption, const QString& name,
-                      QWidget* parent);
+    // A box and its caption (CalBoxCaption) in a row of grid.
+    QLineEdit* AddBox(QGridLayout* grid, int row, const QString& name, QWidget* parent);
 
     // The window and the model.
     void PullBoxes();

@@ -3,6 +3,7 @@
 
 #include "calview/forms/CalibrationForm.h"
 
+#include "calview/CalBoxCaptions.h"
 #include "calview/forms/ChannelSpinner.h"
 #include "calview/forms/LockToggle.h"
 #include "util/ElementName.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -77,9 +79,9 @@ QGridLayout* NewColumn(QHBoxLayout* columns, const QWidget* tab)
 
 } // namespace
 
-QLineEdit* CalibrationForm::AddBox(QGridLayout* grid, int row, const QString& caption, const QString& name,
-                                   QWidget* parent)
+QLineEdit* CalibrationForm::AddBox(QGridLayout* grid, int row, const QString& name, QWidget* parent)
 {
+    const QString caption = CalBoxCaption(name);
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     const CalViewerBox* known = FindBox(name);
@@ -115,11 +117,8 @@ QWidget* CalibrationForm::BuildGeneralTab()
     auto* calTime = NewCaption(QString(), tab);
     calTime->setObjectName(QStringLiteral("CalTimeBox"));
     addShown(QStringLiteral("Calibration Time"), calTime);
-    for (const auto& [caption, name] : {std::pair{"Model", "ModelBox"},
-                                        {"Label", "LabelBox"},
-                                        {"Serial Number", "SerialBox"},
-                                        {"Configuration ID", "ConfigBox"}})
-        AddBox(grid, row++, QLatin1String(caption), QLatin1String(name), tab);
+    for (const char* name : {"ModelBox", "LabelBox", "SerialBox", "ConfigBox"})
+        AddBox(grid, row++, QLatin1String(name), tab);
     auto* maxDepth = NewCaption(QString(), tab);
     maxDepth->setObjectName(QStringLiteral("MaxDepthBox"));
     QFont bold = maxDepth->font();
@@ -128,7 +127,7 @@ QWidget* CalibrationForm::BuildGeneralTab()
     addShown(QStringLiteral("Maximum Depth"), maxDepth);
 
     auto* commentCaption = new QVBoxLayout;
-    commentCaption->addWidget(NewCaption(QStringLiteral("Comment"), tab));
+    commentCaption->addWidget(NewCaption(CalBoxCaption(QStringLiteral("CommentBox")), tab));
     commentCaption->addWidget(NewCaption(QStringLiteral("(stored only in files)"), tab));
     commentCaption->addStretch();
     auto* comment = new QPlainTextEdit(tab);
@@ -196,29 +195,28 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     m_channelLabel = NewCaption(QStringLiteral("Channel"), tab);
     first->addWidget(m_channelLabel, 0, 0);
     first->addWidget(BuildChannelSelector(tab), 0, 1);
-    AddBox(first, 1, QStringLiteral("Name"), QStringLiteral("ChanNameBox"), tab)
+    AddBox(first, 1, QStringLiteral("ChanNameBox"), tab)
         ->setToolTip(QStringLiteral("Select the channel to calibrate"));
-    AddBox(first, 2, QStringLiteral("Lambda"), QStringLiteral("bLambdaBox"), tab);
+    AddBox(first, 2, QStringLiteral("bLambdaBox"), tab);
     for (int i = 0; i < 5; ++i)
-        AddBox(first, 3 + i, QStringLiteral("Gain %1").arg(i + 1), ElementName("GainBox", i), tab);
+        AddBox(first, 3 + i, ElementName("GainBox", i), tab);
 
     QGridLayout* second = NewColumn(columns, tab);
-    AddBox(second, 0, QStringLiteral("Nominal Ref"), QStringLiteral("RNomBox"), tab);
-    AddBox(second, 1, QStringLiteral("Mu"), QStringLiteral("MuBox"), tab);
-    AddBox(second, 2, QStringLiteral("bb/Beta"), QStringLiteral("Beta2bbBox"), tab);
+    AddBox(second, 0, QStringLiteral("RNomBox"), tab);
+    AddBox(second, 1, QStringLiteral("MuBox"), tab);
+    AddBox(second, 2, QStringLiteral("Beta2bbBox"), tab);
     m_beta2bbLabel = m_captions.value(QStringLiteral("Beta2bbBox"));
     m_beta2bbLabel->setObjectName(QStringLiteral("bbBetaLabel"));
-    AddBox(second, 3, QStringLiteral("Cal Temp"), QStringLiteral("bCalTempBox"), tab);
-    AddBox(second, 4, QStringLiteral("Temp Coeff"), QStringLiteral("bTempCoeffBox"), tab);
-    AddBox(second, 5, QStringLiteral("Sigma kExp"), QStringLiteral("SigmaExpBox"), tab);
-    const char* sigmas[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
+    AddBox(second, 3, QStringLiteral("bCalTempBox"), tab);
+    AddBox(second, 4, QStringLiteral("bTempCoeffBox"), tab);
+    AddBox(second, 5, QStringLiteral("SigmaExpBox"), tab);
     for (int i = 0; i < 3; ++i)
-        AddBox(second, 6 + i, QLatin1String(sigmas[i]), ElementName("SigmaBox", i), tab);
-    AddBox(second, 9, QStringLiteral("Mu Rho"), QStringLiteral("MuRhoBox"), tab);
+        AddBox(second, 6 + i, ElementName("SigmaBox", i), tab);
+    AddBox(second, 9, QStringLiteral("MuRhoBox"), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
     for (int i = 0; i < 5; ++i)
-        AddBox(third, i, QStringLiteral("Offset %1").arg(i + 1), OffsetBoxName(i), tab);
+        AddBox(third, i, OffsetBoxName(i), tab);
     third->addWidget(BuildOffsetOptions(tab), 5, 1);
 
     auto* layout = new QVBoxLayout(tab);
@@ -233,8 +231,8 @@ QWidget* CalibrationForm::BuildDepthTab()
     auto* tab = new QWidget(m_tabs);
     auto* columns = new QHBoxLayout(tab);
     QGridLayout* grid = NewColumn(columns, tab);
-    AddBox(grid, 0, QStringLiteral("Depth Coefficient"), QStringLiteral("DepthCal_box"), tab);
-    AddBox(grid, 1, QStringLiteral("Depth Offset"), QStringLiteral("DepthOffset_box"), tab);
+    AddBox(grid, 0, QStringLiteral("DepthCal_box"), tab);
+    AddBox(grid, 1, QStringLiteral("DepthOffset_box"), tab);
     columns->addStretch();
     return tab;
 }
@@ -248,30 +246,24 @@ QWidget* CalibrationForm::BuildAttenuationTab()
     columns->setSpacing(CharWidths(tab, 3));
 
     QGridLayout* first = NewColumn(columns, tab);
-    const std::pair<const char*, const char*> transmission[] = {
-        {"Lambda", "Lambda_box"},         {"Delta Lambda", "DeltaLambda_box"},
-        {"Trans Offset", "TrNought_box"}, {"Trans Pure", "TrPure_box"},
-        {"Trans Air", "TrAir_box"},       {"Path Length", "PathLength_box"},
-        {"Cal Temp", "AttnCalTemp_box"},
-    };
+    const char* const transmission[] = {"Lambda_box", "DeltaLambda_box", "TrNought_box",   "TrPure_box",
+                                        "TrAir_box",  "PathLength_box",  "AttnCalTemp_box"};
     int row = 0;
-    for (const auto& [caption, name] : transmission)
-        AddBox(first, row++, QLatin1String(caption), QLatin1String(name), tab);
+    for (const char* name : transmission)
+        AddBox(first, row++, QLatin1String(name), tab);
 
     QGridLayout* second = NewColumn(columns, tab);
     for (int i = 0; i < 6; ++i)
-        AddBox(second, i, QStringLiteral("TempCoef%1").arg(i + 1), ElementName("TempCo_box", i + 8), tab);
+        AddBox(second, i, ElementName("TempCo_box", i + 8), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
-    AddBox(third, 0, QStringLiteral("Beta Pure"), QStringLiteral("BetaPureBox"), tab);
-    AddBox(third, 1, QStringLiteral("Chi 1"), ElementName("Chi_box", 1), tab);
-    AddBox(third, 2, QStringLiteral("Chi 2"), ElementName("Chi_box", 2), tab);
-    AddBox(third, 3, QStringLiteral("DepthCoef1"), ElementName("KDepth_Coeff_Box", 0), tab);
-    AddBox(third, 4, QStringLiteral("DepthThresh"), QStringLiteral("KDepth_Thresh_Box"), tab);
-    AddBox(third, 5, QStringLiteral("DepthCoef2"), ElementName("KDepth_Coeff_Box", 1), tab);
-    AddBox(third, 6, QStringLiteral("Chi 0"), ElementName("Chi_box", 0), tab);
-    AddBox(third, 7, QStringLiteral("Chi 3"), ElementName("Chi_box", 3), tab);
-    AddBox(third, 8, QStringLiteral("a Pure"), QStringLiteral("APureBox"), tab);
+    const QString boxes[] = {QStringLiteral("BetaPureBox"),       ElementName("Chi_box", 1),
+                             ElementName("Chi_box", 2),           ElementName("KDepth_Coeff_Box", 0),
+                             QStringLiteral("KDepth_Thresh_Box"), ElementName("KDepth_Coeff_Box", 1),
+                             ElementName("Chi_box", 0),           ElementName("Chi_box", 3),
+                             QStringLiteral("APureBox")};
+    for (int i = 0; i < int(std::size(boxes)); ++i)
+        AddBox(third, i, boxes[i], tab);
     for (const QString& hidden :
          {ElementName("Chi_box", 0), ElementName("Chi_box", 3), QStringLiteral("APureBox")})
         ShowBox(hidden, false);

@@ -1,8 +1,8 @@
 #include "calview/forms/WindowCalViewer.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calview/CalTypedValues.h"
 #include "calview/CalViewerCommands.h"
-#include "calview/CalViewerEdits.h"
 #include "calview/WindowCalCommands.h"
 #include "calview/forms/CalCompareForm.h"
 #include "calview/forms/CalibrationForm.h"
@@ -72,7 +72,7 @@ void ViewCalItem_Click(WindowContext& window, QWidget* owner)
     // must not leave data calculated with the old calibration.
     // Typed values however small, or another calibration chosen ("Select...").
     const CalibrationDataClass& shown = EnsureCalibration(window.Record);
-    if (TypedChangeParts(shown, snapshot) != 0 || shown.Compare(snapshot, -1) != 0)
+    if (EditableValuesDiffer(shown, snapshot) || shown.Compare(snapshot, -1) != 0)
         RecalculateWindow(window);
 }
 

@@ -22,6 +22,7 @@
 #include "support/WhenReady.h"
 #include "util/SettingsStore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -265,6 +266,9 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
         return ok;
     };
     view.loadCalibration = true;
+    // Edited in the window's viewer, and data logged but not saved.
+    Calibration().Changed = CalPartGain;
+    Record().UnsavedData = true;
 
     // Failed, and the user gives up: the window keeps what it had.
     view.readOutRetries = {false};
@@ -272,6 +276,8 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     EXPECT_EQ(view.readOutRetriesAsked, 1);
     EXPECT_EQ(Record().Calibration, held);
     EXPECT_EQ(Calibration().SerialNum, "LV120345");
+    EXPECT_EQ(Calibration().Changed, CalPartGain);
+    EXPECT_TRUE(Record().UnsavedData);
     EXPECT_TRUE(Record().CalLoaded);
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
 
@@ -283,6 +289,9 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     EXPECT_EQ(Calibration().DeviceType, DeviceNerio2);
     EXPECT_EQ(Calibration().SerialNum, "N20918");
     EXPECT_EQ(Calibration().Label, "Nerio 2  unit  7");
+    // What the sensor holds: nothing of it to save.
+    EXPECT_EQ(Calibration().Changed, 0);
+    EXPECT_FALSE(Record().UnsavedData);
     EXPECT_TRUE(Record().CalLoaded);
     EXPECT_TRUE(Record().Connected);
     EXPECT_EQ(CalFile, dir.filePath("temp1.cal"));
@@ -290,6 +299,30 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     copy.SetSourceFile(CalFile);
     EXPECT_EQ(copy.Label, "Nerio 2  unit  7");
     EXPECT_EQ(copy.SerialNum, "N20918");
+}
+
+// The calibration read out of the sensor is what the window holds, with
+// nothing of it to save, also when its copy cannot be kept in the temporary
+// folder (which the connection says).
+TEST_F(ConnectionTest, AReadOutLeavesNothingToSaveEvenWithoutItsCopy)
+{
+    Sensor(DeviceNerio2).SetSerial("N20918");
+    LoadWindowCalibration("cal/lumivane6.cal");
+    view.readOut = [](WindowContext& window) {
+        CalibrationDataClass read;
+        read.SetSourceFile(TestDataPath("cal/nerio2.cal"));
+        window.Record.Calibration->Copy(read);
+        return true;
+    };
+    view.loadCalibration = true;
+    Calibration().Changed = CalPartGain;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("temp1.cal"))); // where the copy would go
+    const ConnectResult result = Connect();
+    ASSERT_EQ(result.outcome, ConnectOutcome::Connected);
+    EXPECT_EQ(result.messages.size(), 1) << result.messages.join('\n').toStdString();
+    EXPECT_EQ(Calibration().SerialNum, "N20918");
+    EXPECT_EQ(Calibration().Changed, 0);
+    EXPECT_TRUE(Record().CalLoaded);
 }
 
 // "Load calibration from instrument": a connection to a sensor of each
