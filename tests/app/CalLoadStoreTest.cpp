@@ -75,6 +75,15 @@ protected:
         dialog->show();
         QCoreApplication::processEvents();
     }
+    // The revised viewer, opened from the dialog and unlocked for typing.
+    CalibrationForm* UnlockedRevisedView()
+    {
+        Click("ShowOutCalButton");
+        CalibrationForm* revised = dialog->RevisedView();
+        if (revised)
+            revised->findChild<QToolButton*>("EditCheck")->click();
+        return revised;
+    }
 
     // A window connected to a simulated sensor with its calibration read.
     void ConnectToSensor(SimulatedSensor& sensor)
@@ -261,10 +270,8 @@ TEST_F(CalLoadStoreTest, ToFileNamesOnlyAFileThatWasWritten)
 TEST_F(CalLoadStoreTest, ToFileWritesWhatTheRevisedViewerShows)
 {
     OpenDialog("lumivane4.cal", false);
-    Click("ShowOutCalButton");
-    CalibrationForm* revised = dialog->RevisedView();
+    CalibrationForm* revised = UnlockedRevisedView();
     ASSERT_TRUE(revised);
-    revised->findChild<QToolButton*>("EditCheck")->click();
     qobject_cast<QPlainTextEdit*>(revised->findChild<QWidget*>("CommentBox"))
         ->setPlainText("typed, not confirmed");
     const QString path = temp.filePath("revised.cal");
@@ -290,10 +297,8 @@ TEST_F(CalLoadStoreTest, ToFileWritesEveryValueEditedInTheRevisedViewer)
     for (const Case& c : {Case{"acorvo.cal", true}, Case{"lumivane4.cal", false}}) {
         SCOPED_TRACE(c.fixture);
         OpenDialog(c.fixture, false);
-        Click("ShowOutCalButton");
-        CalibrationForm* revised = dialog->RevisedView();
+        CalibrationForm* revised = UnlockedRevisedView();
         ASSERT_TRUE(revised);
-        revised->findChild<QToolButton*>("EditCheck")->click();
         const auto type = [&](const char* box, const char* text) {
             auto* line = revised->findChild<QLineEdit*>(QLatin1String(box));
             ASSERT_TRUE(line) << box;
@@ -328,10 +333,8 @@ TEST_F(CalLoadStoreTest, ARefusedValueHoldsBackEverySaveUntilItIsMended)
     SimulatedSensor sensor(DeviceACorvo);
     ConnectToSensor(sensor);
     ShowDialog();
-    Click("ShowOutCalButton");
-    CalibrationForm* revised = dialog->RevisedView();
+    CalibrationForm* revised = UnlockedRevisedView();
     ASSERT_TRUE(revised);
-    revised->findChild<QToolButton*>("EditCheck")->click();
     const auto box = [&](const char* name) { return revised->findChild<QLineEdit*>(QLatin1String(name)); };
     const CalibrationDataClass before = *Model().RevisedCal;
     const QString label = Label("DestFileLabel");
@@ -723,10 +726,8 @@ TEST_F(CalLoadStoreTest, TypedValuesTheSensorDoesNotKeepStayUnsaved)
     SimulatedSensor sensor(DeviceACorvo);
     ConnectToSensor(sensor);
     ShowDialog();
-    Click("ShowOutCalButton");
-    CalibrationForm* revised = dialog->RevisedView();
+    CalibrationForm* revised = UnlockedRevisedView();
     ASSERT_TRUE(revised);
-    revised->findChild<QToolButton*>("EditCheck")->click();
     const auto type = [&](const char* box, const QString& text) {
         auto* line = revised->findChild<QLineEdit*>(QLatin1String(box));
         ASSERT_TRUE(line) << box;
@@ -913,10 +914,8 @@ TEST_F(CalLoadStoreTest, TypedValuesOutliveTheMergesAndAreAskedAboutAtClose)
 {
     OpenDialog("lumivane4.cal", false);
     const auto edit = [this](const std::vector<std::pair<const char*, const char*>>& typed) {
-        Click("ShowOutCalButton");
-        CalibrationForm* revised = dialog->RevisedView();
+        CalibrationForm* revised = UnlockedRevisedView();
         ASSERT_TRUE(revised);
-        revised->findChild<QToolButton*>("EditCheck")->click();
         for (const auto& [box, text] : typed)
             revised->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(text));
         revised->findChild<QPushButton*>("OK_Button")->click();
@@ -963,10 +962,8 @@ TEST_F(CalLoadStoreTest, ClosingAsksBeforeTypedValuesThatWentNowhereAreDropped)
     for (const bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved" : "not saved");
         OpenDialog("lumivane4.cal", false);
-        Click("ShowOutCalButton");
-        CalibrationForm* revised = dialog->RevisedView();
+        CalibrationForm* revised = UnlockedRevisedView();
         ASSERT_TRUE(revised);
-        revised->findChild<QToolButton*>("EditCheck")->click();
         revised->findChild<QLineEdit*>("GainBox_2")->setText("10.5");
         revised->findChild<QPushButton*>("OK_Button")->click();
         if (saved) {

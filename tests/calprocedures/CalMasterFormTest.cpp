@@ -1,9 +1,8 @@
 // The calibration dialog offscreen: what it tells the sensor when it opens
 // and closes, its grids by model, and when closing asks.
 
-#include "CalDialogTestWindow.h"
+#include "CalDialogTestForm.h"
 
-#include "calprocedures/forms/CalMasterForm.h"
 #include "calprocedures/forms/GainTabForm.h"
 #include "calprocedures/forms/MuTabForm.h"
 #include "calprocedures/forms/OffsetTabForm.h"
@@ -24,22 +23,14 @@
 
 namespace {
 
-class CalMasterFormTest : public CalDialogTestWindow {
+class CalMasterFormTest : public CalDialogTestForm {
 protected:
-    void TearDown() override
-    {
-        if (dialog)
-            dialog->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CalDialogTestWindow::TearDown();
-    }
     CalMasterForm* Open(const QString& calibration)
     {
         LoadWindowCalibration(calibration);
         dialog = new CalMasterForm(window());
         return dialog;
     }
-    QPointer<CalMasterForm> dialog;
 };
 
 TEST_F(CalMasterFormTest, TheGridsFollowTheModel)

@@ -3,9 +3,8 @@
 // means through the merges, a value the user never typed is never asked
 // about, and each event asks its question once.
 
-#include "CalDialogTestWindow.h"
+#include "CalDialogTestForm.h"
 
-#include "calprocedures/forms/CalMasterForm.h"
 #include "calview/forms/CalibrationForm.h"
 
 #include <QCheckBox>
@@ -29,16 +28,8 @@ const QString OverwriteQuestion = QStringLiteral(
 
 using Gains = std::array<double, 5>;
 
-class TypedValuesFormTest : public CalDialogTestWindow {
+class TypedValuesFormTest : public CalDialogTestForm {
 protected:
-    void TearDown() override
-    {
-        if (dialog)
-            dialog->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CalDialogTestWindow::TearDown();
-    }
-
     void OpenDialog()
     {
         dialog = new CalMasterForm(window());
@@ -101,8 +92,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closed;
     }
-
-    QPointer<CalMasterForm> dialog;
 };
 
 void ExpectGains(const Gains& seen, const Gains& expected)
