@@ -15,22 +15,48 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <memory>
 #include <optional>
 
 namespace {
 
-class ConnectDialogReadOutTest : public ProgramWindowsFixture {};
+class ConnectDialogReadOutTest : public ProgramWindowsFixture {
+protected:
+    void TearDown() override
+    {
+        m_reminders.reset();
+        if (m_fakes)
+            InstallSerialLinkFactory(*m_fakes);
+        m_ports.reset();
+        ProgramWindowsFixture::TearDown();
+    }
+
+    // A window whose connection finds the sensor, started here, on port 1 at
+    // 19200 baud; its calibration is old enough for a reminder, which is
+    // only recorded.
+    void OpenWindowOnSensor(SimulatedSensor& sensor)
+    {
+        ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
+        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
+        m_fakes = InstallSerialLinkFactory({});
+        SaveSetting("Connection", "Port", PortName(1));
+        SaveSetting("Connection", "Baud", "19200");
+        slot = OpenWindow();
+        m_reminders = std::make_unique<ReminderRecordingView>(Form(slot));
+    }
+
+    int slot = 0;
+
+private:
+    std::unique_ptr<ScopedPortTable> m_ports;
+    std::optional<SerialLinkFactory> m_fakes;
+    std::unique_ptr<ReminderRecordingView> m_reminders;
+};
 
 TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelAsTheyAreRead)
 {
     SimulatedSensor sensor(DeviceLumivane4);
-    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
-    ScopedPortTable ports({{1, sensor.DevicePath()}});
-    const SerialLinkFactory fakes = InstallSerialLinkFactory({});
-    SaveSetting("Connection", "Port", PortName(1));
-    SaveSetting("Connection", "Baud", "19200");
-    const int slot = OpenWindow();
-    ReminderRecordingView reminders(Form(slot)); // the sensor's calibration is old enough for it
+    ASSERT_NO_FATAL_FAILURE(OpenWindowOnSensor(sensor));
     QStringList shown;
     {
         ConnectForm connect(Window(slot), &Form(slot));
@@ -53,7 +79,6 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
         ASSERT_GE(at, 0) << text.toStdString() << " not shown in order: " << shown.join('|').toStdString();
     }
     ClosePort(Window(slot));
-    InstallSerialLinkFactory(fakes);
 }
 
 // The calibration read out of the sensor is kept as a copy in the temporary
@@ -64,13 +89,7 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
 TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
 {
     SimulatedSensor sensor(DeviceNerio4);
-    ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
-    ScopedPortTable ports({{1, sensor.DevicePath()}});
-    const SerialLinkFactory fakes = InstallSerialLinkFactory({});
-    SaveSetting("Connection", "Port", PortName(1));
-    SaveSetting("Connection", "Baud", "19200");
-    const int slot = OpenWindow();
-    ReminderRecordingView reminders(Form(slot));
+    ASSERT_NO_FATAL_FAILURE(OpenWindowOnSensor(sensor));
     const QString copy = temp.filePath("temp" + QString::number(InstanceNumber) + ".cal");
     const QString notKept = "The calibration read from the instrument could not be kept as " + copy + ": ";
     const QString earlier = CalPath("nerio2.cal");
@@ -125,7 +144,6 @@ TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
         ClosePort(Window(slot));
     }
     QDir().rmdir(copy);
-    InstallSerialLinkFactory(fakes);
 }
 
 } // namespace
