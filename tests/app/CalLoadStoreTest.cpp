@@ -4,7 +4,7 @@
 // where a calibration went.
 
 #include "ProgramWindowsFixture.h"
-#include "ReminderRecordingView.h"
+#include "SensorOnPortOne.h"
 
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalFile.h"
@@ -46,12 +46,7 @@ protected:
         if (dialog)
             dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (m_fakes) {
-            for (int slot = 0; slot < MainWindowSlotCount; ++slot)
-                Window(slot).ReleaseLink();
-            InstallSerialLinkFactory(*m_fakes);
-        }
-        m_reminderView.reset();
+        m_port.Release();
         ProgramWindowsFixture::TearDown();
     }
 
@@ -88,13 +83,9 @@ protected:
     // A window connected to a simulated sensor with its calibration read.
     void ConnectToSensor(SimulatedSensor& sensor)
     {
-        ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
-        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
-        m_fakes = InstallSerialLinkFactory({});
-        SaveSetting("Connection", "Port", PortName(1));
-        SaveSetting("Connection", "Baud", "19200");
+        ASSERT_TRUE(m_port.Serve(sensor));
         slot = OpenWindow();
-        m_reminderView = std::make_unique<ReminderRecordingView>(Form(slot));
+        m_port.RecordReminders(Form(slot));
         ConnectForm connect(Window(slot), &Form(slot));
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
@@ -117,9 +108,7 @@ protected:
     QPointer<CalMasterForm> dialog;
 
 private:
-    std::unique_ptr<ScopedPortTable> m_ports;
-    std::optional<SerialLinkFactory> m_fakes;
-    std::unique_ptr<ReminderRecordingView> m_reminderView;
+    SensorOnPortOne m_port;
 };
 
 // A file of another model's calibration with the given serial number.

@@ -3,7 +3,7 @@
 // the connection.
 
 #include "ProgramWindowsFixture.h"
-#include "ReminderRecordingView.h"
+#include "SensorOnPortOne.h"
 
 #include "app/InstanceRegistration.h"
 #include "calibration/CalFile.h"
@@ -24,10 +24,7 @@ class ConnectDialogReadOutTest : public ProgramWindowsFixture {
 protected:
     void TearDown() override
     {
-        m_reminders.reset();
-        if (m_fakes)
-            InstallSerialLinkFactory(*m_fakes);
-        m_ports.reset();
+        m_port.Release();
         ProgramWindowsFixture::TearDown();
     }
 
@@ -36,21 +33,15 @@ protected:
     // only recorded.
     void OpenWindowOnSensor(SimulatedSensor& sensor)
     {
-        ASSERT_TRUE(sensor.Start()) << sensor.ErrorText().toStdString();
-        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, sensor.DevicePath()}});
-        m_fakes = InstallSerialLinkFactory({});
-        SaveSetting("Connection", "Port", PortName(1));
-        SaveSetting("Connection", "Baud", "19200");
+        ASSERT_TRUE(m_port.Serve(sensor));
         slot = OpenWindow();
-        m_reminders = std::make_unique<ReminderRecordingView>(Form(slot));
+        m_port.RecordReminders(Form(slot));
     }
 
     int slot = 0;
 
 private:
-    std::unique_ptr<ScopedPortTable> m_ports;
-    std::optional<SerialLinkFactory> m_fakes;
-    std::unique_ptr<ReminderRecordingView> m_reminders;
+    SensorOnPortOne m_port;
 };
 
 TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelAsTheyAreRead)

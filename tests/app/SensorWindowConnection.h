@@ -11,18 +11,14 @@
 //     sensor.SetSerial("LV6-1");
 //     ASSERT_TRUE(connection.Connect(slot, &Form(slot)));
 
-#include "ReminderRecordingView.h"
+#include "SensorOnPortOne.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowContext.h"
-#include "instrument/link/SerialPorts.h"
-#include "support/SimulatedSensor.h"
-#include "util/SerialLink.h"
-#include "util/SettingsStore.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "support/SimulatedSensor.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 class SensorWindowConnection {
 public:
@@ -41,17 +37,12 @@ public:
 
     ::testing::AssertionResult Connect(int slot, QWidget* owner)
     {
-        if (!m_sensor->Start())
-            return ::testing::AssertionFailure() << m_sensor->ErrorText().toStdString();
+        if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
+            return served;
         m_slot = slot;
-        m_ports = std::make_unique<ScopedPortTable>(QMap<int, QString>{{1, m_sensor->DevicePath()}});
-        if (!m_fakes)
-            m_fakes = InstallSerialLinkFactory({});
-        m_reminders.reset();
+        m_port.ForgetWindow();
         if (MainForm* form = MainFormOf(slot))
-            m_reminders = std::make_unique<ReminderRecordingView>(*form);
-        SaveSetting("Connection", "Port", PortName(1));
-        SaveSetting("Connection", "Baud", "19200");
+            m_port.RecordReminders(*form);
         ConnectForm connect(Window(slot), owner);
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
@@ -62,28 +53,19 @@ public:
 
     // The window's reminder recording ends, for a test that closes the
     // window itself.
-    void ForgetWindow() { m_reminders.reset(); }
+    void ForgetWindow() { m_port.ForgetWindow(); }
 
     void Release()
     {
         if (m_slot >= 0 && Window(m_slot).Record.Connected)
             ClosePort(Window(m_slot));
         m_slot = -1;
-        if (m_fakes) {
-            for (int slot = 0; slot < MainWindowSlotCount; ++slot)
-                Window(slot).ReleaseLink();
-            InstallSerialLinkFactory(*m_fakes);
-            m_fakes.reset();
-        }
-        m_reminders.reset();
-        m_ports.reset();
+        m_port.Release();
         m_sensor.reset();
     }
 
 private:
     std::unique_ptr<SimulatedSensor> m_sensor;
-    std::unique_ptr<ScopedPortTable> m_ports;
-    std::optional<SerialLinkFactory> m_fakes;
-    std::unique_ptr<ReminderRecordingView> m_reminders;
+    SensorOnPortOne m_port;
     int m_slot = -1;
 };
