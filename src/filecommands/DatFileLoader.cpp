@@ -79,14 +79,23 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
     DatLineValues values;
     double groupStart = 0;
     bool firstLine = true;
+    qsizetype previousCommas = -1; // of the last data line
     while (true) {
         if (!lines.ReadLine(line))
+            break;
+        // A last line that the end of the file cut short (a file still being
+        // written, a crash in the middle of a line) has fewer columns than the
+        // data line before it, and its last value may be cut too: it gives no
+        // point.
+        const qsizetype commas = line.count(u',');
+        if (!lines.LineEnded() && commas < previousCommas)
             break;
         const qint64 lineStart = lines.LineStart();
         if (std::exchange(firstLine, false) && !reread)
             files.LoadedDatPos = lineStart; // the first data line's own start
         if (!ReadDatLineValues(line, values, columns))
             continue; // no numeric time and depth: no point
+        previousCommas = commas;
         if (!session.MakeRoom(lineStart, files.LoadedDatPos, closing))
             break;
         const double time = values.At(0);

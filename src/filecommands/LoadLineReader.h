@@ -24,6 +24,9 @@ public:
         return m_reader->ReadLine(line) &&
                (m_kind == Kind::Text || m_cutLine.Passes(line, m_reader->LineEnded()));
     }
+    // Whether a line end closed the line ReadLine last returned; only a
+    // file's last line can lack one.
+    bool LineEnded() const { return m_reader->LineEnded(); }
     // How far the file has been read: the next line starts here, or one byte
     // further behind a CR LF.
     qint64 Position() const { return m_base + m_reader->Position(); }

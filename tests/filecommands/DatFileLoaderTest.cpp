@@ -303,6 +303,35 @@ TEST_F(DatFileLoaderTest, LinesAreReadEachOnItsOwn)
     EXPECT_NEAR(Y(2, 2, 2), 0.6, 1e-7);
 }
 
+// A file whose last line has no line end, as a crash in the middle of a line
+// or a file still being written leaves it: a whole line there is plotted; one
+// cut short by the end of the file, with fewer columns than the lines before
+// it, is not (its last value may be cut as well).
+TEST_F(DatFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
+{
+    constexpr int Lines = 100;
+    QByteArray text = "[Header]\r\nFileType=dat\r\nDeviceType=c-Corvo\r\nSerial=SN-1\r\n[Data]\r\n";
+    for (int i = 1; i <= Lines; ++i)
+        text += CCorvoDatLine(i).toLatin1() + "\r\n";
+    const QByteArray last = CCorvoDatLine(Lines + 1).toLatin1(); // 0.003, 0.002, 2.5 in its last columns
+    const auto load = [this](const QString& name, const QByteArray& bytes) {
+        LayOut(2, 2);
+        LoadDatFileToGraph(WriteFile(name, bytes), false, Window(Slot));
+        return Shown();
+    };
+    ASSERT_EQ(load(QStringLiteral("ended.dat"), text + last + "\r\n"), Lines + 1);
+    const std::vector<double> lastPoint{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(2, 2, Lines + 1)};
+    EXPECT_EQ(lastPoint[2], 2.5);
+
+    EXPECT_EQ(load(QStringLiteral("whole.dat"), text + last), Lines + 1);
+    EXPECT_EQ((std::vector<double>{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(2, 2, Lines + 1)}), lastPoint);
+    const qsizetype lastComma = last.lastIndexOf(',');
+    for (const qsizetype kept : {qsizetype(8), last.indexOf(',') + 3, lastComma - 2, lastComma}) {
+        SCOPED_TRACE(last.left(kept).toStdString());
+        EXPECT_EQ(load(QStringLiteral("cut.dat"), text + last.left(kept)), Lines);
+    }
+}
+
 TEST_F(DatFileLoaderTest, AFileWithoutDataIsAllHeader)
 {
     LayOut(2, 2);
