@@ -25,6 +25,21 @@ void MarkVisibilityChannel(WindowContext& window)
     controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
 }
 
+// A last line that the end of the file cut short (a file still being written,
+// a crash in the middle of a line) has fewer columns than the data line before
+// it, and its last value may be cut too: it gives no point. The line before,
+// which starts at previousStart, is read again for its columns: only a file's
+// last line can lack a line end, so this runs once at most.
+bool IsCutShortDatLine(const QString& path, const QString& last, qint64 previousStart)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    LoadLineReader lines(file);
+    QString previous;
+    return lines.Seek(previousStart) && lines.ReadLine(previous) && last.count(u',') < previous.count(u',');
+}
+
 } // namespace
 
 void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
@@ -79,23 +94,18 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
     DatLineValues values;
     double groupStart = 0;
     bool firstLine = true;
-    qsizetype previousCommas = -1; // of the last data line
+    qint64 previousStart = -1; // of the last data line
     while (true) {
         if (!lines.ReadLine(line))
             break;
-        // A last line that the end of the file cut short (a file still being
-        // written, a crash in the middle of a line) has fewer columns than the
-        // data line before it, and its last value may be cut too: it gives no
-        // point.
-        const qsizetype commas = line.count(u',');
-        if (!lines.LineEnded() && commas < previousCommas)
+        if (!lines.LineEnded() && previousStart >= 0 && IsCutShortDatLine(path, line, previousStart))
             break;
         const qint64 lineStart = lines.LineStart();
         if (std::exchange(firstLine, false) && !reread)
             files.LoadedDatPos = lineStart; // the first data line's own start
         if (!ReadDatLineValues(line, values, columns))
             continue; // no numeric time and depth: no point
-        previousCommas = commas;
+        previousStart = lineStart;
         if (!session.MakeRoom(lineStart, files.LoadedDatPos, closing))
             break;
         const double time = values.At(0);
