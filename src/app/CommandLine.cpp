@@ -84,8 +84,8 @@ int CheckCanReadRawFile(const QString& path)
 // Refuses a file named as the raw file that is none: a calibrated file, an
 // empty file, the calibration itself, or any file whose head holds neither a
 // raw file's header nor a sensor's data line. Converting such a file would
-// only write a header. rawType is the model the raw file's head names.
-int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
+// only write a header.
+int CheckIsRawFile(const ConversionRequest& request)
 {
     QString fileType;
     InstrumentIdentity identity;
@@ -93,7 +93,7 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
     if (fileType == QLatin1String("dat"))
         return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
     QString serial;
-    rawType = ProbeFileType(request.RawFile, fileType, serial);
+    ProbeFileType(request.RawFile, fileType, serial);
     if (fileType == QLatin1String("raw") || fileType == QLatin1String("rmu"))
         return CommandLineSuccess;
     if (QFileInfo(request.RawFile).size() == 0)
@@ -105,8 +105,9 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
 }
 
 // The named files as far as they can be told apart before the calibration is
-// loaded; rawType is the model the raw file's head names.
-int CheckInputFiles(const ConversionRequest& request, DeviceType& rawType)
+// loaded. Whether the raw file's model fits the calibration is the
+// conversion's own check.
+int CheckInputFiles(const ConversionRequest& request)
 {
     if (const int status = CheckNamesAFile(request.RawFile, QStringLiteral("raw file")))
         return status;
@@ -114,20 +115,7 @@ int CheckInputFiles(const ConversionRequest& request, DeviceType& rawType)
         return status;
     if (const int status = CheckCanReadRawFile(request.RawFile))
         return status;
-    return CheckIsRawFile(request, rawType);
-}
-
-// Refuses a raw file of another model than the calibration's.
-int CheckRawFileFits(const ConversionRequest& request, DeviceType rawType,
-                     const CalibrationDataClass& calibration)
-{
-    if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
-        return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
-                    DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +
-                    request.CalFile + QStringLiteral(" is for the ") +
-                    DeviceTypeName(calibration.DeviceType) + QStringLiteral("."));
-    }
-    return CommandLineSuccess;
+    return CheckIsRawFile(request);
 }
 
 int Convert(const ConversionRequest& request, const CalibrationDataClass& calibration)
@@ -174,8 +162,7 @@ int RunConversion(const QString& commandLine)
     }
     if (!request.HasSeparator || request.RawFile.isEmpty() || request.CalFile.isEmpty())
         return Fail(UsageText(), CommandLineUsageError);
-    DeviceType rawType = DeviceUnknown;
-    if (const int status = CheckInputFiles(request, rawType))
+    if (const int status = CheckInputFiles(request))
         return status;
 
     // The notices are told and the conversion goes on with the values as loaded.
@@ -191,8 +178,6 @@ int RunConversion(const QString& commandLine)
                     QStringLiteral(" could not be read.") + (reason.isEmpty() ? QString() : u' ' + reason));
     }
     ShowResultMessage(loaded);
-    if (const int status = CheckRawFileFits(request, rawType, *calibration))
-        return status;
     return Convert(request, *calibration);
 }
 
