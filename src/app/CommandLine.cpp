@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -59,25 +61,46 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// Refuses a name that is a folder or nothing at all; what is "raw file" or
-// "calibration file".
+// What a name that is there but no plain file names, for the user: reading a
+// device or a pipe would wait or give nothing.
+QString SpecialFileKind(const QString& path)
+{
+    std::error_code error;
+    switch (std::filesystem::status(QFile::encodeName(path).toStdString(), error).type()) {
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("a device");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a named pipe");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket");
+    default:
+        return QStringLiteral("no plain file");
+    }
+}
+
+// Refuses a name that is a folder, a device or pipe, or nothing at all; what
+// is "raw file" or "calibration file".
 int CheckNamesAFile(const QString& path, const QString& what)
 {
     if (DirExists(path))
         return Fail(path + QStringLiteral(" is a folder, not a ") + what + u'.');
+    if (!FileExists(path) && QFileInfo::exists(path))
+        return Fail(path + QStringLiteral(" is ") + SpecialFileKind(path) + QStringLiteral(", not a ") +
+                    what + u'.');
     if (!FileExists(path))
         return Fail(what.left(1).toUpper() + what.mid(1) + QStringLiteral(" not found: ") + path);
     return CommandLineSuccess;
 }
 
-// A raw file that cannot be opened is told with the reason, as an unreadable
-// calibration file is: read as an empty head, it would pass for no raw file.
-int CheckCanReadRawFile(const QString& path)
+// A file that cannot be opened is told with the reason: an unreadable raw
+// file, read as an empty head, would pass for no raw file.
+int CheckCanRead(const QString& path, const QString& what)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         return CommandLineSuccess;
-    return Fail(QStringLiteral("The raw file ") + path +
+    return Fail(QStringLiteral("The ") + what + u' ' + path +
                 QStringLiteral(" could not be read. Error opening file: ") + file.errorString() + u'.');
 }
 
@@ -109,11 +132,15 @@ int CheckIsRawFile(const ConversionRequest& request)
 // conversion's own check.
 int CheckInputFiles(const ConversionRequest& request)
 {
-    if (const int status = CheckNamesAFile(request.RawFile, QStringLiteral("raw file")))
+    const QString raw = QStringLiteral("raw file");
+    const QString calibration = QStringLiteral("calibration file");
+    if (const int status = CheckNamesAFile(request.RawFile, raw))
         return status;
-    if (const int status = CheckNamesAFile(request.CalFile, QStringLiteral("calibration file")))
+    if (const int status = CheckNamesAFile(request.CalFile, calibration))
         return status;
-    if (const int status = CheckCanReadRawFile(request.RawFile))
+    if (const int status = CheckCanRead(request.RawFile, raw))
+        return status;
+    if (const int status = CheckCanRead(request.CalFile, calibration))
         return status;
     return CheckIsRawFile(request);
 }
@@ -172,10 +199,11 @@ int RunConversion(const QString& commandLine)
     const auto calibration = std::make_shared<CalibrationDataClass>();
     const OperationResult loaded = calibration->SetSourceFile(request.CalFile);
     if (!loaded) {
-        // One line: what failed, then the reader's reason.
+        // The reader's reason names the file; in one line.
         const QString reason = loaded.message.simplified();
-        return Fail(QStringLiteral("The calibration file ") + request.CalFile +
-                    QStringLiteral(" could not be read.") + (reason.isEmpty() ? QString() : u' ' + reason));
+        return Fail(reason.isEmpty() ? QStringLiteral("The calibration file ") + request.CalFile +
+                                           QStringLiteral(" could not be read.")
+                                     : reason);
     }
     ShowResultMessage(loaded);
     return Convert(request, *calibration);

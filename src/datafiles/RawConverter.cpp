@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -66,6 +67,11 @@ public:
             return Failure(ErrorPathAccess,
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));
+        }
+        // The system's words for it would call it a file it may not write.
+        if (QFileInfo(m_outPath).isDir()) {
+            return Failure(ErrorPathAccess,
+                           QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": it is a folder"));
         }
         if (!m_out.Open()) {
             return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +

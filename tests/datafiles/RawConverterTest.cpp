@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -283,7 +284,8 @@ TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
     const ConversionResult taken = ToDat(Fixture("lumivane6.raw"), Path("taken.dat"));
     EXPECT_EQ(taken.error, ErrorPathAccess);
-    EXPECT_TRUE(taken.message.startsWith("Error opening " + Path("taken.dat") + ": "));
+    EXPECT_EQ(taken.message, "Error opening " + Path("taken.dat") + ": it is a folder");
+    EXPECT_TRUE(QFileInfo(Path("taken.dat")).isDir());
 }
 
 // A raw file whose model the calibration does not fit gives no output: an
