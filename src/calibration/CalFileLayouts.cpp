@@ -190,6 +190,16 @@ QString ValueProblem(const QString& what, const QString& text)
     return QString();
 }
 
+// The reader trims a value of its blanks, so a text that begins or ends with
+// one would come back without it; a serial number or a configuration ID that
+// changed so names another sensor.
+QString IdentificationProblem(const QString& what, const QString& text)
+{
+    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
+        return what + QStringLiteral(" cannot begin or end with a blank.");
+    return ValueProblem(what, text);
+}
+
 // A bracketed word in a name would move the name itself, and the channel's
 // values after it, to another record.
 QString NameProblem(const CalibrationDataClass& cal, int c)
@@ -227,6 +237,10 @@ QString CalFileTextProblem(const CalibrationDataClass& cal)
     QString problem = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
     if (problem.isEmpty() && hasGeneral)
         problem = ValueProblem(QStringLiteral("The label"), LabelText(cal));
+    if (problem.isEmpty() && hasGeneral)
+        problem = IdentificationProblem(QStringLiteral("The serial number"), cal.SerialNum);
+    if (problem.isEmpty() && hasGeneral)
+        problem = IdentificationProblem(QStringLiteral("The configuration ID"), cal.ConfigStr);
     for (int c = 0; problem.isEmpty() && c < WrittenNameCount(cal); ++c)
         problem = NameProblem(cal, c);
     return problem;

@@ -11,8 +11,9 @@
 
 class CalibrationDataClass;
 
-// Why the comment, the label or a channel name cannot be written so that it
-// reads back as it is, or "" when all can.
+// Why the comment, the label, the serial number, the configuration ID or a
+// channel name cannot be written so that it reads back as it is, or "" when
+// all can.
 QString CalFileTextProblem(const CalibrationDataClass& cal);
 
 // The headings of the channel sections the layout of that model writes, in
