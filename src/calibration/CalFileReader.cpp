@@ -97,7 +97,8 @@ CalTextFacts ScanCalText(QIODevice& device)
     return facts;
 }
 
-QString Listed(const QStringList& items)
+// "[Channel 3]", "[Channel 3] and [Channel 4]", "[Channel 2], [Channel 3] and [Channel 4]".
+QString SectionList(const QStringList& items)
 {
     if (items.size() < 2)
         return items.join(QString());
@@ -108,11 +109,11 @@ QString Listed(const QStringList& items)
 // Why the text cannot be loaded as a calibration, or "" when it can. A text
 // holds a calibration only when one of its channel sections gives a value:
 // the head of a raw or calibrated data file names a device type and a serial
-// number too. A file the program wrote ends with its [End] line, so one
-// without it has been cut short. And a calibration without a channel section
-// its model needs would calibrate that channel with zeros: every value 0, its
-// name empty. Files written by hand, or by programs older than the "[End]"
-// line, need their channel sections only.
+// number too. A file the program wrote (its [General] line says so) ends with
+// its [End] line, so one without it has been cut short. And a calibration
+// without a channel section its model needs would calibrate that channel with
+// zeros: every value 0, its name empty. A file written by hand needs its
+// channel sections only.
 QString CalTextProblem(const CalTextFacts& facts, const QString& path)
 {
     if (facts.channels.isEmpty())
@@ -127,8 +128,8 @@ QString CalTextProblem(const CalTextFacts& facts, const QString& path)
     }
     if (missing.isEmpty())
         return QString();
-    return "The calibration file " + path + " lacks " + Listed(missing) + ", which a calibration of the " +
-           DeviceTypeName(facts.type) + " needs.";
+    return "The calibration file " + path + " lacks " + SectionList(missing) +
+           ", which a calibration of the " + DeviceTypeName(facts.type) + " needs.";
 }
 
 // Older Lumivane-6 files carry no links: the usual optical layout is recognised
