@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -59,33 +61,54 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// Refuses a name that is a folder or nothing at all; what is "raw file" or
-// "calibration file".
+// What a name that is there but no plain file names, for the user: reading a
+// device or a pipe would wait or give nothing.
+QString SpecialFileKind(const QString& path)
+{
+    std::error_code error;
+    switch (std::filesystem::status(QFile::encodeName(path).toStdString(), error).type()) {
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("a device");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a named pipe");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket");
+    default:
+        return QStringLiteral("no plain file");
+    }
+}
+
+// Refuses a name that is a folder, a device or pipe, or nothing at all; what
+// is "raw file" or "calibration file".
 int CheckNamesAFile(const QString& path, const QString& what)
 {
     if (DirExists(path))
         return Fail(path + QStringLiteral(" is a folder, not a ") + what + u'.');
+    if (!FileExists(path) && QFileInfo::exists(path))
+        return Fail(path + QStringLiteral(" is ") + SpecialFileKind(path) + QStringLiteral(", not a ") +
+                    what + u'.');
     if (!FileExists(path))
         return Fail(what.left(1).toUpper() + what.mid(1) + QStringLiteral(" not found: ") + path);
     return CommandLineSuccess;
 }
 
-// A raw file that cannot be opened is told with the reason, as an unreadable
-// calibration file is: read as an empty head, it would pass for no raw file.
-int CheckCanReadRawFile(const QString& path)
+// A file that cannot be opened is told with the reason: an unreadable raw
+// file, read as an empty head, would pass for no raw file.
+int CheckCanRead(const QString& path, const QString& what)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         return CommandLineSuccess;
-    return Fail(QStringLiteral("The raw file ") + path +
+    return Fail(QStringLiteral("The ") + what + u' ' + path +
                 QStringLiteral(" could not be read. Error opening file: ") + file.errorString() + u'.');
 }
 
 // Refuses a file named as the raw file that is none: a calibrated file, an
 // empty file, the calibration itself, or any file whose head holds neither a
 // raw file's header nor a sensor's data line. Converting such a file would
-// only write a header. rawType is the model the raw file's head names.
-int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
+// only write a header.
+int CheckIsRawFile(const ConversionRequest& request)
 {
     QString fileType;
     InstrumentIdentity identity;
@@ -93,7 +116,7 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
     if (fileType == QLatin1String("dat"))
         return Fail(request.RawFile + QStringLiteral(" is a calibrated data file, not a raw file."));
     QString serial;
-    rawType = ProbeFileType(request.RawFile, fileType, serial);
+    ProbeFileType(request.RawFile, fileType, serial);
     if (fileType == QLatin1String("raw") || fileType == QLatin1String("rmu"))
         return CommandLineSuccess;
     if (QFileInfo(request.RawFile).size() == 0)
@@ -105,29 +128,21 @@ int CheckIsRawFile(const ConversionRequest& request, DeviceType& rawType)
 }
 
 // The named files as far as they can be told apart before the calibration is
-// loaded; rawType is the model the raw file's head names.
-int CheckInputFiles(const ConversionRequest& request, DeviceType& rawType)
+// loaded. Whether the raw file's model fits the calibration is the
+// conversion's own check.
+int CheckInputFiles(const ConversionRequest& request)
 {
-    if (const int status = CheckNamesAFile(request.RawFile, QStringLiteral("raw file")))
+    const QString raw = QStringLiteral("raw file");
+    const QString calibration = QStringLiteral("calibration file");
+    if (const int status = CheckNamesAFile(request.RawFile, raw))
         return status;
-    if (const int status = CheckNamesAFile(request.CalFile, QStringLiteral("calibration file")))
+    if (const int status = CheckNamesAFile(request.CalFile, calibration))
         return status;
-    if (const int status = CheckCanReadRawFile(request.RawFile))
+    if (const int status = CheckCanRead(request.RawFile, raw))
         return status;
-    return CheckIsRawFile(request, rawType);
-}
-
-// Refuses a raw file of another model than the calibration's.
-int CheckRawFileFits(const ConversionRequest& request, DeviceType rawType,
-                     const CalibrationDataClass& calibration)
-{
-    if (!DeviceTypesMatch(rawType, calibration.DeviceType)) {
-        return Fail(QStringLiteral("The raw file ") + request.RawFile + QStringLiteral(" holds ") +
-                    DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration file ") +
-                    request.CalFile + QStringLiteral(" is for the ") +
-                    DeviceTypeName(calibration.DeviceType) + QStringLiteral("."));
-    }
-    return CommandLineSuccess;
+    if (const int status = CheckCanRead(request.CalFile, calibration))
+        return status;
+    return CheckIsRawFile(request);
 }
 
 int Convert(const ConversionRequest& request, const CalibrationDataClass& calibration)
@@ -174,8 +189,7 @@ int RunConversion(const QString& commandLine)
     }
     if (!request.HasSeparator || request.RawFile.isEmpty() || request.CalFile.isEmpty())
         return Fail(UsageText(), CommandLineUsageError);
-    DeviceType rawType = DeviceUnknown;
-    if (const int status = CheckInputFiles(request, rawType))
+    if (const int status = CheckInputFiles(request))
         return status;
 
     // The notices are told and the conversion goes on with the values as loaded.
@@ -185,14 +199,13 @@ int RunConversion(const QString& commandLine)
     const auto calibration = std::make_shared<CalibrationDataClass>();
     const OperationResult loaded = calibration->SetSourceFile(request.CalFile);
     if (!loaded) {
-        // One line: what failed, then the reader's reason.
+        // The reader's reason names the file; in one line.
         const QString reason = loaded.message.simplified();
-        return Fail(QStringLiteral("The calibration file ") + request.CalFile +
-                    QStringLiteral(" could not be read.") + (reason.isEmpty() ? QString() : u' ' + reason));
+        return Fail(reason.isEmpty() ? QStringLiteral("The calibration file ") + request.CalFile +
+                                           QStringLiteral(" could not be read.")
+                                     : reason);
     }
     ShowResultMessage(loaded);
-    if (const int status = CheckRawFileFits(request, rawType, *calibration))
-        return status;
     return Convert(request, *calibration);
 }
 
@@ -218,8 +231,9 @@ QString HelpText()
         "Exit status of a conversion:\n"
         "  0  the calibrated file was written\n"
         "  1  it failed or converted nothing: a file missing or unreadable, a file that is no\n"
-        "     raw file or holds no data line, a calibration that does not fit the raw file, a\n"
-        "     file that cannot be written (told in one line on standard error)\n"
+        "     raw file or holds no data line, a calibration file cut short or incomplete, a\n"
+        "     calibration that does not fit the raw file, a file that cannot be written (told\n"
+        "     in one line on standard error)\n"
         "  2  the command line does not name both files, or names an unknown option\n"
         "\n"
         "Environment:\n"

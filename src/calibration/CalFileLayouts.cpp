@@ -52,9 +52,9 @@ void AddCommentLines(QStringList& lines, const CalibrationDataClass& cal)
         lines << QStringLiteral("[Comment]") << cal.Comment;
 }
 
-void AddLumivaneChannel(QStringList& lines, const CalibrationDataClass& cal, int c, bool offsets)
+void AddLumivaneChannel(QStringList& lines, const CalibrationDataClass& cal, int c, const QString& section,
+                        bool offsets)
 {
-    const QString section = "Channel " + QString::number(c + 1);
     lines << QString() << u'[' + section + u']';
     AddTextLine(lines, QStringLiteral("Name="), cal.name(c), section);
     for (int g = 1; g <= 5; ++g)
@@ -84,13 +84,14 @@ void AddLumivaneLayout(QStringList& lines, const CalibrationDataClass& cal)
     lines << "DepthCal=" + R6Text(cal.DepthCal) << "DepthOff=" + R6Text(cal.DepthOff);
     lines << "CalTemp=" + R6Text(cal.bCalTemp);
     const bool offsets = cal.HasOffsets();
-    for (int c = 0; c < NumChannels(cal.DeviceType); ++c)
-        AddLumivaneChannel(lines, cal, c, offsets);
+    const QStringList sections = CalFileChannelHeadings(cal.DeviceType);
+    for (int c = 0; c < sections.size(); ++c)
+        AddLumivaneChannel(lines, cal, c, sections[c], offsets);
 }
 
-void AddNerioChannel(QStringList& lines, const CalibrationDataClass& cal, int c, int channels)
+void AddNerioChannel(QStringList& lines, const CalibrationDataClass& cal, int c, const QString& section,
+                     int channels)
 {
-    const QString section = "Attenuation " + QString::number(c + 1);
     lines << u'[' + section + u']';
     AddTextLine(lines, QStringLiteral("Name="), cal.name(c), section);
     lines << "Lambda=" + PText(int32_t{cal.lambda(c)});
@@ -115,9 +116,10 @@ void AddNerioLayout(QStringList& lines, const CalibrationDataClass& cal)
     lines << QString() << QStringLiteral("[Depth]");
     lines << "kp1=" + PText(cal.kp1) << "kp2=" + PText(cal.kp2) << "P0=" + PText(cal.P0);
     lines << "TP0=" + PText(cal.TP0) << "kD1=" + PText(cal.kD1) << "kD2=" + PText(cal.kD2) << QString();
-    const int channels = NumNerioChannels(cal.DeviceType);
+    const QStringList sections = CalFileChannelHeadings(cal.DeviceType);
+    const int channels = int(sections.size());
     for (int c = 0; c < channels; ++c)
-        AddNerioChannel(lines, cal, c, channels);
+        AddNerioChannel(lines, cal, c, sections[c], channels);
 }
 
 void AddCorvoScattering(QStringList& lines, const CalibrationDataClass& cal)
@@ -188,6 +190,16 @@ QString ValueProblem(const QString& what, const QString& text)
     return QString();
 }
 
+// The reader trims a value of its blanks, so a text that begins or ends with
+// one would come back without it; a serial number or a configuration ID that
+// changed so names another sensor.
+QString IdentificationProblem(const QString& what, const QString& text)
+{
+    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
+        return what + QStringLiteral(" cannot begin or end with a blank.");
+    return ValueProblem(what, text);
+}
+
 // A bracketed word in a name would move the name itself, and the channel's
 // values after it, to another record.
 QString NameProblem(const CalibrationDataClass& cal, int c)
@@ -225,9 +237,34 @@ QString CalFileTextProblem(const CalibrationDataClass& cal)
     QString problem = hasComment && !cal.Comment.isEmpty() ? CommentProblem(cal.Comment) : QString();
     if (problem.isEmpty() && hasGeneral)
         problem = ValueProblem(QStringLiteral("The label"), LabelText(cal));
+    if (problem.isEmpty() && hasGeneral)
+        problem = IdentificationProblem(QStringLiteral("The serial number"), cal.SerialNum);
+    if (problem.isEmpty() && hasGeneral)
+        problem = IdentificationProblem(QStringLiteral("The configuration ID"), cal.ConfigStr);
     for (int c = 0; problem.isEmpty() && c < WrittenNameCount(cal); ++c)
         problem = NameProblem(cal, c);
     return problem;
+}
+
+QStringList CalFileChannelHeadings(DeviceType type)
+{
+    QStringList headings;
+    switch (FamilyOf(type)) {
+    case DeviceFamily::Lumivane:
+        for (int c = 1; c <= NumChannels(type); ++c)
+            headings << "Channel " + QString::number(c);
+        break;
+    case DeviceFamily::FathraNerio:
+        for (int c = 1; c <= NumNerioChannels(type); ++c)
+            headings << "Attenuation " + QString::number(c);
+        break;
+    case DeviceFamily::Corvo:
+        headings << QStringLiteral("Scattering") << QStringLiteral("Attenuation");
+        break;
+    case DeviceFamily::None:
+        break;
+    }
+    return headings;
 }
 
 QStringList CalFileLines(const CalibrationDataClass& cal)

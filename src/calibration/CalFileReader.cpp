@@ -1,6 +1,7 @@
 #include "calibration/CalFileReader.h"
 
 #include "calibration/CalFileKeys.h"
+#include "calibration/CalFileLayouts.h"
 #include "calibration/CalTextLineReader.h"
 #include "calibration/CalibrationDataClass.h"
 #include "util/ConversionUtils.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -58,24 +61,75 @@ void CalibrationDataClass::ParseLineIntoCalClass(const QString& line, QString& h
 
 namespace {
 
-// A text holds a calibration when at least one of its channel sections (a
-// heading that addresses one of the 13 records) gives a value. The head of a
-// raw or calibrated data file names a device type and a serial number too,
-// and a calibration file cut after its general section still does; loading
-// either would leave every channel at 0 and convert every value to 0.
-bool HoldsCalibration(QIODevice& device)
+// What a whole reading of a calibration text shows about it, before any of
+// it is applied.
+struct CalTextFacts {
+    // Channel sections (record, attenuation) that gave at least one value.
+    QSet<std::pair<int, bool>> channels;
+    DeviceType type = DeviceLumivane6; // as the loader will type it
+    bool stamped = false;              // written by a program ("//Saved by" on its [General] line)
+    bool ended = false;                // an [End] line was read
+};
+
+CalTextFacts ScanCalText(QIODevice& device)
 {
+    CalTextFacts facts;
+    CalibrationDataClass typing; // the type follows the same keys as in the load itself
+    typing.DeviceType = DeviceLumivane6;
     CalTextLineReader reader(device);
     QString line, key, value, heading;
     while (reader.ReadLine(line)) {
         ParseKeyValueLine(line, key, value, heading);
-        if (key.isEmpty() || !IsCalFileKey(key) || !IsChannelHeading(heading))
+        if (heading == QLatin1String("End"))
+            facts.ended = true;
+        else if (heading == QLatin1String("General") && line.contains(QLatin1String("//Saved by")))
+            facts.stamped = true;
+        if (key.isEmpty() || !IsCalFileKey(key))
             continue;
-        const int record = SectionOfHeading(heading).record;
-        if (record >= 0 && record < CalibrationDataClass::NumCalChannels)
-            return true;
+        if (key == QLatin1String("DeviceType") || key == QLatin1String("Serial"))
+            ApplyCalFileKey(typing, key, value, heading);
+        const CalSection section = SectionOfHeading(heading);
+        if (IsChannelHeading(heading) && section.record >= 0 &&
+            section.record < CalibrationDataClass::NumCalChannels)
+            facts.channels.insert({section.record, section.attenuation});
     }
-    return false;
+    facts.type = typing.DeviceType;
+    return facts;
+}
+
+// "[Channel 3]", "[Channel 3] and [Channel 4]", "[Channel 2], [Channel 3] and [Channel 4]".
+QString SectionList(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.back();
+}
+
+// Why the text cannot be loaded as a calibration, or "" when it can. A text
+// holds a calibration only when one of its channel sections gives a value:
+// the head of a raw or calibrated data file names a device type and a serial
+// number too. A file the program wrote (its [General] line says so) ends with
+// its [End] line, so one without it has been cut short. And a calibration
+// without a channel section its model needs would calibrate that channel with
+// zeros: every value 0, its name empty. A file written by hand needs its
+// channel sections only.
+QString CalTextProblem(const CalTextFacts& facts, const QString& path)
+{
+    if (facts.channels.isEmpty())
+        return "No calibration data found in file: " + path;
+    if (facts.stamped && !facts.ended)
+        return "The calibration file " + path + " was cut short: it ends before its [End] line.";
+    QStringList missing;
+    for (const QString& heading : CalFileChannelHeadings(facts.type)) {
+        const CalSection section = SectionOfHeading(heading);
+        if (!facts.channels.contains({section.record, section.attenuation}))
+            missing << u'[' + heading + u']';
+    }
+    if (missing.isEmpty())
+        return QString();
+    return "The calibration file " + path + " lacks " + SectionList(missing) +
+           ", which a calibration of the " + DeviceTypeName(facts.type) + " needs.";
 }
 
 // Older Lumivane-6 files carry no links: the usual optical layout is recognised
@@ -114,8 +168,10 @@ OperationResult CalibrationDataClass::LoadFromFile(const QString& path)
         Comment.clear();
         return OperationResult::Failed("Error opening file: " + file.errorString() + ".\n" + path);
     }
-    if (!HoldsCalibration(file) || !file.seek(0))
-        return OperationResult::Failed("No calibration data found in file: " + path);
+    if (const QString problem = CalTextProblem(ScanCalText(file), path); !problem.isEmpty())
+        return OperationResult::Failed(problem);
+    if (!file.seek(0))
+        return OperationResult::Failed("Error reading file: " + file.errorString() + ".\n" + path);
     Clear();
     Comment.clear();
     DeviceType = DeviceLumivane6; // files without a type or a serial code are Lumivane-6 calibrations

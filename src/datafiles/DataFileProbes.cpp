@@ -107,9 +107,10 @@ bool DeviceTypesMatch(DeviceType dataType, DeviceType calibrationType)
 {
     if (dataType == DeviceUnknown || calibrationType == DeviceUnknown || dataType == calibrationType)
         return true;
+    // An x-Corvo's records are calibrated with the calibration of any Corvo.
+    // An x-Corvo calibration gives time and depth alone, so on the data of an
+    // a- or c-Corvo it would give none of their values.
     if (dataType == DeviceXCorvo && IsCorvo(calibrationType))
-        return true;
-    if (calibrationType == DeviceXCorvo && IsCorvo(dataType))
         return true;
     auto fathraPair = [](DeviceType a, DeviceType b) { return a == DeviceFathra2 && b == DeviceNerio2; };
     return fathraPair(dataType, calibrationType) || fathraPair(calibrationType, dataType);

@@ -27,6 +27,7 @@ bool ReadFileInstrumentInfo(const QString& path, QString& fileType, InstrumentId
 DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial);
 
 // Whether data of one model can be calibrated with a calibration of another:
-// either unknown, the same model, the x-Corvo with any Corvo, or the Fathra-2
-// with the Nerio-2.
+// either unknown, the same model, x-Corvo data with the calibration of any
+// Corvo, or the Fathra-2 with the Nerio-2. An x-Corvo calibration fits no
+// a- or c-Corvo data: it would give none of their values.
 bool DeviceTypesMatch(DeviceType dataType, DeviceType calibrationType);

@@ -13,12 +13,14 @@
 #include "processing/CalibratedSample.h"
 #include "processing/CalibrationConstants.h"
 #include "processing/SampleCalibration.h"
+#include "util/InstUtils.h"
 #include "util/SameFile.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -65,6 +67,11 @@ public:
             return Failure(ErrorPathAccess,
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));
+        }
+        // The system's words for it would call it a file it may not write.
+        if (QFileInfo(m_outPath).isDir()) {
+            return Failure(ErrorPathAccess,
+                           QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": it is a folder"));
         }
         if (!m_out.Open()) {
             return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +
@@ -156,6 +163,22 @@ void TellStop(ConversionResult& result, bool stopped, bool kept)
     result.partial = stopped && kept;
 }
 
+// A raw file of a model the calibration does not fit, told with both files.
+ConversionResult CheckRawFileFits(const QString& rawPath, const CalibrationDataClass& calibration)
+{
+    QString fileType;
+    QString serial;
+    const DeviceType rawType = ProbeFileType(rawPath, fileType, serial);
+    if (DeviceTypesMatch(rawType, calibration.DeviceType))
+        return {};
+    const QString calFile = calibration.SourceFile();
+    return Failure(ErrorCalibrationMismatch,
+                   QStringLiteral("The raw file ") + rawPath + QStringLiteral(" holds ") +
+                       DeviceTypeName(rawType) + QStringLiteral(" data, but the calibration") +
+                       (calFile.isEmpty() ? QString() : QStringLiteral(" file ") + calFile) +
+                       QStringLiteral(" is for the ") + DeviceTypeName(calibration.DeviceType) + u'.');
+}
+
 } // namespace
 
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
@@ -163,6 +186,8 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  bool yieldToEvents, const ConversionProgressSink& progress,
                                  WithoutDataLines withoutDataLines, const KeepStoppedOutput& keepStopped)
 {
+    if (ConversionResult failure = CheckRawFileFits(rawPath, calibration); failure.error != ConversionOk)
+        return failure;
     Conversion conversion(rawPath, datPath, progress, yieldToEvents);
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
         return failure;

@@ -23,7 +23,8 @@ class CalibrationDataClass;
 // Error numbers of a conversion.
 enum ConversionErrorNumber : int16_t {
     ConversionOk = 0,
-    ErrorLineNotConverted = 5, // a line could not be decoded; the others were converted
+    ErrorLineNotConverted = 5,     // a line could not be decoded; the others were converted
+    ErrorCalibrationMismatch = 13, // the raw file's model does not fit the calibration; nothing written
     ErrorFileNotFound = 53,
     ErrorDeviceIO = 57, // reading or writing failed
     ErrorPathAccess = 75,
@@ -67,7 +68,9 @@ using KeepStoppedOutput = std::function<bool()>;
 
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
-// datPath. Lines that are no data records are passed over, and so is a last
+// datPath. A raw file whose model does not fit the calibration
+// (DeviceTypesMatch) is refused: it would give none of its values, or values
+// of another sensor's channels. Lines that are no data records are passed over, and so is a last
 // line cut short by the end of the file. The conversion ends early once stop
 // is cancelled (and then writes what it has, even the header alone, unless
 // keepStopped says no). With yieldToEvents, pending window events run every

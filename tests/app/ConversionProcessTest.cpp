@@ -19,6 +19,7 @@
 #include <cmath>
 #include <linux/securebits.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -229,8 +230,8 @@ TEST_F(ConversionProcessTest, TheOutputLandsInTheCurrentFolder)
     EXPECT_EQ(dat.mid(dat.indexOf("[Data]")), expected.mid(expected.indexOf("[Data]")));
 }
 
-// Whatever converts nothing ends with a failure, told in one line: a script
-// takes the exit status for the answer.
+// Whatever converts nothing ends with a failure, told in one line that names
+// each file for what it is: a script takes the exit status for the answer.
 TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
 {
     WriteBytes(Path("empty.cal"), "");
@@ -238,33 +239,35 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     WriteBytes(Path("empty.raw"), "");
     WriteBytes(Path("notes.txt"), "Cast 1 at the harbour mouth, 12:00\r\nCast 2 postponed\r\n");
     WriteBytes(Path("quiet.raw"), ReadBytes(Path("acorvo.raw")).split('*').first());
+    WriteBytes(Path("taken.raw"), ReadBytes(Path("acorvo.raw")));
     for (const QString name : {"noread.raw", "noread.cal"}) {
         ASSERT_TRUE(QFile::copy(Path("lumivane6" + name.mid(6)), Path(name)));
         ASSERT_TRUE(QFile(Path(name)).setPermissions({}));
     }
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.raw"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.cal"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.raw")).constData(), 0600), 0);
+    const QString usage = "The command line must name a raw file and a calibration file separated by \";\", "
+                          "for example: keldavine 'cast1.raw;unit.cal'";
     struct Case {
         QStringList arguments;
         int status;
-        QString message;
-        QString absent; // output that must not exist afterwards
+        QString message; // the whole of standard error
+        QString absent;  // no calibrated file by this name afterwards
         bool withoutPrivileges = false;
     };
     const Case cases[] = {
-        {{"lumivane6.raw"}, 2, "separated by \";\"", "lumivane6.dat"},
-        {{"lumivane6.raw;"}, 2, "separated by \";\"", "lumivane6.dat"},
-        {{";lumivane6.cal"}, 2, "separated by \";\"", ".dat"},
+        {{"lumivane6.raw"}, 2, usage, "lumivane6.dat"},
+        {{"lumivane6.raw;"}, 2, usage, "lumivane6.dat"},
+        {{";lumivane6.cal"}, 2, usage, ".dat"},
         {{"missing.raw;lumivane6.cal"}, 1, "Raw file not found: missing.raw", "missing.dat"},
         {{"lumivane6.raw;missing.cal"}, 1, "Calibration file not found: missing.cal", "lumivane6.dat"},
         {{"lumivane6.raw;nonsense.cal"},
          1,
-         "The calibration file nonsense.cal could not be read.",
+         "No calibration data found in file: nonsense.cal",
          "lumivane6.dat"},
-        {{"lumivane6.raw;empty.cal"},
-         1,
-         "The calibration file empty.cal could not be read.",
-         "lumivane6.dat"},
+        {{"lumivane6.raw;empty.cal"}, 1, "No calibration data found in file: empty.cal", "lumivane6.dat"},
         {{"acorvo.raw;lumivane6.cal"},
          1,
          "The raw file acorvo.raw holds a-Corvo data, but the calibration file lumivane6.cal is for the "
@@ -272,7 +275,8 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          "acorvo.dat"},
         {{"nerio2.raw;ccorvo.cal"},
          1,
-         "holds Nerio-2 data, but the calibration file ccorvo.cal is for the c-Corvo",
+         "The raw file nerio2.raw holds Nerio-2 data, but the calibration file ccorvo.cal is for the "
+         "c-Corvo.",
          "nerio2.dat"},
         {{"lumivane6.cal;lumivane6.cal"},
          1,
@@ -282,7 +286,10 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          1,
          "acorvo.cal is not a raw file: it starts with neither a raw file's header nor a sensor's data line.",
          "acorvo.dat"},
-        {{"notes.txt;lumivane6.cal"}, 1, "notes.txt is not a raw file: ", "notes.dat"},
+        {{"notes.txt;lumivane6.cal"},
+         1,
+         "notes.txt is not a raw file: it starts with neither a raw file's header nor a sensor's data line.",
+         "notes.dat"},
         {{"empty.raw;lumivane6.cal"}, 1, "empty.raw is empty, not a raw file.", "empty.dat"},
         {{"noread.raw;lumivane6.cal"},
          1,
@@ -296,6 +303,10 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
          true},
         {{"folder.raw;lumivane6.cal"}, 1, "folder.raw is a folder, not a raw file.", "folder.dat"},
         {{"lumivane6.raw;folder.cal"}, 1, "folder.cal is a folder, not a calibration file.", "lumivane6.dat"},
+        {{"/dev/null;lumivane6.cal"}, 1, "/dev/null is a device, not a raw file.", "null.dat"},
+        {{"pipe.raw;lumivane6.cal"}, 1, "pipe.raw is a named pipe, not a raw file.", "pipe.dat"},
+        {{"lumivane6.raw;/dev/null"}, 1, "/dev/null is a device, not a calibration file.", "lumivane6.dat"},
+        {{"taken.raw;acorvo.cal"}, 1, "Error opening taken.dat: it is a folder", "taken.dat"},
         {{"quiet.raw;acorvo.cal"},
          1,
          "No data lines were found in quiet.raw; quiet.dat was not written.",
@@ -310,11 +321,10 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
             continue;
         }
         EXPECT_EQ(result.status, c.status) << what << ": " << result.errors.toStdString();
-        EXPECT_TRUE(result.errors.contains(c.message)) << what << ": " << result.errors.toStdString();
-        EXPECT_EQ(result.errors.trimmed().count(u'\n'), 0)
-            << what << ", one line: " << result.errors.toStdString();
-        EXPECT_FALSE(QFile::exists(Path(c.absent))) << what;
+        EXPECT_EQ(result.errors, c.message + u'\n') << what;
+        EXPECT_FALSE(QFileInfo(Path(c.absent)).isFile()) << what;
     }
+    EXPECT_TRUE(QFileInfo(Path("taken.dat")).isDir());
 
     // An earlier calibrated file stays as it was when nothing is converted.
     WriteBytes(Path("quiet.dat"), "earlier");

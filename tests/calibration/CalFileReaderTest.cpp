@@ -237,8 +237,93 @@ TEST_F(CalFileLoading, ATextWithoutChannelCalibrationIsRefusedAndKeepsTheCalibra
         EXPECT_EQ(loaded.message, "No calibration data found in file: " + path);
     }
     EXPECT_TRUE(m_user.messages().isEmpty()); // the caller shows it
-    // One value in a channel section is enough.
-    EXPECT_TRUE(LoadCalibration(WriteText(QStringLiteral("one.cal"), "[Channel 3]\r\nMu=.5\r\n")));
+    // One value in each channel section the model needs is enough.
+    EXPECT_TRUE(
+        LoadCalibration(WriteText(QStringLiteral("one.cal"), "DeviceType=c-Corvo\r\n[Scattering]\r\n"
+                                                             "Mu=.5\r\n[Attenuation]\r\nPath=.25\r\n")));
+}
+
+// A file cut short, or without a channel section its model needs, would
+// calibrate the missing channels with zeros. The program writes "[End]" as
+// the last line of every file; files written by hand, or before that line,
+// need their channel sections only.
+TEST_F(CalFileLoading, ACutOrIncompleteFileIsRefusedWithWhatIsMissing)
+{
+    const QByteArray four = FileBytes(CalFixture(QStringLiteral("lumivane4.cal")));
+    const QByteArray corvo = FileBytes(CalFixture(QStringLiteral("acorvo.cal")));
+    const QByteArray nerio = FileBytes(CalFixture(QStringLiteral("nerio2.cal")));
+    ASSERT_TRUE(four.endsWith("\r\n[End]\r\n") && corvo.endsWith("\r\n[End]\r\n"));
+    // The text up to (not including) the first occurrence of marker after from.
+    const auto before = [](const QByteArray& text, const char* marker, qsizetype from = 0) {
+        const qsizetype at = text.indexOf(marker, from);
+        EXPECT_GT(at, 0) << marker;
+        return text.left(at);
+    };
+    const auto without = [](QByteArray text, const char* section, const char* next) {
+        const qsizetype at = text.indexOf(section);
+        const qsizetype end = text.indexOf(next, at);
+        EXPECT_TRUE(at > 0 && end > at) << section;
+        return text.remove(at, end - at);
+    };
+    const QByteArray unstamped =
+        QByteArray(four).replace("[General]          //Saved by Keldavine 2.95", "[General]");
+    QByteArray olderHeadings = QByteArray(unstamped).replace("[Channel 4]", "[Channel4]");
+    olderHeadings.chop(int(qstrlen("[End]\r\n")));
+
+    const QString cut =
+        QStringLiteral("The calibration file %1 was cut short: it ends before its [End] line.");
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString problem; // "%1" is the path; "" loads
+    };
+    const Case cases[] = {
+        {"in General", before(four, "Label="), QStringLiteral("No calibration data found in file: %1")},
+        {"in channel 1", before(four, "Mu=", four.indexOf("[Channel 1]")), cut},
+        {"in channel 3", before(four, "Sigma2=", four.indexOf("[Channel 3]")), cut},
+        {"in channel 4", before(four, "TempCoeff=", four.indexOf("[Channel 4]")), cut},
+        {"before End", before(four, "[End]"), cut},
+        {"Corvo in Attenuation", before(corvo, "Chi0="), cut},
+        {"Nerio in channel 2", before(nerio, "kT0=", nerio.indexOf("[Attenuation 2]")), cut},
+        {"channels 3 and 4 gone", without(four, "[Channel 3]", "[End]"),
+         QStringLiteral("The calibration file %1 lacks [Channel 3] and [Channel 4], which a calibration of "
+                        "the Lumivane-4 needs.")},
+        {"channel 2 gone", without(four, "[Channel 2]", "[Channel 3]"),
+         QStringLiteral("The calibration file %1 lacks [Channel 2], which a calibration of the Lumivane-4 "
+                        "needs.")},
+        {"no Attenuation", without(corvo, "[Attenuation]", "[End]"),
+         QStringLiteral("The calibration file %1 lacks [Attenuation], which a calibration of the a-Corvo "
+                        "needs.")},
+        {"no Attenuation 1", without(nerio, "[Attenuation 1]", "[Attenuation 2]"),
+         QStringLiteral("The calibration file %1 lacks [Attenuation 1], which a calibration of the Nerio-2 "
+                        "needs.")},
+        {"hand-written, whole", unstamped.left(unstamped.indexOf("[End]")), QString()},
+        {"hand-written, channel 4 gone", before(unstamped, "[Channel 4]"),
+         QStringLiteral("The calibration file %1 lacks [Channel 4], which a calibration of the Lumivane-4 "
+                        "needs.")},
+        {"older headings, whole", olderHeadings, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalFile = QStringLiteral("previous.cal");
+        const QString path = WriteText(QStringLiteral("cut.cal"), c.text);
+        CalibrationDataClass cal;
+        cal.Label = QStringLiteral("kept");
+        const OperationResult loaded = cal.SetSourceFile(path);
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
+            EXPECT_EQ(cal.DeviceType, DeviceLumivane4);
+            EXPECT_EQ(cal.name(3), QStringLiteral("880 nm"));
+            EXPECT_EQ(cal.SourceFile(), path);
+            continue;
+        }
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.message, c.problem.arg(path));
+        EXPECT_EQ(cal.Label, QStringLiteral("kept"));
+        EXPECT_EQ(cal.SourceFile(), QString());
+        EXPECT_EQ(CalFile, QStringLiteral("previous.cal"));
+    }
+    EXPECT_TRUE(m_user.messages().isEmpty()); // the caller shows it
 }
 
 TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
@@ -261,8 +346,12 @@ TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
 
 TEST_F(CalFileLoading, AFileWithoutATypeIsALumivane6WithTheUsualLinks)
 {
-    const QString path = WriteText(QStringLiteral("old.ini"), "[Channel 2]\r\nName=bb 532\r\n"
-                                                              "[Channel 8]\r\nName=chl 532\r\n");
+    QByteArray text;
+    for (int channel = 1; channel <= 8; ++channel) {
+        text += "[Channel " + QByteArray::number(channel) + "]\r\n";
+        text += channel == 2 ? "Name=bb 532\r\n" : channel == 8 ? "Name=chl 532\r\n" : "Mu=1\r\n";
+    }
+    const QString path = WriteText(QStringLiteral("old.ini"), text);
     const auto cal = LoadCalibration(path);
     ASSERT_TRUE(cal);
     EXPECT_EQ(cal->DeviceType, DeviceLumivane6);
@@ -281,6 +370,7 @@ TEST_F(CalFileLoading, CorvoChannelsAreNamedFromTheirWavelengths)
 {
     const auto corvo =
         LoadCalibration(WriteText(QStringLiteral("c.cal"), "[General]\r\nDeviceType=c-Corvo\r\n"
+                                                           "[Scattering]\r\nMu=1\r\n"
                                                            "[Attenuation]\r\nLambda=532\r\n"));
     ASSERT_TRUE(corvo);
     EXPECT_EQ(corvo->name(0), QStringLiteral("bb(0)")); // no scattering wavelength in the file
@@ -315,7 +405,8 @@ TEST_F(CalFileLoading, TextIsReadAsWindows1252)
 {
     const auto cal = LoadCalibration(WriteText(QStringLiteral("label.cal"), "DeviceType=Nerio-2\r\n"
                                                                             "Label=Caf\xE9 \x80 5\r\n"
-                                                                            "[Attenuation 1]\r\nL=1\r\n"));
+                                                                            "[Attenuation 1]\r\nL=1\r\n"
+                                                                            "[Attenuation 2]\r\nL=1\r\n"));
     ASSERT_TRUE(cal);
     EXPECT_EQ(cal->Label, QStringLiteral("Caf\u00E9 \u20AC 5"));
 }

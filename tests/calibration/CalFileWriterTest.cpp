@@ -257,6 +257,59 @@ TEST_F(CalFileSaving, LabelsReadBackAsTheyWereOrAreRefused)
     }
 }
 
+// The serial number and the configuration ID are read back cut at ",", "//"
+// or a tab, and trimmed of blanks: such a text is refused, and the file is not
+// written; any other text reads back as it was.
+TEST_F(CalFileSaving, SerialNumbersAndConfigurationsReadBackAsTheyWereOrAreRefused)
+{
+    const QString notSaved = QStringLiteral("The calibration was not saved. ");
+    const QString separators = QStringLiteral(" cannot hold \",\" or \"//\".");
+    const QString controls = QStringLiteral(" cannot hold tabs, line breaks or other control characters.");
+    const QString blanks = QStringLiteral(" cannot begin or end with a blank.");
+    const QString serial = QStringLiteral("The serial number");
+    const QString config = QStringLiteral("The configuration ID");
+    struct Case {
+        const char* fixture;
+        const char* serial;
+        const char* config;
+        QString problem; // "" reads back
+    };
+    const Case cases[] = {
+        {"lumivane4.cal", "SN,12", "T0", notSaved + serial + separators},
+        {"lumivane4.cal", "SN//12", "T0", notSaved + serial + separators},
+        {"lumivane4.cal", "SN\t12", "T0", notSaved + serial + controls},
+        {"lumivane4.cal", " SN12", "T0", notSaved + serial + blanks},
+        {"lumivane4.cal", "SN12 ", "T0", notSaved + serial + blanks},
+        {"lumivane4.cal", "SN12", "T0,F", notSaved + config + separators},
+        {"lumivane4.cal", "SN12", "T0 ", notSaved + config + blanks},
+        {"nerio2.cal", "N2150800042", "1//2", notSaved + config + separators},
+        {"acorvo.cal", "AV150842", "\t3", notSaved + config + controls},
+        {"lumivane4.cal", "L4 12/3 [b]", "T0 / F", QString()},
+        {"lumivane4.cal", "", "", QString()},
+        {"nerio2.cal", "N2150800042", "a=b", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.serial + " / " + c.config);
+        const auto cal = LoadCalibration(CalFixture(QString::fromLatin1(c.fixture)));
+        ASSERT_TRUE(cal);
+        cal->SerialNum = QString::fromLatin1(c.serial);
+        cal->ConfigStr = QString::fromLatin1(c.config);
+        QFile::remove(Path("identity.cal"));
+        const OperationResult saved = cal->SaveCopyToFile(Path("identity.cal"));
+        if (!c.problem.isEmpty()) {
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.message, c.problem);
+            EXPECT_FALSE(QFile::exists(Path("identity.cal")));
+            continue;
+        }
+        ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+        const auto back = LoadCalibration(Path("identity.cal"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->SerialNum, QString::fromLatin1(c.serial));
+        EXPECT_EQ(back->ConfigStr, QString::fromLatin1(c.config));
+    }
+}
+
 TEST_F(CalFileSaving, TextIsWrittenAsWindows1252AndOtherCharactersAreRefused)
 {
     const auto cal = LoadCalibration(CalFixture(QStringLiteral("nerio2.cal")));

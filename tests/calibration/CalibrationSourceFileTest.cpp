@@ -45,7 +45,7 @@ TEST_F(CalibrationSourceFile, LoadRecordsThePathAndTheLastCalibrationFile)
 {
     CalibrationDataClass original;
     original.DeviceType = DeviceLumivane2;
-    original.SerialNum = QStringLiteral("LV2-0007");
+    original.SerialNum = QStringLiteral("L2-0007");
     original.Setname(0, QStringLiteral("bb(470)"));
     const QString path = PathOf("lv2.cal");
     ASSERT_TRUE(original.SaveCopyToFile(path));
@@ -56,7 +56,7 @@ TEST_F(CalibrationSourceFile, LoadRecordsThePathAndTheLastCalibrationFile)
     EXPECT_TRUE(loaded.SetSourceFile(path));
     EXPECT_EQ(loaded.SourceFile(), path);
     EXPECT_EQ(CalFile, path);
-    EXPECT_EQ(loaded.SerialNum, QStringLiteral("LV2-0007"));
+    EXPECT_EQ(loaded.SerialNum, QStringLiteral("L2-0007"));
     EXPECT_EQ(loaded.lambda(0), 470);
 
     // A copy names the saved copy of its source while that file exists.

@@ -7,10 +7,12 @@
 #include "CalviewFixtures.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
+#include "util/forms/ErrorForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -78,6 +80,36 @@ TEST(CalibrationFormScreenshotTest, EveryFamilyLaysOutCleanlyAtTwoFontSizes)
                 EXPECT_GT(form.width(), normalSize.width());
         }
     }
+}
+
+// A serial number and a configuration ID that a calibration file cannot hold
+// come from the sensor; the viewer shows them as they are, and saving is
+// refused with the reason in the message box.
+TEST(CalibrationFormScreenshotTest, ASerialNumberAFileCannotHoldAndItsRefusal)
+{
+    ClearAllSettings();
+    FakeUserServices user;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto source = std::make_shared<CalibrationDataClass>(LoadCalFixture("lumivane4.cal"));
+    source->SerialNum = QStringLiteral("SN,12");
+    source->ConfigStr = QStringLiteral("T0 ");
+    CalibrationForm form(source);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.findChild<QLineEdit*>("SerialBox")->text(), "SN,12");
+    EXPECT_EQ(LayoutFaults(&form), QStringList());
+    EXPECT_FALSE(SaveFormPicture(&form, QStringLiteral("CalibrationForm_SerialRefused")).isEmpty());
+
+    const OperationResult saved = source->SaveAsFile(dir.filePath("unit.cal"));
+    ASSERT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, "The calibration was not saved. The serial number cannot hold \",\" or \"//\".");
+    ErrorForm box;
+    box.SetText(saved.message);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(LayoutFaults(&box), QStringList());
+    EXPECT_FALSE(SaveFormPicture(&box, QStringLiteral("CalibrationForm_SerialRefusedMessage")).isEmpty());
 }
 
 } // namespace

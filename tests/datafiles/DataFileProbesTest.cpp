@@ -12,7 +12,8 @@ namespace {
 
 // A Lumivane-6 "*D" record (valid checksum) and a Lumivane-6 mu-step line: a
 // distance, then a 54-field decimal record whose references are all set.
-const QString LumivaneRecordLine = QStringLiteral("*D55CDD84003E804B005DC070807D009C4012C0190121131210400960000");
+const QString LumivaneRecordLine =
+    QStringLiteral("*D55CDD84003E804B005DC070807D009C4012C0190121131210400960000");
 QString LumivaneMuLine()
 {
     QStringList fields{"0.5", "100"};
@@ -135,8 +136,9 @@ TEST_F(DataFileProbesTest, ProbeStopsOnceTypeFileTypeAndSerialAreKnown)
     EXPECT_EQ(serial, "N2150800042");
 
     // Without a serial it reads on, and a data line overrides the file type.
-    EXPECT_EQ(ProbeFileType(Write({"DeviceType=Nerio-2", "FileType=rmu", LumivaneRecordLine}), fileType, serial),
-              DeviceNerio2);
+    EXPECT_EQ(
+        ProbeFileType(Write({"DeviceType=Nerio-2", "FileType=rmu", LumivaneRecordLine}), fileType, serial),
+        DeviceNerio2);
     EXPECT_EQ(fileType, "raw");
     EXPECT_EQ(serial, "unknown");
 
@@ -194,12 +196,14 @@ TEST(DeviceTypesMatch, WhichDataFitWhichCalibration)
         bool match;
     };
     const Case cases[] = {
-        {DeviceLumivane6, DeviceLumivane6, true},  {DeviceLumivane6, DeviceLumivane4, false},
-        {DeviceUnknown, DeviceNerio8, true},       {DeviceACorvo, DeviceUnknown, true},
-        {DeviceXCorvo, DeviceACorvo, true},        {DeviceCCorvo, DeviceXCorvo, true},
-        {DeviceACorvo, DeviceCCorvo, false},       {DeviceFathra2, DeviceNerio2, true},
-        {DeviceNerio2, DeviceFathra2, true},       {DeviceFathra2, DeviceNerio4, false},
-        {DeviceUnmatched, DeviceLumivane6, false}, {DeviceXCorvo, DeviceLumivane2, false},
+        {DeviceLumivane6, DeviceLumivane6, true}, {DeviceLumivane6, DeviceLumivane4, false},
+        {DeviceUnknown, DeviceNerio8, true},      {DeviceACorvo, DeviceUnknown, true},
+        {DeviceXCorvo, DeviceACorvo, true},       {DeviceXCorvo, DeviceCCorvo, true},
+        {DeviceXCorvo, DeviceXCorvo, true},       {DeviceCCorvo, DeviceXCorvo, false},
+        {DeviceACorvo, DeviceXCorvo, false},      {DeviceACorvo, DeviceCCorvo, false},
+        {DeviceFathra2, DeviceNerio2, true},      {DeviceNerio2, DeviceFathra2, true},
+        {DeviceFathra2, DeviceNerio4, false},     {DeviceUnmatched, DeviceLumivane6, false},
+        {DeviceXCorvo, DeviceLumivane2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DeviceTypesMatch(c.data, c.calibration), c.match) << c.data << " with " << c.calibration;

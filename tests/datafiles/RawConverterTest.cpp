@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -283,7 +284,50 @@ TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
     const ConversionResult taken = ToDat(Fixture("lumivane6.raw"), Path("taken.dat"));
     EXPECT_EQ(taken.error, ErrorPathAccess);
-    EXPECT_TRUE(taken.message.startsWith("Error opening " + Path("taken.dat") + ": "));
+    EXPECT_EQ(taken.message, "Error opening " + Path("taken.dat") + ": it is a folder");
+    EXPECT_TRUE(QFileInfo(Path("taken.dat")).isDir());
+}
+
+// A raw file whose model the calibration does not fit gives no output: an
+// x-Corvo calibration gives time and depth only, none of an a- or c-Corvo's
+// values. An x-Corvo's records take the calibration of any Corvo.
+TEST_F(RawConverterTest, ARawFileTheCalibrationDoesNotFitIsRefused)
+{
+    struct Case {
+        const char* raw;
+        const char* cal;
+        const char* message; // "" converts: the rows are the raw file's data lines
+        qint64 samples;
+    };
+    const Case cases[] = {
+        {"acorvo.raw", "xcorvo.cal", "holds a-Corvo data, but the calibration file %2 is for the x-Corvo.",
+         0},
+        {"ccorvo.raw", "xcorvo.cal", "holds c-Corvo data, but the calibration file %2 is for the x-Corvo.",
+         0},
+        {"lumivane6.raw", "nerio2.cal",
+         "holds Lumivane-6 data, but the calibration file %2 is for the Nerio-2.", 0},
+        {"xcorvo.raw", "acorvo.cal", "", 2},
+        {"xcorvo.raw", "ccorvo.cal", "", 2},
+        {"xcorvo.raw", "xcorvo.cal", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.raw) + " with " + c.cal);
+        WriteBytes(Path("out.dat"), "earlier");
+        CalibrationDataClass calibration;
+        ASSERT_TRUE(calibration.SetSourceFile(Fixture(c.cal)));
+        const ConversionResult result = ToDat(Fixture(c.raw), Path("out.dat"), calibration);
+        EXPECT_EQ(result.samplesWritten, c.samples);
+        if (*c.message) {
+            EXPECT_EQ(result.error, ErrorCalibrationMismatch);
+            EXPECT_EQ(result.message, QStringLiteral("The raw file %1 ").arg(Fixture(c.raw)) +
+                                          QString::fromLatin1(c.message).arg(Fixture(c.cal)));
+            EXPECT_EQ(ReadBytes(Path("out.dat")), "earlier");
+        } else {
+            EXPECT_EQ(result.error, ConversionOk) << result.message.toStdString();
+            EXPECT_EQ(result.message, QString());
+            EXPECT_TRUE(ReadBytes(Path("out.dat")).startsWith("[Header]"));
+        }
+    }
 }
 
 TEST_F(RawConverterTest, TheOutputNeverReplacesAnInput)
