@@ -196,6 +196,13 @@ TEST_F(LiveLinesTest, TakesAtMostAFifthOfTheCapacityPerTick)
     EXPECT_EQ(QueuedLines(), 0);
     EXPECT_EQ(Plot().PointIndex, 454);
     EXPECT_EQ(Group(1).NumPoints(1), 1002);
+
+    // Without a chart the lines are taken all the same, a fifth of one
+    // growth step at a time.
+    Window(Slot).Plot.Chart = nullptr;
+    Queue(Lines(DeviceLumivane2, 250, 453));
+    Tick();
+    EXPECT_EQ(QueuedLines(), 50);
 }
 
 TEST_F(LiveLinesTest, AnUndecodableLineEndsTheTickWithItsPointsShown)

@@ -3,6 +3,8 @@
 #include "chartcontrol/ChartGroup.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 MuCurve MuCurveOfSeries(const ChartGroup& group, int series)
 {
@@ -21,9 +23,9 @@ MuCurve MuCurveOfSeries(const ChartGroup& group, int series)
 
 bool HoldsMuCurves(const ChartGroup& group, int channels)
 {
-    if (channels < 1 || group.NumSeries() < channels || group.Last() < 2)
+    if (channels < 1 || group.NumSeries() < channels)
         return false;
-    const auto shown = group.XValues().begin() + group.Last();
-    const double first = group.XValues().front();
-    return std::any_of(group.XValues().begin(), shown, [first](double x) { return x != first; });
+    const std::vector<double>& distances = group.XValues();
+    const auto shown = distances.begin() + group.Last();
+    return std::adjacent_find(distances.begin(), shown, std::not_equal_to<>()) != shown;
 }
