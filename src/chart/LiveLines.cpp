@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -296,11 +297,14 @@ void LiveTick::EndBatch()
 
 int LiveLineBudget(WindowContext& window)
 {
+    // Every line must reach the calibrated log and a calibration dialog,
+    // whatever the chart can show: an x-Corvo's chart has no series and so
+    // holds no points. The chart grows a step at a time, so its capacity
+    // counts as at least one step.
     const ChartControl* chart = window.Plot.Chart;
-    if (!chart)
-        return 0;
+    const int capacity = std::max(chart ? chart->Group(1).NumPoints(1) : 0, ChartPointsStep);
     const int queued = window.Queue.size();
-    const double fifth = chart->Group(1).NumPoints(1) / 5.0;
+    const double fifth = capacity / 5.0;
     if (fifth < queued)
         return int(RoundHalfEven(fifth, 0));
     return queued;

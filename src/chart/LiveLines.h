@@ -10,7 +10,9 @@
 //
 // - At most a fifth of the chart's point capacity is taken per tick (200
 //   lines at 1000 points); the rest wait in the queue, so a burst cannot make
-//   one tick long.
+//   one tick long. A chart that holds fewer points than one growth step
+//   (an x-Corvo's, without series) counts as holding that step, so what the
+//   tick takes, logs and hands on never depends on what the chart shows.
 // - A line that cannot be decoded ends the tick's lines: the points written
 //   so far are shown, the axes are left alone.
 // - A value that cannot be computed (1E+308) leaves a gap in its series and
@@ -21,8 +23,7 @@
 class WindowContext;
 struct LiveSamples;
 
-// How many queued lines the window's chart takes in one tick; 0 without a
-// chart (the lines wait).
+// How many queued lines the window's tick takes (also without a chart).
 int LiveLineBudget(WindowContext& window);
 // Plots the samples the window's line path took; nothing without a chart.
 void PlotLiveSamples(WindowContext& window, const LiveSamples& taken);

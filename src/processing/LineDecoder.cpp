@@ -10,9 +10,10 @@
 
 namespace {
 
-// A mu-curve line is the target distance in metres, a comma and a decimal
-// record. The distance is taken from the first field only, so that a line
-// without one never borrows a number from the record behind it.
+// A mu-curve line is the target distance in metres, a comma and the record
+// the sensor answered with. The distance is taken from the first field only,
+// so that a line without one never borrows a number from the record behind
+// it.
 QStringView DistanceField(QStringView line)
 {
     const qsizetype comma = line.indexOf(u',');
@@ -25,17 +26,30 @@ QStringView RecordAfterDistance(QStringView line)
     return comma < 0 ? QStringView() : line.sliced(comma + 1);
 }
 
-void DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
+bool IsStarRecord(QStringView record)
 {
-    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
-    DecodeLumivaneDecimalLine(RecordAfterDistance(line), sample);
-    ComputeLumivaneRatios(sample);
+    return record.startsWith(u'*');
 }
 
-void DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
+bool DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
+{
+    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
+    const QStringView record = RecordAfterDistance(line);
+    if (IsStarRecord(record))
+        return DecodeLumivaneLine(record, sample);
+    DecodeLumivaneDecimalLine(record, sample);
+    ComputeLumivaneRatios(sample);
+    return true;
+}
+
+bool DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
 {
     StoreSingle(DecimalFieldValue(DistanceField(line)) * 100, sample.Distance);
-    DecodeCorvoDecimalLine(RecordAfterDistance(line), sample);
+    const QStringView record = RecordAfterDistance(line);
+    if (IsStarRecord(record))
+        return DecodeCorvoHexLine(record, sample);
+    DecodeCorvoDecimalLine(record, sample);
+    return true;
 }
 
 // The highest channel at or below `from` with a non-zero value tells how many
@@ -108,8 +122,7 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, 
     case LineDecoding::Lumivane:
         return DecodeLumivaneLineOfType(type, line, sample);
     case LineDecoding::LumivaneDistance:
-        DecodeLumivaneDistanceLine(line, sample);
-        return true;
+        return DecodeLumivaneDistanceLine(line, sample);
     case LineDecoding::Nerio:
         DecodeNerioDecimalLine(line, sample, deviceType);
         return true;
@@ -119,8 +132,7 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, 
         DecodeCorvoAuxLine(line, sample);
         return false;
     case LineDecoding::CorvoDistance:
-        DecodeCorvoDistanceLine(line, sample);
-        return true;
+        return DecodeCorvoDistanceLine(line, sample);
     case LineDecoding::CorvoDecimal:
         DecodeCorvoDecimalLine(line, sample);
         return true;

@@ -128,6 +128,29 @@ LineType DecimalRecordType(QStringView line, qsizetype commas)
     }
 }
 
+// A mu-curve line whose record is a "*" record: the distance field, a comma
+// and the record whole, its checksum holding. Only sample records count.
+LineType StarRecordAfterDistance(QStringView line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    if (comma < 0)
+        return LineNotData;
+    const QStringView record = line.sliced(comma + 1);
+    if (record.size() < 2 || record[0] != u'*' || !VerifyLineChecksum(record))
+        return LineNotData;
+    switch (StarRecordType(record[1])) {
+    case LineStarD:
+    case LineStarT:
+    case LineStarV:
+        return LineLumivaneDecDistance;
+    case LineStarA:
+    case LineStarC:
+        return LineCorvoDecDistance;
+    default:
+        return LineNotData;
+    }
+}
+
 } // namespace
 
 bool VerifyLineChecksum(QStringView line)
@@ -159,6 +182,8 @@ LineType GetLineType(QStringView line)
         return LineLumivaneDecDistance;
     if (!StartsWithNumber(line))
         return LineNotData;
+    if (const LineType distance = StarRecordAfterDistance(line); distance != LineNotData)
+        return distance;
     return DecimalRecordType(line, commas);
 }
 

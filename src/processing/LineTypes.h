@@ -3,8 +3,9 @@
 // hold. Three kinds exist: "*" records (a "*", a type letter, fixed-width
 // hexadecimal fields and a two-digit hexadecimal checksum at the end); decimal
 // records, told apart only by their number of commas (and once by their
-// number of "."); and mu-curve lines, a distance in metres, a comma and a
-// decimal record.
+// number of "."); and mu-curve lines, a distance in metres, a comma and the
+// record the sensor answered with, decimal or "*" (a Lumivane may answer a
+// sample request with a "*V" record).
 //
 // What each type is and what the program does with a line of it is one table
 // (LineTypeInfo below), read by the decoder, the window's line dispatch and
@@ -53,12 +54,12 @@ LineType GetLineType(QStringView line);
 enum class LineDecoding {
     None,                 // carries nothing to decode
     Lumivane,             // "*D", "*T", "*V" and decimal records, with ratios
-    LumivaneDistance,     // a mu-curve line of a Lumivane
+    LumivaneDistance,     // a mu-curve line of a Lumivane (decimal, "*D", "*T" or "*V")
     LumivaneHousekeeping, // "*H": the supply voltage (the terminal only)
     CorvoHex,             // "*A", "*C"
     CorvoAux,             // "*I": values that accompany the next data line
     CorvoDecimal,         // short and long decimal records
-    CorvoDistance,        // a mu-curve line of a Corvo
+    CorvoDistance,        // a mu-curve line of a Corvo (decimal, "*A" or "*C")
     Nerio,                // Fathra/Nerio decimal records
 };
 

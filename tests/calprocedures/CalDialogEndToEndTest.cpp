@@ -6,14 +6,16 @@
 
 #include "ProcedureFixture.h"
 
-#include "calprocedures/gain/GainRatios.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/forms/CalGainTab.h"
 #include "calprocedures/forms/CalMasterForm.h"
 #include "calprocedures/forms/CalMuTab.h"
 #include "calprocedures/forms/CalOffsetTab.h"
 #include "calprocedures/forms/GainTabForm.h"
+#include "calprocedures/forms/MuTabForm.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
+#include "calprocedures/gain/GainRatios.h"
+#include "filecommands/LogFiles.h"
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
 
@@ -409,6 +411,73 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
     }
 
     ExpectFileHoldsRevised(SaveAndReadBack());
+}
+
+// A mu run on a Lumivane-4 that answers its sample requests with "*V"
+// records, finished with Save: the window reopens the raw mu file with the
+// curves the run evaluated, and a rho typed in row 1 evaluates them again
+// into the revised calibration, mu = rho / (area x 3.1416 / 100) with the
+// target's own areas (within the 2 % the curves' sums come to).
+TEST_F(CalDialogEndToEndTest, ASavedMuRunReopensWithTheCurvesItWasEvaluatedFrom)
+{
+    Open(DeviceLumivane4);
+    sensor->SetLumivaneVRecords(true);
+    plotLive = true;
+    dialog->SSTab()->setCurrentIndex(MuTabIndex);
+    MuProcedure& mu = dialog->MuTab()->Form()->Procedure();
+    for (int row = 1; row <= Primary(); ++row)
+        mu.EditCell(row, MuProcedure::GainColumn, "2");
+    Target().SetDistance(0);
+    ClickButton(Find<QPushButton>("MuStartMuButton"));
+    int steps = 1;
+    while (!Find<QLabel>("MuMessage")->text().startsWith("Mu curves complete") &&
+           Window(Slot).Plot.CalRange < 25) {
+        Target().SetDistance(Window(Slot).Plot.CalRange);
+        ClickButton(Find<QPushButton>("MuStepButton"));
+        ++steps;
+    }
+    user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
+    user.QueueFileToSave(dir.filePath("curves"), 0);
+    ClickButton(Find<QPushButton>("MuFinishButton"));
+    ASSERT_EQ(Window(Slot).Record.Files.LoadedRawFile, dir.filePath("curves.raw"))
+        << user.messages().join("\n").toStdString();
+    EXPECT_EQ(chart.Group(1).LastPoint(1), steps);
+    user.ClearRecords();
+
+    mu.EditCell(1, MuProcedure::RhoColumn, "1.2");
+
+    EXPECT_TRUE(user.questionTexts().isEmpty()) << user.questionTexts().join("\n").toStdString();
+    EXPECT_EQ(Find<QLabel>("MuMessage")->text(), "Mu calibration complete.");
+    for (int c = 0; c < Primary(); ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        const double rho = c == 0 ? 1.2 : 1.1;
+        const double expected = rho / (Target().MuCurveArea(c, 2, 2.54) * 3.1416 / 100);
+        EXPECT_NEAR(Revised().Mu(c), expected, expected * 0.02);
+        EXPECT_EQ(Revised().MuRho(c), rho);
+        EXPECT_NEAR(Revised().SigmaExp(c), Target().SigmaExponent(c, 3.0),
+                    0.04 * Target().SigmaExponent(c, 3.0));
+    }
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(LayoutFaults(dialog), QStringList());
+    EXPECT_EQ(CutTableCells(dialog), QStringList());
+    EXPECT_FALSE(SaveFormPicture(dialog, QStringLiteral("CalMasterForm_Mu_SavedRunReopened")).isEmpty());
+
+    // New logs empty the window's chart: a rho typed now leaves every mu as
+    // it is, and the tab says why.
+    const CalibrationDataClass before = Revised();
+    ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), false), 1);
+    mu.EditCell(2, MuProcedure::RhoColumn, "1.3");
+    EXPECT_TRUE(user.questionTexts().isEmpty()) << user.questionTexts().join("\n").toStdString();
+    EXPECT_EQ(Find<QLabel>("MuMessage")->text(),
+              "The main window's chart holds no mu curves to evaluate: mu and sigma are left as they were.");
+    for (int c = 0; c < Primary(); ++c) {
+        EXPECT_EQ(Revised().Mu(c), before.Mu(c)) << c;
+        EXPECT_EQ(Revised().MuRho(c), before.MuRho(c)) << c;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LayoutFaults(dialog), QStringList());
+    EXPECT_FALSE(SaveFormPicture(dialog, QStringLiteral("CalMasterForm_Mu_NoCurves")).isEmpty());
 }
 
 // A Lumivane-6 window whose calibration has no channel links and other names

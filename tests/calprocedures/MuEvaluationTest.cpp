@@ -176,4 +176,37 @@ TEST(MuChartCurves, ViewsOfTheChartsOwnArrays)
     EXPECT_EQ(MuCurveOfSeries(group, 0).Points(), 0u);
 }
 
+// Curves to evaluate need a series per channel and shown points at more than
+// one distance: an emptied chart shows one point at 0, and lines taken while
+// the target stands still share their distance.
+TEST(MuChartCurves, OnlyPointsAtMoreThanOneDistanceAreCurves)
+{
+    struct Case {
+        const char* what;
+        int series;
+        std::vector<double> distances; // of the shown points
+        int channels;
+        bool curves;
+    };
+    const Case cases[] = {
+        {"a run's first two steps", 4, {0, 0.127}, 4, true},
+        {"moving back to the start", 4, {2.54, 2.667, 2.54}, 4, true},
+        {"emptied: one point at 0", 4, {0}, 4, false},
+        {"no shown point", 4, {}, 4, false},
+        {"three lines at one distance", 4, {15.24, 15.24, 15.24}, 4, false},
+        {"fewer series than channels", 3, {0, 0.127, 0.254}, 4, false},
+        {"no series", 0, {0, 0.127}, 1, false},
+    };
+    for (const Case& c : cases) {
+        ChartControl chart;
+        ChartGroup& group = chart.Group(1);
+        group.SetNumSeries(c.series);
+        group.SetNumPoints(1, 100);
+        for (std::size_t p = 0; p < c.distances.size(); ++p)
+            group.SetX(1, int(p) + 1, c.distances[p]);
+        group.SetLastPoint(1, int(c.distances.size()));
+        EXPECT_EQ(HoldsMuCurves(group, c.channels), c.curves) << c.what;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "ProcedureFixture.h"
 
 #include "calprocedures/mu/MuProcedure.h"
+#include "filecommands/LogFiles.h"
 #include "util/ConversionUtils.h"
 
 #include <QFile>
@@ -478,6 +479,95 @@ TEST_F(MuProcedureTest, TheDistanceBoxesShowTheDistancesAsGiven)
     EXPECT_EQ(user.questionTexts(),
               QStringList{"No response was received from the instrument.  Keep trying?"});
     EXPECT_EQ(view.BoxText(MuBox::Distance).toStdString(), "2.54");
+}
+
+// A rho typed in row 1 after a Lumivane-4 run at gain 2 (rho 1.1 in every
+// row), by what the window's chart holds then: the curves the run drew (kept,
+// or the saved raw mu file reopened, also when the sensor answered with "*V"
+// records) give row 1 mu = 1.2 / (area x 3.1416 / 100); a chart without
+// them (new logs opened, or a "From File..." that found no samples) leaves
+// every mu as the run gave it, 1.1 / (area x 3.1416 / 100), and says so.
+// The areas are the target's own (SimulatedTarget.h), which the curves'
+// sums come within 2 % of.
+TEST_F(MuProcedureTest, ARhoTypedAfterTheRunTakesTheCurvesOrLeavesMuAsItWas)
+{
+    enum class After { Save, SaveThenNewLogs, Discard, FromFileWithoutSamples };
+    struct Case {
+        const char* what;
+        bool vRecords;
+        After after;
+        bool fromCurves;
+    };
+    const QString noCurves = QStringLiteral(
+        "The main window's chart holds no mu curves to evaluate: mu and sigma are left as they were.");
+    const Case cases[] = {
+        {"saved, decimal records", false, After::Save, true},
+        {"saved, *V records", true, After::Save, true},
+        {"saved, then new logs empty the chart", false, After::SaveThenNewLogs, false},
+        {"discarded", false, After::Discard, true},
+        {"discarded, *V records", true, After::Discard, true},
+        {"From File without samples", false, After::FromFileWithoutSamples, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingMuView();
+        ConnectForMu(DeviceLumivane4);
+        sensor->SetLumivaneVRecords(c.vRecords);
+        for (int row = 1; row <= 4; ++row)
+            procedure->EditCell(row, MuProcedure::GainColumn, "2");
+        const int steps = StepToCompletion();
+        if (c.after == After::Discard) {
+            user.QueueAnswers({AnswerNo}); // discard the raw mu file
+            procedure->Finish();
+        } else {
+            user.QueueAnswers({AnswerYes /* save */, AnswerYes /* close while the sensor sends */});
+            user.QueueFileToSave(dir.filePath("curves"), 0);
+            procedure->Finish();
+            ASSERT_EQ(Window(Slot).Record.Files.LoadedRawFile, dir.filePath("curves.raw"))
+                << user.messages().join("\n").toStdString();
+            EXPECT_EQ(chart.Group(1).LastPoint(1), steps) << "the saved file reopens with its curves";
+        }
+        ASSERT_EQ(view.message, "Mu calibration complete.");
+        if (c.after == After::SaveThenNewLogs) {
+            ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), false), 1);
+        }
+        if (c.after == After::FromFileWithoutSamples) {
+            const QString bare = CopyWithSampleLines(dir.filePath("curves.raw"), "headonly.raw",
+                                                     [](const QString&) { return QString(); });
+            user.ClearRecords();
+            user.QueueFilesToOpen({bare});
+            procedure->LoadFromFile();
+            EXPECT_EQ(user.messages(),
+                      QStringList{"The file 'headonly.raw' holds no samples of this instrument; "
+                                  "nothing was evaluated."});
+        }
+        const int points = chart.Group(1).LastPoint(1);
+        // An emptied chart shows one point at 0.
+        EXPECT_EQ(points, c.fromCurves ? steps : 1);
+        const QString before = view.message;
+        user.ClearRecords();
+
+        procedure->EditCell(1, MuProcedure::RhoColumn, "1.2");
+
+        EXPECT_TRUE(session->Measured.MuDone);
+        EXPECT_EQ(procedure->CellText(1, MuProcedure::RhoColumn), "1.2");
+        EXPECT_EQ(view.message, c.fromCurves ? before : noCurves);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("\n").toStdString();
+        EXPECT_TRUE(user.questionTexts().isEmpty()) << user.questionTexts().join("\n").toStdString();
+        const double rowOneRho = c.fromCurves ? 1.2 : 1.1;
+        EXPECT_EQ(session->NewCal.MuRho(0), rowOneRho);
+        EXPECT_EQ(GetSetting("Rho", session->InstCal.name(0)).toStdString(), c.fromCurves ? " 1.2" : " 1.1");
+        for (int ch = 0; ch < 4; ++ch) {
+            SCOPED_TRACE(testing::Message() << "channel " << ch);
+            const double rho = ch == 0 ? rowOneRho : 1.1;
+            const double expected = rho / (Target().MuCurveArea(ch, 2, 2.54) * 3.1416 / 100);
+            EXPECT_NEAR(session->NewCal.Mu(ch), expected, expected * 0.02);
+            EXPECT_NEAR(TextToDouble(view.Cell(ch + 1, 5)), expected, expected * 0.02);
+        }
+        TearDown();
+        tick.disconnect();
+        QFile::remove(dir.filePath("curves.raw"));
+    }
 }
 
 // Stop ends the gain search, and a step that waits for a silent sensor

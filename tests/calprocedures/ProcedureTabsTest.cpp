@@ -1,6 +1,7 @@
 // The procedure tabs through their controls, and their pictures at two font
 // sizes: the gain tab mid-run, the offset grid of a Lumivane-6, the mu tab
-// after an evaluation, after a file and after a new baseline.
+// after an evaluation (and with its curves gone), after a file and after a
+// new baseline.
 
 #include "ProcedureFixture.h"
 
@@ -8,6 +9,7 @@
 #include "calprocedures/forms/MuTabForm.h"
 #include "calprocedures/forms/OffsetTabForm.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
+#include "filecommands/LogFiles.h"
 #include "support/ClickButton.h"
 #include "support/FormCheck.h"
 
@@ -189,6 +191,17 @@ TEST_F(ProcedureTabsTest, MuTabAfterAnEvaluation)
         EXPECT_EQ(form.MuGrid()->horizontalHeaderItem(2)->text(), "Baseline");
         EXPECT_FALSE(form.MuGrid()->item(0, 5)->text().isEmpty());
         Check(form, "MuTab", scale);
+
+        // New logs empty the window's chart: a rho typed now evaluates
+        // nothing, and the message says why.
+        ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), false), 1);
+        const QString mu = form.MuGrid()->item(0, 5)->text();
+        form.Procedure().EditCell(1, MuProcedure::RhoColumn, "1.2");
+        EXPECT_EQ(
+            Find<QLabel>(form, "MuMessage")->text(),
+            "The main window's chart holds no mu curves to evaluate: mu and sigma are left as they were.");
+        EXPECT_EQ(form.MuGrid()->item(0, 5)->text(), mu);
+        Check(form, "MuTab_NoCurves", scale);
         TearDown();
         tick.disconnect();
     }

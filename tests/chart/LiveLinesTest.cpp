@@ -188,11 +188,21 @@ TEST_F(LiveLinesTest, TakesAtMostAFifthOfTheCapacityPerTick)
     EXPECT_EQ(Plot().PointIndex, 451);
     EXPECT_EQ(Group(1).NumPoints(1), 1000);
 
-    // A capacity below 3 takes no line at all.
+    // A chart that holds fewer points than one growth step still takes its
+    // lines (they must reach the log), and grows to plot them.
     Group(1).SetNumPoints(1, 2);
     Queue(Lines(DeviceLumivane2, 3, 450));
     Tick();
-    EXPECT_EQ(QueuedLines(), 3);
+    EXPECT_EQ(QueuedLines(), 0);
+    EXPECT_EQ(Plot().PointIndex, 454);
+    EXPECT_EQ(Group(1).NumPoints(1), 1002);
+
+    // Without a chart the lines are taken all the same, a fifth of one
+    // growth step at a time.
+    Window(Slot).Plot.Chart = nullptr;
+    Queue(Lines(DeviceLumivane2, 250, 453));
+    Tick();
+    EXPECT_EQ(QueuedLines(), 50);
 }
 
 TEST_F(LiveLinesTest, AnUndecodableLineEndsTheTickWithItsPointsShown)

@@ -104,6 +104,26 @@ TEST(LineType, DecimalRecordsByTheirCommaCount)
     });
 }
 
+// A mu-curve line: the distance, a comma and the sensor's answer as it came,
+// which may be a "*" record (a Lumivane's "*V"). Only a whole sample record
+// behind a number makes one.
+TEST(LineType, ADistanceBeforeAStarSampleRecordMakesAMuCurveLine)
+{
+    ExpectTypes({
+        {"*D", QStringLiteral("0.0127,") + StarD, LineLumivaneDecDistance},
+        {"*T", QStringLiteral(".05,") + StarT, LineLumivaneDecDistance},
+        {"*V", QStringLiteral("0,") + StarV, LineLumivaneDecDistance},
+        {"*A", QStringLiteral("0.25,") + StarA, LineCorvoDecDistance},
+        {"*C", QStringLiteral("1,") + StarC, LineCorvoDecDistance},
+        {"*H carries no sample", QStringLiteral("0.25,") + StarH, LineNotData},
+        {"*I carries no sample", QStringLiteral("0.25,") + StarI, LineNotData},
+        {"wrong checksum", QStringLiteral("0.25,") + WithLastCharacter(StarV, u'5'), LineNotData},
+        {"text for a distance", QStringLiteral("d,") + StarV, LineNotData},
+        {"no comma", QStringLiteral("0.25") + StarV, LineNotData},
+        {"two fields before it", QStringLiteral("0.25,1,") + StarV, LineNotData},
+    });
+}
+
 TEST(LineType, TwelveCommasAreToldApartByTheirDots)
 {
     ExpectTypes({

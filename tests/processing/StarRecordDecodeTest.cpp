@@ -2,6 +2,7 @@
 #include "processing/CorvoDecoders.h"
 #include "processing/LineDecoder.h"
 #include "processing/LineFields.h"
+#include "processing/LineTypes.h"
 #include "processing/LumivaneDecoders.h"
 #include "util/InstUtils.h"
 
@@ -74,6 +75,39 @@ TEST(StarRecordDecode, VLineGivesRawCountsAndRatios)
     EXPECT_EQ(sample.Ratio[3], 0.0f); // reference equals its dark count
     EXPECT_FLOAT_EQ(sample.Ratio[5], 32767.0f / 7680.0f);
     EXPECT_FLOAT_EQ(sample.Ratio[8], 2.0f);
+}
+
+// A mu-curve line whose record is a "*" record gives that record's sample
+// with the distance in centimetres, which the bare record leaves as it was.
+TEST(StarRecordDecode, MuCurveLinesWithAStarRecordCarryTheDistance)
+{
+    struct Case {
+        QString distance;
+        QString record;
+        DeviceType window;
+        float centimetres;
+    };
+    for (const Case& c :
+         {Case{"0.0127", StarD, DeviceLumivane6, 1.27f}, Case{".05", StarT, DeviceLumivane6, 5.0f},
+          Case{"0.1524", StarV, DeviceLumivane4, 15.24f}, Case{"0.25", StarA, DeviceACorvo, 25.0f},
+          Case{"1", StarC, DeviceCCorvo, 100.0f}}) {
+        SCOPED_TRACE(c.record.left(2).toStdString());
+        RawSample bare{};
+        bare.Distance = 42;
+        ASSERT_TRUE(DecodeDataLine(c.record, c.window, bare));
+        RawSample mu{};
+        mu.Distance = 42;
+        ASSERT_TRUE(DecodeDataLine(c.distance + u',' + c.record, c.window, mu));
+        EXPECT_FLOAT_EQ(mu.Distance, c.centimetres);
+        EXPECT_EQ(bare.Distance, 42.0f);
+        bare.Distance = mu.Distance;
+        EXPECT_EQ(mu, bare);
+    }
+    // A "*V" record cut short after its distance is no sample.
+    RawSample cut{};
+    const QString shortV = WithChecksum(StarV.left(100));
+    ASSERT_EQ(GetLineType(QStringLiteral("0.1,") + shortV), LineLumivaneDecDistance);
+    EXPECT_FALSE(DecodeDataLine(QStringLiteral("0.1,") + shortV, DeviceLumivane4, cut));
 }
 
 TEST(StarRecordDecode, HLineGivesHousekeepingButNoSample)

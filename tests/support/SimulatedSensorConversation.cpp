@@ -369,6 +369,9 @@ QByteArray SensorConversation::Sample(const QString&, const QStringList&)
     if (IsFathraOrNerio(m_deviceType))
         return QByteArray();
     const SensorLines::MeasuredSample sample = Measure();
+    if (IsLumivane(m_deviceType) && m_vRecords)
+        return Line(SensorLines::LumivaneVRecord(
+            (QDateTime::currentMSecsSinceEpoch() + qint64(m_clockOffsetMs)) / 1000, sample));
     if (IsLumivane(m_deviceType)) {
         const auto elapsed = std::chrono::steady_clock::now() - m_started;
         const qint64 hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10;

@@ -86,6 +86,9 @@ public:
     // Lumivane's decimal record, or a Corvo's record in its data format
     // ("dataformat,d" or ",h").
     SimulatedTarget& Target() { return m_target; }
+    // A Lumivane answers sample requests with "*V" records (true) instead of
+    // decimal records (false, as it starts).
+    void SetLumivaneVRecords(bool vRecords) { m_vRecords = vRecords; }
 
     int Gain(int channel) const { return m_gains.at(channel); } // channel from 0
     const SimulatedSampling& Settings() const { return m_settings; }
@@ -160,6 +163,7 @@ private:
     std::array<int, 2> m_flModes{0, 0};
     bool m_fluorescenceOn = true;
     bool m_settingsStored = false;
+    bool m_vRecords = false;
     qint64 m_clockOffsetMs = 0;
     int m_baudRate = 19200;
     SimulatedMemory m_memory;

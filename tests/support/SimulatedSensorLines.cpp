@@ -243,6 +243,18 @@ QString LumivaneDecimalRecord(qint64 hundredths, const MeasuredSample& sample)
     return fields.join(u',');
 }
 
+QString LumivaneVRecord(qint64 unixSeconds, const MeasuredSample& sample)
+{
+    QString body = QStringLiteral("*V") + Hex(unixSeconds, 8);
+    for (const SimulatedTarget::Counts& c : sample.counts)
+        body += Hex(c.signal, 4) + Hex(c.background, 4) + Hex(c.reference, 4) +
+                Hex(c.referenceBackground, 4) + QStringLiteral("00");
+    for (const int gain : sample.gains)
+        body += Hex(gain, 1);
+    body += Hex(400, 4) + Hex(std::lround(sample.temperature), 2) + Hex(120, 2) + Hex(118, 2) + Hex(0, 2);
+    return WithChecksum(body);
+}
+
 QString CorvoDecimalRecord(qint64 unixMs, const MeasuredSample& sample)
 {
     return QStringLiteral("%1.%2,%3,%4,900000,300,%5")

@@ -66,6 +66,12 @@ struct MeasuredSample {
 // 10) x 5, so 0.2 degree steps), the depth count, the two supply voltages in
 // tenths and a last unread field.
 QString LumivaneDecimalRecord(qint64 hundredths, const MeasuredSample& sample);
+// A Lumivane's "*V" record of the same sample: time in seconds since 1970,
+// then per channel its four counts and a zero backscattering background,
+// the eight gains, the depth count, the temperature in whole degrees, the
+// two supply voltages in tenths and an auxiliary byte, all in hexadecimal,
+// and its checksum.
+QString LumivaneVRecord(qint64 unixSeconds, const MeasuredSample& sample);
 // A Corvo's short decimal record (time since 1980 with its hundredths, beta
 // signal, gain, transmission, depth count, temperature in degrees), and its
 // "*A" / "*C" record of the same sample (temperature in 0.1 degree steps).

@@ -2,6 +2,10 @@
 
 #include "chartcontrol/ChartGroup.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 MuCurve MuCurveOfSeries(const ChartGroup& group, int series)
 {
     if (series < 1 || series > group.NumSeries())
@@ -15,4 +19,13 @@ MuCurve MuCurveOfSeries(const ChartGroup& group, int series)
     else
         curve.Ratio = std::span<const float>(values.Floats(), shown);
     return curve;
+}
+
+bool HoldsMuCurves(const ChartGroup& group, int channels)
+{
+    if (channels < 1 || group.NumSeries() < channels)
+        return false;
+    const std::vector<double>& distances = group.XValues();
+    const auto shown = distances.begin() + group.Last();
+    return std::adjacent_find(distances.begin(), shown, std::not_equal_to<>()) != shown;
 }

@@ -1,13 +1,13 @@
 #include "calprocedures/mu/MuProcedure.h"
 
+#include "calprocedures/GridNumbers.h"
+#include "calprocedures/ProcedureErrors.h"
 #include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/dialog/CalSettings.h"
-#include "calprocedures/GridNumbers.h"
 #include "calprocedures/mu/MuChartCurves.h"
 #include "calprocedures/mu/MuCompletion.h"
 #include "calprocedures/mu/MuCurveMath.h"
 #include "calprocedures/mu/MuResultTexts.h"
-#include "calprocedures/ProcedureErrors.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"
@@ -177,8 +177,12 @@ void MuProcedure::EditCell(int row, int column, const QString& text)
     SetCell(row, column, text);
     if (column == RhoColumn)
         m_rhoKept[size_t(row - 1)] = true;
-    if (column == RhoColumn && m_session.Measured.MuDone && m_curvesShown)
-        Calculate();
+    if (column == RhoColumn && m_session.Measured.MuDone) {
+        if (m_curvesShown)
+            Calculate();
+        else
+            TellNoCurves();
+    }
     if (column == GainColumn)
         m_chosenGain[size_t(row - 1)] = UsableGain(text);
     UpdateStartMu();

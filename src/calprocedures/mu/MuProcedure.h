@@ -70,8 +70,10 @@ public:
     void LoadFromFile();
     // The in-place editor changed a cell of column 1 (gain) or 4 (rho).
     void EditCell(int row, int column, const QString& text);
-    // Evaluates the curves into the new calibration and the grid.
-    void Calculate();
+    // Evaluates the curves into the new calibration and the grid; false when
+    // the main window's chart holds no curves, which leaves the results as
+    // they were and says so.
+    bool Calculate();
 
     QString CellText(int row, int column) const;
     int ChosenMuGain(int channel) const { return m_chosenGain.at(size_t(channel)); }
@@ -79,6 +81,7 @@ public:
 private:
     MuProcedureView& View();
     void SetMessage(const QString& text);
+    void TellNoCurves();
     void SetCell(int row, int column, const QString& text);
     bool GainsUsable() const;
     bool Connected() const;

@@ -3,8 +3,8 @@
 
 #include "calprocedures/mu/MuProcedure.h"
 
-#include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/GridNumbers.h"
+#include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/mu/MuChartCurves.h"
 #include "calprocedures/mu/MuEvaluation.h"
 #include "calprocedures/mu/MuResultTexts.h"
@@ -23,19 +23,30 @@
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 
-void MuProcedure::Calculate()
+void MuProcedure::TellNoCurves()
+{
+    SetMessage(QStringLiteral(
+        "The main window's chart holds no mu curves to evaluate: mu and sigma are left as they were."));
+}
+
+bool MuProcedure::Calculate()
 {
     CalSession& s = m_session;
     View().EnableControl(MuControl::FindGains, Connected());
     View().EnableControl(MuControl::StartMu, Connected());
+    // An empty chart has no area: its mu would be 0 in every row.
+    const ChartControl* chart = s.Window.Plot.Chart;
+    if (!chart || !HoldsMuCurves(chart->Group(1), s.PrimaryChannelCount)) {
+        m_curvesShown = false;
+        TellNoCurves();
+        return false;
+    }
     View().SetHeading(2, QStringLiteral("Baseline"));
     View().SetHeading(3, QStringLiteral("Integral"));
-    const ChartControl* chart = s.Window.Plot.Chart;
     std::vector<MuChannelInput> inputs;
     for (int c = 0; c < s.PrimaryChannelCount; ++c) {
         MuChannelInput input;
-        if (chart)
-            input.Curve = MuCurveOfSeries(chart->Group(1), c + 1);
+        input.Curve = MuCurveOfSeries(chart->Group(1), c + 1);
         input.Rho = TextToDouble(m_rhoText[size_t(c)]);
         input.MuGain = m_chosenGain[size_t(c)] == 1 ? 1 : 2;
         inputs.push_back(input);
@@ -55,6 +66,7 @@ void MuProcedure::Calculate()
     s.Measured.MuDone = true;
     m_curvesShown = true;
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
+    return true;
 }
 
 void MuProcedure::Finish()
@@ -109,6 +121,10 @@ void MuProcedure::LoadFromFile()
     ChartControl* chart = s.Window.Plot.Chart;
     if (!chart)
         return;
+    // A file without samples says only that: the point of the emptied chart
+    // at 0 is no sample without a distance.
+    if (!ReadRmuFile(file))
+        return;
     ChartGroup& group = chart->Group(1);
     const double start = TextToDouble(View().BoxText(MuBox::StartDistance));
     const double step = TextToDouble(View().BoxText(MuBox::Step)) / 10;
@@ -121,8 +137,6 @@ void MuProcedure::LoadFromFile()
         for (int i = 1; i <= last; ++i)
             group.SetX(1, i, start + step * (i - 1));
     }
-    if (!ReadRmuFile(file))
-        return;
     if (last > 0) {
         View().SetBoxText(MuBox::StartDistance, MuDistanceText(group.X(1, 1)));
         const double distance = group.X(1, last);
