@@ -80,19 +80,20 @@ void ChannelLegend::SetButtonColor(int row, const QColor& color)
 
 namespace {
 
-void ShowCorvoTrace(ChartControl& chart, int row)
+void HideBbTrace(ChartControl& chart)
 {
+    chart.Group(1).SetSymbolSize(1, 0);
+    chart.Group(1).SetLinePattern(1, ChartLinePattern::None);
+}
+
+// The bb trace takes its look back from the Y2 group's first style.
+void ShowBbTrace(ChartControl& chart)
+{
+    const ChartStyle look = chart.Group(2).Style(1);
     ChartGroup& group1 = chart.Group(1);
-    ChartGroup& group2 = chart.Group(2);
-    if (row == 0) {
-        // The bb trace takes its look back from the Y2 group's first style.
-        const ChartStyle look = group2.Style(1);
-        group1.SetSymbolSize(1, look.symbolSize);
-        group1.SetLinePattern(1, look.linePattern);
-        group1.SetLineWidth(1, look.lineWidth);
-    } else if (row == 1 || row == 2) {
-        group2.SetDisplayState(row + 1, ChartDisplay::Show);
-    }
+    group1.SetSymbolSize(1, look.symbolSize);
+    group1.SetLinePattern(1, look.linePattern);
+    group1.SetLineWidth(1, look.lineWidth);
 }
 
 } // namespace
@@ -108,18 +109,45 @@ void ApplyChannelOnOff(WindowContext& window, int row, bool checked)
     ChartControl* chart = window.Plot.Chart;
     if (!chart)
         return;
+    PlotState& plot = window.Plot;
     const bool corvo = IsCorvo(window.Record.Instrument.DeviceType);
     ChartBatch batch(*chart);
-    if (checked && corvo) {
-        ShowCorvoTrace(*chart, row);
-    } else if (!checked && corvo && row == 0) {
+    if (row == 0 && corvo && !checked) {
         // Hidden through its style: the series stays shown, so the other bb
         // trace and the scaling keep their places.
-        chart->Group(1).SetSymbolSize(1, 0);
-        chart->Group(1).SetLinePattern(1, ChartLinePattern::None);
-    } else {
+        HideBbTrace(*chart);
+        plot.BbHiddenByStyle = true;
+        return;
+    }
+    if (row == 0 && (corvo || plot.BbHiddenByStyle)) {
+        ShowBbTrace(*chart);
+        plot.BbHiddenByStyle = false;
+    }
+    if (checked && corvo) {
+        if (row == 1 || row == 2)
+            chart->Group(2).SetDisplayState(row + 1, ChartDisplay::Show);
+    } else if (!corvo || row != 0) {
         const ChartDisplay state = checked ? ChartDisplay::Show : ChartDisplay::Exclude;
         chart->Group(1).SetDisplayState(row + 1, state);
         chart->Group(2).SetDisplayState(row + 1, state);
     }
+}
+
+ChartStyle DrawnGroup1Style(const WindowContext& window, int style)
+{
+    const ChartControl& chart = *window.Plot.Chart;
+    ChartStyle drawn = chart.Group(1).Style(style);
+    if (style == 1 && window.Plot.BbHiddenByStyle) {
+        const ChartStyle look = chart.Group(2).Style(1);
+        drawn.symbolSize = look.symbolSize;
+        drawn.linePattern = look.linePattern;
+        drawn.lineWidth = look.lineWidth;
+    }
+    return drawn;
+}
+
+void KeepBbTraceHidden(WindowContext& window)
+{
+    if (window.Plot.Chart && window.Plot.BbHiddenByStyle)
+        HideBbTrace(*window.Plot.Chart);
 }

@@ -9,6 +9,8 @@
 // Row r belongs to series r + 1 of both chart groups. Rows 0 to 7 carry the
 // channels; a window has twelve, of which row 0 is enabled when it is made.
 
+#include "chartcontrol/ChartStyle.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -70,8 +72,19 @@ private:
 // (neither drawn nor scaled). On a Corvo window row 0 is the bb trace, which
 // is hidden through its style (no symbols, no line) while its series stays
 // shown, and ticked again takes its look back from series 1 of group 2; rows
-// 1 and 2 show the Y2 traces of group 2. The chart's batched flag is kept.
+// 1 and 2 show the Y2 traces of group 2. A bb trace hidden that way gets its
+// look back whenever row 0 is applied otherwise, on any window: the hidden
+// style never outlives the Corvo or the box that hid it. The chart's batched
+// flag is kept.
 void ChannelOnOffCommand(WindowContext& window, int row);
 // The same for a box ticked or not (the chart set-up applies each row's box
 // as the plot controls hold it); nothing without a chart.
 void ApplyChannelOnOff(WindowContext& window, int row, bool ticked);
+
+// The style series `style` of group 1 of the window's chart is drawn with
+// when shown: its own, but for the bb trace the window hides through its
+// style, the look kept in group 2's first style. The window has a chart.
+ChartStyle DrawnGroup1Style(const WindowContext& window, int style);
+// After the channels' styles were set all at once (graph defaults, a copy of
+// another window's look): the bb trace the window hides stays hidden.
+void KeepBbTraceHidden(WindowContext& window);

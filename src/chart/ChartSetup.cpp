@@ -26,10 +26,20 @@ void EnableRow(WindowContext& window, int row, bool enabled)
     ApplyChannelOnOff(window, row, ticked);
 }
 
+// A box the user cleared belongs to the channel of the model it was cleared
+// for: the rows another model enables start ticked (a disabled row enabled
+// again is ticked), while the same model keeps its boxes.
 void EnableRows(WindowContext& window, int enabledRows)
 {
-    for (int row = 0; row < LegendRowCount; ++row)
+    PlotState& plot = window.Plot;
+    const DeviceType type = window.Record.Instrument.DeviceType;
+    const bool anotherModel = type != plot.LegendDeviceType;
+    plot.LegendDeviceType = type;
+    for (int row = 0; row < LegendRowCount; ++row) {
+        if (anotherModel && row < enabledRows)
+            PlotControls(window).EnableLegendRow(row, false);
         EnableRow(window, row, row < enabledRows);
+    }
 }
 
 void LayOutGroup(ChartGroup& group, int series)

@@ -120,6 +120,7 @@ void ApplyGraphDefaults(WindowContext& window)
     MigrateSecondAxisDefaults();
     ApplyGridAndColors(*chart);
     ApplyChannelStyles(window, *chart);
+    KeepBbTraceHidden(window);
     ApplyAutoFlags(plot);
     ApplyRanges(plot, *chart);
 }

@@ -143,16 +143,20 @@ void CopyLook(const ChartControl& from, ChartControl& to)
         to.Axis(id).SetGridColor(from.Axis(id).GridColor());
 }
 
-void CopyChannels(const PlotState& source, WindowContext& targetWindow, const ChartControl& from,
+// A bb trace the source hides through its style goes over with the look it
+// is drawn with: the new window has boxes of its own.
+void CopyChannels(const WindowContext& sourceWindow, WindowContext& targetWindow, const ChartControl& from,
                   ChartControl& to)
 {
+    const PlotState& source = sourceWindow.Plot;
     PlotState& target = targetWindow.Plot;
     for (int channel = 0; channel < LegendChannelCount; ++channel) {
         const std::size_t c = std::size_t(channel);
         target.AutoColor[c] = source.AutoColor[c];
         const int style = channel + 1;
         for (int group : {1, 2}) {
-            const ChartStyle look = from.Group(group).Style(style);
+            const ChartStyle look =
+                group == 1 ? DrawnGroup1Style(sourceWindow, style) : from.Group(group).Style(style);
             to.Group(group).SetLinePattern(style, look.linePattern);
             to.Group(group).SetLineWidth(style, look.lineWidth);
             to.Group(group).SetSymbolSize(style, look.symbolSize);
@@ -234,7 +238,8 @@ void CopyGraphSettings(const WindowContext& sourceWindow, WindowContext& targetW
         return;
     ChartBatch batch(*to);
     CopyLook(*from, *to);
-    CopyChannels(source, targetWindow, *from, *to);
+    CopyChannels(sourceWindow, targetWindow, *from, *to);
+    KeepBbTraceHidden(targetWindow);
     CopyAutoFlags(source, target);
     CopyAxes(*from, *to);
     CopyRemembered(source, target);

@@ -85,9 +85,7 @@ void ApplyMainWindowChannel(WindowContext& window, ChartControl& chart, int i,
     SetChannelColor(window, i, channel.color);
     // A Corvo's hidden channel 0 keeps the style that hides it; showing it
     // again copies group 2's style back.
-    const bool hiddenCorvoBb =
-        IsCorvo(window.Record.Instrument.DeviceType) && i == 0 && legend && !legend->IsChecked(0);
-    if (!hiddenCorvoBb)
+    if (i != 0 || !window.Plot.BbHiddenByStyle)
         SetLook(chart.Group(1), i + 1, look);
     SetLook(chart.Group(2), i + 1, look);
 }

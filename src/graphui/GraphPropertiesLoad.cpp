@@ -6,7 +6,6 @@
 #include "chartcontrol/ChartControl.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
-#include "util/InstUtils.h"
 
 namespace {
 
@@ -53,12 +52,9 @@ void LoadGrid(const ChartControl& chart, GraphPropertyValues& values)
 void LoadChannels(const GraphTarget& target, GraphPropertyValues& values)
 {
     const ChartGroup& group1 = target.chart.Group(1);
-    ChartStyle first = group1.Style(1);
     // An unticked bb trace of a Corvo is hidden through its style, which then
-    // reads size 0; its look is kept in the Y2 group's first style.
-    if (target.window && IsCorvo(target.window->Record.Instrument.DeviceType) && target.window->Plot.Legend &&
-        !target.window->Plot.Legend->IsChecked(0))
-        first = target.chart.Group(2).Style(1);
+    // reads size 0: the boxes show the look it is drawn with.
+    const ChartStyle first = target.window ? DrawnGroup1Style(*target.window, 1) : group1.Style(1);
     values.markerSize = DoubleToText(first.symbolSize);
     values.lineWidth = DoubleToText(first.lineWidth);
     for (int i = 0; i < GraphChannelCount; ++i) {

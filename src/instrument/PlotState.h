@@ -6,6 +6,8 @@
 // tick, the file loaders and the graph dialogs read and write them there. A
 // window that loads into a slot starts from fresh ones.
 
+#include "util/InstUtils.h"
+
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -75,6 +77,16 @@ struct PlotState {
     bool VsTime = false;
     bool TuroView = false;
     bool TuroViewAvailable = false;
+
+    // The bb trace of a Corvo window (series 1 of group 1) is hidden through
+    // its style, no symbols and no line, while its series stays shown; the
+    // look it is drawn with stays in group 2's first style. Set and cleared
+    // only where the legend's row 0 is applied to the chart (ChannelLegend).
+    bool BbHiddenByStyle = false;
+    // The model the legend rows were last laid out for: a box the user
+    // cleared belongs to that model's channel, so the rows of another model
+    // start ticked.
+    DeviceType LegendDeviceType = DeviceUnknown;
 
     // The legend panel's sigma choice: "No Sigma" selected (uncorrected bb
     // plotted), else "Sigma Correct" (the choice of a new window).

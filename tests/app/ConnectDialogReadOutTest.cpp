@@ -137,4 +137,48 @@ TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
     QDir().rmdir(copy);
 }
 
+// A Corvo sends its calibration as an image: with no temporary folder it can
+// write to, the window still reads the image, connects with it and tells
+// the copy it could not keep, as it does for a sensor that sends text.
+TEST_F(ConnectDialogReadOutTest, ACorvoConnectsWithoutAWritableTemporaryFolder)
+{
+    SimulatedSensor sensor(DeviceCCorvo);
+    sensor.SetSerial("CV190342");
+    ASSERT_NO_FATAL_FAILURE(OpenWindowOnSensor(sensor));
+    const QString earlier = CalPath("nerio2.cal");
+    CalFile = earlier;
+    ASSERT_TRUE(QFile(temp.filePath("file")).open(QIODevice::WriteOnly));
+    const QString unwritable = temp.filePath("file/tmp/");
+    InstanceRegistration refused(QStringList{unwritable});
+    ASSERT_EQ(refused.Register(), 0);
+    KeepTempFolderForThisRun(unwritable);
+    const std::unique_ptr<void, void (*)(void*)> keptFolder(this,
+                                                            [](void*) { KeepTempFolderForThisRun({}); });
+    user.QueueAnswers({AnswerCancel}); // were the read-out to fail: no second attempt
+    {
+        ConnectForm connect(Window(slot), &Form(slot));
+        connect.SetLoadCalibration(true);
+        connect.show();
+        connect.ConnectClicked();
+    }
+    EXPECT_EQ(user.questionTexts().join('\n').toStdString(), "");
+    EXPECT_TRUE(InstInfo(slot).Connected);
+    EXPECT_TRUE(InstInfo(slot).CalLoaded);
+    ASSERT_TRUE(InstInfo(slot).Calibration);
+    EXPECT_EQ(InstInfo(slot).Calibration->SerialNum, "CV190342");
+    // One message, naming the window's copy in that folder and why.
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join('\n').toStdString();
+    const QString told = user.messages().first();
+    EXPECT_TRUE(told.startsWith("The calibration read from the instrument could not be kept as " +
+                                unwritable + "temp"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(".cal: Keldavine could not write to a temporary folder when it started."))
+        << told.toStdString();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"))->text(),
+              "Cal: from instrument (no copy kept)");
+    EXPECT_EQ(CalFile, earlier);
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
+    ClosePort(Window(slot));
+}
+
 } // namespace

@@ -137,6 +137,71 @@ TEST_F(PlotFixture, ALegendRowSwitchedOffKeepsItsSeriesOutOfTheChart)
     EXPECT_EQ(Group(2).DisplayState(3), ChartDisplay::Exclude);
 }
 
+// A Corvo hides its bb trace through the style of series 1 of group 1 (an
+// x-Corvo's set-up does so too: its rows are all off). That look belongs to
+// the sensor that hid it: the next sensor laid out in the window draws its
+// first channel with the channels' look, and a box cleared for one model's
+// channel does not clear another model's.
+struct HiddenTraceCase {
+    const char* what;
+    DeviceType first;
+    bool firstRowZeroTicked; // the user's box for the first sensor
+    DeviceType next;
+    // Afterwards, row 0 and series 1 of group 1.
+    bool rowZeroTicked;
+    ChartDisplay display;
+    int symbolSize;
+    ChartLinePattern pattern;
+    int lineWidth;
+};
+
+TEST_F(PlotFixture, AHiddenBbTraceDoesNotOutliveTheSensorThatHidIt)
+{
+    // The channels' look, as the graph defaults give it to both groups.
+    constexpr int Size = 3;
+    constexpr ChartLinePattern Line = ChartLinePattern::Dotted;
+    constexpr int Width = 2;
+    const HiddenTraceCase cases[] = {
+        {"x-Corvo, then Nerio-4", DeviceXCorvo, false, DeviceNerio4, true, ChartDisplay::Show, Size, Line,
+         Width},
+        {"x-Corvo, then Lumivane-6", DeviceXCorvo, false, DeviceLumivane6, true, ChartDisplay::Show, Size,
+         Line, Width},
+        {"a-Corvo bb off, then Lumivane-4", DeviceACorvo, false, DeviceLumivane4, true, ChartDisplay::Show,
+         Size, Line, Width},
+        {"c-Corvo bb off, then Fathra-2", DeviceCCorvo, false, DeviceFathra2, true, ChartDisplay::Show, Size,
+         Line, Width},
+        {"c-Corvo bb off, then a-Corvo", DeviceCCorvo, false, DeviceACorvo, true, ChartDisplay::Show, Size,
+         Line, Width},
+        // The same model again (a reconnection, another unit): the user's
+        // box stays cleared and the trace hidden, its series still shown.
+        {"c-Corvo bb off, then c-Corvo", DeviceCCorvo, false, DeviceCCorvo, false, ChartDisplay::Show, 0,
+         ChartLinePattern::None, Width},
+        {"a-Corvo bb on, then Nerio-2", DeviceACorvo, true, DeviceNerio2, true, ChartDisplay::Show, Size,
+         Line, Width},
+    };
+    for (const HiddenTraceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUpFor(DeviceUnknown);
+        for (int group : {1, 2}) {
+            Group(group).SetSymbolSize(1, Size);
+            Group(group).SetLinePattern(1, Line);
+            Group(group).SetLineWidth(1, Width);
+        }
+        SetUpFor(c.first);
+        if (!c.firstRowZeroTicked) {
+            controls.rows[0].ticked = false;
+            ApplyChannelOnOff(Window(Slot), 0, false);
+        }
+        SetUpFor(c.next);
+        EXPECT_EQ(controls.rows[0].ticked, c.rowZeroTicked);
+        EXPECT_EQ(Group(1).DisplayState(1), c.display);
+        const ChartStyle style = Group(1).Style(1);
+        EXPECT_EQ(style.symbolSize, c.symbolSize);
+        EXPECT_EQ(style.linePattern, c.pattern);
+        EXPECT_EQ(style.lineWidth, c.lineWidth);
+    }
+}
+
 TEST(PlotDataTypesTest, AxisTitles)
 {
     const std::pair<int, const char*> cases[] = {

@@ -230,6 +230,28 @@ TEST_F(GraphDefaultsTest, StoredAndHandEditedValuesGiveTheirLookOrTheDefault)
     }
 }
 
+// "Apply Default Properties" on a Corvo window whose bb box is cleared: the
+// trace stays hidden and comes back, ticked, with the defaults' look.
+TEST_F(GraphDefaultsTest, ACorvoBbTraceHiddenByItsBoxStaysHidden)
+{
+    Store("MarkerSize", "4");
+    Store("LineSize", "2");
+    SetDeviceType(DeviceCCorvo);
+    Layout(2, 2);
+    Legend().SetChecked(0, false);
+    ChannelOnOffCommand(Window(0), 0);
+    ApplyGraphDefaults(Window(0));
+    EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 0);
+    EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::None);
+    EXPECT_EQ(Chart().Group(1).Style(2).symbolSize, 4) << "the other traces take the defaults";
+
+    Legend().SetChecked(0, true);
+    ChannelOnOffCommand(Window(0), 0);
+    EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 4);
+    EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::Solid);
+    EXPECT_EQ(Chart().Group(1).Style(1).lineWidth, 2);
+}
+
 TEST_F(GraphDefaultsTest, TheXAxisTakesTheRangeOfThePlotMode)
 {
     Store("DepthMin", "5");

@@ -5,6 +5,7 @@
 #include "ChartWindowFixture.h"
 #include "chart/ChannelColors.h"
 #include "chart/GraphDefaults.h"
+#include "chart/GraphDefaultsValues.h"
 
 // Found by the test macros, beside ChartRange.
 static bool operator==(const ChartRange& a, const ChartRange& b)
@@ -243,6 +244,50 @@ TEST_F(GraphSettingsTest, CopyGivesTheNewWindowTheSourcesLookAxesAndMode)
         EXPECT_EQ(Legend(1).ButtonColor(0), QColor(Qt::black)) << c.what;
         EXPECT_EQ(Legend(1).ChannelText(0), "") << c.what;
         EXPECT_TRUE(to.IsBatched()) << c.what;
+    }
+}
+
+// A Corvo window whose bb box is cleared hides that trace through its style:
+// a new window takes the look the trace is drawn with, and hides it only
+// where its own box is cleared.
+TEST_F(GraphSettingsTest, ANewWindowTakesTheDrawnLookOfATraceTheSourceHides)
+{
+    SaveSetting(GraphDefaultsSection, "MarkerSize", "4");
+    SaveSetting(GraphDefaultsSection, "LineSize", "3");
+    struct Case {
+        const char* what;
+        DeviceType target;
+        bool targetBoxTicked;
+        int symbolSize; // target's series 1 of group 1 afterwards
+        ChartLinePattern pattern;
+    };
+    const Case cases[] = {
+        {"an empty window", DeviceUnknown, true, 4, ChartLinePattern::Solid},
+        {"a Nerio-4 window", DeviceNerio4, false, 4, ChartLinePattern::Solid},
+        {"an a-Corvo window, bb on", DeviceACorvo, true, 4, ChartLinePattern::Solid},
+        {"an a-Corvo window, bb off", DeviceACorvo, false, 0, ChartLinePattern::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDeviceType(DeviceCCorvo, 0);
+        SetDeviceType(c.target, 1);
+        for (int s : {0, 1}) {
+            Layout(2, 2, 10, s);
+            Legend(s).SetChecked(0, true); // a trace the case before hid is shown
+            ChannelOnOffCommand(Window(s), 0);
+            ApplyGraphDefaults(Window(s));
+            Legend(s).SetChecked(0, s == 0 ? false : c.targetBoxTicked);
+            ChannelOnOffCommand(Window(s), 0);
+        }
+        ASSERT_EQ(Chart(0).Group(1).Style(1).symbolSize, 0) << "the source hides its bb trace";
+
+        CopyGraphSettings(Window(0), Window(1));
+        const ChartStyle style = Chart(1).Group(1).Style(1);
+        EXPECT_EQ(style.symbolSize, c.symbolSize);
+        EXPECT_EQ(style.linePattern, c.pattern);
+        EXPECT_EQ(style.lineWidth, 3);
+        EXPECT_EQ(Chart(1).Group(2).Style(1).symbolSize, 4);
+        EXPECT_EQ(Chart(1).Group(2).Style(1).linePattern, ChartLinePattern::Solid);
     }
 }
 

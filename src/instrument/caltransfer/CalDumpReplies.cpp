@@ -4,9 +4,6 @@
 #include "calibration/CalibrationDataClass.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/ReplyDispatcher.h"
-#include "util/ProgramFolders.h"
-
-#include <QTemporaryFile>
 
 namespace {
 
@@ -73,25 +70,24 @@ void StartReceiving(WindowContext& window)
 }
 
 // The received block becomes the window's calibration, of the model the
-// sensor identified itself as (an x-Corvo's image names none), through an
-// image file of this program's own in its temporary folder (two running
-// copies never share one). A block that cannot be written there, or not read
-// back, leaves CalDumpDone false: the read-out then fails instead of keeping
-// an empty calibration. Why a block could not be loaded is for the user, at
-// once: the read-out itself only sees that it did not arrive when its time
-// runs out.
+// sensor identified itself as (an x-Corvo's image names none). It is read
+// where it arrived, in memory: a connection needs no temporary folder to read
+// the sensor's calibration, and the copy the window keeps of it is told apart
+// when it cannot be written. A block too short for an image leaves
+// CalDumpDone false: the read-out then fails instead of keeping an empty
+// calibration. Why a block could not be loaded is for the user, at once: the
+// read-out itself only sees that it did not arrive when its time runs out.
 void LoadReceivedImage(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
-    QTemporaryFile file(GetTempFolder() + QStringLiteral("temp-XXXXXX.bin"));
     const QByteArray image = record.XModem.Block.toLatin1();
-    if (file.open() && file.write(image) == image.size() && file.flush()) {
-        file.close();
-        const OperationResult loaded =
-            LoadBinaryCalFile(file.fileName(), EnsureCalibration(record), record.Instrument.DeviceType);
-        window.ReadOut.ImageLoad = loaded;
-        record.CalDumpDone = loaded.ok;
-    }
+    const bool loaded = ReadBinaryCalImage(image, EnsureCalibration(record), record.Instrument.DeviceType);
+    if (!loaded)
+        window.ReadOut.ImageLoad = OperationResult::Failed(
+            QStringLiteral("The calibration image the instrument sent holds ") +
+            QString::number(image.size()) + QStringLiteral(" bytes instead of ") +
+            QString::number(CorvoImageSize) + QStringLiteral(".  Calibration data not valid."));
+    record.CalDumpDone = loaded;
     record.XModem.BlockReady = false;
     window.ReadOut.DumpPhase = 2;
     record.XModemActive = false;

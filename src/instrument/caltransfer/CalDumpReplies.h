@@ -16,10 +16,9 @@ void ParseMakeIniReply(InstrumentRecord& record);
 void ParsePlurexCalReply(InstrumentRecord& record);
 
 // One tick of a Corvo's image dump: the sensor's echo of "DUMPCFG" starts the
-// window's XMODEM receiver; the received block is written to an image file of
-// the program's own in its temporary folder and loaded into the window's
-// calibration (CalDumpDone); two ticks later the command ends. A receive that fails ends
-// the dump at once, so a later dump can start. A block that cannot be loaded
-// leaves its loader's message in the window's ReadOut.ImageLoad, which the
-// reply dispatcher returns to its caller.
+// window's XMODEM receiver; the received block is read, in memory, into the
+// window's calibration (CalDumpDone); two ticks later the command ends. A
+// receive that fails ends the dump at once, so a later dump can start. A block
+// that cannot be loaded leaves why in the window's ReadOut.ImageLoad, which
+// the reply dispatcher returns to its caller.
 void StepImageDump(WindowContext& window);
