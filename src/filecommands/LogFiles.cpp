@@ -11,11 +11,11 @@
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
+#include "mainwindows/WindowQueries.h"
+#include "mainwindows/WindowTitles.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
-#include "mainwindows/WindowQueries.h"
-#include "mainwindows/WindowTitles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -104,18 +104,30 @@ void DeleteTempLog(const QString& path)
         ShowErrorMessage(QStringLiteral("Error closing files: ") + file.errorString());
 }
 
+// How the window's logs and the file it shows are closed.
+struct CloseManner {
+    bool force = false;
+    // The sensor the question about unsaved data names.
+    InstrumentIdentity named;
+    // Asks before closing logs the window's sensor is sending into.
+    bool askWhileSending = true;
+    // A calibrated file no longer shown gives the window its calibration's
+    // model back.
+    bool retype = true;
+};
+
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
 // with deleteTemps set when the user chose to discard unsaved data.
-int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
+int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& deleteTemps)
 {
     InstrumentRecord& record = window.Record;
-    const QString model = DeviceTypeName(record.Instrument.DeviceType);
     if (record.UnsavedData) {
-        const int answer = AskYesNoCancel(
-            QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
-                record.Instrument.Serial + QStringLiteral(".  Save the data before proceeding?"),
-            QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true,
-            window.View().DialogOwner());
+        const int answer =
+            AskYesNoCancel(QStringLiteral("The graph contains unsaved data from ") +
+                               DeviceTypeName(manner.named.DeviceType) + u' ' + manner.named.Serial +
+                               QStringLiteral(".  Save the data before proceeding?"),
+                           QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes,
+                           true, window.View().DialogOwner());
         if (answer == AnswerCancel)
             return -1;
         if (answer == AnswerYes)
@@ -123,7 +135,8 @@ int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
         deleteTemps = true;
         return 1;
     }
-    if (record.State == StateStarting || record.State == StateSampling) {
+    const QString model = DeviceTypeName(record.Instrument.DeviceType);
+    if (manner.askWhileSending && (record.State == StateStarting || record.State == StateSampling)) {
         const int answer = AskYesNoCancel(QStringLiteral("You are receiving data from the ") + model +
                                               QStringLiteral(". Is it OK to close the files now?"),
                                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
@@ -185,6 +198,7 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
         files.DatFileName.clear();
     files.Untitled = true;
     files.SaveAsIncomplete = false;
+    files.LoggedInstrument = record.Instrument;
     AskForLiveLogNames(window, rawFileType, rawWanted, writeDat);
 
     const bool refused = LogsRefused(rawWanted || writeDat);
@@ -202,13 +216,15 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
     return rawFailed || datFailed ? 0 : 1;
 }
 
-int32_t CloseDataFiles(WindowContext& window, bool force)
+namespace {
+
+int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
 {
     InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
-    bool deleteTemps = force;
-    if (!force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
-        if (AskToCloseLogs(window, deleteTemps) == -1)
+    bool deleteTemps = manner.force;
+    if (!manner.force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
+        if (AskToCloseLogs(window, manner, deleteTemps) == -1)
             return -1;
     }
     const bool showedDatFile = !files.LoadedDatFile.isEmpty();
@@ -231,11 +247,37 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
     window.View().ShowFileControls(false, false);
     EnableGraphCommands(window, false);
     UpdateWindowTitles(window);
-    if (showedDatFile) {
+    if (showedDatFile && manner.retype) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;
         SetUpChart(window);
         UpdateConnectionMenus(window);
     }
+    return 1;
+}
+
+} // namespace
+
+int32_t CloseDataFiles(WindowContext& window, bool force)
+{
+    CloseManner manner;
+    manner.force = force;
+    manner.named = window.Record.Instrument;
+    return CloseLogsAndShownFile(window, manner);
+}
+
+int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier)
+{
+    // Nothing of the new sensor reaches the logs, whatever it sends: only
+    // their own unsaved data are asked about. The window's model is the new
+    // sensor's already.
+    CloseManner manner;
+    manner.named = earlier;
+    manner.askWhileSending = false;
+    manner.retype = false;
+    if (CloseLogsAndShownFile(window, manner) == -1)
+        return -1;
+    ClearChartData(window);
+    emit window.EarlierSensorDataClosed();
     return 1;
 }
 

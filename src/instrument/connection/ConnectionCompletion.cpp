@@ -8,10 +8,13 @@
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
+#include "instrument/connection/SensorChange.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
 #include <functional>
+#include <optional>
 
 bool ReadCalibrationOfFamily(WindowContext& window)
 {
@@ -136,6 +139,17 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     return CompletionResult::Completed;
 }
 
+// The window's own calibration refuses the sensor without asking anything:
+// none is loaded, or one of another model (a sensor that keeps no
+// calibration of its own lets the user choose one instead).
+bool WindowCalibrationRefused(InstrumentRecord& record)
+{
+    const InstrumentIdentity& sensor = record.Instrument;
+    if (KeepsNoCalibration(sensor))
+        return false;
+    return !record.CalLoaded || EnsureCalibration(record).DeviceType != sensor.DeviceType;
+}
+
 // The window's own calibration must be of the sensor's model; another serial
 // number is the user's call: choose another calibration (which is checked in
 // turn) or use this one. Every other answer ends the attempt, so the window
@@ -187,6 +201,13 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
 {
     const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
+    // The sensor is known: what it sent meanwhile reaches the window's logs
+    // only when they are its own.
+    const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
+    if (earlier)
+        DropLogInput(window);
+    else if (const OperationResult released = ReleaseLogInput(window); !released.message.isEmpty())
+        messages << released.message;
     view.SetStatusText(QStringLiteral(" Connecting to ") + record.Instrument.Model);
     QueueToInstrument(window, QStringLiteral("STOP\r"));
     if (!WaitForShutter(window, view))
@@ -194,6 +215,12 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     // The stop goes out before anything else is asked of the sensor.
     if (!WaitUnlessStopped(window, StopCommandWaitMs, [&] { return window.OutgoingText.isEmpty(); }))
         return CompletionResult::Stopped;
+    // The window is handed over before its calibration is read out or
+    // checked, so that keeping the earlier data keeps everything else too;
+    // a calibration that refuses the sensor anyway leaves the data alone.
+    if (earlier && (readCalibration || !WindowCalibrationRefused(record)) &&
+        !HandOverWindow(window, *earlier, messages))
+        return Refuse(window, view, CompletionResult::Refused);
     const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
                                                     : CheckWindowCalibration(window, view, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)

@@ -1,0 +1,88 @@
+// Which sensor the data a window holds belong to, and whether the sensor
+// connecting now is another one: another model or another serial number;
+// what is not known tells nothing.
+
+#include "instrument/connection/SensorChange.h"
+
+#include "instrument/InstrumentRecord.h"
+#include "support/DeviceTypePrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+InstrumentIdentity Sensor(DeviceType type, const char* serial)
+{
+    InstrumentIdentity sensor;
+    sensor.DeviceType = type;
+    sensor.Serial = QString::fromLatin1(serial);
+    return sensor;
+}
+
+TEST(SensorChangeTest, AnotherModelOrSerialNumberIsAnotherSensor)
+{
+    const struct {
+        const char* what;
+        InstrumentIdentity earlier;
+        InstrumentIdentity now;
+        bool other;
+    } cases[] = {
+        {"the same sensor", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceACorvo, "AV150542"), false},
+        {"another family", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceLumivane4, "L4030117"), true},
+        {"another model of the family", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceCCorvo, "AV150542"),
+         true},
+        {"another serial number", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceACorvo, "AV160542"), true},
+        {"the serial number in other letters and blanks", Sensor(DeviceNerio4, " n40918"),
+         Sensor(DeviceNerio4, "N40918 "), false},
+        {"no serial number known before", Sensor(DeviceACorvo, ""), Sensor(DeviceACorvo, "AV150542"), false},
+        {"no serial number known now", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceACorvo, ""), false},
+        {"a serial number that reads unknown", Sensor(DeviceACorvo, "unknown"), Sensor(DeviceACorvo, "AV1"),
+         false},
+        {"no serial number, another model", Sensor(DeviceACorvo, ""), Sensor(DeviceCCorvo, ""), true},
+        {"no model known before", Sensor(DeviceUnknown, "AV150542"), Sensor(DeviceLumivane4, "L4030117"),
+         false},
+        {"an unmatched model name now", Sensor(DeviceACorvo, "AV150542"), Sensor(DeviceUnmatched, "X1"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsOtherSensor(c.earlier, c.now), c.other);
+    }
+}
+
+// The logs' sensor speaks for the window while they are open, the shown
+// file's sensor while a file is shown; a window with neither holds nothing.
+TEST(SensorChangeTest, TheWindowsDataBelongToItsLogsSensorElseToItsShownFilesSensor)
+{
+    const InstrumentIdentity logged = Sensor(DeviceACorvo, "AV150542");
+    const InstrumentIdentity shown = Sensor(DeviceNerio4, "N40918");
+    const struct {
+        const char* what;
+        bool logsOpen;
+        const char* shownFile;
+        InstrumentIdentity now;
+        std::optional<InstrumentIdentity> earlier;
+    } cases[] = {
+        {"logs of another sensor", true, "", Sensor(DeviceLumivane4, "L4030117"), logged},
+        {"logs of this sensor", true, "", logged, std::nullopt},
+        {"a file of another sensor", false, "cast.dat", logged, shown},
+        {"a file of this sensor", false, "cast.dat", shown, std::nullopt},
+        {"nothing", false, "", Sensor(DeviceLumivane4, "L4030117"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentRecord record;
+        record.Files.LoggedInstrument = logged;
+        record.Files.LoadedInstrument = shown;
+        record.Files.RawFileNum = c.logsOpen ? 1 : 0;
+        record.Files.LoadedDatFile = QString::fromLatin1(c.shownFile);
+        const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, c.now);
+        ASSERT_EQ(earlier.has_value(), c.earlier.has_value());
+        if (earlier) {
+            EXPECT_EQ(earlier->DeviceType, c.earlier->DeviceType);
+            EXPECT_EQ(earlier->Serial.toStdString(), c.earlier->Serial.toStdString());
+        }
+    }
+}
+
+} // namespace
