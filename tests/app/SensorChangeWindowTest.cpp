@@ -125,8 +125,9 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
         QStringList told;   // every message of the connection
         bool connected;
         EarlierLogs earlier;
-        bool chartKept;   // the chart keeps the a-Corvo's points
-        int probeSamples; // and adds the samples an a-Corvo sends for the probe's two lone CRs
+        bool chartKept;      // the chart keeps the a-Corvo's points
+        int probeSamples;    // and adds the samples an a-Corvo sends for the probe's two lone CRs
+        bool readOut = true; // "Load Calibration From Instrument"
     };
     const QString unsaved =
         "The graph contains unsaved data from a-Corvo " + SerialA + ".  Save the data before proceeding?";
@@ -176,6 +177,19 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
          EarlierLogs::SavedBefore,
          false,
          0},
+        {"another model, the window's calibration refuses it",
+         DeviceCCorvo,
+         "CV1505042",
+         false,
+         {},
+         {},
+         {"The current calibration file type (a-Corvo) does not match the detected instrument (c-Corvo).  "
+          "Load an appropriate calibration file, or select the 'Load Calibration from Instrument' option."},
+         false,
+         EarlierLogs::KeptOpen,
+         true,
+         0,
+         false},
         {"the same sensor again",
          DeviceACorvo,
          "AV150542",
@@ -231,7 +245,7 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
             user.QueueAnswers({answer});
         if (c.earlier == EarlierLogs::SavedAtTheQuestion)
             user.QueueFilesToSave({savedAs});
-        const bool connected = bool(connection.Connect(slot, &Form(slot)));
+        const bool connected = bool(connection.Connect(slot, &Form(slot), c.readOut));
         ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
 
         EXPECT_EQ(connected, c.connected);
@@ -252,7 +266,13 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
             EXPECT_EQ(ReadBytes(datTemp), datA);
         }
         EXPECT_EQ(Points(), c.chartKept ? pointsA + c.probeSamples : 0);
+        // Unconnected, the window is still the a-Corvo's.
         EXPECT_EQ(Window(slot).Record.Instrument.DeviceType, c.connected ? c.type : DeviceACorvo);
+        EXPECT_EQ(Window(slot).Record.Instrument.Serial,
+                  c.connected ? QString::fromLatin1(c.serial) : SerialA);
+        if (c.earlier != EarlierLogs::AppendedTo) { // the same sensor's path is as it always was
+            EXPECT_EQ(Window(slot).Record.UnsavedData, c.earlier == EarlierLogs::KeptOpen);
+        }
         if (!connected) {
             EndCase(connection);
             continue;

@@ -10,6 +10,8 @@
 #include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 
+#include <utility>
+
 namespace {
 
 const QString NoCalibrationLoaded = QStringLiteral(
@@ -201,9 +203,11 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         chosen.Model = view.ModelText();
         QStringList told;
         if (const auto earlier = EarlierSensorOfWindowData(record, chosen)) {
-            record.Instrument = chosen;
-            if (!HandOverWindow(window, *earlier, told))
+            const InstrumentIdentity before = std::exchange(record.Instrument, chosen);
+            if (!HandOverWindow(window, *earlier, told)) {
+                record.Instrument = before;
                 return {ConnectOutcome::Refused, told};
+            }
         }
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());

@@ -196,18 +196,15 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
 
 } // namespace
 
-CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
-                                    QStringList& messages)
+namespace {
+
+// The sensor has said who it is: it is stopped, the window handed over to it
+// when it holds an earlier sensor's data, and its calibration read out or
+// the window's checked.
+CompletionResult CompleteForSensor(WindowContext& window, ConnectView& view, bool readCalibration,
+                                   const std::optional<InstrumentIdentity>& earlier, QStringList& messages)
 {
-    const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
-    // The sensor is known: what it sent meanwhile reaches the window's logs
-    // only when they are its own.
-    const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
-    if (earlier)
-        DropLogInput(window);
-    else if (const OperationResult released = ReleaseLogInput(window); !released.message.isEmpty())
-        messages << released.message;
     view.SetStatusText(QStringLiteral(" Connecting to ") + record.Instrument.Model);
     QueueToInstrument(window, QStringLiteral("STOP\r"));
     if (!WaitForShutter(window, view))
@@ -221,9 +218,28 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     if (earlier && (readCalibration || !WindowCalibrationRefused(record)) &&
         !HandOverWindow(window, *earlier, messages))
         return Refuse(window, view, CompletionResult::Refused);
-    const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
-                                                    : CheckWindowCalibration(window, view, messages);
+    return readCalibration ? ReadCalibrationOut(window, view, messages)
+                           : CheckWindowCalibration(window, view, messages);
+}
+
+} // namespace
+
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
+                                    QStringList& messages)
+{
+    const QuietSensorMessages quiet(window);
+    InstrumentRecord& record = window.Record;
+    // The sensor is known: what it sent meanwhile reaches the window's logs
+    // only when they are its own.
+    const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
+    if (earlier)
+        DropLogInput(window);
+    else if (const OperationResult released = ReleaseLogInput(window); !released.message.isEmpty())
+        messages << released.message;
+    const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         emit window.SensorIdentified(record.Instrument);
+    else if (earlier && EarlierSensorOfWindowData(record, record.Instrument))
+        record.Instrument = *earlier; // unconnected, the window is still the earlier sensor's
     return result;
 }

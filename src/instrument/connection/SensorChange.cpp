@@ -58,11 +58,9 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages)
 {
-    InstrumentRecord& record = window.Record;
-    const InstrumentIdentity sensor = record.Instrument;
+    const InstrumentIdentity& sensor = window.Record.Instrument;
     if (window.View().CloseEarlierSensorData(earlier) != AnswerCancel)
         return true;
-    record.Instrument = earlier;
     messages << QStringLiteral("The ") + SensorName(sensor) +
                     QStringLiteral(" was not connected: this window keeps the data of the ") +
                     SensorName(earlier) + QStringLiteral(".  Save or close them first, or connect the ") +

@@ -29,7 +29,6 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 // The window's sensor (Record.Instrument) has just been identified, or
 // chosen, and the window holds data of the earlier sensor: the window
 // closes that data off (WindowView::CloseEarlierSensorData). True when it
-// did, and the connection goes on. False when the user kept the data: the
-// window's sensor is the earlier one again, and what to tell the user is
-// added to messages.
+// did, and the connection goes on. False when the user kept the data (the
+// connection ends there), with what to tell the user added to messages.
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages);
