@@ -5,7 +5,11 @@
 #include "instrument/connection/SensorChange.h"
 
 #include "instrument/InstrumentRecord.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/ConnectView.h"
 #include "support/DeviceTypePrinting.h"
+#include "support/FakeSerialLink.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,91 @@ TEST(SensorChangeTest, TheWindowsDataBelongToItsLogsSensorElseToItsShownFilesSen
             EXPECT_EQ(earlier->DeviceType, c.earlier->DeviceType);
             EXPECT_EQ(earlier->Serial.toStdString(), c.earlier->Serial.toStdString());
         }
+    }
+}
+
+// The window's answer to closing the earlier sensor's data, and whom it was
+// asked about.
+struct HandOverView : WindowView {
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+    {
+        asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
+        return answer;
+    }
+    int answer = AnswerYes;
+    QStringList asked;
+};
+
+// The connect dialog's choices for a port opened without identifying the
+// sensor.
+struct ChosenModelView : ConnectView {
+    QString PortText() const override { return QStringLiteral("Com 1"); }
+    QString BaudText() const override { return QStringLiteral("19200"); }
+    QString ModelText() const override { return model; }
+    QString model;
+};
+
+// A port opened without identifying the sensor, with a model chosen, in a
+// window logging an a-Corvo: another model takes the window over as an
+// identified sensor does (the window keeping the logs when the user says
+// so); the same model, or none, goes on with the logs.
+TEST(SensorChangeTest, APortOpenedWithoutIdentificationForAnotherModelTakesTheWindowOver)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        int answer;
+        QStringList asked;
+        ConnectOutcome outcome;
+        QStringList told;
+        DeviceType windowModel;
+    } cases[] = {
+        {"another model, the window's data closed",
+         "Lumivane-4",
+         AnswerYes,
+         {"a-Corvo AV150542"},
+         ConnectOutcome::PortOpened,
+         {},
+         DeviceLumivane4},
+        {"another model, the window's data kept",
+         "Lumivane-4",
+         AnswerCancel,
+         {"a-Corvo AV150542"},
+         ConnectOutcome::Refused,
+         {"The Lumivane-4 was not connected: this window keeps the data of the a-Corvo AV150542.  Save or "
+          "close "
+          "them first, or connect the Lumivane-4 in a new window."},
+         DeviceACorvo},
+        {"the same model", "a-Corvo", AnswerCancel, {}, ConnectOutcome::PortOpened, {}, DeviceACorvo},
+        {"no model chosen", "unknown", AnswerCancel, {}, ConnectOutcome::PortOpened, {}, DeviceUnknown},
+    };
+    constexpr int slot = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeSerialLinks links;
+        WindowContext& window = Window(slot);
+        window.ResetForNewWindow();
+        HandOverView view;
+        view.answer = c.answer;
+        window.SetView(&view);
+        InstrumentRecord& record = window.Record;
+        record.Instrument = Sensor(DeviceACorvo, "AV150542");
+        record.Files.LoggedInstrument = record.Instrument;
+        record.Files.RawFileNum = 1; // logging
+        record.CalLoaded = true;
+        ChosenModelView dialog;
+        dialog.model = QString::fromLatin1(c.model);
+
+        const ConnectResult result = ConnectToChosenPort(window, dialog, true);
+
+        EXPECT_EQ(view.asked, c.asked);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, c.told);
+        EXPECT_EQ(record.Connected, c.outcome == ConnectOutcome::PortOpened);
+        EXPECT_EQ(window.Link().PortOpen(), c.outcome == ConnectOutcome::PortOpened);
+        EXPECT_EQ(record.Instrument.DeviceType, c.windowModel);
+        window.SetView(nullptr);
+        window.ResetForNewWindow();
     }
 }
 
