@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -107,13 +108,8 @@ void DeleteTempLog(const QString& path)
 // How the window's logs and the file it shows are closed.
 struct CloseManner {
     bool force = false;
-    // The sensor the question about unsaved data names.
-    InstrumentIdentity named;
     // Asks before closing logs the window's sensor is sending into.
     bool askWhileSending = true;
-    // A calibrated file no longer shown gives the window its calibration's
-    // model back.
-    bool retype = true;
 };
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
@@ -121,13 +117,13 @@ struct CloseManner {
 int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& deleteTemps)
 {
     InstrumentRecord& record = window.Record;
+    const QString model = DeviceTypeName(record.Instrument.DeviceType);
     if (record.UnsavedData) {
-        const int answer =
-            AskYesNoCancel(QStringLiteral("The graph contains unsaved data from ") +
-                               DeviceTypeName(manner.named.DeviceType) + u' ' + manner.named.Serial +
-                               QStringLiteral(".  Save the data before proceeding?"),
-                           QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes,
-                           true, window.View().DialogOwner());
+        const int answer = AskYesNoCancel(
+            QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
+                record.Instrument.Serial + QStringLiteral(".  Save the data before proceeding?"),
+            QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true,
+            window.View().DialogOwner());
         if (answer == AnswerCancel)
             return -1;
         if (answer == AnswerYes)
@@ -135,7 +131,6 @@ int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& d
         deleteTemps = true;
         return 1;
     }
-    const QString model = DeviceTypeName(record.Instrument.DeviceType);
     if (manner.askWhileSending && (record.State == StateStarting || record.State == StateSampling)) {
         const int answer = AskYesNoCancel(QStringLiteral("You are receiving data from the ") + model +
                                               QStringLiteral(". Is it OK to close the files now?"),
@@ -247,7 +242,7 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
     window.View().ShowFileControls(false, false);
     EnableGraphCommands(window, false);
     UpdateWindowTitles(window);
-    if (showedDatFile && manner.retype) {
+    if (showedDatFile) {
         record.Instrument.DeviceType = EnsureCalibration(record).DeviceType;
         SetUpChart(window);
         UpdateConnectionMenus(window);
@@ -261,20 +256,22 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
 {
     CloseManner manner;
     manner.force = force;
-    manner.named = window.Record.Instrument;
     return CloseLogsAndShownFile(window, manner);
 }
 
 int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier)
 {
     // Nothing of the new sensor reaches the logs, whatever it sends: only
-    // their own unsaved data are asked about. The window's model is the new
-    // sensor's already.
+    // their own unsaved data are asked about. While they close the window is
+    // the earlier sensor's, so that the question and a Save As name that
+    // sensor; then it is the new sensor's again.
     CloseManner manner;
-    manner.named = earlier;
     manner.askWhileSending = false;
-    manner.retype = false;
-    if (CloseLogsAndShownFile(window, manner) == -1)
+    InstrumentRecord& record = window.Record;
+    const InstrumentIdentity sensor = std::exchange(record.Instrument, earlier);
+    const int32_t closed = CloseLogsAndShownFile(window, manner);
+    record.Instrument = sensor;
+    if (closed == -1)
         return -1;
     ClearChartData(window);
     emit window.EarlierSensorDataClosed();

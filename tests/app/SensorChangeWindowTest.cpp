@@ -251,6 +251,10 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
         EXPECT_EQ(connected, c.connected);
         EXPECT_EQ(user.questionTexts(), c.asked);
         EXPECT_EQ(user.messages(), c.told);
+        if (c.earlier == EarlierLogs::SavedAtTheQuestion) {
+            ASSERT_EQ(user.saveRequests().size(), 1u);
+            EXPECT_EQ(user.saveRequests()[0].proposedName, SerialA) << "the save names the a-Corvo's data";
+        }
         const bool savedAsA =
             c.earlier == EarlierLogs::SavedAtTheQuestion || c.earlier == EarlierLogs::SavedBefore;
         EXPECT_EQ(ReadBytes(savedAs + ".raw"), savedAsA ? rawA : "<missing>");
