@@ -79,7 +79,6 @@ void DropLogInput(WindowContext& window)
         return;
     files.InputHold = LogInputHold::Dropped;
     files.HeldRawText.clear();
-    window.Queue.Clear();
 }
 
 OperationResult EndLogInputHold(WindowContext& window)
@@ -88,6 +87,7 @@ OperationResult EndLogInputHold(WindowContext& window)
     if (files.InputHold == LogInputHold::Waiting)
         return ReleaseLogInput(window);
     if (files.InputHold == LogInputHold::Dropped) {
+        // The data lines waited in the queue: they go with the rest.
         window.Queue.Clear();
         files.InputHold = LogInputHold::None;
     }

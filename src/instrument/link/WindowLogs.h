@@ -36,8 +36,8 @@ void HoldLogInput(WindowContext& window);
 // is the raw log's, as WriteToRawLog's.
 OperationResult ReleaseLogInput(WindowContext& window);
 // Another sensor answered: what waited is dropped, and whatever arrives
-// until the hold ends is dropped too, data lines included, so that none of
-// it reaches the logs.
+// until the hold ends is dropped too (the data lines when it ends), so that
+// none of it reaches the logs.
 void DropLogInput(WindowContext& window);
 // The attempt is over: what still waits is released, or dropped when
 // another sensor answered.

@@ -64,7 +64,7 @@ TEST_F(LogInputHoldTest, TheLogsGetTheHeldTextOnlyFromTheirOwnSensor)
     struct Case {
         const char* what;
         bool sameSensor;
-        bool unsaved;       // the window's unsaved-data flag once the attempt ended
+        bool unsaved;       // the window's unsaved-data flag once the sensor is known
         QByteArray logged;  // the raw log after the next line
         QStringList queued; // data lines then queued
     };
@@ -97,6 +97,7 @@ TEST_F(LogInputHoldTest, TheLogsGetTheHeldTextOnlyFromTheirOwnSensor)
             EXPECT_TRUE(ReleaseLogInput(window).ok);
         else
             DropLogInput(window);
+        EXPECT_EQ(window.Record.UnsavedData, c.unsaved);
         Tick(Line(3));
         EXPECT_EQ(TickTakesLiveLines(), c.sameSensor);
         EXPECT_TRUE(EndLogInputHold(window).ok);
