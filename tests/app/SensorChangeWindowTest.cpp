@@ -11,6 +11,7 @@
 #include "filecommands/LogFiles.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
+#include "support/TestProcessingParams.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -80,10 +81,11 @@ protected:
         user.ClearRecords();
     }
 
-    // What the user sees of the window, laid out cleanly.
+    // What the user sees of the window, its channels shown, laid out cleanly.
     void Picture(const char* name)
     {
         MainForm& form = Form(slot);
+        form.OpenChannelView();
         form.resize(1000, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QApplication::processEvents();
@@ -104,6 +106,10 @@ protected:
     const LogFileSet& Files() const { return Window(slot).Record.Files; }
 
     int slot = 0;
+
+private:
+    // Processing parameters that give every channel its values.
+    ScopedTestProcessingParams m_params;
 };
 
 TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs)
