@@ -15,6 +15,14 @@
 
 class LogFile;
 
+// What becomes of the sensor's input while a connection attempt runs in a
+// window with open logs.
+enum class LogInputHold {
+    None,    // it goes to the logs as it arrives
+    Waiting, // it waits until the sensor is known
+    Dropped, // another sensor answered: nothing of it is the logs'
+};
+
 struct LogFileSet {
     int16_t RawFileNum = 0; // file number of the open raw log; 0 when none
     int16_t DatFileNum = 0; // file number of the open calibrated log; 0 when none
@@ -44,6 +52,16 @@ struct LogFileSet {
     bool SaveAsIncomplete = false;
     // The sensor named in the file the window shows, as the file's head says.
     InstrumentIdentity LoadedInstrument;
+    // The sensor whose data the open logs hold: the window's sensor when
+    // they were opened (unknown for logs opened otherwise, such as a cast's
+    // files).
+    InstrumentIdentity LoggedInstrument;
+    // While a connection attempt has yet to learn which sensor answers,
+    // nothing that arrives reaches the open logs (instrument/link/
+    // WindowLogs.h): the received text waits here, and the data lines wait
+    // in the window's queue.
+    LogInputHold InputHold = LogInputHold::None;
+    QString HeldRawText;
     // The open logs behind RawFileNum and DatFileNum; empty exactly while
     // their number is 0.
     std::shared_ptr<LogFile> RawLog;

@@ -11,15 +11,16 @@
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
+#include "mainwindows/WindowQueries.h"
+#include "mainwindows/WindowTitles.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 #include "util/UserServices.h"
-#include "mainwindows/WindowQueries.h"
-#include "mainwindows/WindowTitles.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -104,9 +105,16 @@ void DeleteTempLog(const QString& path)
         ShowErrorMessage(QStringLiteral("Error closing files: ") + file.errorString());
 }
 
+// How the window's logs and the file it shows are closed.
+struct CloseManner {
+    bool force = false;
+    // Asks before closing logs the window's sensor is sending into.
+    bool askWhileSending = true;
+};
+
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
 // with deleteTemps set when the user chose to discard unsaved data.
-int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
+int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& deleteTemps)
 {
     InstrumentRecord& record = window.Record;
     const QString model = DeviceTypeName(record.Instrument.DeviceType);
@@ -123,7 +131,7 @@ int32_t AskToCloseLogs(WindowContext& window, bool& deleteTemps)
         deleteTemps = true;
         return 1;
     }
-    if (record.State == StateStarting || record.State == StateSampling) {
+    if (manner.askWhileSending && (record.State == StateStarting || record.State == StateSampling)) {
         const int answer = AskYesNoCancel(QStringLiteral("You are receiving data from the ") + model +
                                               QStringLiteral(". Is it OK to close the files now?"),
                                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
@@ -185,6 +193,7 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
         files.DatFileName.clear();
     files.Untitled = true;
     files.SaveAsIncomplete = false;
+    files.LoggedInstrument = record.Instrument;
     AskForLiveLogNames(window, rawFileType, rawWanted, writeDat);
 
     const bool refused = LogsRefused(rawWanted || writeDat);
@@ -202,13 +211,15 @@ int32_t OpenDataFiles(WindowContext& window, const QString& rawFileType, bool wr
     return rawFailed || datFailed ? 0 : 1;
 }
 
-int32_t CloseDataFiles(WindowContext& window, bool force)
+namespace {
+
+int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
 {
     InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
-    bool deleteTemps = force;
-    if (!force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
-        if (AskToCloseLogs(window, deleteTemps) == -1)
+    bool deleteTemps = manner.force;
+    if (!manner.force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
+        if (AskToCloseLogs(window, manner, deleteTemps) == -1)
             return -1;
     }
     const bool showedDatFile = !files.LoadedDatFile.isEmpty();
@@ -236,6 +247,34 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
         SetUpChart(window);
         UpdateConnectionMenus(window);
     }
+    return 1;
+}
+
+} // namespace
+
+int32_t CloseDataFiles(WindowContext& window, bool force)
+{
+    CloseManner manner;
+    manner.force = force;
+    return CloseLogsAndShownFile(window, manner);
+}
+
+int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier)
+{
+    // Nothing of the new sensor reaches the logs, whatever it sends: only
+    // their own unsaved data are asked about. While they close the window is
+    // the earlier sensor's, so that the question and a Save As name that
+    // sensor; then it is the new sensor's again.
+    CloseManner manner;
+    manner.askWhileSending = false;
+    InstrumentRecord& record = window.Record;
+    const InstrumentIdentity sensor = std::exchange(record.Instrument, earlier);
+    const int32_t closed = CloseLogsAndShownFile(window, manner);
+    record.Instrument = sensor;
+    if (closed == -1)
+        return -1;
+    ClearChartData(window);
+    emit window.EarlierSensorDataClosed();
     return 1;
 }
 

@@ -15,6 +15,7 @@
 
 class LogFile;
 class WindowContext;
+struct InstrumentIdentity;
 
 // The temporary names of a window's logs.
 QString RawTempFileName(int slot);
@@ -63,6 +64,15 @@ QString SaveFileErrorText(int errorNumber, const QString& description, const QSt
 // when it has none.
 void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& description,
                          const QString& destFile, const QString& tempFile);
+
+// Another sensor than earlier, whose data the window holds, is connecting
+// in the window (instrument/connection/SensorChange.h): the logs are closed
+// as CloseDataFiles closes them, asking only about their unsaved data (named
+// as earlier's), the file shown is no longer shown, the chart is emptied and
+// the window's companions are told (EarlierSensorDataClosed). The window's
+// model stays the new sensor's. -1 when the user kept the data, which then
+// stay as they were; else 1.
+int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier);
 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading

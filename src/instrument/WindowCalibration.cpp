@@ -74,8 +74,10 @@ OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClas
     calibration.Copy(read);
     calibration.Changed = 0; // what the sensor holds, nothing to save
     record.CalLoaded = true;
-    const QString copy =
-        GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) + QStringLiteral(".cal");
+    // Each window keeps a copy of its own, named as its logs are, so that
+    // its headers never name another window's sensor's calibration.
+    const QString copy = GetTempFolder() + QStringLiteral("temp") + QString::number(InstanceNumber) +
+                         QString::number(window.Slot()) + QStringLiteral(".cal");
     const OperationResult saved = KeepCalibrationCopy(calibration, copy);
     record.CalCopyFailed = !saved;
     if (saved)

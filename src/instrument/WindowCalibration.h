@@ -42,11 +42,10 @@ OperationResult SaveCalibrationFile(WindowContext& window, CalibrationDataClass&
 // identification and configuration. The window's calibration object becomes
 // a copy of it, with nothing to save, and counts as loaded; the calibration
 // items are enabled and the calibration-source box shows the sensor. A copy
-// goes to the temporary folder as "temp" + instance number + ".cal" and
-// becomes CalFile; a copy that cannot be written (or may not be, when the
-// program writes no files under its instance number) is the result, with a
-// message that names the file and why, leaves CalFile as it was and is
-// recorded as CalCopyFailed (the rest is done all the same).
+// goes to the temporary folder as "temp" + instance number + window slot +
+// ".cal" (every window has its own) and becomes CalFile; a copy that cannot be written (or may not be, when
+// the program writes no files under its instance number) is the result, with a message that names the file
+// and why, leaves CalFile as it was and is recorded as CalCopyFailed (the rest is done all the same).
 OperationResult KeepSensorCalibration(WindowContext& window, CalibrationDataClass read);
 
 // The identification text of a sensor as a calibration label: characters

@@ -208,6 +208,10 @@ signals:
     // ConnectionMenusFor (connection/ConnectionMenus.h). Emitted after the
     // forced refresh of the state display and the main window's own menus.
     void ConnectionMenusChanged();
+    // Another sensor connected in the window, which held an earlier
+    // sensor's data: those were closed off and the chart emptied; the
+    // companions that show the window's data start empty too.
+    void EarlierSensorDataClosed();
     // The main window is going away (it unloads); its companions close
     // themselves.
     void Closing();

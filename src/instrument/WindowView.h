@@ -18,6 +18,7 @@
 
 class QObject;
 class QString;
+struct InstrumentIdentity;
 struct InstrumentStatusControls;
 
 class WindowView {
@@ -78,6 +79,14 @@ public:
     virtual void EnableCalibrationItems(bool /*enabled*/) {}
     // The connect dialog's status line during a calibration read-out.
     virtual void ShowConnectDialogStatus(const QString& /*text*/) {}
+    // A sensor other than the earlier one, whose data the window holds (its
+    // open logs or the file it shows), is connecting: the window closes that
+    // data off as its Close does, asking only about unsaved data, and its
+    // chart and the companions that show its data start empty; the window's
+    // sensor stays the new one. AnswerCancel when the user keeps the data
+    // (the sensor is then not connected), else AnswerYes. By default the
+    // window cannot close them: AnswerCancel.
+    virtual int CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/) { return AnswerCancel; }
     // Reads a Lumivane's calibration back after it was sent: the connect
     // dialog's connection with "Load Calibration From Instrument" ticked and
     // its caption "Comparing Calibration"; whether the window is connected

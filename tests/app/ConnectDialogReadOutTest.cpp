@@ -81,7 +81,8 @@ TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
 {
     SimulatedSensor sensor(DeviceNerio4);
     ASSERT_NO_FATAL_FAILURE(OpenWindowOnSensor(sensor));
-    const QString copy = temp.filePath("temp" + QString::number(InstanceNumber) + ".cal");
+    const QString copy =
+        temp.filePath("temp" + QString::number(InstanceNumber) + QString::number(slot) + ".cal");
     const QString notKept = "The calibration read from the instrument could not be kept as " + copy + ": ";
     const QString earlier = CalPath("nerio2.cal");
     const struct {

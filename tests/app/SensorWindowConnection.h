@@ -35,7 +35,9 @@ public:
     }
     SimulatedSensor& Sensor() { return *m_sensor; }
 
-    ::testing::AssertionResult Connect(int slot, QWidget* owner)
+    // With loadCalibration false, the window's own calibration is checked
+    // against the sensor instead of reading the sensor's out.
+    ::testing::AssertionResult Connect(int slot, QWidget* owner, bool loadCalibration = true)
     {
         if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
             return served;
@@ -44,7 +46,7 @@ public:
         if (MainForm* form = MainFormOf(slot))
             m_port.RecordReminders(*form);
         ConnectForm connect(Window(slot), owner);
-        connect.SetLoadCalibration(true);
+        connect.SetLoadCalibration(loadCalibration);
         connect.ConnectClicked();
         if (!Window(slot).Record.Connected)
             return ::testing::AssertionFailure() << "the window did not connect";

@@ -14,6 +14,7 @@
 #include "chartcontrol/ChartControl.h"
 #include "chartcontrol/forms/ChartView.h"
 #include "filecommands/FileLoaders.h"
+#include "filecommands/LogFiles.h"
 #include "graphui/SpectrumSlice.h"
 #include "graphui/forms/GraphPropertiesForm.h"
 #include "graphui/forms/LegendTextForm.h"
@@ -21,11 +22,11 @@
 #include "graphui/forms/ProgramPrinter.h"
 #include "graphui/forms/RangeSlider.h"
 #include "graphui/forms/SpectrumGraphForm.h"
+#include "mainwindows/WindowArrangement.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
-#include "mainwindows/WindowArrangement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,7 +65,8 @@ protected:
     {
         QString lines;
         for (int i = first; i < first + count; ++i)
-            lines += SensorLines::DataLine(type, i, FirstSpectrumLineMs + 1000 * qint64(i)) + QStringLiteral("\r\n");
+            lines += SensorLines::DataLine(type, i, FirstSpectrumLineMs + 1000 * qint64(i)) +
+                     QStringLiteral("\r\n");
         return lines;
     }
 
@@ -501,6 +503,40 @@ TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
     QApplication::processEvents();
     EXPECT_EQ(Control<RangeSlider>(spectrum, "Slider1")->value(), 6);
     EXPECT_EQ(Shown(spectrum), ParentValues(slot, 6));
+}
+
+// Another sensor connecting in the parent, which shows a file of an earlier
+// one: the file goes, the parent's chart is emptied, and the spectrum window
+// shows neither the earlier slice nor the captured spectra.
+TEST_F(SpectrumWindowTest, AnotherSensorInTheParentLeavesTheSpectrumEmpty)
+{
+    const int slot = FileWindow();
+    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
+    Control<RangeSlider>(spectrum, "Slider1")->setValue(8);
+    const ModalStep nameCapture = OnNextModal([](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("Text1"), "earlier");
+        dialog->findChild<QPushButton*>("OKButton")->click();
+    });
+    Control<QPushButton>(spectrum, "CaptureButton")->click();
+    const ChartGroup& group = spectrum.Chart().Group(1);
+    ASSERT_EQ(group.NumSeries(), 2);
+
+    InstrumentRecord& record = Window(slot).Record;
+    const InstrumentIdentity earlier = record.Files.LoadedInstrument;
+    record.Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
+    record.Instrument.Serial = QStringLiteral("L4030117");
+    EXPECT_EQ(CloseEarlierSensorData(Window(slot), earlier), 1);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(user.questions().empty()) << "a shown file is closed without a question";
+    EXPECT_TRUE(record.Files.LoadedRawFile.isEmpty());
+    EXPECT_EQ(record.Instrument.DeviceType, DeviceLumivane4) << "the window stays the new sensor's";
+    EXPECT_EQ(Window(slot).Plot.PointIndex, 1);
+    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).LastPoint(1), 1);
+    EXPECT_EQ(group.NumSeries(), 1);
+    EXPECT_EQ(group.LabelCount(), 0);
+    EXPECT_EQ(Shown(spectrum), std::vector<double>(6, SpectrumNoValue));
+    EXPECT_EQ(Control<QLabel>(spectrum, "PointLabel")->text(), "");
 }
 
 TEST_F(SpectrumWindowTest, AWindowOfAnotherFamilyGetsTheMessage)

@@ -1,13 +1,14 @@
 #include "LogFilesFixture.h"
 
+#include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/link/WindowLogs.h"
+#include "mainwindows/WindowTitles.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/WindowTitles.h"
 
 #include <gmock/gmock.h>
 
@@ -435,6 +436,80 @@ TEST_F(LogFilesTest, ALumivaneLogLocksTheSigmaChoiceUntilItCloses)
     // Each opening closes the previous logs first.
     EXPECT_THAT(view.fileControls, ElementsAre(std::pair{false, false}, std::pair{true, true},
                                                std::pair{false, false}, std::pair{true, false}));
+}
+
+// Another sensor took the window over (the window's sensor is already the
+// new one): the earlier sensor's logs close with the question about their
+// unsaved data only, naming the earlier sensor; a calibrated file shown
+// closes without a question and leaves the window the new sensor's; the
+// chart is emptied and the companions told, unless the user kept the data.
+TEST_F(LogFilesTest, AnotherSensorClosesTheEarlierSensorsDataAskingOnlyAboutUnsavedData)
+{
+    struct Case {
+        const char* what;
+        bool logs; // the earlier sensor's logs are open (else a calibrated file is shown)
+        bool unsaved;
+        InstState state; // as the new sensor left it
+        QList<int> answers;
+        QStringList asked;
+        int result;
+        bool tempsKept; // the temporary logs are still there afterwards
+        bool emptied;   // the chart emptied and the companions told
+    };
+    const QString unsavedQuestion = QStringLiteral(
+        "The graph contains unsaved data from a-Corvo AV150542.  Save the data before proceeding?");
+    const Case cases[] = {
+        {"unsaved, not saved", true, true, StateStopped, {AnswerNo}, {unsavedQuestion}, 1, false, true},
+        {"unsaved, kept", true, true, StateStopped, {AnswerCancel}, {unsavedQuestion}, -1, true, false},
+        {"saved, the new sensor sending", true, false, StateSampling, {}, {}, 1, true, true},
+        {"a calibrated file shown", false, false, StateSampling, {}, {}, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.ClearRecords();
+        view.fileControls.clear();
+        InstrumentIdentity earlier;
+        earlier.DeviceType = DeviceACorvo;
+        earlier.Serial = QStringLiteral("AV150542");
+        Record().Instrument = earlier;
+        Record().Calibration->DeviceType = DeviceACorvo;
+        QString rawTemp;
+        if (c.logs) {
+            ASSERT_EQ(OpenDataFiles(Window(Slot), QStringLiteral("raw"), true), 1);
+            WriteToRawLog(Window(Slot), QStringLiteral("*cast\r"));
+            rawTemp = Files().RawTempFile;
+        } else {
+            Files().LoadedDatFile = folder.filePath(QStringLiteral("shown.dat"));
+            Files().LoadedInstrument = earlier;
+        }
+        ChartControl chart;
+        Window(Slot).Plot.Chart = &chart;
+        SetUpChartForInstrument(Window(Slot));
+        Window(Slot).Plot.PointIndex = 12;
+        int told = 0;
+        QObject receiver;
+        QObject::connect(&Window(Slot), &WindowContext::EarlierSensorDataClosed, &receiver, [&] { ++told; });
+        Record().UnsavedData = c.unsaved;
+        Record().State = c.state;
+        Record().Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
+        Record().Instrument.Serial = QStringLiteral("L4030117");
+        for (const int answer : c.answers)
+            user.QueueAnswers({answer});
+
+        EXPECT_EQ(CloseEarlierSensorData(Window(Slot), earlier), c.result);
+
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        EXPECT_EQ(Files().RawFileNum != 0, c.result == -1);
+        EXPECT_TRUE(Files().LoadedDatFile.isEmpty() || c.result == -1);
+        if (c.logs) {
+            EXPECT_EQ(QFile::exists(rawTemp), c.tempsKept);
+        }
+        EXPECT_EQ(Record().Instrument.DeviceType, DeviceLumivane4) << "the window stays the new sensor's";
+        EXPECT_EQ(Window(Slot).Plot.PointIndex, c.emptied ? 1 : 12);
+        EXPECT_EQ(told, c.emptied ? 1 : 0);
+        CloseDataFiles(Window(Slot), true);
+        Window(Slot).Plot.Chart = nullptr;
+    }
 }
 
 } // namespace

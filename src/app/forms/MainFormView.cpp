@@ -119,6 +119,11 @@ void MainFormView::ShowConnectDialogStatus(const QString& text)
     ShowStatusOnConnectDialogs(m_form.WindowObject(), text);
 }
 
+int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& earlier)
+{
+    return ::CloseEarlierSensorData(m_form.WindowObject(), earlier) == -1 ? AnswerCancel : AnswerYes;
+}
+
 // The connect dialog reads the calibration into one of its own and keeps the
 // window's when the read-out fails.
 std::optional<bool> MainFormView::ReconnectForReadBack()

@@ -11,11 +11,11 @@
 #include "graphui/forms/PrintGraph.h"
 #include "graphui/forms/RangeSlider.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/WindowQueries.h"
 #include "util/Guarded.h"
 #include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/WindowQueries.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,6 +53,10 @@ SpectrumGraphForm::SpectrumGraphForm(WindowContext& parent)
     m_parent.Companions.Spectrum = this;
     // With live update ticked the window follows the newest point.
     connect(&m_parent, &WindowContext::PointsAdded, this, &SpectrumGraphForm::FollowLiveData);
+    // Another sensor took the parent over: nothing of the earlier one
+    // stays, neither the slice nor the captured spectra.
+    connect(&m_parent, &WindowContext::EarlierSensorDataClosed, this,
+            Guarded("emptying the spectrum window", [this] { StartEmpty(); }));
     // It closes with its main window.
     connect(&m_parent, &WindowContext::Closing, this,
             Guarded("closing the spectrum window", [this] { close(); }));
@@ -279,6 +283,13 @@ void SpectrumGraphForm::Capture()
 void SpectrumGraphForm::Clear()
 {
     ClearCapturedSpectra(*m_chart);
+}
+
+void SpectrumGraphForm::StartEmpty()
+{
+    ClearCapturedSpectra(*m_chart);
+    ShowSpectrumSlice(*m_chart, SpectrumSlice{});
+    m_pointLabel->clear();
 }
 
 void SpectrumGraphForm::changeEvent(QEvent* event)

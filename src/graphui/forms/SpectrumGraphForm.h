@@ -10,7 +10,8 @@
 // The window works for its parent's window object for its whole life: it is
 // the object's spectrum companion while it lives, takes the parent's look
 // when it opens, and rereads the parent's channels, points and X axis at
-// every activation. It closes when the parent goes.
+// every activation. It closes when the parent goes, and starts empty when
+// another sensor takes the parent over (EarlierSensorDataClosed).
 
 #include "graphui/SpectrumChannels.h"
 
@@ -56,6 +57,8 @@ private:
     void SliderReleased(int shift);
     void Capture();
     void Clear();
+    // The parent's earlier sensor is gone: no slice and no captured spectra.
+    void StartEmpty();
     void ShowProperties();
     bool ParentChartShown() const;
 

@@ -5,8 +5,12 @@
 #include "instrument/connection/ConnectionCompletion.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "instrument/connection/InstrumentProbe.h"
+#include "instrument/connection/SensorChange.h"
 #include "instrument/link/SerialPorts.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
+
+#include <utility>
 
 namespace {
 
@@ -81,6 +85,68 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
     return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
 }
 
+// Holds the window's log input for one attempt (WindowLogs.h); whatever way
+// the attempt ends, the hold ends with it.
+class HeldLogInput {
+public:
+    explicit HeldLogInput(WindowContext& window) : m_window(window) { HoldLogInput(window); }
+    ~HeldLogInput() { EndLogInputHold(m_window); }
+    HeldLogInput(const HeldLogInput&) = delete;
+    HeldLogInput& operator=(const HeldLogInput&) = delete;
+
+    OperationResult End() { return EndLogInputHold(m_window); }
+
+private:
+    WindowContext& m_window;
+};
+
+// Probes the chosen port (or searches), then completes the connection. again
+// is set when the read-out failed and the user tries again.
+ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search, bool& again)
+{
+    InstrumentRecord& record = window.Record;
+    record.ConnectState = ConnectBusy;
+    record.Connected = false;
+    record.Instrument.DeviceType = DeviceUnknown;
+    view.UpdateStatus();
+    view.SetStatusText(QStringLiteral("Connecting"));
+
+    QString errorText;
+    const int16_t port = PortNumberFromName(view.PortText());
+    const bool found = search ? SearchForInstrument(window, view)
+                              : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
+    if (!found)
+        return AttemptFailed(window, view, search, port, errorText);
+
+    QStringList messages;
+    const CompletionResult completion =
+        CompleteConnection(window, view, view.LoadCalibrationChecked(), messages);
+    if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
+        ConnectStopped(window)) {
+        const OperationResult closed = ClosePort(window);
+        record.ConnectState = ConnectIdle;
+        view.UpdateStatus();
+        return {completion == CompletionResult::Refused ? ConnectOutcome::Refused : ConnectOutcome::Stopped,
+                MessagesAfterClosing(closed, messages)};
+    }
+    if (completion == CompletionResult::Completed) {
+        record.ConnectState = ConnectIdle;
+        UpdateConnectionMenus(window);
+        window.View().SetUpChart();
+        view.CloseDialog();
+        return {ConnectOutcome::Connected, messages};
+    }
+    // The read-out failed: the window keeps the calibration it had.
+    if (view.TryReadOutAgain()) {
+        again = true;
+        return {ConnectOutcome::CalibrationNotRead, messages};
+    }
+    const OperationResult closed = ClosePort(window);
+    record.ConnectState = ConnectIdle;
+    view.UpdateStatus();
+    return {ConnectOutcome::CalibrationNotRead, MessagesAfterClosing(closed, messages)};
+}
+
 } // namespace
 
 QString ConnectStatusText(WindowContext& window)
@@ -95,7 +161,6 @@ QString ConnectStatusText(WindowContext& window)
 
 ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
 {
-    InstrumentRecord& record = window.Record;
     CurrentWindowIndex = window.Slot();
     if (!search) {
         QString errorText;
@@ -104,46 +169,18 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
             return EndAttempt(window, view, ConnectOutcome::PortNotOpened,
                               PortNotOpenedText(port, errorText));
     }
+    QStringList told; // by the attempts tried again
     for (;;) {
-        record.ConnectState = ConnectBusy;
-        record.Connected = false;
-        record.Instrument.DeviceType = DeviceUnknown;
-        view.UpdateStatus();
-        view.SetStatusText(QStringLiteral("Connecting"));
-
-        QString errorText;
-        const int16_t port = PortNumberFromName(view.PortText());
-        const bool found = search ? SearchForInstrument(window, view)
-                                  : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
-        if (!found)
-            return AttemptFailed(window, view, search, port, errorText);
-
-        QStringList messages;
-        const CompletionResult completion =
-            CompleteConnection(window, view, view.LoadCalibrationChecked(), messages);
-        if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
-            ConnectStopped(window)) {
-            const OperationResult closed = ClosePort(window);
-            record.ConnectState = ConnectIdle;
-            view.UpdateStatus();
-            return {completion == CompletionResult::Refused ? ConnectOutcome::Refused
-                                                            : ConnectOutcome::Stopped,
-                    MessagesAfterClosing(closed, messages)};
-        }
-        if (completion == CompletionResult::Completed) {
-            record.ConnectState = ConnectIdle;
-            UpdateConnectionMenus(window);
-            window.View().SetUpChart();
-            view.CloseDialog();
-            return {ConnectOutcome::Connected, messages};
-        }
-        // The read-out failed: the window keeps the calibration it had.
-        if (!view.TryReadOutAgain()) {
-            const OperationResult closed = ClosePort(window);
-            record.ConnectState = ConnectIdle;
-            view.UpdateStatus();
-            return {ConnectOutcome::CalibrationNotRead, MessagesAfterClosing(closed, messages)};
-        }
+        // Until the sensor has said who it is, nothing it sends reaches the
+        // window's logs (WindowLogs.h).
+        HeldLogInput held(window);
+        bool again = false;
+        ConnectResult result = AttemptOnce(window, view, search, again);
+        if (const OperationResult released = held.End(); !released.message.isEmpty())
+            result.messages << released.message;
+        told << result.messages;
+        if (!again)
+            return {result.outcome, told};
     }
 }
 
@@ -161,6 +198,17 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         return {ConnectOutcome::Refused, {NoCalibrationLoaded}};
     }
     if (withoutIdentification) {
+        InstrumentIdentity chosen;
+        chosen.DeviceType = DeviceTypeFromName(view.ModelText());
+        chosen.Model = view.ModelText();
+        QStringList told;
+        if (const auto earlier = EarlierSensorOfWindowData(record, chosen)) {
+            const InstrumentIdentity before = std::exchange(record.Instrument, chosen);
+            if (!HandOverWindow(window, *earlier, told)) {
+                record.Instrument = before;
+                return {ConnectOutcome::Refused, told};
+            }
+        }
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
         const int32_t baud = ChosenBaud(view);
@@ -169,8 +217,8 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
                     {view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.'}};
         record.BaudRate = baud;
         record.CommPort = port;
-        record.Instrument.DeviceType = DeviceTypeFromName(view.ModelText());
-        record.Instrument.Model = view.ModelText();
+        record.Instrument.DeviceType = chosen.DeviceType;
+        record.Instrument.Model = chosen.Model;
         record.Connected = true;
         record.Instrument.Serial.clear();
         record.Instrument.Config.clear();

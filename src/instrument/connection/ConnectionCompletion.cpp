@@ -8,10 +8,13 @@
 #include "instrument/connection/CalReminder.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
+#include "instrument/connection/SensorChange.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
 #include <functional>
+#include <optional>
 
 bool ReadCalibrationOfFamily(WindowContext& window)
 {
@@ -136,6 +139,17 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     return CompletionResult::Completed;
 }
 
+// The window's own calibration refuses the sensor without asking anything:
+// none is loaded, or one of another model (a sensor that keeps no
+// calibration of its own lets the user choose one instead).
+bool WindowCalibrationRefused(InstrumentRecord& record)
+{
+    const InstrumentIdentity& sensor = record.Instrument;
+    if (KeepsNoCalibration(sensor))
+        return false;
+    return !record.CalLoaded || EnsureCalibration(record).DeviceType != sensor.DeviceType;
+}
+
 // The window's own calibration must be of the sensor's model; another serial
 // number is the user's call: choose another calibration (which is checked in
 // turn) or use this one. Every other answer ends the attempt, so the window
@@ -182,10 +196,14 @@ CompletionResult CheckWindowCalibration(WindowContext& window, ConnectView& view
 
 } // namespace
 
-CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
-                                    QStringList& messages)
+namespace {
+
+// The sensor has said who it is: it is stopped, the window handed over to it
+// when it holds an earlier sensor's data, and its calibration read out or
+// the window's checked.
+CompletionResult CompleteForSensor(WindowContext& window, ConnectView& view, bool readCalibration,
+                                   const std::optional<InstrumentIdentity>& earlier, QStringList& messages)
 {
-    const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
     view.SetStatusText(QStringLiteral(" Connecting to ") + record.Instrument.Model);
     QueueToInstrument(window, QStringLiteral("STOP\r"));
@@ -194,9 +212,34 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
     // The stop goes out before anything else is asked of the sensor.
     if (!WaitUnlessStopped(window, StopCommandWaitMs, [&] { return window.OutgoingText.isEmpty(); }))
         return CompletionResult::Stopped;
-    const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
-                                                    : CheckWindowCalibration(window, view, messages);
+    // The window is handed over before its calibration is read out or
+    // checked, so that keeping the earlier data keeps everything else too;
+    // a calibration that refuses the sensor anyway leaves the data alone.
+    if (earlier && (readCalibration || !WindowCalibrationRefused(record)) &&
+        !HandOverWindow(window, *earlier, messages))
+        return Refuse(window, view, CompletionResult::Refused);
+    return readCalibration ? ReadCalibrationOut(window, view, messages)
+                           : CheckWindowCalibration(window, view, messages);
+}
+
+} // namespace
+
+CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
+                                    QStringList& messages)
+{
+    const QuietSensorMessages quiet(window);
+    InstrumentRecord& record = window.Record;
+    // The sensor is known: what it sent meanwhile reaches the window's logs
+    // only when they are its own.
+    const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
+    if (earlier)
+        DropLogInput(window);
+    else if (const OperationResult released = ReleaseLogInput(window); !released.message.isEmpty())
+        messages << released.message;
+    const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         emit window.SensorIdentified(record.Instrument);
+    else if (earlier && EarlierSensorOfWindowData(record, record.Instrument))
+        record.Instrument = *earlier; // unconnected, the window is still the earlier sensor's
     return result;
 }

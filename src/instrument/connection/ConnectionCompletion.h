@@ -40,5 +40,10 @@ bool ReadCalibrationOfFamily(WindowContext& window);
 // with ConnectState idle, for the caller to close its port. What the user is
 // to be told (why it was refused, a copy that could not be kept) is added to
 // messages, in order; the user's word comes from the view.
+// A window that holds an earlier sensor's data (SensorChange.h) is handed
+// over to this sensor before its calibration is read out or checked; until
+// then nothing this sensor sent reaches the window's logs, and when the
+// attempt ends without the hand-over the window is the earlier sensor's
+// again.
 CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bool readCalibration,
                                     QStringList& messages);

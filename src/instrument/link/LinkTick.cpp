@@ -51,10 +51,12 @@ bool RunLinkTick(WindowContext& window, const TickResultSink& tell, const std::f
         RunGuarded("logging downloaded lines", [&] { LogDownloadedLines(window, tell); });
         return false;
     }
-    // Lines stay queued while no calibration is loaded; the queue keeps the
-    // newest and drops the oldest.
-    return GuardedTest("the tick's live-line test",
-                       [&] { return window.Record.CalLoaded && window.Queue.size() > 0; });
+    // Lines stay queued while no calibration is loaded, and while a
+    // connection has yet to learn whose logs they may reach; the queue keeps
+    // the newest and drops the oldest.
+    return GuardedTest("the tick's live-line test", [&] {
+        return window.Record.CalLoaded && window.Queue.size() > 0 && !LogInputHeld(window);
+    });
 }
 
 void SendOutgoingText(WindowContext& window)

@@ -49,6 +49,13 @@ OperationResult TakeChunk(WindowContext& window, const QString& chunk)
     record.LastActivityTime = Now();
     record.LastActivityClockMs = SteadyClockMs();
     AppendKeepingNewest(record.ResponseText, chunk);
+    // While a connection learns which sensor answers, the text is not the
+    // logs' yet (WindowLogs.h).
+    LogFileSet& files = record.Files;
+    if (files.InputHold == LogInputHold::Waiting)
+        files.HeldRawText += chunk;
+    if (files.InputHold != LogInputHold::None)
+        return {};
     record.UnsavedData = true;
     return WriteToRawLog(window, chunk);
 }

@@ -6,6 +6,8 @@
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 
+#include <utility>
+
 namespace {
 
 // The first failure of a log carries the message (text with the file's name
@@ -45,4 +47,54 @@ OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSamp
         return {};
     return WriteFailure(log, QStringLiteral("Error writing %1: %2. The calibrated log keeps what was written "
                                             "before; nothing more is written to it."));
+}
+
+void HoldLogInput(WindowContext& window)
+{
+    LogFileSet& files = window.Record.Files;
+    if (files.InputHold != LogInputHold::None || (files.RawFileNum == 0 && files.DatFileNum == 0))
+        return;
+    files.InputHold = LogInputHold::Waiting;
+    files.HeldRawText.clear();
+}
+
+OperationResult ReleaseLogInput(WindowContext& window)
+{
+    InstrumentRecord& record = window.Record;
+    LogFileSet& files = record.Files;
+    if (files.InputHold != LogInputHold::Waiting)
+        return {};
+    files.InputHold = LogInputHold::None;
+    const QString held = std::exchange(files.HeldRawText, QString());
+    if (held.isEmpty())
+        return {};
+    record.UnsavedData = true;
+    return WriteToRawLog(window, held);
+}
+
+void DropLogInput(WindowContext& window)
+{
+    LogFileSet& files = window.Record.Files;
+    if (files.InputHold == LogInputHold::None)
+        return;
+    files.InputHold = LogInputHold::Dropped;
+    files.HeldRawText.clear();
+}
+
+OperationResult EndLogInputHold(WindowContext& window)
+{
+    LogFileSet& files = window.Record.Files;
+    if (files.InputHold == LogInputHold::Waiting)
+        return ReleaseLogInput(window);
+    if (files.InputHold == LogInputHold::Dropped) {
+        // The data lines waited in the queue: they go with the rest.
+        window.Queue.Clear();
+        files.InputHold = LogInputHold::None;
+    }
+    return {};
+}
+
+bool LogInputHeld(const WindowContext& window)
+{
+    return window.Record.Files.InputHold != LogInputHold::None;
 }

@@ -23,3 +23,24 @@ OperationResult WriteToRawLog(WindowContext& window, const QString& received);
 // window's sensor, as a data line (with beta columns when the
 // backscattering preferences ask for them).
 OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample);
+
+// A connection attempt in a window whose logs are open does not yet know
+// whether the sensor that answers is the one the logs belong to. Until it
+// does, nothing that arrives reaches the logs: the received text waits, and
+// so do the data lines in the window's queue (the tick leaves them there).
+// Holding starts only while a log is open; a window without logs is left
+// as it is.
+void HoldLogInput(WindowContext& window);
+// The same sensor answered (or none did): what waited goes to the raw log as
+// it would have gone there on arrival, and the data lines go on. The result
+// is the raw log's, as WriteToRawLog's.
+OperationResult ReleaseLogInput(WindowContext& window);
+// Another sensor answered: what waited is dropped, and whatever arrives
+// until the hold ends is dropped too (the data lines when it ends), so that
+// none of it reaches the logs.
+void DropLogInput(WindowContext& window);
+// The attempt is over: what still waits is released, or dropped when
+// another sensor answered.
+OperationResult EndLogInputHold(WindowContext& window);
+// Whether the window's data lines wait (the tick does not take them).
+bool LogInputHeld(const WindowContext& window);

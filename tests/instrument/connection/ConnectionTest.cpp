@@ -20,6 +20,7 @@
 #include "support/SimulatedSensorConversation.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenReady.h"
+#include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 
 #include <QDir>
@@ -47,6 +48,12 @@ struct SelectingView : WindowView {
 
 class ConnectionTest : public ConnectionFixture {
 protected:
+    // The window's copy of a calibration read out of its sensor.
+    static QString WindowCopyName()
+    {
+        return "temp" + QString::number(InstanceNumber) + QString::number(Slot) + ".cal";
+    }
+
     // An attempt shows nothing itself: what it has to say comes back with it.
     ConnectResult Connect(ConnectView& asking, bool search)
     {
@@ -294,7 +301,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     EXPECT_FALSE(Record().UnsavedData);
     EXPECT_TRUE(Record().CalLoaded);
     EXPECT_TRUE(Record().Connected);
-    EXPECT_EQ(CalFile, dir.filePath("temp1.cal"));
+    EXPECT_EQ(CalFile, dir.filePath(WindowCopyName()));
     CalibrationDataClass copy;
     copy.SetSourceFile(CalFile);
     EXPECT_EQ(copy.Label, "Nerio 2  unit  7");
@@ -316,7 +323,7 @@ TEST_F(ConnectionTest, AReadOutLeavesNothingToSaveEvenWithoutItsCopy)
     };
     view.loadCalibration = true;
     Calibration().Changed = CalPartGain;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("temp1.cal"))); // where the copy would go
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(WindowCopyName()))); // where the copy would go
     const ConnectResult result = Connect();
     ASSERT_EQ(result.outcome, ConnectOutcome::Connected);
     EXPECT_EQ(result.messages.size(), 1) << result.messages.join('\n').toStdString();

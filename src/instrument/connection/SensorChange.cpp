@@ -1,0 +1,69 @@
+#include "instrument/connection/SensorChange.h"
+
+#include "instrument/WindowContext.h"
+#include "util/UserServices.h"
+
+namespace {
+
+bool KnownModel(DeviceType type)
+{
+    return type != DeviceUnknown && type != DeviceUnmatched;
+}
+
+// A serial number that names no sensor: empty, or "unknown" as a file's
+// header or a calibration may say.
+bool KnownSerial(const QString& serial)
+{
+    const QString trimmed = serial.trimmed();
+    return !trimmed.isEmpty() && trimmed.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
+}
+
+// The model and serial number, as the user reads them.
+QString SensorName(const InstrumentIdentity& sensor)
+{
+    QString name = DeviceTypeName(sensor.DeviceType);
+    if (KnownSerial(sensor.Serial))
+        name += u' ' + sensor.Serial.trimmed();
+    return name;
+}
+
+} // namespace
+
+bool IsOtherSensor(const InstrumentIdentity& earlier, const InstrumentIdentity& sensor)
+{
+    if (!KnownModel(earlier.DeviceType) || !KnownModel(sensor.DeviceType))
+        return false;
+    if (earlier.DeviceType != sensor.DeviceType)
+        return true;
+    // A sensor says its serial number the same way every time; the looser
+    // match of a calibration's serial number with a sensor's would take two
+    // sensors of one series for one.
+    return KnownSerial(earlier.Serial) && KnownSerial(sensor.Serial) &&
+           earlier.Serial.trimmed().compare(sensor.Serial.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentRecord& record,
+                                                            const InstrumentIdentity& sensor)
+{
+    const LogFileSet& files = record.Files;
+    const InstrumentIdentity* earlier = nullptr;
+    if (files.RawFileNum != 0 || files.DatFileNum != 0)
+        earlier = &files.LoggedInstrument;
+    else if (!files.LoadedRawFile.isEmpty() || !files.LoadedDatFile.isEmpty())
+        earlier = &files.LoadedInstrument;
+    if (!earlier || !IsOtherSensor(*earlier, sensor))
+        return std::nullopt;
+    return *earlier;
+}
+
+bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages)
+{
+    const InstrumentIdentity& sensor = window.Record.Instrument;
+    if (window.View().CloseEarlierSensorData(earlier) != AnswerCancel)
+        return true;
+    messages << QStringLiteral("The ") + SensorName(sensor) +
+                    QStringLiteral(" was not connected: this window keeps the data of the ") +
+                    SensorName(earlier) + QStringLiteral(".  Save or close them first, or connect the ") +
+                    DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
+    return false;
+}

@@ -1,0 +1,318 @@
+// One window used for one sensor after another, as the user goes about it:
+// an a-Corvo connects, records and is disconnected, then another sensor
+// connects in the same window. The a-Corvo's logs keep its header and its
+// lines only (saved, or discarded, as the user answers the question about
+// them), the chart starts empty, and the new sensor's Start opens logs with
+// its own header. The a-Corvo connecting again goes on with its logs.
+
+#include "ProgramWindowsFixture.h"
+#include "SensorWindowConnection.h"
+
+#include "filecommands/LogFiles.h"
+#include "instrument/link/SerialPorts.h"
+#include "support/FormCheck.h"
+#include "support/TestProcessingParams.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString SerialA = QStringLiteral("AV150542");
+
+// The value of the header line "key=value", "" when none.
+QString HeaderValue(const QByteArray& bytes, const char* key)
+{
+    const QString start = QString::fromLatin1(key) + u'=';
+    for (const QString& line : QString::fromLatin1(bytes).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(start))
+            return line.mid(start.size());
+    }
+    return QString();
+}
+
+// The data lines of a calibrated log, behind "[Data]".
+int DatLines(const QByteArray& bytes)
+{
+    const qsizetype data = bytes.indexOf("[Data]\r\n");
+    return data < 0 ? -1 : int(bytes.mid(data + 8).count("\r\n"));
+}
+
+class SensorChangeWindowTest : public ProgramWindowsFixture {
+protected:
+    void Click(const char* name)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(Form(slot).Control(QString::fromLatin1(name)));
+        ASSERT_TRUE(button && button->isEnabled()) << name;
+        button->click();
+    }
+
+    // Start, at least `points` more points, Stop; returns once the sensor is
+    // quiet and every line it sent is plotted (and so logged).
+    void Record(SimulatedSensor& sensor, int points)
+    {
+        const PlotState& plot = Window(slot).Plot;
+        const int sent = sensor.DataLinesSent();
+        ASSERT_NO_FATAL_FAILURE(Click("Start_Button"));
+        const int from = plot.PointIndex; // the chart starts empty with new logs
+        ASSERT_TRUE(PollUntil([&] { return plot.PointIndex >= from + points; }, 20s));
+        ASSERT_NO_FATAL_FAILURE(Click("Stop_Button"));
+        ASSERT_TRUE(PollUntil([&] { return !sensor.IsSampling(); }, 10s));
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+        EXPECT_EQ(plot.PointIndex - from, sensor.DataLinesSent() - sent) << "a point for every line";
+    }
+
+    // Until what the sensor sent has been read and plotted.
+    void WaitUntilQuiet()
+    {
+        const WindowContext& window = Window(slot);
+        ASSERT_TRUE(PollUntil([&] { return !window.Record.InputBusy && window.Queue.size() == 0; }, 10s));
+    }
+
+    // Instrument > Disconnect, not putting the sensor to sleep.
+    void Disconnect()
+    {
+        user.QueueAnswers({AnswerNo});
+        Choose(slot, "Disconnect_menu");
+        ASSERT_FALSE(Window(slot).Link().PortOpen());
+        user.ClearRecords();
+    }
+
+    // What the user sees of the window, its channels shown, laid out cleanly.
+    void Picture(const char* name)
+    {
+        MainForm& form = Form(slot);
+        form.OpenChannelView();
+        form.resize(1000, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+        EXPECT_EQ(LayoutFaults(&form).join(u'\n').toStdString(), "");
+        EXPECT_FALSE(SaveFormPicture(&form, QString::fromLatin1(name)).isEmpty());
+    }
+
+    // The window goes, its logs with it, before the next case's window.
+    void EndCase(SensorWindowConnection& connection)
+    {
+        ClosePort(Window(slot));
+        CloseDataFiles(Window(slot), true);
+        connection.Release();
+        DiscardMainWindows();
+    }
+
+    int Points() const { return Window(slot).Plot.PointIndex - 1; }
+    const LogFileSet& Files() const { return Window(slot).Record.Files; }
+
+    int slot = 0;
+
+private:
+    // Processing parameters that give every channel its values.
+    ScopedTestProcessingParams m_params;
+};
+
+TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs)
+{
+    enum class EarlierLogs {
+        SavedAtTheQuestion, // a.raw and a.dat hold them; the window's logs are closed
+        Discarded,          // the temporary logs are gone; the window's logs are closed
+        SavedBefore,        // no question; a.raw and a.dat hold them; the window's logs are closed
+        KeptOpen,           // the window still logs into them, as they were
+        AppendedTo,         // the same sensor: the window goes on logging into them
+    };
+    struct Case {
+        const char* what;
+        DeviceType type;
+        const char* serial;
+        bool saveBefore;    // Save As "a" once the a-Corvo stopped
+        QList<int> answers; // to the questions of the connection
+        QStringList asked;  // every question of the connection
+        QStringList told;   // every message of the connection
+        bool connected;
+        EarlierLogs earlier;
+        bool chartKept;      // the chart keeps the a-Corvo's points
+        int probeSamples;    // and adds the samples an a-Corvo sends for the probe's two lone CRs
+        bool readOut = true; // "Load Calibration From Instrument"
+    };
+    const QString unsaved =
+        "The graph contains unsaved data from a-Corvo " + SerialA + ".  Save the data before proceeding?";
+    const Case cases[] = {
+        {"another family, saved at the question",
+         DeviceLumivane4,
+         "L4030117",
+         false,
+         {AnswerYes},
+         {unsaved},
+         {},
+         true,
+         EarlierLogs::SavedAtTheQuestion,
+         false,
+         0},
+        {"another model of the family, discarded",
+         DeviceCCorvo,
+         "CV1505042",
+         false,
+         {AnswerNo},
+         {unsaved},
+         {},
+         true,
+         EarlierLogs::Discarded,
+         false,
+         0},
+        {"the same model with another serial, kept",
+         DeviceACorvo,
+         "AV160542",
+         false,
+         {AnswerCancel},
+         {unsaved},
+         {"The a-Corvo AV160542 was not connected: this window keeps the data of the a-Corvo " + SerialA +
+          ".  Save or close them first, or connect the a-Corvo in a new window."},
+         false,
+         EarlierLogs::KeptOpen,
+         true,
+         0},
+        {"the same model with another serial, saved before",
+         DeviceACorvo,
+         "AV160542",
+         true,
+         {},
+         {},
+         {},
+         true,
+         EarlierLogs::SavedBefore,
+         false,
+         0},
+        {"another model, the window's calibration refuses it",
+         DeviceCCorvo,
+         "CV1505042",
+         false,
+         {},
+         {},
+         {"The current calibration file type (a-Corvo) does not match the detected instrument (c-Corvo).  "
+          "Load an appropriate calibration file, or select the 'Load Calibration from Instrument' option."},
+         false,
+         EarlierLogs::KeptOpen,
+         true,
+         0,
+         false},
+        {"the same sensor again",
+         DeviceACorvo,
+         "AV150542",
+         false,
+         {},
+         {},
+         {},
+         true,
+         EarlierLogs::AppendedTo,
+         true,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.ClearRecords();
+        slot = OpenWindow();
+        const QString savedAs = temp.filePath(QStringLiteral("a%1").arg(&c - cases));
+
+        // The a-Corvo records, stops and is disconnected.
+        QByteArray rawA;
+        QByteArray datA;
+        int pointsA = 0;
+        {
+            SensorWindowConnection connection;
+            SimulatedSensor& sensor = connection.Make(DeviceACorvo);
+            sensor.SetSerial(SerialA);
+            sensor.SetDataInterval(20ms);
+            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+            ASSERT_NO_FATAL_FAILURE(Record(sensor, 5));
+            if (c.saveBefore) {
+                user.QueueFilesToSave({savedAs});
+                Choose(slot, "SaveAsItem");
+                ASSERT_FALSE(Window(slot).Record.UnsavedData);
+            }
+            ASSERT_NO_FATAL_FAILURE(Disconnect());
+            rawA = ReadBytes(Files().RawTempFile);
+            datA = ReadBytes(Files().DatTempFile);
+            pointsA = Points();
+            ASSERT_EQ(HeaderValue(rawA, "DeviceType"), "a-Corvo");
+            ASSERT_EQ(HeaderValue(rawA, "Serial"), SerialA);
+            ASSERT_EQ(DatLines(datA), pointsA);
+        }
+        const QString rawTemp = Files().RawTempFile;
+        const QString datTemp = Files().DatTempFile;
+
+        // The next sensor connects in the same window.
+        SensorWindowConnection connection;
+        SimulatedSensor& sensor = connection.Make(c.type);
+        sensor.SetSerial(QString::fromLatin1(c.serial));
+        sensor.SetDataInterval(20ms);
+        for (const int answer : c.answers)
+            user.QueueAnswers({answer});
+        if (c.earlier == EarlierLogs::SavedAtTheQuestion)
+            user.QueueFilesToSave({savedAs});
+        const bool connected = bool(connection.Connect(slot, &Form(slot), c.readOut));
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+
+        EXPECT_EQ(connected, c.connected);
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        EXPECT_EQ(user.messages(), c.told);
+        if (c.earlier == EarlierLogs::SavedAtTheQuestion) {
+            ASSERT_EQ(user.saveRequests().size(), 1u);
+            EXPECT_EQ(user.saveRequests()[0].proposedName, SerialA) << "the save names the a-Corvo's data";
+        }
+        const bool savedAsA =
+            c.earlier == EarlierLogs::SavedAtTheQuestion || c.earlier == EarlierLogs::SavedBefore;
+        EXPECT_EQ(ReadBytes(savedAs + ".raw"), savedAsA ? rawA : "<missing>");
+        EXPECT_EQ(ReadBytes(savedAs + ".dat"), savedAsA ? datA : "<missing>");
+        const bool open = c.earlier == EarlierLogs::KeptOpen || c.earlier == EarlierLogs::AppendedTo;
+        EXPECT_EQ(Files().RawFileNum != 0, open);
+        EXPECT_EQ(Files().DatFileNum != 0, open);
+        if (c.earlier == EarlierLogs::Discarded) {
+            EXPECT_FALSE(QFile::exists(rawTemp));
+            EXPECT_FALSE(QFile::exists(datTemp));
+        } else if (c.earlier != EarlierLogs::AppendedTo) {
+            EXPECT_EQ(ReadBytes(rawTemp), rawA) << "nothing of the new sensor reached the a-Corvo's raw log";
+            EXPECT_EQ(ReadBytes(datTemp), datA);
+        }
+        EXPECT_EQ(Points(), c.chartKept ? pointsA + c.probeSamples : 0);
+        // Unconnected, the window is still the a-Corvo's.
+        EXPECT_EQ(Window(slot).Record.Instrument.DeviceType, c.connected ? c.type : DeviceACorvo);
+        EXPECT_EQ(Window(slot).Record.Instrument.Serial,
+                  c.connected ? QString::fromLatin1(c.serial) : SerialA);
+        if (c.earlier != EarlierLogs::AppendedTo) { // the same sensor's path is as it always was
+            EXPECT_EQ(Window(slot).Record.UnsavedData, c.earlier == EarlierLogs::KeptOpen);
+        }
+        if (!connected) {
+            EndCase(connection);
+            continue;
+        }
+        if (&c == &cases[0]) {
+            ASSERT_NO_FATAL_FAILURE(Picture("MainForm_sensor_changed"));
+        }
+
+        // The new sensor records: logs of its own, or the same sensor's
+        // logs going on; the chart holds what the logs hold.
+        ASSERT_NO_FATAL_FAILURE(Record(sensor, 3));
+        if (&c == &cases[0]) {
+            ASSERT_NO_FATAL_FAILURE(Picture("MainForm_sensor_changed_recorded"));
+        }
+        const QByteArray raw = ReadBytes(Files().RawTempFile);
+        const QByteArray dat = ReadBytes(Files().DatTempFile);
+        EXPECT_EQ(raw.count("[Header]"), 1);
+        EXPECT_EQ(HeaderValue(raw, "DeviceType"), DeviceTypeName(c.type));
+        EXPECT_EQ(HeaderValue(raw, "Serial"), QString::fromLatin1(c.serial));
+        EXPECT_EQ(HeaderValue(dat, "DeviceType"), DeviceTypeName(c.type));
+        EXPECT_EQ(DatLines(dat), Points());
+        if (c.earlier == EarlierLogs::AppendedTo) {
+            EXPECT_TRUE(raw.startsWith(rawA));
+            EXPECT_TRUE(dat.startsWith(datA));
+            EXPECT_EQ(Points(), pointsA + c.probeSamples + sensor.DataLinesSent());
+        } else {
+            EXPECT_EQ(Points(), sensor.DataLinesSent());
+        }
+        EndCase(connection);
+    }
+}
+
+} // namespace
