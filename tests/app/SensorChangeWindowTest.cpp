@@ -280,9 +280,10 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
         EXPECT_EQ(Window(slot).Record.Instrument.DeviceType, c.connected ? c.type : DeviceACorvo);
         EXPECT_EQ(Window(slot).Record.Instrument.Serial,
                   c.connected ? QString::fromLatin1(c.serial) : SerialA);
-        if (c.earlier != EarlierLogs::AppendedTo) { // the same sensor's path is as it always was
-            EXPECT_EQ(Window(slot).Record.UnsavedData, c.earlier == EarlierLogs::KeptOpen);
-        }
+        // Logs that stay open still hold the a-Corvo's unsaved lines, and
+        // closing them must ask.
+        EXPECT_EQ(Window(slot).Record.UnsavedData,
+                  c.earlier == EarlierLogs::KeptOpen || c.earlier == EarlierLogs::AppendedTo);
         if (!connected) {
             EndCase(connection);
             continue;

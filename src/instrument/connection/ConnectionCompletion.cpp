@@ -135,7 +135,11 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     const OperationResult kept = KeepSensorCalibration(window, calibration.Finish());
     if (!kept.message.isEmpty())
         messages << kept.message;
-    record.UnsavedData = false;
+    // The read-out's replies are nothing to save. But logs that go on (the
+    // same sensor connecting again) keep whatever they held unsaved, or
+    // closing would let it go without a question.
+    if (record.Files.RawFileNum == 0 && record.Files.DatFileNum == 0)
+        record.UnsavedData = false;
     return CompletionResult::Completed;
 }
 
