@@ -21,11 +21,11 @@
 #include "graphui/forms/ProgramPrinter.h"
 #include "graphui/forms/RangeSlider.h"
 #include "graphui/forms/SpectrumGraphForm.h"
+#include "mainwindows/WindowArrangement.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
-#include "mainwindows/WindowArrangement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,7 +64,8 @@ protected:
     {
         QString lines;
         for (int i = first; i < first + count; ++i)
-            lines += SensorLines::DataLine(type, i, FirstSpectrumLineMs + 1000 * qint64(i)) + QStringLiteral("\r\n");
+            lines += SensorLines::DataLine(type, i, FirstSpectrumLineMs + 1000 * qint64(i)) +
+                     QStringLiteral("\r\n");
         return lines;
     }
 
@@ -382,7 +383,7 @@ TEST_F(SpectrumWindowTest, PrintPutsTheSpectrumOnAPdfPageWithoutAChannelLegend)
     PrintOptions options;
     options.legend = options.instrument = options.dataFile = options.date = true;
     ASSERT_TRUE(PrintChartPage(page, *Control<ChartView>(spectrum, "Chart"), Window(slot), options, true));
-    EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Spectrum.png")));
+    EXPECT_TRUE(page.save(ScreenshotPath(QStringLiteral("PrintedPage_Spectrum.png"))));
 }
 
 TEST_F(SpectrumWindowTest, ExportWritesTheSpectrumChartUnderTheParentsName)
