@@ -45,7 +45,6 @@ public:
 
 private:
     QString TakeNumberIn(const QString& folder);
-    QString TakeInstanceLock(const QString& folder, int number);
     void Settle(const QStringList& unwritable);
 
     QStringList m_folders;

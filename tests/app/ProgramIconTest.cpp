@@ -2,6 +2,7 @@
 // windows: the first main window and any window that sets none of its own.
 
 #include "MainWindowFixture.h"
+#include "app/InstanceRegistration.h"
 #include "app/Startup.h"
 #include "app/forms/ProgramStart.h"
 #include "support/FormCheck.h"

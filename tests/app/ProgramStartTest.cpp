@@ -6,6 +6,7 @@
 
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
+#include "app/InstanceRegistration.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "calibration/CalibrationDataClass.h"

@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppSettings.h"
+#include "app/InstanceRegistration.h"
 #include "app/ProgramParamsDialogWindows.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
@@ -10,11 +11,11 @@
 #include "filecommands/LogRecovery.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 

@@ -39,7 +39,6 @@ public:
     // Reads the folder again when an input of the listing changed since the
     // last listing.
     void ListFiles();
-    bool IsConverting() const { return m_converting; }
     // Worker threads for the conversions; the default is one per core.
     void SetThreadCount(int threads) { m_threads = threads; }
     // How each file is converted; the default is ConvertBatchFile. Tests put
