@@ -28,8 +28,9 @@ ConversionResult UnexpectedFailure(const char* what)
     return result;
 }
 
-ConversionResult ConvertGuarded(const BatchFileConverter& convert, int index, const CancellationToken& stop,
-                                const ConversionProgressSink& progress, const KeepStoppedOutput& keepStopped)
+ConversionResult ConvertGuarded(const IndexedFileConversion& convert, int index,
+                                const CancellationToken& stop, const ConversionProgressSink& progress,
+                                const KeepStoppedOutput& keepStopped)
 {
     try {
         return convert(index, stop, progress, keepStopped);
@@ -111,7 +112,7 @@ private:
     std::vector<std::atomic<int>> m_progress;
 };
 
-void Worker(int count, const BatchFileConverter& convert, const CancellationToken& stop, BatchState& state,
+void Worker(int count, const IndexedFileConversion& convert, const CancellationToken& stop, BatchState& state,
             const SigmaParams& sigma, const bbPrefs& prefs)
 {
     const ScopedProcessingParams params(sigma, prefs);
@@ -132,7 +133,7 @@ void Worker(int count, const BatchFileConverter& convert, const CancellationToke
 // The workers, stopped and joined however the calling thread leaves.
 class WorkerThreads {
 public:
-    WorkerThreads(int threads, int count, const BatchFileConverter& convert, const CancellationToken& stop,
+    WorkerThreads(int threads, int count, const IndexedFileConversion& convert, const CancellationToken& stop,
                   BatchState& state)
         : m_stop(stop), m_sigma(CurrentSigmaParams), m_prefs(CurrentBbPrefs)
     {
@@ -164,7 +165,7 @@ template <typename... Args, typename F> void Tell(const F& event, Args... args)
         event(args...);
 }
 
-void RunOneAtATime(int count, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunOneAtATime(int count, const IndexedFileConversion& convert, const CancellationToken& stop,
                    const BatchEvents& events)
 {
     const ScopedProcessingParams params(CurrentSigmaParams, CurrentBbPrefs);
@@ -188,8 +189,8 @@ void RunOneAtATime(int count, const BatchFileConverter& convert, const Cancellat
     }
 }
 
-void RunSideBySide(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
-                   const BatchEvents& events)
+void RunSideBySide(int count, int threads, const IndexedFileConversion& convert,
+                   const CancellationToken& stop, const BatchEvents& events)
 {
     BatchState state(count);
     const WorkerThreads workers(threads, count, convert, stop, state);
@@ -221,7 +222,7 @@ int DefaultBatchThreads()
     return std::max(1, QThread::idealThreadCount());
 }
 
-void RunBatch(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunBatch(int count, int threads, const IndexedFileConversion& convert, const CancellationToken& stop,
               const BatchEvents& events)
 {
     if (count <= 0)

@@ -38,9 +38,9 @@ BatchFileEnd EndOf(const BatchFileOutcome& outcome);
 // Converts file `index` of the batch. On a worker thread it must not reach a
 // window: it reports through the sink and returns its status and message. A
 // conversion that stop ends asks keepStopped whether to keep what it has.
-using BatchFileConverter = std::function<ConversionResult(int index, const CancellationToken& stop,
-                                                          const ConversionProgressSink& progress,
-                                                          const KeepStoppedOutput& keepStopped)>;
+using IndexedFileConversion = std::function<ConversionResult(int index, const CancellationToken& stop,
+                                                             const ConversionProgressSink& progress,
+                                                             const KeepStoppedOutput& keepStopped)>;
 
 // What the batch tells its caller, always on the calling thread.
 struct BatchEvents {
@@ -80,5 +80,5 @@ int DefaultBatchThreads();
 // thread the files are converted on the calling thread, one after the other,
 // with the converter letting pending events run. Returns once every file's
 // outcome has been handed over.
-void RunBatch(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunBatch(int count, int threads, const IndexedFileConversion& convert, const CancellationToken& stop,
               const BatchEvents& events);

@@ -159,7 +159,7 @@ TEST_F(BatchStopTest, TheFolderIsWhatConvertingOneFileAfterTheOtherLeaves)
 
         const CancellationToken stop;
         StopGate gate(c.held, c.finishFirst);
-        const BatchFileConversion conversion = gate.Conversion();
+        const JobFileConversion conversion = gate.Conversion();
         BatchTally tally;
         BatchEvents events;
         events.finished = [&](int index, const BatchFileOutcome& outcome) {

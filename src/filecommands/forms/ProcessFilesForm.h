@@ -43,7 +43,7 @@ public:
     void SetThreadCount(int threads) { m_threads = threads; }
     // How each file is converted; the default is ConvertBatchFile. Tests put
     // a conversion in between that stops the batch at a chosen line.
-    void SetFileConversion(BatchFileConversion conversion) { m_convertFile = std::move(conversion); }
+    void SetFileConversion(JobFileConversion conversion) { m_convertFile = std::move(conversion); }
 
 public slots:
     void reject() override;
@@ -93,7 +93,7 @@ private:
     bool m_converting = false;
     bool m_closeWhenDone = false;
     int m_threads;
-    BatchFileConversion m_convertFile;
+    JobFileConversion m_convertFile;
     CancellationToken m_stop;
 };
 
