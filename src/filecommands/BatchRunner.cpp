@@ -238,12 +238,12 @@ BatchFileEnd EndOf(const BatchFileOutcome& outcome)
 {
     const ConversionResult& result = outcome.result;
     if (!outcome.started)
-        return BatchFileEnd::NotReached;
+        return BatchFileEnd::StoppedUnconverted;
     if (result.error != ConversionOk && result.error != ErrorLineNotConverted)
         return BatchFileEnd::Failed;
     if (result.partial)
         return BatchFileEnd::CutShort;
-    return result.stopped ? BatchFileEnd::NotReached : BatchFileEnd::Converted;
+    return result.stopped ? BatchFileEnd::StoppedUnconverted : BatchFileEnd::Converted;
 }
 
 BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& source, const QString& output)
@@ -259,17 +259,18 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     case BatchFileEnd::CutShort:
         cutShort = QFileInfo(output).fileName();
         break;
-    case BatchFileEnd::NotReached:
-        ++notReached;
+    case BatchFileEnd::StoppedUnconverted:
+        ++stoppedUnconverted;
         break;
     }
     return end;
 }
 
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int notStarted)
+                         int stoppedUnconverted)
 {
-    const int total = converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + notStarted;
+    const int total =
+        converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + stoppedUnconverted;
     const QString files = total == 1 ? QStringLiteral(" file") : QStringLiteral(" files");
     QString text = converted == total ? QString::number(total) + files + QStringLiteral(" converted.")
                                       : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
@@ -286,7 +287,7 @@ QString BatchSummaryText(int converted, const QStringList& notConverted, const Q
     if (!cutShort.isEmpty())
         text +=
             QStringLiteral("  ") + cutShort + QStringLiteral(" holds only the lines converted before Stop.");
-    if (notStarted > 0)
-        text += QStringLiteral("  Stopped before %1 of them.").arg(notStarted);
+    if (stoppedUnconverted > 0)
+        text += QStringLiteral("  Stop left %1 of them unconverted.").arg(stoppedUnconverted);
     return text;
 }
