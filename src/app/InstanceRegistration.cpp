@@ -125,7 +125,7 @@ QString InstanceRegistration::TakeNumberIn(const QString& folder)
         m_number = number;
         m_folder = folder;
         if (instance.takenOver)
-            m_recoveredLogs = KeepAbandonedLogs(folder, number, QDateTime::currentDateTime());
+            m_recoveredLogs = RecoverLogs(folder, number, QDateTime::currentDateTime());
         return {};
     }
     return QStringLiteral("every instance number is taken");

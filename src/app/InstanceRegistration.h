@@ -6,7 +6,7 @@
 // temporary folder holds each number, and one more says a copy runs.
 //
 // A copy that ended without closing (killed, or the computer lost its power)
-// leaves its locks behind; the copy that takes its number over keeps the
+// leaves its locks behind; the copy that takes its number over recovers the
 // logs it left (filecommands/LogRecovery.h). A temporary folder where no lock
 // can be made is told, and the copy runs on another one, or keeps no files
 // under its number when none can be written.

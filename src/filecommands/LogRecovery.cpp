@@ -65,7 +65,8 @@ QString FreeRecoveredStem(const QString& tempStem, const QDateTime& now)
     return stem;
 }
 
-void KeepWindowLogs(const QString& rawLog, const QString& datLog, const QDateTime& now, QStringList& kept)
+void RecoverWindowLogs(const QString& rawLog, const QString& datLog, const QDateTime& now,
+                       QStringList& recovered)
 {
     const bool rawHolds = LogHoldsData(rawLog);
     const bool datHolds = LogHoldsData(datLog);
@@ -74,21 +75,21 @@ void KeepWindowLogs(const QString& rawLog, const QString& datLog, const QDateTim
     const QString stem = FreeRecoveredStem(StripExtension(rawLog), now);
     // Renaming never replaces a file that exists.
     if (rawHolds && QFile::rename(rawLog, stem + QStringLiteral(".raw")))
-        kept << stem + QStringLiteral(".raw");
+        recovered << stem + QStringLiteral(".raw");
     if (datHolds && QFile::rename(datLog, stem + QStringLiteral(".dat")))
-        kept << stem + QStringLiteral(".dat");
+        recovered << stem + QStringLiteral(".dat");
 }
 
 } // namespace
 
-QStringList KeepAbandonedLogs(const QString& folder, int instanceNumber, const QDateTime& now)
+QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTime& now)
 {
-    QStringList kept;
+    QStringList recovered;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        KeepWindowLogs(RawTempFileName(folder, instanceNumber, slot),
-                       DatTempFileName(folder, instanceNumber, slot), now, kept);
+        RecoverWindowLogs(RawTempFileName(folder, instanceNumber, slot),
+                          DatTempFileName(folder, instanceNumber, slot), now, recovered);
     }
-    return kept;
+    return recovered;
 }
 
 bool LogHoldsData(const QString& path)
@@ -102,13 +103,13 @@ bool LogHoldsData(const QString& path)
     return RawLogHoldsData(lines);
 }
 
-QString AbandonedLogsNotice(const QStringList& kept)
+QString RecoveredLogsNotice(const QStringList& recovered)
 {
     QString names;
-    for (const QString& path : kept)
+    for (const QString& path : recovered)
         names += QStringLiteral("    ") + GetFileName(path) + QStringLiteral("\r\n");
     return QStringLiteral(
                "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
-               "kept in the temporary folder as:\r\n\r\n") +
+               "recovered in the temporary folder as:\r\n\r\n") +
            names + QStringLiteral("\r\nClick on Open Temp Folder to copy or rename the files there.");
 }

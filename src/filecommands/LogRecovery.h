@@ -17,12 +17,13 @@
 // raw and calibrated logs keep one name between them. Returns the new paths,
 // window by window, the raw log first. A log that is empty or holds only the
 // header it was opened with stays where it is.
-QStringList KeepAbandonedLogs(const QString& folder, int instanceNumber, const QDateTime& now);
+QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTime& now);
 
 // Whether a temporary log holds more than its header: a line that is not
 // blank after the header's end ("[EndHeader]" of a raw log, "[Data]" of a
 // calibrated one, ".dat"). A log cut short inside its header holds nothing.
 bool LogHoldsData(const QString& path);
 
-// What the user is told of the logs kept (file names without their folder).
-QString AbandonedLogsNotice(const QStringList& kept);
+// What the user is told of the logs recovered (file names without their
+// folder).
+QString RecoveredLogsNotice(const QStringList& recovered);

@@ -267,30 +267,30 @@ TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
 
 // What the running copy below has logged when it is killed: window 0 what
 // its sensor sent and one calibrated sample; window 1 nothing yet.
-const QString AbandonedCopyFolder = QStringLiteral("KELDAVINE_ABANDONED_COPY_FOLDER");
-const QString AbandonedCopyLogging = QStringLiteral("the abandoned copy is logging");
-const QString AbandonedRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+const QString KilledCopyFolder = QStringLiteral("KELDAVINE_KILLED_COPY_FOLDER");
+const QString KilledCopyLogging = QStringLiteral("the killed copy is logging");
+const QString KilledCopyRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
 
 // Not a test of its own: the running copy that
-// ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere starts in a process of its
+// ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere starts in a process of its
 // own (this test program again) and kills while it logs. It takes its number
 // in the folder it is given, opens the logs of two windows and writes to
 // window 0's, then waits.
-TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
+TEST(KilledCopy, DISABLED_LogsUntilKilled)
 {
-    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(AbandonedCopyFolder)));
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
     InstanceRegistration copy;
     InstanceNumber = copy.Register();
     for (int slot : {0, 1}) {
         ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
         ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
     }
-    ASSERT_TRUE(WriteToRawLog(Window(0), AbandonedRawData));
+    ASSERT_TRUE(WriteToRawLog(Window(0), KilledCopyRawData));
     CalibratedSample sample{};
     sample.Time = 46372.5;
     sample.Depth = 1.25f;
     ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
-    std::puts(qPrintable(AbandonedCopyLogging));
+    std::puts(qPrintable(KilledCopyLogging));
     std::fflush(stdout);
     std::getchar(); // until it is killed
 }
@@ -299,32 +299,32 @@ TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
 // start takes its number over, keeps the logs that hold data under recovered
 // names and tells the user once, offering the folder; the logs that hold
 // only their header stay as they are.
-TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
+TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
 {
     SaveSetting("App", "2.95", "True");
     QTemporaryDir copyTemp; // the copy's own test sandbox goes there
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(AbandonedCopyFolder, temp.path() + "/");
+    environment.insert(KilledCopyFolder, temp.path() + "/");
     environment.insert("TMPDIR", copyTemp.path());
     QProcess copy;
     copy.setProcessEnvironment(environment);
     copy.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=AbandonedCopy.DISABLED_LogsUntilKilled"});
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledCopy.DISABLED_LogsUntilKilled"});
     QByteArray said;
     QElapsedTimer waited;
     waited.start();
-    while (!said.contains(AbandonedCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
+    while (!said.contains(KilledCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
            waited.elapsed() < 120000) {
         copy.waitForReadyRead(1000);
         said += copy.readAllStandardOutput();
     }
-    ASSERT_TRUE(said.contains(AbandonedCopyLogging.toLatin1()))
+    ASSERT_TRUE(said.contains(KilledCopyLogging.toLatin1()))
         << said.constData() << copy.readAllStandardError().constData();
     copy.kill();
     ASSERT_TRUE(copy.waitForFinished(60000));
     const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
     const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
-    ASSERT_TRUE(raw.endsWith(AbandonedRawData.toLatin1())) << raw.constData();
+    ASSERT_TRUE(raw.endsWith(KilledCopyRawData.toLatin1())) << raw.constData();
     ASSERT_TRUE(dat.contains("[Data]\r\n46372.5,")) << dat.constData();
     const QByteArray headerOnly = ReadBytes(temp.filePath("untitled11.raw"));
     ASSERT_TRUE(headerOnly.endsWith("[EndHeader]\r\n")) << headerOnly.constData();
@@ -340,21 +340,21 @@ TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
     StartAndEnd();
     const QDateTime after = QDateTime::currentDateTime();
     // The recovery's minute, from its time between the two.
-    QString kept = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
-    if (!QFile::exists(temp.filePath(kept + ".raw")))
-        kept = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
+    QString recovered = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
+    if (!QFile::exists(temp.filePath(recovered + ".raw")))
+        recovered = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
 
     EXPECT_EQ(caption, "Recovered Logs");
     EXPECT_EQ(notice, "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
-                      "kept in the temporary folder as:\r\n\r\n    " +
-                          kept + ".raw\r\n    " + kept +
+                      "recovered in the temporary folder as:\r\n\r\n    " +
+                          recovered + ".raw\r\n    " + recovered +
                           ".dat\r\n\r\nClick on Open Temp Folder to copy or rename the files there.");
     EXPECT_EQ(user.openedTargets(), QStringList{temp.path() + "/"});
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
-    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".raw")), raw);
-    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".dat")), dat);
+    EXPECT_EQ(ReadBytes(temp.filePath(recovered + ".raw")), raw);
+    EXPECT_EQ(ReadBytes(temp.filePath(recovered + ".dat")), dat);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{kept + ".dat", kept + ".raw", "untitled11.dat", "untitled11.raw"}));
+              (QStringList{recovered + ".dat", recovered + ".raw", "untitled11.dat", "untitled11.raw"}));
     EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
 }
 
@@ -368,7 +368,7 @@ TEST_F(ProgramStartTest, AStartAfterARunThatClosedTellsNothing)
         InstanceNumber = closing.Register();
         ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(2), true));
         ASSERT_EQ(OpenDataFiles(Window(2), "raw", true), 1);
-        ASSERT_TRUE(WriteToRawLog(Window(2), AbandonedRawData));
+        ASSERT_TRUE(WriteToRawLog(Window(2), KilledCopyRawData));
         ASSERT_EQ(CloseDataFiles(Window(2), false), 1);
     }
     const QStringList left = QDir(temp.path()).entryList(QDir::Files, QDir::Name);

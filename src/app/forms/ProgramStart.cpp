@@ -46,7 +46,7 @@ void ShowFirstRunNote(const OperationResult& result)
 
 // What taking the instance number found, each told once and after the
 // about box: a temporary folder that could not be written, and the logs of a
-// run that ended without closing them, with the folder they are kept in.
+// run that ended without closing them, with the folder they are recovered in.
 void ShowRegistrationNotices(const InstanceRegistration& instance)
 {
     if (!instance.TempFolderNotice().isEmpty()) {
@@ -55,7 +55,7 @@ void ShowRegistrationNotices(const InstanceRegistration& instance)
     }
     if (!instance.RecoveredLogs().isEmpty()) {
         UnloadAboutBox();
-        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
+        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), RecoveredLogsNotice(instance.RecoveredLogs()),
                              instance.Folder(), nullptr);
     }
 }
