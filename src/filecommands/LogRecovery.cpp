@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -80,6 +81,39 @@ void RecoverWindowLogs(const QString& rawLog, const QString& datLog, const QDate
         recovered << stem + QStringLiteral(".dat");
 }
 
+QString UntoldListPath(const QString& folder, int instanceNumber)
+{
+    return folder + QStringLiteral("recovered-untold-%1.txt").arg(instanceNumber);
+}
+
+// The file names the list holds: one a line, without a folder. The list is
+// the program's own, but it is read as any file is: only names of files that
+// are in the folder count, and a list that is no list gives none.
+QStringList ReadUntoldList(const QString& folder, const QString& list)
+{
+    constexpr qint64 LongestList = 64 * 1024;
+    QFile file(list);
+    if (file.size() > LongestList || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList paths;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString name = QFile::decodeName(line.trimmed());
+        if (!name.isEmpty() && !name.contains(u'/') && QFileInfo(folder + name).isFile())
+            paths << folder + name;
+    }
+    return paths;
+}
+
+bool WriteUntoldList(const QString& list, const QStringList& paths)
+{
+    QSaveFile file(list);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& path : paths)
+        file.write(QFile::encodeName(GetFileName(path)) + '\n');
+    return file.commit();
+}
+
 } // namespace
 
 QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTime& now)
@@ -101,6 +135,22 @@ bool LogHoldsData(const QString& path)
     if (GetExtension(path).compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0)
         return DatLogHoldsData(lines);
     return RawLogHoldsData(lines);
+}
+
+QStringList NoteUntoldLogs(const QString& folder, int instanceNumber, const QStringList& recovered)
+{
+    const QString list = UntoldListPath(folder, instanceNumber);
+    // Recovered names are new names: none of them is on the list yet.
+    const QStringList untold = ReadUntoldList(folder, list) + recovered;
+    // Told from memory all the same when the list cannot be written.
+    if (!recovered.isEmpty())
+        WriteUntoldList(list, untold);
+    return untold;
+}
+
+void ForgetUntoldLogs(const QString& folder, int instanceNumber)
+{
+    QFile::remove(UntoldListPath(folder, instanceNumber));
 }
 
 QString RecoveredLogsNotice(const QStringList& recovered)

@@ -24,6 +24,17 @@ QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTi
 // calibrated one, ".dat"). A log cut short inside its header holds nothing.
 bool LogHoldsData(const QString& path);
 
+// The recovered logs of the copy with that instance number that its user
+// has not been told of yet. They are noted in folder, as
+// "recovered-untold-<number>.txt", before the notice and forgotten once it has
+// been read, so that a copy which ends before its user read the notice
+// leaves them to be told by the next copy that takes the number. Notes the
+// newly recovered logs and returns the paths of those noted before that are
+// still there, then the new ones.
+QStringList NoteUntoldLogs(const QString& folder, int instanceNumber, const QStringList& recovered);
+// Forgets the noted logs once the user has been told of them.
+void ForgetUntoldLogs(const QString& folder, int instanceNumber);
+
 // What the user is told of the logs recovered (file names without their
 // folder).
 QString RecoveredLogsNotice(const QStringList& recovered);

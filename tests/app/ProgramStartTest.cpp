@@ -270,6 +270,34 @@ TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
 const QString KilledCopyFolder = QStringLiteral("KELDAVINE_KILLED_COPY_FOLDER");
 const QString KilledCopyLogging = QStringLiteral("the killed copy is logging");
 const QString KilledCopyRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+const QString KilledCopyTelling = QStringLiteral("the killed copy is telling of the recovered logs");
+
+// Runs this test program again as a copy of the program whose temporary
+// folder is folder, with the disabled test named, and kills it once it has
+// said what it says when it is where the test wants it killed.
+void KillCopyOnceItSays(const QString& folder, const QString& test, const QString& saying)
+{
+    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(KilledCopyFolder, folder);
+    environment.insert("TMPDIR", copyTemp.path());
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains(saying.toLatin1()) && copy.state() != QProcess::NotRunning &&
+           waited.elapsed() < 120000) {
+        copy.waitForReadyRead(1000);
+        said += copy.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains(saying.toLatin1()))
+        << said.constData() << copy.readAllStandardError().constData();
+    copy.kill();
+    ASSERT_TRUE(copy.waitForFinished(60000));
+}
 
 // Not a test of its own: the running copy that
 // ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere starts in a process of its
@@ -302,26 +330,8 @@ TEST(KilledCopy, DISABLED_LogsUntilKilled)
 TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
 {
     SaveSetting("App", "2.95", "True");
-    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(KilledCopyFolder, temp.path() + "/");
-    environment.insert("TMPDIR", copyTemp.path());
-    QProcess copy;
-    copy.setProcessEnvironment(environment);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledCopy.DISABLED_LogsUntilKilled"});
-    QByteArray said;
-    QElapsedTimer waited;
-    waited.start();
-    while (!said.contains(KilledCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
-           waited.elapsed() < 120000) {
-        copy.waitForReadyRead(1000);
-        said += copy.readAllStandardOutput();
-    }
-    ASSERT_TRUE(said.contains(KilledCopyLogging.toLatin1()))
-        << said.constData() << copy.readAllStandardError().constData();
-    copy.kill();
-    ASSERT_TRUE(copy.waitForFinished(60000));
+    ASSERT_NO_FATAL_FAILURE(
+        KillCopyOnceItSays(temp.path() + "/", "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
     const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
     const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
     ASSERT_TRUE(raw.endsWith(KilledCopyRawData.toLatin1())) << raw.constData();
@@ -356,6 +366,68 @@ TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{recovered + ".dat", recovered + ".raw", "untitled11.dat", "untitled11.raw"}));
     EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
+}
+
+// Not a test of its own: the copy that
+// RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds starts and kills
+// while the notice of the logs it recovered shows, before its user read it.
+TEST_F(ProgramStartTest, DISABLED_EndsWhileTellingOfTheRecoveredLogs)
+{
+    SaveSetting("App", "2.95", "True");
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
+    const ModalStep modal = OnNextModal([](QDialog*) {
+        std::puts(qPrintable(KilledCopyTelling));
+        std::fflush(stdout);
+        std::getchar(); // until it is killed
+    });
+    InstanceRegistration instance;
+    StartProgram(instance);
+}
+
+// The copy that recovered a killed copy's logs is killed in turn while it
+// tells of them: the next start tells of the same files again, and once the
+// user has read the notice no start tells of them any more.
+TEST_F(ProgramStartTest, RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds)
+{
+    SaveSetting("App", "2.95", "True");
+    const QString folder = temp.path() + "/";
+    ASSERT_NO_FATAL_FAILURE(
+        KillCopyOnceItSays(folder, "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
+    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(
+        folder, "ProgramStartTest.DISABLED_EndsWhileTellingOfTheRecoveredLogs", KilledCopyTelling));
+    const QStringList recovered =
+        QDir(temp.path()).entryList({"untitled10-recovered-*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(recovered.size(), 2) << recovered.join(' ').toStdString();
+    ASSERT_TRUE(recovered[0].endsWith(".dat") && recovered[1].endsWith(".raw"));
+
+    QStringList notices;
+    QStringList dialogs;
+    auto answer = [&](QDialog* dialog) {
+        dialogs << dialog->windowTitle();
+        if (QLabel* label = dialog->findChild<QLabel*>("MessageLabel"))
+            notices << label->text();
+        dialog->reject();
+    };
+    {
+        const ModalStep modal = OnNextModal(answer);
+        StartAndEnd();
+    }
+    EXPECT_EQ(dialogs, QStringList{"Recovered Logs"});
+    EXPECT_EQ(notices,
+              QStringList{"An earlier run of Keldavine ended without closing its logs.  What they hold "
+                          "has been recovered in the temporary folder as:\r\n\r\n    " +
+                          recovered[1] + "\r\n    " + recovered[0] +
+                          "\r\n\r\nClick on Open Temp Folder to copy or rename the files there."});
+
+    dialogs.clear();
+    {
+        const ModalStep modal = OnNextModal(answer);
+        StartAndEnd();
+    }
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{recovered[0], recovered[1], "untitled11.dat", "untitled11.raw"}));
 }
 
 // A copy that logs and closes leaves its logs where they are, and the next

@@ -157,4 +157,37 @@ TEST_F(LogRecoveryTest, EachWindowsLogsGetOneFreeNameAndOtherCopiesLogsStay)
     EXPECT_EQ(Names(RecoverLogs(Folder(), 10, Now)), QStringList{"untitled100" + Recovered + ".raw"});
 }
 
+// The logs a copy recovered stay noted as untold, for its number alone, until
+// the user has read of them: a later start with the number tells them again,
+// less those the user has removed meanwhile, with what it recovered itself.
+TEST_F(LogRecoveryTest, RecoveredLogsStayUntoldUntilForgottenForTheirNumberOnly)
+{
+    for (const char* name : {"a-recovered.raw", "a-recovered.dat", "b-recovered.raw", "c-recovered.raw"})
+        Write(name, RawHeader + RawData);
+
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {Path("a-recovered.raw"), Path("a-recovered.dat")})),
+              (QStringList{"a-recovered.raw", "a-recovered.dat"}));
+    EXPECT_EQ(ReadBytes(Path("recovered-untold-1.txt")), "a-recovered.raw\na-recovered.dat\n");
+    // The copy ended before its user read of them: the next start tells them.
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {})), (QStringList{"a-recovered.raw", "a-recovered.dat"}));
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 2, {}).isEmpty()); // another copy's number
+    // The user removed one meanwhile; the start recovers another.
+    ASSERT_TRUE(QFile::remove(Path("a-recovered.dat")));
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {Path("b-recovered.raw")})),
+              (QStringList{"a-recovered.raw", "b-recovered.raw"}));
+    EXPECT_EQ(ReadBytes(Path("recovered-untold-1.txt")), "a-recovered.raw\nb-recovered.raw\n");
+
+    ForgetUntoldLogs(Folder(), 1);
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 1, {}).isEmpty());
+    EXPECT_EQ(Listing(), (QStringList{"a-recovered.raw", "b-recovered.raw", "c-recovered.raw"}));
+
+    // A list that names what is no file of the folder gives nothing of it.
+    Write("recovered-untold-3.txt",
+          "../c-recovered.raw\n\nsub/c-recovered.raw\ngone.raw\n  c-recovered.raw \n");
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 3, {})), QStringList{"c-recovered.raw"});
+    // Nor does one longer than any list the program writes (64 KB).
+    Write("recovered-untold-4.txt", "c-recovered.raw\n" + QByteArray(64 * 1024 - 16 + 1, '\n'));
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 4, {}).isEmpty());
+}
+
 } // namespace

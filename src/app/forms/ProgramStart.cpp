@@ -47,7 +47,7 @@ void ShowFirstRunNote(const OperationResult& result)
 // What taking the instance number found, each told once and after the
 // about box: a temporary folder that could not be written, and the logs of a
 // run that ended without closing them, with the folder they are recovered in.
-void ShowRegistrationNotices(const InstanceRegistration& instance)
+void ShowRegistrationNotices(InstanceRegistration& instance)
 {
     if (!instance.TempFolderNotice().isEmpty()) {
         UnloadAboutBox();
@@ -57,6 +57,9 @@ void ShowRegistrationNotices(const InstanceRegistration& instance)
         UnloadAboutBox();
         ShowTempFolderNotice(QStringLiteral("Recovered Logs"), RecoveredLogsNotice(instance.RecoveredLogs()),
                              instance.Folder(), nullptr);
+        // Only now: a copy that ends while the notice shows leaves them to
+        // be told at the next start.
+        instance.RecoveredLogsTold();
     }
 }
 
