@@ -104,14 +104,14 @@ QStringList ReadUntoldList(const QString& folder, const QString& list)
     return paths;
 }
 
-bool WriteUntoldList(const QString& list, const QStringList& paths)
+void WriteUntoldList(const QString& list, const QStringList& paths)
 {
     QSaveFile file(list);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return;
     for (const QString& path : paths)
         file.write(QFile::encodeName(GetFileName(path)) + '\n');
-    return file.commit();
+    file.commit();
 }
 
 } // namespace
