@@ -58,7 +58,7 @@ QString PrivateUserFolders::MakeRoot()
         return QStringLiteral("the temporary folder %1 that TMPDIR names cannot hold its private folders: %2")
             .arg(named, UnusableTempFolder(named));
     }
-    m_root = std::make_unique<QTemporaryDir>(temp + QStringLiteral("/keldavine-test-XXXXXX"));
+    m_root.emplace(temp + QStringLiteral("/keldavine-test-XXXXXX"));
     if (!m_root->isValid())
         return QStringLiteral("its private folders could not be made in the temporary folder %1: %2")
             .arg(temp, m_root->errorString());

@@ -9,7 +9,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
+#include <optional>
 
 class PrivateUserFolders {
 public:
@@ -28,6 +28,6 @@ private:
 
     // Made in the temporary folder the environment names, never anywhere
     // else: a test program that cannot have one there does not run.
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::optional<QTemporaryDir> m_root;
     QString m_problem;
 };
