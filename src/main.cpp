@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/InstanceRegistration.h"
 #include "app/Startup.h"
 #include "app/forms/MainFormServices.h"
 #include "app/forms/ProgramStart.h"

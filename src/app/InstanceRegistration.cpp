@@ -75,6 +75,12 @@ InstanceRegistration::~InstanceRegistration()
         SetInstanceFilesRefusal(QString());
 }
 
+void InstanceRegistration::RecoveredLogsTold()
+{
+    ForgetUntoldLogs(m_folder, m_number);
+    m_recoveredLogs.clear();
+}
+
 int NextInstanceNumber(bool anotherCopyRunning, const QString& storedInstance)
 {
     if (!anotherCopyRunning)
@@ -124,8 +130,9 @@ QString InstanceRegistration::TakeNumberIn(const QString& folder)
         m_anotherCopyRunning = another;
         m_number = number;
         m_folder = folder;
-        if (instance.takenOver)
-            m_recoveredLogs = KeepAbandonedLogs(folder, number, QDateTime::currentDateTime());
+        const QStringList recovered =
+            instance.takenOver ? RecoverLogs(folder, number, QDateTime::currentDateTime()) : QStringList();
+        m_recoveredLogs = NoteUntoldLogs(folder, number, recovered);
         return {};
     }
     return QStringLiteral("every instance number is taken");

@@ -6,7 +6,7 @@
 // temporary folder holds each number, and one more says a copy runs.
 //
 // A copy that ended without closing (killed, or the computer lost its power)
-// leaves its locks behind; the copy that takes its number over keeps the
+// leaves its locks behind; the copy that takes its number over recovers the
 // logs it left (filecommands/LogRecovery.h). A temporary folder where no lock
 // can be made is told, and the copy runs on another one, or keeps no files
 // under its number when none can be written.
@@ -36,16 +36,19 @@ public:
     bool AnotherCopyRunning() const { return m_anotherCopyRunning; }
     // The folder that holds the number ("" when none does).
     const QString& Folder() const { return m_folder; }
-    // The logs with data that the copy which held the number before left
-    // when it ended without closing, under their new names.
+    // The recovered logs of the number that the user has not been told of
+    // yet, under their new names: those with data that the copy which held
+    // the number before left when it ended without closing, and those an
+    // earlier copy recovered but ended before its user had read of them.
     const QStringList& RecoveredLogs() const { return m_recoveredLogs; }
+    // Once the user has read of them: the next copy does not tell them again.
+    void RecoveredLogsTold();
     // For the user: the folders that could not be written and why, and where
     // the temporary files go instead; "" when every folder tried was fine.
     const QString& TempFolderNotice() const { return m_tempFolderNotice; }
 
 private:
     QString TakeNumberIn(const QString& folder);
-    QString TakeInstanceLock(const QString& folder, int number);
     void Settle(const QStringList& unwritable);
 
     QStringList m_folders;

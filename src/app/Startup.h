@@ -1,9 +1,8 @@
 #pragma once
-// The parts of the program's start that need no window: which running copy
-// this is (InstanceRegistration.h), the release-notes question once per program version, and what
-// the preferences ask to connect at start-up.
+// The parts of the program's start that need no window: the release-notes
+// question once per program version, and what the preferences ask to connect
+// at start-up. Which running copy this is: InstanceRegistration.h.
 
-#include "app/InstanceRegistration.h"
 #include "util/OperationResult.h"
 
 #include <QString>

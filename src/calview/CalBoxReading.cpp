@@ -156,11 +156,6 @@ std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
     return ReadWithin(form, FormBounds(form), text);
 }
 
-QString CalBoxRefusal(CalBoxForm form, const QString& text)
-{
-    return Refusal(form, FormBounds(form), text);
-}
-
 std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text)
 {
     const CalBoxForm form = FormOf(name);
@@ -172,4 +167,3 @@ QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& te
     const CalBoxForm form = FormOf(name);
     return Refusal(form, BoxBounds(form, name, type), text);
 }
-

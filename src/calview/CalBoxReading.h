@@ -29,10 +29,9 @@ QString CalBoxText(CalBoxForm form, double value);
 // The value the text stands for in a box of that form; none when the box
 // refuses it.
 std::optional<double> ReadCalBox(CalBoxForm form, const QString& text);
-// Why a box of that form refuses the text, with the values it takes; "" when
-// it takes the text.
-QString CalBoxRefusal(CalBoxForm form, const QString& text);
 // The same for the box of that name in a viewer of a calibration of that
 // type: its form's values, narrowed on a Corvo to what the sensor holds.
 std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
+// Why that box refuses the text, with the values it takes; "" when it takes
+// the text.
 QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);

@@ -38,7 +38,7 @@ ConversionResult ConvertBatchFile(const BatchJob& job, int index, const Cancella
                                   const KeepStoppedOutput& keepStopped);
 
 // The conversion of one file of a job, as ConvertBatchFile does it.
-using BatchFileConversion = std::function<ConversionResult(
+using JobFileConversion = std::function<ConversionResult(
     const BatchJob& job, int index, const CancellationToken& stop, const ConversionProgressSink& progress,
     const KeepStoppedOutput& keepStopped)>;
 

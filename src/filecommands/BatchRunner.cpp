@@ -28,8 +28,9 @@ ConversionResult UnexpectedFailure(const char* what)
     return result;
 }
 
-ConversionResult ConvertGuarded(const BatchFileConverter& convert, int index, const CancellationToken& stop,
-                                const ConversionProgressSink& progress, const KeepStoppedOutput& keepStopped)
+ConversionResult ConvertGuarded(const IndexedFileConversion& convert, int index,
+                                const CancellationToken& stop, const ConversionProgressSink& progress,
+                                const KeepStoppedOutput& keepStopped)
 {
     try {
         return convert(index, stop, progress, keepStopped);
@@ -111,7 +112,7 @@ private:
     std::vector<std::atomic<int>> m_progress;
 };
 
-void Worker(int count, const BatchFileConverter& convert, const CancellationToken& stop, BatchState& state,
+void Worker(int count, const IndexedFileConversion& convert, const CancellationToken& stop, BatchState& state,
             const SigmaParams& sigma, const bbPrefs& prefs)
 {
     const ScopedProcessingParams params(sigma, prefs);
@@ -132,7 +133,7 @@ void Worker(int count, const BatchFileConverter& convert, const CancellationToke
 // The workers, stopped and joined however the calling thread leaves.
 class WorkerThreads {
 public:
-    WorkerThreads(int threads, int count, const BatchFileConverter& convert, const CancellationToken& stop,
+    WorkerThreads(int threads, int count, const IndexedFileConversion& convert, const CancellationToken& stop,
                   BatchState& state)
         : m_stop(stop), m_sigma(CurrentSigmaParams), m_prefs(CurrentBbPrefs)
     {
@@ -164,7 +165,7 @@ template <typename... Args, typename F> void Tell(const F& event, Args... args)
         event(args...);
 }
 
-void RunOneAtATime(int count, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunOneAtATime(int count, const IndexedFileConversion& convert, const CancellationToken& stop,
                    const BatchEvents& events)
 {
     const ScopedProcessingParams params(CurrentSigmaParams, CurrentBbPrefs);
@@ -188,8 +189,8 @@ void RunOneAtATime(int count, const BatchFileConverter& convert, const Cancellat
     }
 }
 
-void RunSideBySide(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
-                   const BatchEvents& events)
+void RunSideBySide(int count, int threads, const IndexedFileConversion& convert,
+                   const CancellationToken& stop, const BatchEvents& events)
 {
     BatchState state(count);
     const WorkerThreads workers(threads, count, convert, stop, state);
@@ -221,7 +222,7 @@ int DefaultBatchThreads()
     return std::max(1, QThread::idealThreadCount());
 }
 
-void RunBatch(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunBatch(int count, int threads, const IndexedFileConversion& convert, const CancellationToken& stop,
               const BatchEvents& events)
 {
     if (count <= 0)
@@ -237,12 +238,12 @@ BatchFileEnd EndOf(const BatchFileOutcome& outcome)
 {
     const ConversionResult& result = outcome.result;
     if (!outcome.started)
-        return BatchFileEnd::NotReached;
+        return BatchFileEnd::StoppedUnconverted;
     if (result.error != ConversionOk && result.error != ErrorLineNotConverted)
         return BatchFileEnd::Failed;
     if (result.partial)
         return BatchFileEnd::CutShort;
-    return result.stopped ? BatchFileEnd::NotReached : BatchFileEnd::Converted;
+    return result.stopped ? BatchFileEnd::StoppedUnconverted : BatchFileEnd::Converted;
 }
 
 BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& source, const QString& output)
@@ -258,17 +259,18 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     case BatchFileEnd::CutShort:
         cutShort = QFileInfo(output).fileName();
         break;
-    case BatchFileEnd::NotReached:
-        ++notReached;
+    case BatchFileEnd::StoppedUnconverted:
+        ++stoppedUnconverted;
         break;
     }
     return end;
 }
 
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int notStarted)
+                         int stoppedUnconverted)
 {
-    const int total = converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + notStarted;
+    const int total =
+        converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + stoppedUnconverted;
     const QString files = total == 1 ? QStringLiteral(" file") : QStringLiteral(" files");
     QString text = converted == total ? QString::number(total) + files + QStringLiteral(" converted.")
                                       : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
@@ -285,7 +287,7 @@ QString BatchSummaryText(int converted, const QStringList& notConverted, const Q
     if (!cutShort.isEmpty())
         text +=
             QStringLiteral("  ") + cutShort + QStringLiteral(" holds only the lines converted before Stop.");
-    if (notStarted > 0)
-        text += QStringLiteral("  Stopped before %1 of them.").arg(notStarted);
+    if (stoppedUnconverted > 0)
+        text += QStringLiteral("  Stop left %1 of them unconverted.").arg(stoppedUnconverted);
     return text;
 }

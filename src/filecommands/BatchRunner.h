@@ -28,19 +28,19 @@ struct BatchFileOutcome {
 
 // What became of a file of the batch.
 enum class BatchFileEnd {
-    Converted,  // whole
-    Failed,     // not converted, for the reason its message gives
-    CutShort,   // stopped; its output holds the lines converted before Stop
-    NotReached, // stopped before its turn, or thrown away: the folder is as it was
+    Converted,          // whole
+    Failed,             // not converted, for the reason its message gives
+    CutShort,           // stopped; its output holds the lines converted before Stop
+    StoppedUnconverted, // not started, or its output thrown away: the folder is as it was
 };
 BatchFileEnd EndOf(const BatchFileOutcome& outcome);
 
 // Converts file `index` of the batch. On a worker thread it must not reach a
 // window: it reports through the sink and returns its status and message. A
 // conversion that stop ends asks keepStopped whether to keep what it has.
-using BatchFileConverter = std::function<ConversionResult(int index, const CancellationToken& stop,
-                                                          const ConversionProgressSink& progress,
-                                                          const KeepStoppedOutput& keepStopped)>;
+using IndexedFileConversion = std::function<ConversionResult(int index, const CancellationToken& stop,
+                                                             const ConversionProgressSink& progress,
+                                                             const KeepStoppedOutput& keepStopped)>;
 
 // What the batch tells its caller, always on the calling thread.
 struct BatchEvents {
@@ -55,22 +55,26 @@ struct BatchEvents {
 // What a finished batch says in its dialog: how many of the files were
 // converted, the names of (the first three of) those that were not, the
 // output that a stop cut short ("" for none) and how many files a stop left
+// unconverted (not started, or their output thrown away), whose outputs are
 // as they were. "3 files converted."; "1 of 3 files converted.  Not
 // converted: a.raw, b.raw."; "1 of 4 files converted.  b.dat holds only the
-// lines converted before Stop.  Stopped before 2 of them."
+// lines converted before Stop.  Stop left 2 of them unconverted."
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int notStarted);
+                         int stoppedUnconverted);
 
 // Counts the files of a batch as their outcomes come, for its summary.
 struct BatchTally {
     int converted = 0;
     QStringList notConverted; // the names of their source files
     QString cutShort;         // the name of the output a stop cut short
-    int notReached = 0;
+    int stoppedUnconverted = 0;
 
     // Counts a file with its source and output paths; returns how it ended.
     BatchFileEnd Add(const BatchFileOutcome& outcome, const QString& source, const QString& output);
-    QString Summary() const { return BatchSummaryText(converted, notConverted, cutShort, notReached); }
+    QString Summary() const
+    {
+        return BatchSummaryText(converted, notConverted, cutShort, stoppedUnconverted);
+    }
 };
 
 // The worker threads a batch uses: one per core.
@@ -80,5 +84,5 @@ int DefaultBatchThreads();
 // thread the files are converted on the calling thread, one after the other,
 // with the converter letting pending events run. Returns once every file's
 // outcome has been handed over.
-void RunBatch(int count, int threads, const BatchFileConverter& convert, const CancellationToken& stop,
+void RunBatch(int count, int threads, const IndexedFileConversion& convert, const CancellationToken& stop,
               const BatchEvents& events);

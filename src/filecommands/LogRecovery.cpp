@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -65,7 +66,8 @@ QString FreeRecoveredStem(const QString& tempStem, const QDateTime& now)
     return stem;
 }
 
-void KeepWindowLogs(const QString& rawLog, const QString& datLog, const QDateTime& now, QStringList& kept)
+void RecoverWindowLogs(const QString& rawLog, const QString& datLog, const QDateTime& now,
+                       QStringList& recovered)
 {
     const bool rawHolds = LogHoldsData(rawLog);
     const bool datHolds = LogHoldsData(datLog);
@@ -74,21 +76,54 @@ void KeepWindowLogs(const QString& rawLog, const QString& datLog, const QDateTim
     const QString stem = FreeRecoveredStem(StripExtension(rawLog), now);
     // Renaming never replaces a file that exists.
     if (rawHolds && QFile::rename(rawLog, stem + QStringLiteral(".raw")))
-        kept << stem + QStringLiteral(".raw");
+        recovered << stem + QStringLiteral(".raw");
     if (datHolds && QFile::rename(datLog, stem + QStringLiteral(".dat")))
-        kept << stem + QStringLiteral(".dat");
+        recovered << stem + QStringLiteral(".dat");
+}
+
+QString UntoldListPath(const QString& folder, int instanceNumber)
+{
+    return folder + QStringLiteral("recovered-untold-%1.txt").arg(instanceNumber);
+}
+
+// The file names the list holds: one a line, without a folder. The list is
+// the program's own, but it is read as any file is: only names of files that
+// are in the folder count, and a list that is no list gives none.
+QStringList ReadUntoldList(const QString& folder, const QString& list)
+{
+    constexpr qint64 LongestList = 64 * 1024;
+    QFile file(list);
+    if (file.size() > LongestList || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList paths;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString name = QFile::decodeName(line.trimmed());
+        if (!name.isEmpty() && !name.contains(u'/') && QFileInfo(folder + name).isFile())
+            paths << folder + name;
+    }
+    return paths;
+}
+
+void WriteUntoldList(const QString& list, const QStringList& paths)
+{
+    QSaveFile file(list);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const QString& path : paths)
+        file.write(QFile::encodeName(GetFileName(path)) + '\n');
+    file.commit();
 }
 
 } // namespace
 
-QStringList KeepAbandonedLogs(const QString& folder, int instanceNumber, const QDateTime& now)
+QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTime& now)
 {
-    QStringList kept;
+    QStringList recovered;
     for (int slot = 0; slot < MainWindowSlotCount; ++slot) {
-        KeepWindowLogs(RawTempFileName(folder, instanceNumber, slot),
-                       DatTempFileName(folder, instanceNumber, slot), now, kept);
+        RecoverWindowLogs(RawTempFileName(folder, instanceNumber, slot),
+                          DatTempFileName(folder, instanceNumber, slot), now, recovered);
     }
-    return kept;
+    return recovered;
 }
 
 bool LogHoldsData(const QString& path)
@@ -102,13 +137,29 @@ bool LogHoldsData(const QString& path)
     return RawLogHoldsData(lines);
 }
 
-QString AbandonedLogsNotice(const QStringList& kept)
+QStringList NoteUntoldLogs(const QString& folder, int instanceNumber, const QStringList& recovered)
+{
+    const QString list = UntoldListPath(folder, instanceNumber);
+    // Recovered names are new names: none of them is on the list yet.
+    const QStringList untold = ReadUntoldList(folder, list) + recovered;
+    // Told from memory all the same when the list cannot be written.
+    if (!recovered.isEmpty())
+        WriteUntoldList(list, untold);
+    return untold;
+}
+
+void ForgetUntoldLogs(const QString& folder, int instanceNumber)
+{
+    QFile::remove(UntoldListPath(folder, instanceNumber));
+}
+
+QString RecoveredLogsNotice(const QStringList& recovered)
 {
     QString names;
-    for (const QString& path : kept)
+    for (const QString& path : recovered)
         names += QStringLiteral("    ") + GetFileName(path) + QStringLiteral("\r\n");
     return QStringLiteral(
                "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
-               "kept in the temporary folder as:\r\n\r\n") +
+               "recovered in the temporary folder as:\r\n\r\n") +
            names + QStringLiteral("\r\nClick on Open Temp Folder to copy or rename the files there.");
 }

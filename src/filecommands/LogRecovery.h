@@ -17,12 +17,24 @@
 // raw and calibrated logs keep one name between them. Returns the new paths,
 // window by window, the raw log first. A log that is empty or holds only the
 // header it was opened with stays where it is.
-QStringList KeepAbandonedLogs(const QString& folder, int instanceNumber, const QDateTime& now);
+QStringList RecoverLogs(const QString& folder, int instanceNumber, const QDateTime& now);
 
 // Whether a temporary log holds more than its header: a line that is not
 // blank after the header's end ("[EndHeader]" of a raw log, "[Data]" of a
 // calibrated one, ".dat"). A log cut short inside its header holds nothing.
 bool LogHoldsData(const QString& path);
 
-// What the user is told of the logs kept (file names without their folder).
-QString AbandonedLogsNotice(const QStringList& kept);
+// The recovered logs of the copy with that instance number that its user
+// has not been told of yet. They are noted in folder, as
+// "recovered-untold-<number>.txt", before the notice and forgotten once it has
+// been read, so that a copy which ends before its user read the notice
+// leaves them to be told by the next copy that takes the number. Notes the
+// newly recovered logs and returns the paths of those noted before that are
+// still there, then the new ones.
+QStringList NoteUntoldLogs(const QString& folder, int instanceNumber, const QStringList& recovered);
+// Forgets the noted logs once the user has been told of them.
+void ForgetUntoldLogs(const QString& folder, int instanceNumber);
+
+// What the user is told of the logs recovered (file names without their
+// folder).
+QString RecoveredLogsNotice(const QStringList& recovered);

@@ -295,9 +295,11 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
         record.State = StateStopped;
 
     outcome.complete = whole && !stop.IsCancelled();
-    outcome.status = outcome.complete    ? QStringLiteral("Transfer Complete")
-                     : failure.isEmpty() ? QStringLiteral("Transfer Cancelled")
-                                         : QStringLiteral("Transfer Failed");
+    // Nothing selected transfers nothing: no "Transfer Complete" for that.
+    outcome.status = request.casts.isEmpty() ? QStringLiteral("No Cast Selected")
+                     : outcome.complete      ? QStringLiteral("Transfer Complete")
+                     : failure.isEmpty()     ? QStringLiteral("Transfer Cancelled")
+                                             : QStringLiteral("Transfer Failed");
     QString message = failure;
     if (request.datFiles && !datFiles && !request.casts.isEmpty()) {
         message +=

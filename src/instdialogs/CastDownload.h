@@ -53,7 +53,9 @@ struct DownloadSteps {
 };
 
 struct DownloadOutcome {
-    // "Transfer Complete" or "Transfer Cancelled": the status line at the end.
+    // "Transfer Complete", "Transfer Cancelled", "Transfer Failed", or "No
+    // Cast Selected" when there was none to download: the status line at the
+    // end.
     QString status;
     // What went wrong (or why only raw files were written), for a message.
     OperationResult result;

@@ -8,8 +8,7 @@
 
 namespace {
 
-template <typename T>
-T RoundChecked(double value)
+template <typename T> T RoundChecked(double value)
 {
     if (!std::isfinite(value))
         throw ConversionError(ConversionError::Overflow, "overflow");
@@ -22,9 +21,8 @@ T RoundChecked(double value)
 
 double PowerOfTen(int exponent)
 {
-    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (exponent >= 0 && exponent <= 22)
         return table[exponent];
     return std::pow(10.0, exponent);
@@ -65,8 +63,7 @@ double ReadRadixNumber(QStringView text, qsizetype pos, int radix)
 double CleanTo15Digits(double value)
 {
     char buffer[40];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::general, 15);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (ec != std::errc())
         return value;
     double cleaned = value;
@@ -426,13 +423,6 @@ QString TextInLastParens(const QString& text)
     if (open < 0 || close < 0 || close - open < 2)
         return QString();
     return text.mid(open + 1, close - open - 1);
-}
-
-QString PadWithNulls(const QString& text, int length)
-{
-    if (length < text.size())
-        throw ConversionError(ConversionError::InvalidArgument, "invalid argument");
-    return text + QString(length - text.size(), QChar(u'\0'));
 }
 
 QString AppendNull(const QString& text)

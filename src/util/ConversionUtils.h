@@ -86,6 +86,5 @@ bool IsDigitChar(const QString& text);
 QString TextInLastParens(const QString& text);
 
 // NUL-terminated text buffers.
-QString PadWithNulls(const QString& text, int length);
 QString AppendNull(const QString& text);
 QString TrimAtNull(const QString& text);

@@ -250,6 +250,42 @@ TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
     ExpectOutOfDownloadMode();
 }
 
+// Download with no cast selected: the user selected casts and took the
+// selection back, or selected and then loaded the directory of an emptied
+// memory. The status says so rather than that a transfer completed, no file
+// is made, and the sensor is told to stop all the same.
+TEST_P(CastDownloadTest, NothingSelectedSaysSoAndWritesNoFile)
+{
+    const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
+    for (const bool castsInMemory : {true, false}) {
+        SCOPED_TRACE(castsInMemory ? "casts in memory" : "emptied memory");
+        Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
+        TransferFilesForm* form = OpenLoaded();
+        ASSERT_TRUE(form);
+        auto* list = form->findChild<QTreeWidget*>("DirList");
+        list->selectAll();
+        if (castsInMemory) {
+            list->clearSelection();
+        } else {
+            Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({}); });
+            Button(form, "RefreshButton")->click();
+            ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+        }
+        EXPECT_EQ(list->topLevelItemCount(), castsInMemory ? 2 : 0);
+        ASSERT_TRUE(Button(form, "transfer_button")->isEnabled());
+        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
+        const qsizetype stopsBefore = Sim().Commands().count(abort);
+        Button(form, "transfer_button")->click();
+        EXPECT_EQ(Label(form, "Status"), "No Cast Selected");
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
+        ExpectOutOfDownloadMode();
+        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().count(abort) > stopsBefore; }, 2s));
+        delete form;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
                          [](const auto& info) {
                              return info.param == DeviceLumivane6 ? "Lumivane6" : "Nerio4";

@@ -2,11 +2,12 @@
 // windows: the first main window and any window that sets none of its own.
 
 #include "MainWindowFixture.h"
+#include "app/InstanceRegistration.h"
 #include "app/Startup.h"
 #include "app/forms/ProgramStart.h"
+#include "support/FormCheck.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QImage>
 
 namespace {
@@ -31,8 +32,7 @@ TEST_F(ProgramIconTest, TheStartGivesEveryWindowTheProgramsIcon)
     EXPECT_EQ(Form(0).windowIcon().cacheKey(), icon.cacheKey());
     QDialog dialog; // a window that sets no icon of its own
     EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KELDAVINE_SCREENSHOT_DIR)));
-    EXPECT_TRUE(icon.pixmap(256, 256).save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/ProgramIcon.png")));
+    EXPECT_TRUE(icon.pixmap(256, 256).save(ScreenshotPath(QStringLiteral("ProgramIcon.png"))));
     ASSERT_TRUE(Form(0).close());
     QApplication::setWindowIcon(QIcon());
 }

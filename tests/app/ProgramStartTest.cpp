@@ -6,6 +6,7 @@
 
 #include "app/forms/ProgramStart.h"
 #include "MainWindowFixture.h"
+#include "app/InstanceRegistration.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
 #include "calibration/CalibrationDataClass.h"
@@ -266,30 +267,58 @@ TEST_F(ProgramStartTest, TheAboutBoxStandsAsTheSplashUntilTheConnection)
 
 // What the running copy below has logged when it is killed: window 0 what
 // its sensor sent and one calibrated sample; window 1 nothing yet.
-const QString AbandonedCopyFolder = QStringLiteral("KELDAVINE_ABANDONED_COPY_FOLDER");
-const QString AbandonedCopyLogging = QStringLiteral("the abandoned copy is logging");
-const QString AbandonedRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+const QString KilledCopyFolder = QStringLiteral("KELDAVINE_KILLED_COPY_FOLDER");
+const QString KilledCopyLogging = QStringLiteral("the killed copy is logging");
+const QString KilledCopyRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
+const QString KilledCopyTelling = QStringLiteral("the killed copy is telling of the recovered logs");
+
+// Runs this test program again as a copy of the program whose temporary
+// folder is folder, with the disabled test named, and kills it once it has
+// said what it says when it is where the test wants it killed.
+void KillCopyOnceItSays(const QString& folder, const QString& test, const QString& saying)
+{
+    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(KilledCopyFolder, folder);
+    environment.insert("TMPDIR", copyTemp.path());
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains(saying.toLatin1()) && copy.state() != QProcess::NotRunning &&
+           waited.elapsed() < 120000) {
+        copy.waitForReadyRead(1000);
+        said += copy.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains(saying.toLatin1()))
+        << said.constData() << copy.readAllStandardError().constData();
+    copy.kill();
+    ASSERT_TRUE(copy.waitForFinished(60000));
+}
 
 // Not a test of its own: the running copy that
-// ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere starts in a process of its
+// ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere starts in a process of its
 // own (this test program again) and kills while it logs. It takes its number
 // in the folder it is given, opens the logs of two windows and writes to
 // window 0's, then waits.
-TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
+TEST(KilledCopy, DISABLED_LogsUntilKilled)
 {
-    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(AbandonedCopyFolder)));
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
     InstanceRegistration copy;
     InstanceNumber = copy.Register();
     for (int slot : {0, 1}) {
         ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
         ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
     }
-    ASSERT_TRUE(WriteToRawLog(Window(0), AbandonedRawData));
+    ASSERT_TRUE(WriteToRawLog(Window(0), KilledCopyRawData));
     CalibratedSample sample{};
     sample.Time = 46372.5;
     sample.Depth = 1.25f;
     ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
-    std::puts(qPrintable(AbandonedCopyLogging));
+    std::puts(qPrintable(KilledCopyLogging));
     std::fflush(stdout);
     std::getchar(); // until it is killed
 }
@@ -298,32 +327,14 @@ TEST(AbandonedCopy, DISABLED_LogsUntilKilled)
 // start takes its number over, keeps the logs that hold data under recovered
 // names and tells the user once, offering the folder; the logs that hold
 // only their header stay as they are.
-TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
+TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
 {
     SaveSetting("App", "2.95", "True");
-    QTemporaryDir copyTemp; // the copy's own test sandbox goes there
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(AbandonedCopyFolder, temp.path() + "/");
-    environment.insert("TMPDIR", copyTemp.path());
-    QProcess copy;
-    copy.setProcessEnvironment(environment);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=AbandonedCopy.DISABLED_LogsUntilKilled"});
-    QByteArray said;
-    QElapsedTimer waited;
-    waited.start();
-    while (!said.contains(AbandonedCopyLogging.toLatin1()) && copy.state() != QProcess::NotRunning &&
-           waited.elapsed() < 120000) {
-        copy.waitForReadyRead(1000);
-        said += copy.readAllStandardOutput();
-    }
-    ASSERT_TRUE(said.contains(AbandonedCopyLogging.toLatin1()))
-        << said.constData() << copy.readAllStandardError().constData();
-    copy.kill();
-    ASSERT_TRUE(copy.waitForFinished(60000));
+    ASSERT_NO_FATAL_FAILURE(
+        KillCopyOnceItSays(temp.path() + "/", "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
     const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
     const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
-    ASSERT_TRUE(raw.endsWith(AbandonedRawData.toLatin1())) << raw.constData();
+    ASSERT_TRUE(raw.endsWith(KilledCopyRawData.toLatin1())) << raw.constData();
     ASSERT_TRUE(dat.contains("[Data]\r\n46372.5,")) << dat.constData();
     const QByteArray headerOnly = ReadBytes(temp.filePath("untitled11.raw"));
     ASSERT_TRUE(headerOnly.endsWith("[EndHeader]\r\n")) << headerOnly.constData();
@@ -339,22 +350,84 @@ TEST_F(ProgramStartTest, ARunKilledWhileLoggingKeepsItsLogsAndSaysWhere)
     StartAndEnd();
     const QDateTime after = QDateTime::currentDateTime();
     // The recovery's minute, from its time between the two.
-    QString kept = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
-    if (!QFile::exists(temp.filePath(kept + ".raw")))
-        kept = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
+    QString recovered = "untitled10-recovered-" + before.toString("yyyy-MM-dd-HHmm");
+    if (!QFile::exists(temp.filePath(recovered + ".raw")))
+        recovered = "untitled10-recovered-" + after.toString("yyyy-MM-dd-HHmm");
 
     EXPECT_EQ(caption, "Recovered Logs");
     EXPECT_EQ(notice, "An earlier run of Keldavine ended without closing its logs.  What they hold has been "
-                      "kept in the temporary folder as:\r\n\r\n    " +
-                          kept + ".raw\r\n    " + kept +
+                      "recovered in the temporary folder as:\r\n\r\n    " +
+                          recovered + ".raw\r\n    " + recovered +
                           ".dat\r\n\r\nClick on Open Temp Folder to copy or rename the files there.");
     EXPECT_EQ(user.openedTargets(), QStringList{temp.path() + "/"});
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
-    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".raw")), raw);
-    EXPECT_EQ(ReadBytes(temp.filePath(kept + ".dat")), dat);
+    EXPECT_EQ(ReadBytes(temp.filePath(recovered + ".raw")), raw);
+    EXPECT_EQ(ReadBytes(temp.filePath(recovered + ".dat")), dat);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{kept + ".dat", kept + ".raw", "untitled11.dat", "untitled11.raw"}));
+              (QStringList{recovered + ".dat", recovered + ".raw", "untitled11.dat", "untitled11.raw"}));
     EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
+}
+
+// Not a test of its own: the copy that
+// RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds starts and kills
+// while the notice of the logs it recovered shows, before its user read it.
+TEST_F(ProgramStartTest, DISABLED_EndsWhileTellingOfTheRecoveredLogs)
+{
+    SaveSetting("App", "2.95", "True");
+    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
+    const ModalStep modal = OnNextModal([](QDialog*) {
+        std::puts(qPrintable(KilledCopyTelling));
+        std::fflush(stdout);
+        std::getchar(); // until it is killed
+    });
+    InstanceRegistration instance;
+    StartProgram(instance);
+}
+
+// The copy that recovered a killed copy's logs is killed in turn while it
+// tells of them: the next start tells of the same files again, and once the
+// user has read the notice no start tells of them any more.
+TEST_F(ProgramStartTest, RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds)
+{
+    SaveSetting("App", "2.95", "True");
+    const QString folder = temp.path() + "/";
+    ASSERT_NO_FATAL_FAILURE(
+        KillCopyOnceItSays(folder, "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
+    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(
+        folder, "ProgramStartTest.DISABLED_EndsWhileTellingOfTheRecoveredLogs", KilledCopyTelling));
+    const QStringList recovered =
+        QDir(temp.path()).entryList({"untitled10-recovered-*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(recovered.size(), 2) << recovered.join(' ').toStdString();
+    ASSERT_TRUE(recovered[0].endsWith(".dat") && recovered[1].endsWith(".raw"));
+
+    QStringList notices;
+    QStringList dialogs;
+    auto answer = [&](QDialog* dialog) {
+        dialogs << dialog->windowTitle();
+        if (QLabel* label = dialog->findChild<QLabel*>("MessageLabel"))
+            notices << label->text();
+        dialog->reject();
+    };
+    {
+        const ModalStep modal = OnNextModal(answer);
+        StartAndEnd();
+    }
+    EXPECT_EQ(dialogs, QStringList{"Recovered Logs"});
+    EXPECT_EQ(notices,
+              QStringList{"An earlier run of Keldavine ended without closing its logs.  What they hold "
+                          "has been recovered in the temporary folder as:\r\n\r\n    " +
+                          recovered[1] + "\r\n    " + recovered[0] +
+                          "\r\n\r\nClick on Open Temp Folder to copy or rename the files there."});
+
+    dialogs.clear();
+    {
+        const ModalStep modal = OnNextModal(answer);
+        StartAndEnd();
+    }
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{recovered[0], recovered[1], "untitled11.dat", "untitled11.raw"}));
 }
 
 // A copy that logs and closes leaves its logs where they are, and the next
@@ -367,7 +440,7 @@ TEST_F(ProgramStartTest, AStartAfterARunThatClosedTellsNothing)
         InstanceNumber = closing.Register();
         ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(2), true));
         ASSERT_EQ(OpenDataFiles(Window(2), "raw", true), 1);
-        ASSERT_TRUE(WriteToRawLog(Window(2), AbandonedRawData));
+        ASSERT_TRUE(WriteToRawLog(Window(2), KilledCopyRawData));
         ASSERT_EQ(CloseDataFiles(Window(2), false), 1);
     }
     const QStringList left = QDir(temp.path()).entryList(QDir::Files, QDir::Name);

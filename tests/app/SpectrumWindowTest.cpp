@@ -384,7 +384,7 @@ TEST_F(SpectrumWindowTest, PrintPutsTheSpectrumOnAPdfPageWithoutAChannelLegend)
     PrintOptions options;
     options.legend = options.instrument = options.dataFile = options.date = true;
     ASSERT_TRUE(PrintChartPage(page, *Control<ChartView>(spectrum, "Chart"), Window(slot), options, true));
-    EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Spectrum.png")));
+    EXPECT_TRUE(page.save(ScreenshotPath(QStringLiteral("PrintedPage_Spectrum.png"))));
 }
 
 TEST_F(SpectrumWindowTest, ExportWritesTheSpectrumChartUnderTheParentsName)

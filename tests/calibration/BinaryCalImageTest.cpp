@@ -6,6 +6,7 @@
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CorvoImageSerial.h"
 #include "support/FakeUserServices.h"
+#include "support/TestProcessingParams.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
 #include "util/InstUtils.h"
@@ -276,6 +277,7 @@ TEST_F(BinaryCalImage, AnImageOfAKnownSensorTakesTheSensorsModel)
         {DeviceCCorvo, DeviceACorvo, DeviceACorvo, {"bb(650)", "a(532)", "k(532)"}, 532},
         {DeviceACorvo, DeviceXCorvo, DeviceXCorvo, {"", "", ""}, 0},
     };
+    const ScopedTestProcessingParams params; // pure water left out of the sigma factor
     for (const auto& c : cases) {
         SCOPED_TRACE(DeviceTypeName(c.written).toStdString() + " read for " +
                      DeviceTypeName(c.sensor).toStdString());
@@ -299,13 +301,12 @@ TEST_F(BinaryCalImage, AnImageOfAKnownSensorTakesTheSensorsModel)
             // The image's serial number, whatever the sensor's model.
             EXPECT_EQ(back.SerialNum,
                       QString::number(ImageModelOf(c.written), 16).toUpper() + QStringLiteral("V1505300"));
-            // Only a calibration of a model knows its channel, and so Sigma k1.
-            CalibrationDataClass recomputed;
-            recomputed.Copy(back);
-            recomputed.DeviceType = DeviceCCorvo;
-            recomputed.CheckAndUpdateAll();
-            EXPECT_FLOAT_EQ(back.Sigma(0, 0), c.read == DeviceUnknown ? 0.5f : recomputed.Sigma(0, 0));
-            EXPECT_NE(recomputed.Sigma(0, 0), 0.5);
+            // Only a calibration of a model knows its channel, and so works out
+            // Sigma k1 (at pure water, 650 nm, SigmaExp 0.25: kbb = 0.8 x bbw
+            // with bbw = 8.03 x 0.000112 x (525 / 650)^4.32 = 0.000357, so
+            // exp(-0.25 x 0.000286) = 0.99993, 1 to three decimals); the
+            // image's 0.5 stays when the model is unknown.
+            EXPECT_DOUBLE_EQ(back.Sigma(0, 0), c.read == DeviceUnknown ? 0.5 : 1.0);
         }
     }
 }

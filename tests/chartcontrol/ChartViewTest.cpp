@@ -23,15 +23,6 @@ const QColor BbColor(0x00, 0x60, 0xc0);
 const QColor AbsorptionColor(0xd0, 0x30, 0x20);
 const QColor AttenuationColor(0x20, 0x90, 0x30);
 
-// The pictures are kept in the build's screenshot folder for a person to
-// look at.
-QString ScreenshotPath(const QString& name)
-{
-    const QDir folder(QStringLiteral(KELDAVINE_SCREENSHOT_DIR));
-    folder.mkpath(QStringLiteral("."));
-    return folder.filePath(name);
-}
-
 bool Near(QRgb pixel, const QColor& color, int tolerance = 40)
 {
     return std::abs(qRed(pixel) - color.red()) <= tolerance &&

@@ -186,7 +186,7 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
         int converted;
         QStringList failed;
         const char* cutShort;
-        int notStarted;
+        int stoppedUnconverted;
         const char* text;
     };
     const Case cases[] = {
@@ -198,23 +198,23 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
          "",
          0,
          "1 of 6 files converted.  Not converted: a.raw, b.raw, c.raw and 2 more."},
-        {1, {}, "", 3, "1 of 4 files converted.  Stopped before 3 of them."},
+        {1, {}, "", 3, "1 of 4 files converted.  Stop left 3 of them unconverted."},
         {1,
          {},
          "big2.dat",
          1,
          "1 of 3 files converted.  big2.dat holds only the lines converted before Stop."
-         "  Stopped before 1 of them."},
+         "  Stop left 1 of them unconverted."},
         {0, {}, "a.dec", 0, "0 of 1 file converted.  a.dec holds only the lines converted before Stop."},
         {2,
          {"c.raw"},
          "d.dat",
          2,
          "2 of 6 files converted.  Not converted: c.raw.  d.dat holds only the lines converted before Stop.  "
-         "Stopped before 2 of them."},
+         "Stop left 2 of them unconverted."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.cutShort, c.notStarted), c.text);
+        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.cutShort, c.stoppedUnconverted), c.text);
 }
 
 } // namespace

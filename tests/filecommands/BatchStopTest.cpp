@@ -119,27 +119,27 @@ TEST_F(BatchStopTest, TheFolderIsWhatConvertingOneFileAfterTheOtherLeaves)
          {LongCast, LongCast, ShortCast}, false, {0, 1}, {},
          {Partial, AsBefore, AsBefore},
          "0 of 3 files converted.  cast0.dat holds only the lines converted before Stop."
-         "  Stopped before 2 of them."},
+         "  Stop left 2 of them unconverted."},
         {"the first finished, three stopped", BatchMode::Decimal, 3,
          {ShortCast, LongCast, LongCast, LongCast}, true, {1, 2, 3}, {0},
          {Whole, Partial, AsBefore, AsBefore},
          "1 of 4 files converted.  cast1.dec holds only the lines converted before Stop."
-         "  Stopped before 2 of them."},
+         "  Stop left 2 of them unconverted."},
         {"a later file finished before the first was stopped", BatchMode::Calibrated, 3,
          {LongCast, ShortCast, LongCast}, true, {0, 2}, {1},
          {Partial, Whole, AsBefore},
          "1 of 3 files converted.  cast0.dat holds only the lines converted before Stop."
-         "  Stopped before 1 of them."},
+         "  Stop left 1 of them unconverted."},
         {"finished files on both sides of the first stopped one", BatchMode::Decimal, 4,
          {ShortCast, LongCast, ShortCast, LongCast}, false, {1, 3}, {0, 2},
          {Whole, Partial, Whole, AsBefore},
          "2 of 4 files converted.  cast1.dec holds only the lines converted before Stop."
-         "  Stopped before 1 of them."},
+         "  Stop left 1 of them unconverted."},
         {"one file at a time", BatchMode::Calibrated, 1,
          {ShortCast, LongCast, LongCast}, true, {1}, {0},
          {Whole, Partial, AsBefore},
          "1 of 3 files converted.  cast1.dat holds only the lines converted before Stop."
-         "  Stopped before 1 of them."},
+         "  Stop left 1 of them unconverted."},
     };
     // clang-format on
     int number = 0;
@@ -159,7 +159,7 @@ TEST_F(BatchStopTest, TheFolderIsWhatConvertingOneFileAfterTheOtherLeaves)
 
         const CancellationToken stop;
         StopGate gate(c.held, c.finishFirst);
-        const BatchFileConversion conversion = gate.Conversion();
+        const JobFileConversion conversion = gate.Conversion();
         BatchTally tally;
         BatchEvents events;
         events.finished = [&](int index, const BatchFileOutcome& outcome) {

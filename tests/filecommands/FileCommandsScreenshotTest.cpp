@@ -1,5 +1,5 @@
 // The batch dialog, the header viewer and the save notice (also as the notice
-// of logs kept from a run that ended without closing them) rendered as a person
+// of logs recovered from a run that ended without closing them) rendered as a person
 // sees them, at the system's font and at one half again as large: nothing may
 // be cut off or overlap, and the pictures are kept in build/<type>/screenshots/.
 
@@ -78,11 +78,11 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
          }},
         {"SaveErrorAlert_recovered",
          [&] {
-             const QString kept = folder.SourceFolder() + "/untitled1";
+             const QString stem = folder.SourceFolder() + "/untitled1";
              return std::make_unique<SaveErrorAlert>(
-                 AbandonedLogsNotice({kept + "0-recovered-2026-12-16-1733.raw",
-                                      kept + "0-recovered-2026-12-16-1733.dat",
-                                      kept + "3-recovered-2026-12-16-1733.raw"}),
+                 RecoveredLogsNotice({stem + "0-recovered-2026-12-16-1733.raw",
+                                      stem + "0-recovered-2026-12-16-1733.dat",
+                                      stem + "3-recovered-2026-12-16-1733.raw"}),
                  folder.SourceFolder(), nullptr, "Recovered Logs");
          }},
     };

@@ -63,13 +63,13 @@ struct RecoveryCase {
     const char* name;
     std::optional<QByteArray> raw; // untitled10.raw as the copy left it; none: no such file
     std::optional<QByteArray> dat; // untitled10.dat
-    QStringList kept;              // the names the recovery returns
+    QStringList recovered;         // the names the recovery returns
     QStringList left;              // every file of the folder afterwards
 };
 
 class LogRecoveryCaseTest : public LogRecoveryTest, public ::testing::WithParamInterface<RecoveryCase> {};
 
-TEST_P(LogRecoveryCaseTest, KeepsTheLogsThatHoldDataWhole)
+TEST_P(LogRecoveryCaseTest, RecoversTheLogsThatHoldDataWhole)
 {
     const RecoveryCase& c = GetParam();
     std::map<QString, QByteArray> held; // extension -> bytes
@@ -81,7 +81,7 @@ TEST_P(LogRecoveryCaseTest, KeepsTheLogsThatHoldDataWhole)
         Write("untitled10.dat", *c.dat);
         held["dat"] = *c.dat;
     }
-    EXPECT_EQ(Names(KeepAbandonedLogs(Folder(), 1, Now)), c.kept);
+    EXPECT_EQ(Names(RecoverLogs(Folder(), 1, Now)), c.recovered);
     EXPECT_EQ(Listing(), c.left);
     for (const QString& name : Listing())
         EXPECT_EQ(ReadBytes(Path(name)), held[QFileInfo(name).suffix()]) << name.toStdString();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"NoHeader", RawData, std::nullopt, {RawKept}, {RawKept}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every window's logs of the copy are kept, each window's two under one
+// Every window's logs of the copy are recovered, each window's two under one
 // name; a name an earlier recovery took is never overwritten; another copy's
 // logs (copy 10's window 0 is "untitled100", copy 2's "untitled20") are not
 // touched.
@@ -139,7 +139,7 @@ TEST_F(LogRecoveryTest, EachWindowsLogsGetOneFreeNameAndOtherCopiesLogsStay)
     Write("untitled100.raw", RawHeader + "N4 copy 10\r");
     Write("untitled20.raw", RawHeader + "N4 copy 2\r");
 
-    EXPECT_EQ(Names(KeepAbandonedLogs(Folder(), 1, Now)),
+    EXPECT_EQ(Names(RecoverLogs(Folder(), 1, Now)),
               (QStringList{"untitled10" + Recovered + "-2.raw", "untitled10" + Recovered + "-2.dat",
                            "untitled13" + Recovered + ".raw"}));
     EXPECT_EQ(Listing(),
@@ -154,7 +154,40 @@ TEST_F(LogRecoveryTest, EachWindowsLogsGetOneFreeNameAndOtherCopiesLogsStay)
     EXPECT_EQ(ReadBytes(Path("untitled20.raw")), RawHeader + "N4 copy 2\r");
 
     // Copy 10's turn: its window 0 is "untitled100".
-    EXPECT_EQ(Names(KeepAbandonedLogs(Folder(), 10, Now)), QStringList{"untitled100" + Recovered + ".raw"});
+    EXPECT_EQ(Names(RecoverLogs(Folder(), 10, Now)), QStringList{"untitled100" + Recovered + ".raw"});
+}
+
+// The logs a copy recovered stay noted as untold, for its number alone, until
+// the user has read of them: a later start with the number tells them again,
+// less those the user has removed meanwhile, with what it recovered itself.
+TEST_F(LogRecoveryTest, RecoveredLogsStayUntoldUntilForgottenForTheirNumberOnly)
+{
+    for (const char* name : {"a-recovered.raw", "a-recovered.dat", "b-recovered.raw", "c-recovered.raw"})
+        Write(name, RawHeader + RawData);
+
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {Path("a-recovered.raw"), Path("a-recovered.dat")})),
+              (QStringList{"a-recovered.raw", "a-recovered.dat"}));
+    EXPECT_EQ(ReadBytes(Path("recovered-untold-1.txt")), "a-recovered.raw\na-recovered.dat\n");
+    // The copy ended before its user read of them: the next start tells them.
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {})), (QStringList{"a-recovered.raw", "a-recovered.dat"}));
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 2, {}).isEmpty()); // another copy's number
+    // The user removed one meanwhile; the start recovers another.
+    ASSERT_TRUE(QFile::remove(Path("a-recovered.dat")));
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 1, {Path("b-recovered.raw")})),
+              (QStringList{"a-recovered.raw", "b-recovered.raw"}));
+    EXPECT_EQ(ReadBytes(Path("recovered-untold-1.txt")), "a-recovered.raw\nb-recovered.raw\n");
+
+    ForgetUntoldLogs(Folder(), 1);
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 1, {}).isEmpty());
+    EXPECT_EQ(Listing(), (QStringList{"a-recovered.raw", "b-recovered.raw", "c-recovered.raw"}));
+
+    // A list that names what is no file of the folder gives nothing of it.
+    Write("recovered-untold-3.txt",
+          "../c-recovered.raw\n\nsub/c-recovered.raw\ngone.raw\n  c-recovered.raw \n");
+    EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 3, {})), QStringList{"c-recovered.raw"});
+    // Nor does one longer than any list the program writes (64 KB).
+    Write("recovered-untold-4.txt", "c-recovered.raw\n" + QByteArray(64 * 1024 - 16 + 1, '\n'));
+    EXPECT_TRUE(NoteUntoldLogs(Folder(), 4, {}).isEmpty());
 }
 
 } // namespace

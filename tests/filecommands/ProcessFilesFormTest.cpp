@@ -343,7 +343,7 @@ TEST_F(ProcessFilesFormTest, StopInTheSecondOfFourLeavesTheFirstDeselectedAndThe
     EXPECT_FALSE(user.progressVisible());
     EXPECT_EQ(ResultText(),
               "1 of 4 files converted.  lumivane6.dec holds only the lines converted before Stop.  "
-              "Stopped before 2 of them.");
+              "Stop left 2 of them unconverted.");
     EXPECT_TRUE(Button("ProcessButton")->isEnabled());
     EXPECT_TRUE(List()->isEnabled());
 }
@@ -395,7 +395,7 @@ TEST_F(ProcessFilesFormTest, StopWhileFilesConvertSideBySideKeepsTheFirstUnfinis
         EXPECT_EQ(user.messages(), QStringList());
         EXPECT_EQ(ResultText(),
                   "1 of 4 files converted.  stop2.dec holds only the lines converted before Stop."
-                  "  Stopped before 2 of them.");
+                  "  Stop left 2 of them unconverted.");
         EXPECT_EQ(Selected(), casts.mid(1));
         EXPECT_EQ(ReadBytes(out + "stop1.dec"), ReadBytes(whole + "stop1.dec"));
         // The heading, and the records of the first 300 raw lines.
@@ -556,7 +556,7 @@ TEST_F(ProcessFilesFormTest, CloseDuringABatchStopsItAndClosesOnceItHasEnded)
     EXPECT_TRUE(inputsDisabled);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(ResultText().contains("Stopped before")) << ResultText().toStdString();
+    EXPECT_TRUE(ResultText().contains("of them unconverted")) << ResultText().toStdString();
     EXPECT_FALSE(user.progressVisible());
 }
 

@@ -55,7 +55,7 @@ public:
         return result;
     }
 
-    BatchFileConversion Conversion()
+    JobFileConversion Conversion()
     {
         return [this](const BatchJob& job, int index, const CancellationToken& stop,
                       const ConversionProgressSink& progress, const KeepStoppedOutput& keepStopped) {

@@ -126,7 +126,7 @@ TEST_F(PrinterFormTest, ALumivane6ChartPrintsToAPdfFile)
     options.date = true;
     options.titleText = "Harbour cast";
     ASSERT_TRUE(PrintChartPage(page, *view, MainWindow(), options, false));
-    EXPECT_TRUE(page.save(QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrintedPage_Lumivane6.png")));
+    EXPECT_TRUE(page.save(ScreenshotPath(QStringLiteral("PrintedPage_Lumivane6.png"))));
 }
 
 TEST_F(PrinterFormTest, WithoutAReachablePrinterNothingIsAsked)
@@ -178,8 +178,8 @@ TEST_F(PrinterFormTest, OpensCentredOverItsOwnerOrWhereItWasOnTheScreen)
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // The whole test screen, for a person to see where it opened.
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QStringLiteral(KELDAVINE_SCREENSHOT_DIR "/PrinterForm_over_owner.png"));
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            ScreenshotPath(QStringLiteral("PrinterForm_over_owner.png"))));
     }
     SaveSetting("PrinterForm", "Left", "-3000");
     SaveSetting("PrinterForm", "Top", "120");

@@ -95,7 +95,10 @@ const FormCase Forms[] = {
     {"BaudRateForm_Lumivane", [] { return BaudDialog(DeviceLumivane6, 19200); }},
     {"BaudRateForm_Corvo", [] { return BaudDialog(DeviceCCorvo, 9600); }},
     {"CalReminderForm",
-     [] { return std::make_unique<CalReminderForm>("LV6-0123", CalReminderMessage(ScreenshotDay - 1234, ScreenshotDay), ScreenshotDay); }},
+     [] {
+         return std::make_unique<CalReminderForm>(
+             "LV6-0123", CalReminderMessage(ScreenshotDay - 1234, ScreenshotDay), ScreenshotDay);
+     }},
     {"ResetForm", [] { return std::make_unique<ResetForm>(Window(0), [] {}); }},
     {"ConnectForm", [] { return std::make_unique<ConnectForm>(Window(0)); }},
     {"ConnectForm_connected",
@@ -127,6 +130,15 @@ TEST(InstrumentFormScreenshotTest, DialogsLayOutCleanlyAtTwoFontSizes)
             shown->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
             EXPECT_EQ(LayoutFaults(shown.get()), QStringList());
+            // The title bar shows the whole caption (in bold, as title bars
+            // draw it), with room for the icon and three buttons beside it:
+            // some seven times the font's height where a title bar with
+            // those cut "Change Baud Rate" to "Chang... Rate".
+            QFont bold = shown->font();
+            bold.setBold(true);
+            EXPECT_GE(shown->width(), QFontMetrics(bold).horizontalAdvance(shown->windowTitle()) +
+                                          7 * QFontMetrics(shown->font()).height())
+                << shown->width();
             const QString picture =
                 SaveFormPicture(shown.get(), QStringLiteral("%1@%2x").arg(form.name).arg(scale));
             EXPECT_FALSE(picture.isEmpty());

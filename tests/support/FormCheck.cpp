@@ -24,13 +24,19 @@ ScopedFontScale::~ScopedFontScale()
     QApplication::setFont(font);
 }
 
-QString SaveFormPicture(QWidget* form, const QString& name)
+QString ScreenshotPath(const QString& fileName)
 {
-    const QDir folder(QStringLiteral(KELDAVINE_SCREENSHOT_DIR));
+    const QString chosen = qEnvironmentVariable("KELDAVINE_SCREENSHOT_DIR");
+    const QDir folder(chosen.isEmpty() ? QStringLiteral(KELDAVINE_SCREENSHOT_DIR) : chosen);
     if (!folder.mkpath(QStringLiteral(".")))
         return QString();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    return form->grab().save(path) ? path : QString();
+    return folder.filePath(fileName);
+}
+
+QString SaveFormPicture(QWidget* form, const QString& name)
+{
+    const QString path = ScreenshotPath(name + QStringLiteral(".png"));
+    return !path.isEmpty() && form->grab().save(path) ? path : QString();
 }
 
 namespace {

@@ -23,9 +23,15 @@ private:
     double m_previousPointSize;
 };
 
-// Writes the form as shown into the screenshot folder of the build
-// (build/<type>/screenshots/<name>.png) and returns the file's path, or "" when
-// it could not be written.
+// Where a picture for a person to look at goes: fileName in the screenshot
+// folder of the build (build/<type>/screenshots/), or in the folder that
+// KELDAVINE_SCREENSHOT_DIR in the environment names. The folder is made when
+// it is missing, so a test that runs alone or first finds it; "" when it
+// cannot be made.
+QString ScreenshotPath(const QString& fileName);
+
+// Writes the form as shown into the screenshot folder (<name>.png) and
+// returns the file's path, or "" when it could not be written.
 QString SaveFormPicture(QWidget* form, const QString& name);
 
 // What is wrong with the form's layout, one line per fault (empty when all is

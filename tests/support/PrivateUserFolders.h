@@ -7,7 +7,9 @@
 // process a test starts, inherits them, so nothing a test does reaches the
 // user's own files. They are removed when the object goes.
 
+#include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 class PrivateUserFolders {
 public:
@@ -17,9 +19,15 @@ public:
     PrivateUserFolders(const PrivateUserFolders&) = delete;
     PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
 
-    bool IsValid() const { return m_valid; }
+    bool IsValid() const { return m_problem.isEmpty(); }
+    // Which folder could not be made or used, and why; "" when all were made.
+    const QString& Problem() const { return m_problem; }
 
 private:
-    QTemporaryDir m_root;
-    bool m_valid = false;
+    QString MakeRoot();
+
+    // Made in the temporary folder the environment names, never anywhere
+    // else: a test program that cannot have one there does not run.
+    std::optional<QTemporaryDir> m_root;
+    QString m_problem;
 };

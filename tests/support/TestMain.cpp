@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -23,9 +24,12 @@ int main(int argc, char** argv)
     if (listing)
         return RUN_ALL_TESTS();
 
+    // A program that cannot have its own folders does not run, and says why.
     const PrivateUserFolders userFolders;
-    if (!userFolders.IsValid())
+    if (!userFolders.IsValid()) {
+        std::fprintf(stderr, "%s cannot start: %s\n", argv[0], qPrintable(userFolders.Problem()));
         return 2;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

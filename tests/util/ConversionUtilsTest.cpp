@@ -1,5 +1,5 @@
-#include "support/TestEnvironment.h"
 #include "util/ConversionUtils.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,12 @@ struct LeadingCase {
 TEST(InvariantNumbers, LeadingNumberFollowsOneRule)
 {
     const LeadingCase cases[] = {
-        {"12.5abc", 12.5},   {"  -3.25", -3.25},    {"12 34", 1234},      {"1\t2\n3", 123},
-        {".5", 0.5},         {"-.25", -0.25},       {"+7", 7},            {"5.", 5},
-        {"1.5E3", 1500},     {"1.5e-3", 0.0015},    {"2D2", 200},         {"2d+1", 20},
-        {"3e", 3},           {"3e+", 3},            {"&HFF", 255},        {"&h1a", 26},
-        {"&O17", 15},        {"&X1", 0},            {"abc", 0},           {"", 0},
-        {"-", 0},            {".", 0},              {"1,5", 1},           {"1e999", 0},
-        {"0.000123", 0.000123}, {"١٢", 0}, // digits of other scripts are no digits
+        {"12.5abc", 12.5}, {"  -3.25", -3.25}, {"12 34", 1234}, {"1\t2\n3", 123}, {".5", 0.5},
+        {"-.25", -0.25},   {"+7", 7},          {"5.", 5},       {"1.5E3", 1500},  {"1.5e-3", 0.0015},
+        {"2D2", 200},      {"2d+1", 20},       {"3e", 3},       {"3e+", 3},       {"&HFF", 255},
+        {"&h1a", 26},      {"&O17", 15},       {"&X1", 0},      {"abc", 0},       {"", 0},
+        {"-", 0},          {".", 0},           {"1,5", 1},      {"1e999", 0},     {"0.000123", 0.000123},
+        {"١٢", 0}, // digits of other scripts are no digits
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -33,8 +32,9 @@ TEST(InvariantNumbers, DoubleToInvariantTextDropsLeadingZero)
         double value;
         const char* text;
     } cases[] = {
-        {0.5, ".5"}, {-0.25, "-.25"}, {12, "12"}, {0, "0"}, {1.08, "1.08"},
-        {123456789012345.0, "123456789012345"}, {0.1 + 0.2, ".3"}, {-1500.75, "-1500.75"},
+        {0.5, ".5"},       {-0.25, "-.25"},        {12, "12"},
+        {0, "0"},          {1.08, "1.08"},         {123456789012345.0, "123456789012345"},
+        {0.1 + 0.2, ".3"}, {-1500.75, "-1500.75"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DoubleToInvariantText(c.value), QString::fromLatin1(c.text)) << c.value;
@@ -50,9 +50,18 @@ TEST(InvariantNumbers, RoundToSignificant)
         int count;
         double expected;
     } cases[] = {
-        {0.123456, 3, 0.123},  {0.5, 1, 0.5},          {123, 5, 123},      {0, 4, 0},
-        {1234.5678, 2, 1200},  {-0.0456789, 2, -0.046}, {2.5, 1, 2},        {3.5, 1, 4},
-        {987654.321, 6, 987654}, {0.00012345678, 6, 0.000123457}, {1, 3, 1}, {-45.678, 3, -45.7},
+        {0.123456, 3, 0.123},
+        {0.5, 1, 0.5},
+        {123, 5, 123},
+        {0, 4, 0},
+        {1234.5678, 2, 1200},
+        {-0.0456789, 2, -0.046},
+        {2.5, 1, 2},
+        {3.5, 1, 4},
+        {987654.321, 6, 987654},
+        {0.00012345678, 6, 0.000123457},
+        {1, 3, 1},
+        {-45.678, 3, -45.7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(RoundToSignificant(c.value, c.count), c.expected) << c.value << " " << c.count;
@@ -78,7 +87,7 @@ TEST(DecimalFloat16, EncodesTheSensorsExamples)
         float value;
         uint16_t word;
     } cases[] = {
-        {1.08f, 0x6438}, {0.0f, 0xF000},      {409.5f, 0x4FFF}, {4.83f, 0x51E3},
+        {1.08f, 0x6438},  {0.0f, 0xF000},       {409.5f, 0x4FFF},  {4.83f, 0x51E3},
         {980.0f, 0x33D4}, {4095000.0f, 0x0FFF}, {1234.5f, 0x34D2}, {409.6f, 0x319A},
     };
     for (const auto& c : cases)
@@ -168,11 +177,8 @@ TEST(ReplyText, Classification)
     EXPECT_EQ(TextInLastParens("no parens"), "");
 }
 
-TEST(NullBuffers, PadAppendTrim)
+TEST(NullBuffers, AppendTrim)
 {
-    EXPECT_EQ(PadWithNulls("ab", 4), QString("ab") + QChar(0) + QChar(0));
-    EXPECT_EQ(PadWithNulls("ab", 2), "ab");
-    EXPECT_THROW(PadWithNulls("abc", 2), ConversionError);
     EXPECT_EQ(AppendNull("x"), QString("x") + QChar(0));
     EXPECT_EQ(TrimAtNull(QString("ab") + QChar(0) + "cd"), "ab");
     EXPECT_EQ(TrimAtNull("abc"), "abc");

@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppSettings.h"
+#include "app/InstanceRegistration.h"
 #include "app/ProgramParamsDialogWindows.h"
 #include "app/Startup.h"
 #include "app/forms/AboutVarkonLabs.h"
@@ -10,11 +11,11 @@
 #include "filecommands/LogRecovery.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instdialogs/forms/ConnectForm.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "optics/forms/SigmaParamsForm.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 
@@ -45,8 +46,8 @@ void ShowFirstRunNote(const OperationResult& result)
 
 // What taking the instance number found, each told once and after the
 // about box: a temporary folder that could not be written, and the logs of a
-// run that ended without closing them, with the folder they are kept in.
-void ShowRegistrationNotices(const InstanceRegistration& instance)
+// run that ended without closing them, with the folder they are recovered in.
+void ShowRegistrationNotices(InstanceRegistration& instance)
 {
     if (!instance.TempFolderNotice().isEmpty()) {
         UnloadAboutBox();
@@ -54,8 +55,11 @@ void ShowRegistrationNotices(const InstanceRegistration& instance)
     }
     if (!instance.RecoveredLogs().isEmpty()) {
         UnloadAboutBox();
-        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), AbandonedLogsNotice(instance.RecoveredLogs()),
+        ShowTempFolderNotice(QStringLiteral("Recovered Logs"), RecoveredLogsNotice(instance.RecoveredLogs()),
                              instance.Folder(), nullptr);
+        // Only now: a copy that ends while the notice shows leaves them to
+        // be told at the next start.
+        instance.RecoveredLogsTold();
     }
 }
 

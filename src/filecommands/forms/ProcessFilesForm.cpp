@@ -434,7 +434,7 @@ void ProcessFilesForm::RunConversions(BatchJob& job, const QList<int>& rows)
             form->SetConverting(false);
         }
     } finish{this};
-    const BatchFileConversion convertFile = m_convertFile ? m_convertFile : ConvertBatchFile;
+    const JobFileConversion convertFile = m_convertFile ? m_convertFile : ConvertBatchFile;
     RunBatch(
         int(rows.size()), m_threads,
         [&](int index, const CancellationToken& stop, const ConversionProgressSink& progress,

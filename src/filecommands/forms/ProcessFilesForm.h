@@ -39,12 +39,11 @@ public:
     // Reads the folder again when an input of the listing changed since the
     // last listing.
     void ListFiles();
-    bool IsConverting() const { return m_converting; }
     // Worker threads for the conversions; the default is one per core.
     void SetThreadCount(int threads) { m_threads = threads; }
     // How each file is converted; the default is ConvertBatchFile. Tests put
     // a conversion in between that stops the batch at a chosen line.
-    void SetFileConversion(BatchFileConversion conversion) { m_convertFile = std::move(conversion); }
+    void SetFileConversion(JobFileConversion conversion) { m_convertFile = std::move(conversion); }
 
 public slots:
     void reject() override;
@@ -94,7 +93,7 @@ private:
     bool m_converting = false;
     bool m_closeWhenDone = false;
     int m_threads;
-    BatchFileConversion m_convertFile;
+    JobFileConversion m_convertFile;
     CancellationToken m_stop;
 };
 

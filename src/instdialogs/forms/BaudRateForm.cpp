@@ -12,12 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr double TitleChars = 28;
-
-} // namespace
-
 BaudRateForm::BaudRateForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
@@ -30,8 +24,6 @@ BaudRateForm::BaudRateForm(WindowContext& window, QWidget* parent)
 
     auto* frame = new QGroupBox(QStringLiteral("Baud Rate"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    // Wide enough for the caption in the title bar, whatever the font.
-    frame->setMinimumWidth(CharWidths(frame, TitleChars));
     auto* options = new QVBoxLayout(frame);
     for (size_t i = 0; i < m_options.size(); ++i) {
         const int32_t rate = BaudRateChoices[i];
@@ -64,6 +56,10 @@ BaudRateForm::BaudRateForm(WindowContext& window, QWidget* parent)
     layout->addWidget(m_permanent);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for its caption in the title bar, whatever the font: the
+    // rates alone are narrower.
+    const QMargins margins = layout->contentsMargins();
+    layout->addStrut(CaptionWidth(this) - margins.left() - margins.right());
 }
 
 int BaudRateForm::Slot() const

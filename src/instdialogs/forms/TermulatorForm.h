@@ -90,7 +90,6 @@ private:
     void WireOwnCommands();
     void TypeCharacter(QChar typed);
     void ShowDisplay();
-    void ShowPanels();
     void StartAfresh();
     // The window's instrument state (its StatusControls), as the main window
     // shows it; redrawn false: only the Save item.

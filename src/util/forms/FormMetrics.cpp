@@ -15,7 +15,9 @@ int CaptionWidth(const QWidget* window)
     QFont bold = window->font();
     bold.setBold(true);
     const double caption = QFontMetricsF(bold).horizontalAdvance(window->windowTitle());
-    return static_cast<int>(std::ceil(caption)) + CharWidths(window, 16);
+    // An icon and three buttons (minimise, maximise, close) with their
+    // spacing: eight lines' height, more than common title bars take.
+    return static_cast<int>(std::ceil(caption)) + TextLines(window, 8);
 }
 
 int TextLines(const QWidget* widget, double count)

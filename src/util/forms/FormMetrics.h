@@ -13,6 +13,6 @@ int CharWidths(const QWidget* widget, double count);
 int TextLines(const QWidget* widget, double count);
 // The width a window needs so that its title bar shows its whole caption:
 // the caption in bold (as most title bars draw it) and room for the icon
-// and the buttons beside it. The title bar itself belongs to the window
-// manager, so this is a generous estimate.
+// and the buttons beside it (eight lines' height). The title bar itself
+// belongs to the window manager, so this is a generous estimate.
 int CaptionWidth(const QWidget* window);
