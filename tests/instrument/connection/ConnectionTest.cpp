@@ -327,8 +327,9 @@ TEST_F(ConnectionTest, AReadOutLeavesNothingToSaveEvenWithoutItsCopy)
     const ConnectResult result = Connect();
     ASSERT_EQ(result.outcome, ConnectOutcome::Connected);
     // The folder in the copy's place refuses it, as a save refuses a folder.
-    EXPECT_EQ(result.messages, QStringList{"The calibration read from the instrument could not be kept as " +
-                                           dir.filePath("temp1.cal") + ": Filename refers to a directory."});
+    EXPECT_EQ(result.messages,
+              QStringList{"The calibration read from the instrument could not be kept as " +
+                          dir.filePath(WindowCopyName()) + ": Filename refers to a directory."});
     EXPECT_EQ(Calibration().SerialNum, "N20918");
     EXPECT_EQ(Calibration().Changed, 0);
     EXPECT_TRUE(Record().CalLoaded);
