@@ -12,6 +12,7 @@
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "processing/CalibrationConstants.h"
+#include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/SameFile.h"
 #include "util/UserServices.h"
@@ -158,6 +159,14 @@ void TellStop(ConversionResult& result, bool stopped, bool kept)
 
 } // namespace
 
+LineSource LineSourceOfFile(const QString& path)
+{
+    QString fileType;
+    QString serial;
+    ProbeFileType(path, fileType, serial);
+    return fileType == QLatin1String("raw") ? LineSource::RawRecords : LineSource::AnyFile;
+}
+
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress,
@@ -167,6 +176,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
         return failure;
     const DeviceType deviceType = calibration.DeviceType;
+    const LineSource source = LineSourceOfFile(rawPath);
     const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
     conversion.Output() += DatHeaderText(calibration, rawPath, QDateTime::currentDateTime());
@@ -179,7 +189,10 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     bool stopped = false;
     while (conversion.NextLine(line)) {
         try {
-            if (DecodeAndCalibrateLine(line, calibration, constants, sample, deviceType)) {
+            RawSample raw{};
+            LineType type = LineNotData;
+            if (DecodeDataLine(line, deviceType, raw, type, source) &&
+                CalibrateSample(raw, calibration, constants, sample)) {
                 AppendDatLine(conversion.Output(), sample, deviceType, includeBeta);
                 ++samples;
             }

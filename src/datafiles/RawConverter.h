@@ -11,6 +11,7 @@
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 
+#include "processing/LineDecoder.h"
 #include "util/CancellationToken.h"
 
 #include <QString>
@@ -65,10 +66,17 @@ using ConversionProgressSink = std::function<void(int value)>;
 // it has.
 using KeepStoppedOutput = std::function<bool()>;
 
+// The lines whose samples a file holds: in a file whose head shows it a raw
+// file (its header says so, or its first data lines are the sensor's
+// records), the sensor's records only; in a mu-step file, or one whose head
+// tells neither, any line of the model.
+LineSource LineSourceOfFile(const QString& path);
+
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
-// datPath. Lines that are no data records are passed over, and so is a last
-// line cut short by the end of the file. The conversion ends early once stop
+// datPath. Lines that are no data records of the calibration's model are
+// passed over, and so is a last line cut short by the end of the file. The
+// conversion ends early once stop
 // is cancelled (and then writes what it has, even the header alone, unless
 // keepStopped says no). With yieldToEvents, pending window events run every
 // 300 lines (on the user-interface thread only).
