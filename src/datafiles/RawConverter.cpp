@@ -91,6 +91,8 @@ public:
     }
 
     qint64 LineNumber() const { return m_lineCount; }
+    // The raw file's last line had no line end and was left out.
+    bool LeftOutLastLine() const { return m_cutLine.LeftOutLastLine(); }
 
     // Commits the output, or tells why it cannot be; an output not to be
     // kept is discarded, never committed.
@@ -214,6 +216,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     const bool thrownAway = stopped && !keep;
     result.samplesWritten = thrownAway ? 0 : samples;
     TellStop(result, stopped, keep);
+    result.lastLineLeftOut = conversion.LeftOutLastLine();
     if (failedLines > 0 && !thrownAway) {
         result.error = ErrorLineNotConverted;
         result.message = QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
@@ -249,7 +252,9 @@ ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decP
     }
     const bool keep = KeepsOutput(stopped, keepStopped);
     ConversionResult result = conversion.Finish(keep);
-    if (result.error == ConversionOk)
+    if (result.error == ConversionOk) {
         TellStop(result, stopped, keep);
+        result.lastLineLeftOut = conversion.LeftOutLastLine();
+    }
     return result;
 }

@@ -45,6 +45,9 @@ struct ConversionResult {
     // Stopped, and the output holds its header and the lines converted
     // before Stop; a stopped conversion without it left the folder as it was.
     bool partial = false;
+    // The raw file's last line had no line end and was left out
+    // (CutLineFilter.h); the caller tells the user (LastLineLeftOutText).
+    bool lastLineLeftOut = false;
 };
 
 // What becomes of a calibrated file for which the whole raw file gave no data
@@ -75,8 +78,8 @@ LineSource LineSourceOfFile(const QString& path);
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
 // datPath. Lines that are no data records of the calibration's model are
-// passed over, and so is a last line cut short by the end of the file. The
-// conversion ends early once stop
+// passed over, and so is a last line without a line end that does not prove
+// whole (the result says so). The conversion ends early once stop
 // is cancelled (and then writes what it has, even the header alone, unless
 // keepStopped says no). With yieldToEvents, pending window events run every
 // 300 lines (on the user-interface thread only).

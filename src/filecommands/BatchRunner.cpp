@@ -1,5 +1,6 @@
 #include "filecommands/BatchRunner.h"
 
+#include "datafiles/CutLineFilter.h"
 #include "optics/ProcessingParams.h"
 #include "util/WaitUtils.h"
 
@@ -251,6 +252,8 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     switch (end) {
     case BatchFileEnd::Converted:
         ++converted;
+        if (outcome.result.lastLineLeftOut)
+            lastLineLeftOut << QFileInfo(source).fileName();
         break;
     case BatchFileEnd::Failed:
         notConverted << QFileInfo(source).fileName();
@@ -265,8 +268,22 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     return end;
 }
 
+namespace {
+
+// The first few names of a list, and how many more there are.
+QString FewNames(const QStringList& names)
+{
+    constexpr qsizetype NamesShown = 3;
+    QString text = names.mid(0, NamesShown).join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - NamesShown);
+    return text;
+}
+
+} // namespace
+
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int notStarted)
+                         int notStarted, const QStringList& lastLineLeftOut)
 {
     const int total = converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + notStarted;
     const QString files = total == 1 ? QStringLiteral(" file") : QStringLiteral(" files");
@@ -274,18 +291,17 @@ QString BatchSummaryText(int converted, const QStringList& notConverted, const Q
                                       : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
                                             QStringLiteral(" converted.");
     // A few names; the messages told each failure already.
-    constexpr qsizetype NamesShown = 3;
-    if (!notConverted.isEmpty()) {
-        text +=
-            QStringLiteral("  Not converted: ") + notConverted.mid(0, NamesShown).join(QStringLiteral(", "));
-        if (notConverted.size() > NamesShown)
-            text += QStringLiteral(" and %1 more").arg(notConverted.size() - NamesShown);
-        text += u'.';
-    }
+    if (!notConverted.isEmpty())
+        text += QStringLiteral("  Not converted: ") + FewNames(notConverted) + u'.';
     if (!cutShort.isEmpty())
         text +=
             QStringLiteral("  ") + cutShort + QStringLiteral(" holds only the lines converted before Stop.");
     if (notStarted > 0)
         text += QStringLiteral("  Stopped before %1 of them.").arg(notStarted);
+    if (lastLineLeftOut.size() == 1)
+        text += QStringLiteral("  ") + LastLineLeftOutText(lastLineLeftOut.first());
+    else if (!lastLineLeftOut.isEmpty())
+        text += QStringLiteral("  The last lines of ") + FewNames(lastLineLeftOut) +
+                QStringLiteral(" had no line end and were left out.");
     return text;
 }

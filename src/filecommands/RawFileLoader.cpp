@@ -1,13 +1,14 @@
 // The raw-file loader: every line of a raw or mu-step file is decoded and
 // calibrated with the window's calibration and plotted; lines that carry no
 // sample of the file's model, or one the calibration cannot take, use no
-// point.
+// point, and so does a last line cut short (CutLineFilter.h).
 
 #include "filecommands/FileLoaders.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotSeriesValues.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/RawConverter.h"
 #include "datafiles/UserHeader.h"
@@ -20,6 +21,7 @@
 #include "processing/CalibrationConstants.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
+#include "util/UserServices.h"
 
 #include <QFile>
 
@@ -126,4 +128,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
             break;
     }
     session.Finish();
+    // Told when the file is opened, not again when its group is read again.
+    if (lines.LeftOutLastLine() && !reread)
+        ShowErrorMessage(LastLineLeftOutText(path));
 }

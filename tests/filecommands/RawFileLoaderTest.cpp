@@ -179,9 +179,10 @@ TEST_F(RawFileLoaderTest, TheUsersHeaderLinesAreNeverSamples)
 }
 
 // A file whose last line has no line end, as a download that hung up leaves
-// it: a whole record there is plotted, one cut short by the end of the file
-// is not (a cut Nerio-4 record reads as a shorter one of other values).
-TEST_F(RawFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
+// it: a decimal record there is no point, whole or cut (a cut Nerio-4 record
+// reads as a shorter one of other values, or as a whole one of another last
+// value), and the window says so once, not again when the file is read again.
+TEST_F(RawFileLoaderTest, ALastLineWithoutALineEndIsNoPoint)
 {
     const QString calibration = TestDataPath(QStringLiteral("cal/nerio4.cal"));
     Record().Calibration->SetSourceFile(calibration);
@@ -203,11 +204,18 @@ TEST_F(RawFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
     const std::vector<double> lastPoint{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)};
     EXPECT_NEAR(lastPoint[0], Lines, 1e-6); // a minute after each other
 
-    EXPECT_EQ(load(QStringLiteral("whole.raw"), text + last), Lines + 1);
-    EXPECT_EQ((std::vector<double>{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)}), lastPoint);
-    for (const qsizetype kept : {40, 60}) {
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    for (const qsizetype kept : {qsizetype(40), qsizetype(60), last.size()}) {
         SCOPED_TRACE(kept);
+        user.ClearRecords();
+        const QString path = folder.filePath(QStringLiteral("cut.raw"));
         EXPECT_EQ(load(QStringLiteral("cut.raw"), text + last.left(kept)), Lines);
+        EXPECT_EQ(user.messages(), QStringList{QStringLiteral("The last line of ") + path +
+                                               QStringLiteral(" had no line end and was left out.")});
+        LoadRawFileToGraph(path, true, Window(Slot));
+        EXPECT_EQ(Shown(), Lines);
+        EXPECT_EQ(user.messages().size(), 1);
     }
 }
 
