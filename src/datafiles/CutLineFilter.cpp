@@ -4,7 +4,8 @@
 
 bool UnendedLineProvesWhole(QStringView line)
 {
-    return line.startsWith(u'*') && VerifyLineChecksum(line) && HasRecordLength(line, GetLineType(line));
+    // A "*" line has a record's type only when its checksum holds.
+    return line.startsWith(u'*') && HasRecordLength(line, GetLineType(line));
 }
 
 QString LastLineLeftOutText(const QString& path)

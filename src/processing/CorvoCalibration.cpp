@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 using namespace SampleCalibrationSteps;
 
@@ -84,19 +83,16 @@ void SetBetaAndBb(const RawSample& raw, const CalibrationDataClass& calibration,
 }
 
 // The argument of the sigma correction: the attenuation c, except on the
-// c-Corvo, which estimates it from bb the Lumivane way or as a fraction of c.
-// Not a number when it cannot be worked out.
+// c-Corvo, which estimates it from bb the Lumivane way or as a fraction of c
+// (a bb that cannot be worked out gives an argument beyond any factor).
 double SigmaArgument(const RawSample& raw, const CalibrationConstants& constants, const CalibratedSample& out,
                      float attenuation)
 {
     if (raw.DeviceType != DeviceCCorvo)
         return attenuation;
     const SampleProcessingParams& params = constants.Params();
-    if (params.cUseLV) {
-        if (IsNotComputed(out.bb[0]))
-            return std::numeric_limits<double>::quiet_NaN();
+    if (params.cUseLV)
         return float(constants.Scattering(0).AttenuationArgument(out.bb[0], params.includePurewater));
-    }
     return float(attenuation * params.p);
 }
 
@@ -104,15 +100,13 @@ double SigmaArgument(const RawSample& raw, const CalibrationConstants& constants
 // each that cannot be worked out or follows from one that cannot.
 void SetSigmaCorrected(const ScatteringChannelConstants& k, CalibratedSample& out, double attenuation)
 {
-    const double factor = std::isfinite(attenuation) ? FiniteOr(k.SigmaFactor(attenuation), NotComputedValue)
-                                                     : NotComputedValue;
+    const double factor = FiniteOr(k.SigmaFactor(attenuation), NotComputedValue);
     out.SigmaFactor[0] = factor;
     out.betaSigma[0] = IsNotComputed(out.beta[0]) || IsNotComputed(factor)
                            ? NotComputedValue
                            : FiniteOr(out.beta[0] * factor, NotComputedValue);
-    out.bbSigma[0] = IsNotComputed(out.betaSigma[0])
-                         ? NotComputedValue
-                         : FiniteOr(k.toBb.Apply(out.betaSigma[0]), NotComputedValue);
+    // The mark is beyond single precision: bb from it is marked too.
+    out.bbSigma[0] = FiniteOr(k.toBb.Apply(out.betaSigma[0]), NotComputedValue);
 }
 
 // The a-Corvo's absorption: the attenuation less the particle scattering that
@@ -120,8 +114,6 @@ void SetSigmaCorrected(const ScatteringChannelConstants& k, CalibratedSample& ou
 // NotComputedSingle when it cannot be worked out.
 float Absorption(const CorvoConstants& k, const CalibratedSample& out)
 {
-    if (IsNotComputed(out.betaSigma[0]))
-        return NotComputedSingle;
     const double d = out.betaSigma[0] - k.pureWaterBeta;
     const double absorption = out.K - k.chi[1] * d - k.chi[2] * d * d - k.chi[3] * d * d * d;
     const float value = float(absorption);

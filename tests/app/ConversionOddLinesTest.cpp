@@ -271,6 +271,19 @@ std::vector<OddFile> OddFiles()
          {{ACorvoHex.time(0)}, {ACorvoHex.time(1), {2, 3, 5, 6, 7}}},
          false,
          {{"TempCoeff=0.001", "TempCoeff=-0.5"}}},
+        // Last lines without a line end that no record's layout fits: a
+        // record with a NUL inside, its checksum holding, and noise longer
+        // than any line a sensor sends (read as an empty line).
+        {"Lumivane-4 last line with a NUL inside, without its line end",
+         &Lumivane4,
+         Ended({StarD(0), StarD(1)}) + withNul(StarD(2), 20).toLatin1(),
+         {{Lumivane4.time(0)}, {Lumivane4.time(1)}},
+         true},
+        {"Lumivane-4 last line of noise, without its line end",
+         &Lumivane4,
+         Ended({StarD(0), StarD(1)}) + "*D" + QByteArray(5000, 'F'),
+         {{Lumivane4.time(0)}, {Lumivane4.time(1)}},
+         true},
         // The only data line, without its line end: nothing is converted.
         {"Nerio-4 only line, whole but without its line end", &Nerio4, Nerio4Short(0).toLatin1(), {}, true},
     };

@@ -398,6 +398,19 @@ TEST_F(LumivaneCalibration, Lumivane2FluorescenceFollowsItsBackscatteringChannel
     CalibrateLVSample(raw, lv2, out);
     EXPECT_TRUE(out.ChannelValid[2]);
     EXPECT_EQ(out.bbSigma[2], NotComputedValue);
+
+    // The fluorescence channel's own bb cannot be worked out (a temperature
+    // correction of 1 - (21 - 20) = 0): neither can its corrected value,
+    // though both factors are there.
+    lv2.bCalTemp = 20;
+    lv2.SetbTempCoeff(2, -1);
+    raw.Temp = 21;
+    raw.Gain = {1, 1, 1};
+    CalibrateLVSample(raw, lv2, out);
+    EXPECT_TRUE(out.ChannelValid[0] && out.ChannelValid[1]);
+    EXPECT_FALSE(out.ChannelValid[2]);
+    EXPECT_EQ(out.bb[2], NotComputedValue);
+    EXPECT_EQ(out.bbSigma[2], NotComputedValue);
 }
 
 TEST_F(LumivaneCalibration, TimeWithAndWithoutClock)
