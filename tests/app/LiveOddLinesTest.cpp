@@ -4,6 +4,7 @@
 // the calibrated log; the whole lines around them give theirs.
 
 #include "app/WindowTick.h"
+#include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartSetup.h"
 #include "chartcontrol/ChartControl.h"
@@ -43,6 +44,7 @@ QString CCorvoLine(int i)
 TEST(LiveOddLinesTest, OnlyTheSensorsWholeRecordsBecomePointsAndLoggedLines)
 {
     ScopedTestProcessingParams params;
+    const QString lastCalFile = CalFile; // a calibration load makes its file the last one
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     SimulatedSensor sensor(DeviceCCorvo);
@@ -103,6 +105,7 @@ TEST(LiveOddLinesTest, OnlyTheSensorsWholeRecordsBecomePointsAndLoggedLines)
     EXPECT_EQ(logged.readAll().count("\r\n"), 3);
     window.Plot.Chart = nullptr;
     ResetWindow(0);
+    CalFile = lastCalFile;
 }
 
 } // namespace
