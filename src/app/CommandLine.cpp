@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/RawConverter.h"
 #include "util/InstUtils.h"
@@ -159,6 +160,8 @@ int Convert(const ConversionRequest& request, const CalibrationDataClass& calibr
     HideProgress();
     if (!result.message.isEmpty())
         ShowErrorMessage(result.message);
+    if (result.lastLineLeftOut)
+        ShowErrorMessage(LastLineLeftOutText(request.RawFile));
     if (result.error != ConversionOk)
         return CommandLineFailed;
     if (result.stopped) {

@@ -1,13 +1,14 @@
 #include "datafiles/CutLineFilter.h"
 
-bool CutLineFilter::Passes(QStringView line, bool lineEnded)
+#include "processing/LineTypes.h"
+
+bool UnendedLineProvesWhole(QStringView line)
 {
-    const LineType type = GetLineType(line);
-    if (lineEnded) {
-        if (type != LineNotData)
-            m_lastRecord = type;
-        return true;
-    }
-    const bool checked = !line.isEmpty() && line.front() == u'*' && type != LineNotData;
-    return checked || m_lastRecord == LineNotData || type == m_lastRecord;
+    // A "*" line has a record's type only when its checksum holds.
+    return line.startsWith(u'*') && HasRecordLength(line, GetLineType(line));
+}
+
+QString LastLineLeftOutText(const QString& path)
+{
+    return QStringLiteral("The last line of ") + path + QStringLiteral(" had no line end and was left out.");
 }

@@ -12,6 +12,7 @@
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 #include "processing/CalibrationConstants.h"
+#include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "util/InstUtils.h"
 #include "util/SameFile.h"
@@ -97,6 +98,8 @@ public:
     }
 
     qint64 LineNumber() const { return m_lineCount; }
+    // The raw file's last line had no line end and was left out.
+    bool LeftOutLastLine() const { return m_cutLine.LeftOutLastLine(); }
 
     // Commits the output, or tells why it cannot be; an output not to be
     // kept is discarded, never committed.
@@ -181,6 +184,14 @@ ConversionResult CheckRawFileFits(const QString& rawPath, const CalibrationDataC
 
 } // namespace
 
+LineSource LineSourceOfFile(const QString& path)
+{
+    QString fileType;
+    QString serial;
+    ProbeFileType(path, fileType, serial);
+    return fileType == QLatin1String("raw") ? LineSource::RawRecords : LineSource::AnyFile;
+}
+
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress,
@@ -192,6 +203,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     if (ConversionResult failure = conversion.Open(calibration.SourceFile()); failure.error != ConversionOk)
         return failure;
     const DeviceType deviceType = calibration.DeviceType;
+    const LineSource source = LineSourceOfFile(rawPath);
     const bool includeBeta = BbPrefsInUse().IncludeBetaInDatFiles;
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
     conversion.Output() += DatHeaderText(calibration, rawPath, QDateTime::currentDateTime());
@@ -204,7 +216,10 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     bool stopped = false;
     while (conversion.NextLine(line)) {
         try {
-            if (DecodeAndCalibrateLine(line, calibration, constants, sample, deviceType)) {
+            RawSample raw{};
+            LineType type = LineNotData;
+            if (DecodeDataLine(line, deviceType, raw, type, source) &&
+                CalibrateSample(raw, calibration, constants, sample)) {
                 AppendDatLine(conversion.Output(), sample, deviceType, includeBeta);
                 ++samples;
             }
@@ -226,6 +241,7 @@ ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
     const bool thrownAway = stopped && !keep;
     result.samplesWritten = thrownAway ? 0 : samples;
     TellStop(result, stopped, keep);
+    result.lastLineLeftOut = conversion.LeftOutLastLine();
     if (failedLines > 0 && !thrownAway) {
         result.error = ErrorLineNotConverted;
         result.message = QStringLiteral("%1 line(s) of %2 could not be converted, the first at line %3.")
@@ -261,7 +277,9 @@ ConversionResult ConvertRawToDecimal(const QString& rawPath, const QString& decP
     }
     const bool keep = KeepsOutput(stopped, keepStopped);
     ConversionResult result = conversion.Finish(keep);
-    if (result.error == ConversionOk)
+    if (result.error == ConversionOk) {
         TellStop(result, stopped, keep);
+        result.lastLineLeftOut = conversion.LeftOutLastLine();
+    }
     return result;
 }

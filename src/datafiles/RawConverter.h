@@ -11,6 +11,7 @@
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 
+#include "processing/LineDecoder.h"
 #include "util/CancellationToken.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ struct ConversionResult {
     // Stopped, and the output holds its header and the lines converted
     // before Stop; a stopped conversion without it left the folder as it was.
     bool partial = false;
+    // The raw file's last line had no line end and was left out
+    // (CutLineFilter.h); the caller tells the user (LastLineLeftOutText).
+    bool lastLineLeftOut = false;
 };
 
 // What becomes of a calibrated file for which the whole raw file gave no data
@@ -66,12 +70,19 @@ using ConversionProgressSink = std::function<void(int value)>;
 // it has.
 using KeepStoppedOutput = std::function<bool()>;
 
+// The lines whose samples a file holds: in a file whose head shows it a raw
+// file (its header says so, or its first data lines are the sensor's
+// records), the sensor's records only; in a mu-step file, or one whose head
+// tells neither, any line of the model.
+LineSource LineSourceOfFile(const QString& path);
+
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to
 // datPath. A raw file whose model does not fit the calibration
 // (DeviceTypesMatch) is refused: it would give none of its values, or values
-// of another sensor's channels. Lines that are no data records are passed over, and so is a last
-// line cut short by the end of the file. The conversion ends early once stop
+// of another sensor's channels. Lines that are no data records of the
+// calibration's model are passed over, and so is a last line without a line
+// end that does not prove whole (the result says so). The conversion ends early once stop
 // is cancelled (and then writes what it has, even the header alone, unless
 // keepStopped says no). With yieldToEvents, pending window events run every
 // 300 lines (on the user-interface thread only).

@@ -1,5 +1,6 @@
 #include "filecommands/BatchRunner.h"
 
+#include "datafiles/CutLineFilter.h"
 #include "optics/ProcessingParams.h"
 #include "util/WaitUtils.h"
 
@@ -252,6 +253,8 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     switch (end) {
     case BatchFileEnd::Converted:
         ++converted;
+        if (outcome.result.lastLineLeftOut)
+            lastLineLeftOut << QFileInfo(source).fileName();
         break;
     case BatchFileEnd::Failed:
         notConverted << QFileInfo(source).fileName();
@@ -266,8 +269,22 @@ BatchFileEnd BatchTally::Add(const BatchFileOutcome& outcome, const QString& sou
     return end;
 }
 
+namespace {
+
+// The first few names of a list, and how many more there are.
+QString FewNames(const QStringList& names)
+{
+    constexpr qsizetype NamesShown = 3;
+    QString text = names.mid(0, NamesShown).join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - NamesShown);
+    return text;
+}
+
+} // namespace
+
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int stoppedUnconverted)
+                         int stoppedUnconverted, const QStringList& lastLineLeftOut)
 {
     const int total =
         converted + int(notConverted.size()) + (cutShort.isEmpty() ? 0 : 1) + stoppedUnconverted;
@@ -276,18 +293,17 @@ QString BatchSummaryText(int converted, const QStringList& notConverted, const Q
                                       : QStringLiteral("%1 of %2").arg(converted).arg(total) + files +
                                             QStringLiteral(" converted.");
     // A few names; the messages told each failure already.
-    constexpr qsizetype NamesShown = 3;
-    if (!notConverted.isEmpty()) {
-        text +=
-            QStringLiteral("  Not converted: ") + notConverted.mid(0, NamesShown).join(QStringLiteral(", "));
-        if (notConverted.size() > NamesShown)
-            text += QStringLiteral(" and %1 more").arg(notConverted.size() - NamesShown);
-        text += u'.';
-    }
+    if (!notConverted.isEmpty())
+        text += QStringLiteral("  Not converted: ") + FewNames(notConverted) + u'.';
     if (!cutShort.isEmpty())
         text +=
             QStringLiteral("  ") + cutShort + QStringLiteral(" holds only the lines converted before Stop.");
     if (stoppedUnconverted > 0)
         text += QStringLiteral("  Stop left %1 of them unconverted.").arg(stoppedUnconverted);
+    if (lastLineLeftOut.size() == 1)
+        text += QStringLiteral("  ") + LastLineLeftOutText(lastLineLeftOut.first());
+    else if (!lastLineLeftOut.isEmpty())
+        text += QStringLiteral("  The last lines of ") + FewNames(lastLineLeftOut) +
+                QStringLiteral(" had no line end and were left out.");
     return text;
 }

@@ -54,13 +54,16 @@ struct BatchEvents {
 
 // What a finished batch says in its dialog: how many of the files were
 // converted, the names of (the first three of) those that were not, the
-// output that a stop cut short ("" for none) and how many files a stop left
+// output that a stop cut short ("" for none), how many files a stop left
 // unconverted (not started, or their output thrown away), whose outputs are
-// as they were. "3 files converted."; "1 of 3 files converted.  Not
-// converted: a.raw, b.raw."; "1 of 4 files converted.  b.dat holds only the
-// lines converted before Stop.  Stop left 2 of them unconverted."
+// as they were, and the names of (the first three of) the converted files
+// whose last line had no line end and was left out. "3 files converted.";
+// "1 of 3 files converted.  Not converted: a.raw, b.raw."; "1 of 4 files
+// converted.  b.dat holds only the lines converted before Stop.  Stop left 2
+// of them unconverted."; "2 files converted.  The last line of c.raw had no
+// line end and was left out."
 QString BatchSummaryText(int converted, const QStringList& notConverted, const QString& cutShort,
-                         int stoppedUnconverted);
+                         int stoppedUnconverted, const QStringList& lastLineLeftOut = {});
 
 // Counts the files of a batch as their outcomes come, for its summary.
 struct BatchTally {
@@ -68,12 +71,13 @@ struct BatchTally {
     QStringList notConverted; // the names of their source files
     QString cutShort;         // the name of the output a stop cut short
     int stoppedUnconverted = 0;
+    QStringList lastLineLeftOut; // source files converted without their last line
 
     // Counts a file with its source and output paths; returns how it ended.
     BatchFileEnd Add(const BatchFileOutcome& outcome, const QString& source, const QString& output);
     QString Summary() const
     {
-        return BatchSummaryText(converted, notConverted, cutShort, stoppedUnconverted);
+        return BatchSummaryText(converted, notConverted, cutShort, stoppedUnconverted, lastLineLeftOut);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "chart/ChannelColors.h"
 #include "chart/PlotSeriesValues.h"
 #include "chart/PlotWindowControls.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DatFileReader.h"
 #include "datafiles/DataFileProbes.h"
 #include "filecommands/FileHeaderCapture.h"
@@ -14,6 +15,7 @@
 #include "filecommands/LoadLineReader.h"
 #include "instrument/WindowContext.h"
 #include "processing/RawSample.h"
+#include "util/UserServices.h"
 
 #include <QFile>
 
@@ -23,21 +25,6 @@ void MarkVisibilityChannel(WindowContext& window)
 {
     PlotWindowControls& controls = PlotControls(window);
     controls.SetChannelText(0, QStringLiteral("Turo") + QString(30, u' ') + controls.ChannelText(0));
-}
-
-// A last line that the end of the file cut short (a file still being written,
-// a crash in the middle of a line) has fewer columns than the data line before
-// it, and its last value may be cut too: it gives no point. The line before,
-// which starts at previousStart, is read again for its columns: only a file's
-// last line can lack a line end, so this runs once at most.
-bool IsCutShortDatLine(const QString& path, const QString& last, qint64 previousStart)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    LoadLineReader lines(file);
-    QString previous;
-    return lines.Seek(previousStart) && lines.ReadLine(previous) && last.count(u',') < previous.count(u',');
 }
 
 } // namespace
@@ -94,18 +81,22 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
     DatLineValues values;
     double groupStart = 0;
     bool firstLine = true;
-    qint64 previousStart = -1; // of the last data line
+    bool leftOutLastLine = false;
     while (true) {
         if (!lines.ReadLine(line))
             break;
-        if (!lines.LineEnded() && previousStart >= 0 && IsCutShortDatLine(path, line, previousStart))
+        // A last line without a line end may be cut inside its last value,
+        // with every column still there: it gives no point (the rule of every
+        // file the program reads, CutLineFilter.h).
+        if (!lines.LineEnded() && !UnendedLineProvesWhole(line)) {
+            leftOutLastLine = true;
             break;
+        }
         const qint64 lineStart = lines.LineStart();
         if (std::exchange(firstLine, false) && !reread)
             files.LoadedDatPos = lineStart; // the first data line's own start
         if (!ReadDatLineValues(line, values, columns))
             continue; // no numeric time and depth: no point
-        previousStart = lineStart;
         if (!session.MakeRoom(lineStart, files.LoadedDatPos, closing))
             break;
         const double time = values.At(0);
@@ -120,4 +111,7 @@ void LoadDatFileToGraph(const QString& path, bool reread, WindowContext& window)
             break;
     }
     session.Finish();
+    // Told when the file is opened, not again when its group is read again.
+    if (leftOutLastLine && !reread)
+        ShowErrorMessage(LastLineLeftOutText(path));
 }

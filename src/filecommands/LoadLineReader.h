@@ -10,8 +10,8 @@
 
 class LoadLineReader {
 public:
-    // A raw file's last line is passed over when the end of the file cut it
-    // short (CutLineFilter).
+    // A raw file's last line is passed over when it has no line end and does
+    // not prove whole (CutLineFilter).
     enum class Kind { Text, Raw };
 
     explicit LoadLineReader(QFile& file, Kind kind = Kind::Text) : m_file(file), m_kind(kind)
@@ -27,6 +27,8 @@ public:
     // Whether a line end closed the line ReadLine last returned; only a
     // file's last line can lack one.
     bool LineEnded() const { return m_reader->LineEnded(); }
+    // A raw file's last line was passed over.
+    bool LeftOutLastLine() const { return m_cutLine.LeftOutLastLine(); }
     // How far the file has been read: the next line starts here, or one byte
     // further behind a CR LF.
     qint64 Position() const { return m_base + m_reader->Position(); }

@@ -1,13 +1,16 @@
 // The raw-file loader: every line of a raw or mu-step file is decoded and
 // calibrated with the window's calibration and plotted; lines that carry no
-// sample, or one the calibration cannot take, use no point.
+// sample of the file's model, or one the calibration cannot take, use no
+// point, and so does a last line cut short (CutLineFilter.h).
 
 #include "filecommands/FileLoaders.h"
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotSeriesValues.h"
+#include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
+#include "datafiles/RawConverter.h"
 #include "datafiles/UserHeader.h"
 #include "filecommands/FileHeaderCapture.h"
 #include "filecommands/FileLoadGuard.h"
@@ -18,6 +21,7 @@
 #include "processing/CalibrationConstants.h"
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
+#include "util/UserServices.h"
 
 #include <QFile>
 
@@ -44,6 +48,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
     if (type == DeviceXCorvo)
         type = calibration.DeviceType;
     const CalibrationConstants constants(calibration, SigmaParamsInUse(), BbPrefsInUse());
+    const LineSource source = LineSourceOfFile(path);
     session.ShowBusyPointer();
 
     LoadLineReader lines(file, LoadLineReader::Kind::Raw);
@@ -84,14 +89,17 @@ void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
         if (line.contains(QLatin1String("[Header]")))
             ReadRawHeaderBlock(lines, line, files.LoadedHeader, fromStart);
         // A line may leave values for the lines after it (a Corvo's "*I"
-        // line, or the fields a cut-short Corvo line does not hold): a
-        // re-read of the next group starts with what the lines before its
-        // first one left.
+        // line, or a Lumivane "*V" line's counts, from which a "*D" record
+        // without a channel's normalised count has it worked out): a re-read
+        // of the next group starts with what the lines before its first one
+        // left.
         if (session.GroupFull()) {
             carriedRaw = raw;
             carriedSample = sample;
         }
-        if (!DecodeDataLine(line, type, raw) || !CalibrateSample(raw, calibration, constants, sample))
+        LineType lineType = LineNotData;
+        if (!DecodeDataLine(line, type, raw, lineType, source) ||
+            !CalibrateSample(raw, calibration, constants, sample))
             continue;
         // A Lumivane line without clock time is timed from the start of sampling.
         const double time = sample.Time != 0 ? sample.Time : sample.RelTime;
@@ -120,4 +128,7 @@ void LoadRawFileToGraph(const QString& path, bool reread, WindowContext& window)
             break;
     }
     session.Finish();
+    // Told when the file is opened, not again when its group is read again.
+    if (lines.LeftOutLastLine() && !reread)
+        ShowErrorMessage(LastLineLeftOutText(path));
 }

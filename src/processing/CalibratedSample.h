@@ -11,10 +11,20 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
-// Marks a Lumivane sigma-corrected value that cannot be computed (and, among
-// the processing parameters, a parameter taken from its table file).
+// Marks a value that cannot be worked out (and, among the processing
+// parameters, a parameter taken from its table file). A calibrated file
+// writes it as 1E+308.
 constexpr double NotComputedValue = 1e308;
+// The same mark in a single-precision field, whose range does not reach
+// NotComputedValue; a calibrated file writes it as 1E+308 too.
+constexpr float NotComputedSingle = std::numeric_limits<float>::infinity();
+
+inline bool IsNotComputed(double value)
+{
+    return value == NotComputedValue;
+}
 
 constexpr int CalibratedChannelCount = 13;
 // Entry 13 holds the a-Corvo absorption beside the 13 channel entries.
@@ -37,8 +47,9 @@ struct CalibratedSample {
     float Tr = 0; // Corvo transmission normalised for temperature, counts
     float K = 0;  // Corvo attenuation argument of the sigma correction, 1/m
     // Fathra/Nerio: beam attenuation c per channel (100 when it cannot be
-    // computed). Corvo: entry 0 the depth-corrected c, entry 13 the a-Corvo
-    // absorption.
+    // computed). Corvo: entry 0 the depth-corrected c (0 when the
+    // transmission gives none), entry 13 the a-Corvo absorption
+    // (NotComputedSingle when it cannot be worked out).
     std::array<float, AttenuationCount> Attenuation{};
 
     bool operator==(const CalibratedSample&) const = default;

@@ -63,7 +63,9 @@ float BeamAttenuation(const RawSample& raw, const CalibrationDataClass& calibrat
 }
 
 // beta and bb at the sensor's wavelength; 0 for a gain code the sensor does
-// not have. ChannelValid(0) reports the attenuation only and stays as it is.
+// not have, NotComputedValue for a value that cannot be worked out (a
+// temperature correction of zero, a bb beyond single precision).
+// ChannelValid(0) reports the attenuation only and stays as it is.
 void SetBetaAndBb(const RawSample& raw, const CalibrationDataClass& calibration,
                   const ScatteringChannelConstants& k, CalibratedSample& out)
 {
@@ -73,16 +75,16 @@ void SetBetaAndBb(const RawSample& raw, const CalibrationDataClass& calibration,
     if (gainCode >= 1 && gainCode <= 5) {
         const double tempCorrection = 1 + k.bTempCoeff * float(raw.Temp - calibration.bCalTemp);
         beta = (double(raw.Ratio[0]) - k.darkOffset[gainCode]) * k.Mu / (tempCorrection * k.gain[gainCode]);
-        bb = k.toBb.Apply(beta);
-        if (!std::isfinite(beta) || !std::isfinite(bb))
-            beta = bb = 0;
+        bb = std::isfinite(beta) ? FiniteOr(k.toBb.Apply(beta), NotComputedValue) : NotComputedValue;
+        beta = FiniteOr(beta, NotComputedValue);
     }
     out.beta[0] = beta;
     out.bb[0] = bb;
 }
 
 // The argument of the sigma correction: the attenuation c, except on the
-// c-Corvo, which estimates it from bb the Lumivane way or as a fraction of c.
+// c-Corvo, which estimates it from bb the Lumivane way or as a fraction of c
+// (a bb that cannot be worked out gives an argument beyond any factor).
 double SigmaArgument(const RawSample& raw, const CalibrationConstants& constants, const CalibratedSample& out,
                      float attenuation)
 {
@@ -94,22 +96,28 @@ double SigmaArgument(const RawSample& raw, const CalibrationConstants& constants
     return float(attenuation * params.p);
 }
 
+// The sigma factor and the sigma-corrected beta and bb; NotComputedValue for
+// each that cannot be worked out or follows from one that cannot.
 void SetSigmaCorrected(const ScatteringChannelConstants& k, CalibratedSample& out, double attenuation)
 {
-    const double factor = std::isfinite(attenuation) ? FiniteOr(k.SigmaFactor(attenuation), 0) : 0;
+    const double factor = FiniteOr(k.SigmaFactor(attenuation), NotComputedValue);
     out.SigmaFactor[0] = factor;
-    out.betaSigma[0] = FiniteOr(out.beta[0] * factor, 0);
-    out.bbSigma[0] = FiniteOr(k.toBb.Apply(out.betaSigma[0]), 0);
+    out.betaSigma[0] = IsNotComputed(out.beta[0]) || IsNotComputed(factor)
+                           ? NotComputedValue
+                           : FiniteOr(out.beta[0] * factor, NotComputedValue);
+    // The mark is beyond single precision: bb from it is marked too.
+    out.bbSigma[0] = FiniteOr(k.toBb.Apply(out.betaSigma[0]), NotComputedValue);
 }
 
 // The a-Corvo's absorption: the attenuation less the particle scattering that
 // the sigma-corrected beta shows above pure water.
+// NotComputedSingle when it cannot be worked out.
 float Absorption(const CorvoConstants& k, const CalibratedSample& out)
 {
     const double d = out.betaSigma[0] - k.pureWaterBeta;
     const double absorption = out.K - k.chi[1] * d - k.chi[2] * d * d - k.chi[3] * d * d * d;
     const float value = float(absorption);
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value) ? value : NotComputedSingle;
 }
 
 } // namespace

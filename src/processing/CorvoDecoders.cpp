@@ -1,15 +1,12 @@
 #include "processing/CorvoDecoders.h"
 
 #include "processing/LineFields.h"
+#include "processing/LineTypes.h"
 #include "util/InstUtils.h"
 
 #include <cmath>
 
 namespace {
-
-// Full lengths of the "*" layouts, checksum included.
-constexpr qsizetype StarALength = 32;
-constexpr qsizetype StarILength = 22;
 
 // The sensor writes the transmission as a 24-bit two's-complement number.
 int32_t SignedFrom24Bits(int32_t value)
@@ -61,7 +58,7 @@ bool NextSingle(DecimalFields& fields, float& target)
 
 bool DecodeCorvoHexLine(QStringView line, RawSample& sample)
 {
-    if (line.size() < StarALength)
+    if (!HasRecordLength(line, line.size() > 1 && line[1] == u'C' ? LineStarC : LineStarA))
         return false;
     const auto time = ReadHexTime(line, 3);
     if (!time)
@@ -85,7 +82,7 @@ bool DecodeCorvoHexLine(QStringView line, RawSample& sample)
 
 bool DecodeCorvoAuxLine(QStringView line, RawSample& sample)
 {
-    if (line.size() < StarILength)
+    if (!HasRecordLength(line, LineStarI))
         return false;
     sample.Voltage = static_cast<float>(ReadHexField(line, 3, 2) / 10.0);
     sample.LEDDrive = static_cast<float>(ReadHexField(line, 5, 4) * 0.00382);

@@ -8,11 +8,11 @@
 
 #include <QStringView>
 
-// False, writing nothing, when the record is too short for its layout or its
-// time stamp is not hexadecimal.
+// False, writing nothing, when the record does not have its layout's length or
+// its time stamp is not hexadecimal.
 bool DecodeCorvoHexLine(QStringView line, RawSample& sample);
 
-// False, writing nothing, when the record is too short for its layout.
+// False, writing nothing, when the record does not have its layout's length.
 bool DecodeCorvoAuxLine(QStringView line, RawSample& sample);
 
 // Short (6 fields) and long (12 fields) decimal records. Never fails: decoding

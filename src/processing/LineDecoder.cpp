@@ -5,7 +5,6 @@
 #include "processing/LineTypes.h"
 #include "processing/LumivaneDecoders.h"
 #include "processing/NerioDecoder.h"
-#include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
 
 namespace {
@@ -114,10 +113,13 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample)
     return DecodeDataLine(line, deviceType, sample, type);
 }
 
-bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, LineType& type)
+bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, LineType& type,
+                    LineSource source)
 {
     sample.DeviceType = deviceType;
     type = GetLineType(line);
+    if (!IsRecordOfModel(type, deviceType) || (source == LineSource::RawRecords && CarriesDistance(type)))
+        return false;
     switch (InfoOf(type).decoding) {
     case LineDecoding::Lumivane:
         return DecodeLumivaneLineOfType(type, line, sample);
@@ -139,12 +141,6 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, 
     case LineDecoding::LumivaneHousekeeping: // carries no sample
     case LineDecoding::None:
         break;
-    }
-    // A Corvo window takes any numeric line for its own decimal record and
-    // reads as many fields as the line has.
-    if (IsCorvo(deviceType) && StartsWithNumber(line)) {
-        DecodeCorvoDecimalLine(line, sample);
-        return true;
     }
     return false;
 }

@@ -14,29 +14,30 @@ constexpr bool Y = true;
 constexpr bool N = false;
 
 // clang-format off
+using F = DeviceFamily;
 constexpr std::array<LineTypeInfo, 21> Infos{{
-//   type                     decoding                 model           queued time  download response  terminal: decodes hex      decimal
-    {LineNotData,             D::None,                 DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
-    {LineStarD,               D::Lumivane,             DeviceUnknown,  Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
-    {LineStarT,               D::Lumivane,             DeviceUnknown,  Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
-    {LineStarH,               D::LumivaneHousekeeping, DeviceUnknown,  N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
-    {LineStarV,               D::Lumivane,             DeviceUnknown,  Y,     Y,    N,       Y,                   N,      S::Nothing, S::Nothing},
-    {LineStarA,               D::CorvoHex,             DeviceACorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
-    {LineStarC,               D::CorvoHex,             DeviceCCorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
-    {LineStarI,               D::CorvoAux,             DeviceXCorvo,   N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
-    {LineCorvoDecShort,       D::CorvoDecimal,         DeviceXCorvo,   Y,     N,    Y,       Y,                   Y,      S::Line,    S::Line},
-    {LineCorvoDecLong,        D::CorvoDecimal,         DeviceXCorvo,   Y,     Y,    Y,       Y,                   Y,      S::Line,    S::Line},
-    {LineCorvoDecDistance,    D::CorvoDistance,        DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
-    {LineLumivaneDec,         D::Lumivane,             DeviceUnknown,  Y,     Y,    N,       Y,                   Y,      S::Line,    S::LumivaneRow},
-    {LineLumivaneDecDistance, D::LumivaneDistance,     DeviceUnknown,  N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
-    {LineNerioLong2,          D::Nerio,                DeviceFathra2,  Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioLong4,          D::Nerio,                DeviceNerio4,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioLong6,          D::Nerio,                DeviceNerio6,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioLong8,          D::Nerio,                DeviceNerio8,   Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioShort2,         D::Nerio,                DeviceFathra2,  Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioShort4,         D::Nerio,                DeviceNerio4,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioShort6,         D::Nerio,                DeviceNerio6,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
-    {LineNerioShort8,         D::Nerio,                DeviceNerio8,   Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+//   type                     decoding                 model           family          length queued time  download response  terminal: decodes hex      decimal
+    {LineNotData,             D::None,                 DeviceUnknown,  F::None,        0,     N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineStarD,               D::Lumivane,             DeviceUnknown,  F::Lumivane,    60,    Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineStarT,               D::Lumivane,             DeviceUnknown,  F::Lumivane,    62,    Y,     N,    Y,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineStarH,               D::LumivaneHousekeeping, DeviceUnknown,  F::Lumivane,    134,   N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
+    {LineStarV,               D::Lumivane,             DeviceUnknown,  F::Lumivane,    176,   Y,     Y,    N,       Y,                   N,      S::Nothing, S::Nothing},
+    {LineStarA,               D::CorvoHex,             DeviceACorvo,   F::Corvo,       32,    Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
+    {LineStarC,               D::CorvoHex,             DeviceCCorvo,   F::Corvo,       32,    Y,     N,    Y,       Y,                   Y,      S::Line,    S::CorvoRow},
+    {LineStarI,               D::CorvoAux,             DeviceXCorvo,   F::Corvo,       22,    N,     Y,    N,       Y,                   Y,      S::Line,    S::Nothing},
+    {LineCorvoDecShort,       D::CorvoDecimal,         DeviceXCorvo,   F::Corvo,       0,     Y,     N,    Y,       Y,                   Y,      S::Line,    S::Line},
+    {LineCorvoDecLong,        D::CorvoDecimal,         DeviceXCorvo,   F::Corvo,       0,     Y,     Y,    Y,       Y,                   Y,      S::Line,    S::Line},
+    {LineCorvoDecDistance,    D::CorvoDistance,        DeviceUnknown,  F::Corvo,       0,     N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineLumivaneDec,         D::Lumivane,             DeviceUnknown,  F::Lumivane,    0,     Y,     Y,    N,       Y,                   Y,      S::Line,    S::LumivaneRow},
+    {LineLumivaneDecDistance, D::LumivaneDistance,     DeviceUnknown,  F::Lumivane,    0,     N,     N,    N,       N,                   N,      S::Nothing, S::Nothing},
+    {LineNerioLong2,          D::Nerio,                DeviceFathra2,  F::FathraNerio, 0,     Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong4,          D::Nerio,                DeviceNerio4,   F::FathraNerio, 0,     Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong6,          D::Nerio,                DeviceNerio6,   F::FathraNerio, 0,     Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioLong8,          D::Nerio,                DeviceNerio8,   F::FathraNerio, 0,     Y,     Y,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort2,         D::Nerio,                DeviceFathra2,  F::FathraNerio, 0,     Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort4,         D::Nerio,                DeviceNerio4,   F::FathraNerio, 0,     Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort6,         D::Nerio,                DeviceNerio6,   F::FathraNerio, 0,     Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
+    {LineNerioShort8,         D::Nerio,                DeviceNerio8,   F::FathraNerio, 0,     Y,     N,    Y,       Y,                   N,      S::Line,    S::Line},
 }};
 // clang-format on
 
@@ -191,4 +192,20 @@ const LineTypeInfo& InfoOf(LineType type)
 {
     const auto index = static_cast<std::size_t>(type);
     return index < Infos.size() ? Infos[index] : Infos[LineNotData];
+}
+
+bool HasRecordLength(QStringView line, LineType type)
+{
+    return line.size() == InfoOf(type).length;
+}
+
+bool IsRecordOfModel(LineType type, DeviceType model)
+{
+    const DeviceFamily family = FamilyOf(model);
+    if (family == DeviceFamily::None)
+        return true;
+    const LineTypeInfo& info = InfoOf(type);
+    if (info.family != family)
+        return false;
+    return family != DeviceFamily::FathraNerio || NumNerioChannels(info.model) == NumNerioChannels(model);
 }

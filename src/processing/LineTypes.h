@@ -77,6 +77,11 @@ struct LineTypeInfo {
     // The model a line of this type tells by its type alone; DeviceUnknown
     // when it tells none or its values must be read (Lumivane lines).
     DeviceType model;
+    // The family whose sensors send lines of this type; None for no record.
+    DeviceFamily family;
+    // The full length of a "*" record, checksum included; 0 for the others,
+    // whose layout their comma count tells.
+    qsizetype length;
     // Where the line goes besides the terminal (the window's line dispatch).
     // Mu-curve lines exist only in files; housekeeping ("*H") and Corvo
     // auxiliary ("*I") lines only mark the time of the last data.
@@ -94,6 +99,26 @@ struct LineTypeInfo {
 
 // The row of a type; the not-data row for a value outside the enum.
 const LineTypeInfo& InfoOf(LineType type);
+
+// Whether a "*" record of the type has its layout's full length: a record
+// cut short or lengthened in the middle (a NUL adds nothing to the checksum)
+// holds its fields at other columns.
+bool HasRecordLength(QStringView line, LineType type);
+
+// Whether a line of the type is a record of the model's sensors: of its
+// family, and for a Fathra/Nerio of its channel count. A line of another
+// layout (a record cut short or run together with the next, a line of
+// another family) holds no sample of the model, whatever it would read as.
+// Any type fits a model of no family, which has no layout to hold it to.
+bool IsRecordOfModel(LineType type, DeviceType model);
+
+// Whether a line of the type is a mu-step file's line: a distance, then a
+// decimal record.
+inline bool CarriesDistance(LineType type)
+{
+    const LineDecoding decoding = InfoOf(type).decoding;
+    return decoding == LineDecoding::LumivaneDistance || decoding == LineDecoding::CorvoDistance;
+}
 
 // Whether a line of the type carries the sensor's supply voltage.
 inline bool CarriesSupplyVoltage(LineType type)

@@ -14,11 +14,6 @@ using namespace SampleCalibrationSteps;
 
 namespace {
 
-bool IsNotComputed(double value)
-{
-    return value == NotComputedValue;
-}
-
 double FiniteOrNotComputed(double value)
 {
     return FiniteOr(value, NotComputedValue);
@@ -130,9 +125,12 @@ double GeometricMean(double first, double second)
     return FiniteOrNotComputed(std::sqrt(first) * std::sqrt(second));
 }
 
+// A fluorescence value that was not computed stays so, whatever the factor.
 double ScaledBySigma(double bb, double factor)
 {
-    return IsNotComputed(factor) ? NotComputedValue : FiniteOrNotComputed(bb * factor);
+    if (IsNotComputed(bb) || IsNotComputed(factor))
+        return NotComputedValue;
+    return FiniteOrNotComputed(bb * factor);
 }
 
 void CorrectLumivane2Fluorescence(CalibratedSample& out)

@@ -7,11 +7,6 @@
 
 namespace {
 
-// Full lengths of the "*" layouts, checksum included.
-constexpr qsizetype StarDLength = 60; // "*T" adds a hundredths field of 2
-constexpr qsizetype StarVLength = 176;
-constexpr qsizetype StarHLength = 134;
-
 constexpr int LineChannels = 8;  // channels the Lumivane lines fill
 constexpr int RatioChannels = 9; // the ratio step also covers channel 8
 
@@ -93,7 +88,7 @@ bool DecodeLumivaneDTLine(QStringView line, RawSample& sample)
 {
     // "*T" carries hundredths after the time, which shifts the rest by 2.
     const int shift = line.size() > 1 && line[1] == u'T' ? 2 : 0;
-    if (line.size() < StarDLength + shift)
+    if (!HasRecordLength(line, shift ? LineStarT : LineStarD))
         return false;
     const auto time = ReadHexTime(line, 3);
     if (!time)
@@ -112,7 +107,7 @@ bool DecodeLumivaneDTLine(QStringView line, RawSample& sample)
 
 bool DecodeLumivaneVLine(QStringView line, RawSample& sample)
 {
-    if (line.size() < StarVLength)
+    if (!HasRecordLength(line, LineStarV))
         return false;
     const auto time = ReadHexTime(line, 3);
     if (!time)
@@ -167,7 +162,7 @@ void ComputeLumivaneRatios(RawSample& sample)
 
 bool DecodeLumivaneHousekeeping(QStringView line, LVHousekeeping& housekeeping)
 {
-    if (line.size() < StarHLength)
+    if (!HasRecordLength(line, LineStarH))
         return false;
     const auto time = ReadHexTime(line, 3);
     if (!time)
@@ -190,7 +185,7 @@ bool DecodeLumivaneHousekeeping(QStringView line, LVHousekeeping& housekeeping)
 
 bool DecodeLumivaneVoltage(QStringView line, CalibratedSample& sample)
 {
-    if (line.size() < StarHLength)
+    if (!HasRecordLength(line, LineStarH))
         return false;
     const int32_t supplyA = ReadHexField(line, 123, 2);
     const int32_t supplyB = ReadHexField(line, 125, 2);

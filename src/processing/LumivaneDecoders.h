@@ -3,8 +3,8 @@
 // the "*V" records (raw signal and reference counts), the decimal records, and
 // the "*H" housekeeping records. Each writes only the fields its line carries.
 //
-// The "*" decoders return false, and write nothing, for a record too short for
-// its layout or whose time stamp is not hexadecimal; a field that stops early
+// The "*" decoders return false, and write nothing, for a record that does not
+// have its layout's length or whose time stamp is not hexadecimal; a field that stops early
 // at another non-hexadecimal character gives the value of its digits so far.
 
 #include "processing/CalibratedSample.h"

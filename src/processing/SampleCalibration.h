@@ -5,13 +5,17 @@
 //
 // Each routine writes every field its family uses on every call, so a record
 // reused from sample to sample never shows a value of an earlier sample in
-// those fields. A value that cannot be computed gets its family's mark:
-// - Lumivane: an unusable channel is invalid with beta, bb, betaSigma and
-//   bbSigma 0; a sigma-corrected value that cannot be computed is
-//   NotComputedValue (1E+308);
+// those fields. A value that cannot be worked out (a temperature correction of
+// zero, a bb beyond single precision, a sigma factor that is not finite) is
+// NotComputedValue (1E+308; NotComputedSingle in a single-precision field),
+// and so is every value computed from it; a value worked out before it keeps
+// its own. Three marks are the sensors' own and stay as they are:
+// - Lumivane and Corvo: a channel whose gain setting is invalid measured
+//   nothing: beta and bb 0 (a Lumivane channel is also invalid, with its
+//   sigma-corrected values 0);
 // - Fathra/Nerio: an attenuation that cannot be computed is 100;
-// - Corvo: a value that cannot be computed is 0, and an attenuation that
-//   cannot be computed also clears ChannelValid(0).
+// - Corvo: an attenuation the transmission gives none for is 0 and clears
+//   ChannelValid(0).
 // Fields of the other families are left as they are. The channel counts come
 // from the calibration's device type, not from the sample's.
 //

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-// A channel without a valid gain setting, or whose beta or bb is not finite.
+// A channel without a valid gain setting: the sensor measured nothing there.
 inline void MarkScatteringChannelInvalid(CalibratedSample& out, int chan)
 {
     out.ChannelValid[chan] = false;
@@ -19,6 +19,20 @@ inline void MarkScatteringChannelInvalid(CalibratedSample& out, int chan)
     out.bb[chan] = 0;
     out.betaSigma[chan] = 0;
     out.bbSigma[chan] = 0;
+    out.SigmaFactor[chan] = NotComputedValue;
+}
+
+// A channel whose beta or bb cannot be worked out (a temperature correction
+// of zero, a bb beyond single precision): they and every value that follows
+// from them are marked so, never written as a 0 that reads as clear water. A
+// beta that was worked out keeps its value.
+inline void MarkScatteringChannelNotComputed(CalibratedSample& out, int chan, double beta)
+{
+    out.ChannelValid[chan] = false;
+    out.beta[chan] = SampleCalibrationSteps::FiniteOr(beta, NotComputedValue);
+    out.bb[chan] = NotComputedValue;
+    out.betaSigma[chan] = NotComputedValue;
+    out.bbSigma[chan] = NotComputedValue;
     out.SigmaFactor[chan] = NotComputedValue;
 }
 
@@ -52,7 +66,7 @@ inline void CalibrateScatteringChannel(const ScatteringChannelConstants& k, doub
     beta = beta / (1 + k.bTempCoeff * tempTerm);
     const double bb = backscattering ? k.toBb.Apply(beta) : k.beta2bb * beta;
     if (!std::isfinite(beta) || !std::isfinite(bb)) {
-        MarkScatteringChannelInvalid(out, chan);
+        MarkScatteringChannelNotComputed(out, chan, beta);
         return;
     }
     out.ChannelValid[chan] = true;

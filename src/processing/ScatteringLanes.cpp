@@ -172,16 +172,23 @@ void CalibrateWide(const ScatteringLaneInput& input, const ScatteringLaneConstan
                               ? notComputed
                               : FiniteOr(ToBb(betaSigma, betaOffset, factor, bbOffset), notComputed);
 
-    // 0 in the lanes of valid channels: a valid gain, beta and bb finite.
-    const Lanes invalid = Load(input.gate) + (beta - beta) + (bb - bb);
+    // 0 in the lanes of channels with a valid gain; of those, 0 in the lanes
+    // of valid channels: beta and bb finite. A channel without a valid gain
+    // measured nothing (0); in one whose beta or bb is not finite, they and
+    // what follows from them are not computed, and a finite beta stays.
+    const Lanes gate = Load(input.gate);
+    const Lanes invalid = gate + (beta - beta) + (bb - bb);
     const Lanes zero = Lanes{};
     const int first = at;
     const bool whole = first + ScatteringLaneCount <= CalibratedChannelCount;
-    StoreFirst(out.beta.data() + first, invalid == zero ? beta : zero, count, whole);
-    StoreFirst(out.bb.data() + first, invalid == zero ? bb : zero, count, whole);
+    StoreFirst(out.beta.data() + first, gate == zero ? FiniteOr(beta, notComputed) : zero, count, whole);
+    StoreFirst(out.bb.data() + first, gate == zero ? (invalid == zero ? bb : notComputed) : zero, count,
+               whole);
     StoreFirst(out.SigmaFactor.data() + first, invalid == zero ? sigma : notComputed, count, whole);
-    StoreFirst(out.betaSigma.data() + first, invalid == zero ? betaSigma : zero, count, whole);
-    StoreFirst(out.bbSigma.data() + first, invalid == zero ? bbSigma : zero, count, whole);
+    StoreFirst(out.betaSigma.data() + first,
+               gate == zero ? (invalid == zero ? betaSigma : notComputed) : zero, count, whole);
+    StoreFirst(out.bbSigma.data() + first, gate == zero ? (invalid == zero ? bbSigma : notComputed) : zero,
+               count, whole);
     for (int lane = 0; lane < count; ++lane)
         out.ChannelValid[std::size_t(first + lane)] = invalid[lane] == 0;
 }

@@ -54,9 +54,10 @@ struct ScatteringLaneInput {
 // Calibrates channels 8 x block to 8 x block + count - 1 (count 1 to 8) of a
 // sample into `out`: beta with its temperature correction, bb, and the
 // sigma-corrected values with their factor (NotComputedValue where they cannot
-// be computed). A channel without a valid gain or with a beta or bb that is
-// not finite is not valid: 0 for its values and NotComputedValue for its
-// factor. Other channels of `out` are left as they are. Where
+// be computed). A channel without a valid gain is not valid: 0 for its values
+// and NotComputedValue for its factor. A channel whose beta or bb is not finite
+// is not valid either: NotComputedValue for bb and what follows from it, and
+// for beta unless beta is finite. Other channels of `out` are left as they are. Where
 // WideScatteringLanesAvailable(), the block is worked out in 512-bit vector
 // registers; elsewhere channel by channel with CalibrateScatteringChannel and
 // `channels`, the constants `constants` was built from. Both give the same bits.

@@ -422,7 +422,7 @@ TEST_F(ConversionProcessTest, ACalibratedFileIsNoRawFile)
 
 // A raw file that ends in a line cut short, as a download that hung up leaves
 // it: the cut line gives no data line, though its commas make it another
-// record.
+// record, and the conversion says so.
 TEST_F(ConversionProcessTest, ALastLineCutShortByTheEndOfTheFileGivesNoDataLine)
 {
     const QByteArray raw = ReadBytes(Path("nerio2.raw"));
@@ -432,7 +432,7 @@ TEST_F(ConversionProcessTest, ALastLineCutShortByTheEndOfTheFileGivesNoDataLine)
     WriteBytes(Path("cut.raw"), raw + cut);
     const RunResult result = Run({"cut.raw;nerio2.cal"});
     EXPECT_EQ(result.status, 0) << result.errors.toStdString();
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, "The last line of cut.raw had no line end and was left out.\n");
     const auto data = [](const QByteArray& dat) { return dat.mid(dat.indexOf("[Data]")); };
     EXPECT_EQ(data(ReadBytes(Path("cut.dat"))), data(ReadBytes(Path("nerio2.dat.expected"))));
 }

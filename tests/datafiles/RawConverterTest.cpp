@@ -440,32 +440,35 @@ TEST_F(RawConverterTest, AFullDiskKeepsTheEarlierOutputAndIsNamed)
 }
 
 // A raw file whose last line has no line end, as a download that hung up
-// leaves it: a whole record there still gives its sample; one that the end of
-// the file cut short gives none, whatever shorter record its commas make it.
-TEST_F(RawConverterTest, ALastLineCutShortByTheEndOfTheFileGivesNoSample)
+// leaves it: only a "*" record of its full length whose checksum holds proves
+// whole and gives its sample. Any other such line gives none, whole or cut,
+// whatever shorter record its commas make it, and the result says it was left
+// out.
+TEST_F(RawConverterTest, ALastLineWithoutALineEndGivesASampleOnlyWhenItProvesWhole)
 {
     struct Case {
         const char* what;
         DeviceType model;
         const char* calibration;
         qsizetype kept;          // characters of the last line; -1: all of it
+        bool sample;             // the last line gives its sample
         const char* before = ""; // a line of another kind right before the last one
         int lines = 100;         // whole lines before the last one
     };
     const char* auxiliary = "*I790A3A03044795489B25";
     const Case cases[] = {
-        {"Nerio-4, cut after 40 characters", DeviceNerio4, "cal/nerio4.cal", 40},
-        {"Nerio-4, cut after 60 characters", DeviceNerio4, "cal/nerio4.cal", 60},
-        {"Nerio-4, whole", DeviceNerio4, "cal/nerio4.cal", -1},
-        {"x-Corvo, cut after 30 characters", DeviceXCorvo, "cal/xcorvo.cal", 30},
-        {"x-Corvo, whole", DeviceXCorvo, "cal/xcorvo.cal", -1},
-        {"Lumivane-6, cut after 50 characters", DeviceLumivane6, "conversion/lumivane6.cal", 50},
-        {"Lumivane-6, whole", DeviceLumivane6, "conversion/lumivane6.cal", -1},
+        {"Nerio-4, cut after 40 characters", DeviceNerio4, "cal/nerio4.cal", 40, false},
+        {"Nerio-4, cut after 60 characters", DeviceNerio4, "cal/nerio4.cal", 60, false},
+        {"Nerio-4, whole", DeviceNerio4, "cal/nerio4.cal", -1, false},
+        {"x-Corvo, cut after 30 characters", DeviceXCorvo, "cal/xcorvo.cal", 30, false},
+        {"x-Corvo, whole", DeviceXCorvo, "cal/xcorvo.cal", -1, false},
+        {"Lumivane-6, cut after 50 characters", DeviceLumivane6, "conversion/lumivane6.cal", 50, false},
+        {"Lumivane-6, whole", DeviceLumivane6, "conversion/lumivane6.cal", -1, true},
         {"a-Corvo, cut after 20 characters, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal",
-         20, auxiliary},
-        {"a-Corvo, whole, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal", -1, auxiliary},
-        // Nothing tells what a whole line would be.
-        {"Nerio-4, whole, the only line", DeviceNerio4, "cal/nerio4.cal", -1, "", 0},
+         20, false, auxiliary},
+        {"a-Corvo, whole, behind an auxiliary line", DeviceACorvo, "conversion/acorvo.cal", -1, true,
+         auxiliary},
+        {"Nerio-4, whole, the only line", DeviceNerio4, "cal/nerio4.cal", -1, false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,16 +485,21 @@ TEST_F(RawConverterTest, ALastLineCutShortByTheEndOfTheFileGivesNoSample)
         const QByteArray last = lines.mid(lines.lastIndexOf('\r', lines.size() - 2) + 1).chopped(1);
         const QByteArray ended = lines.left(lines.size() - last.size() - 1);
         const bool whole = c.kept < 0;
-        WriteBytes(Path("ended.raw"), whole ? lines : ended);
+        WriteBytes(Path("ended.raw"), c.sample ? lines : ended);
         WriteBytes(Path("cut.raw"), ended + (whole ? last : last.left(c.kept)));
         const ConversionResult expected = ToDat(Path("ended.raw"), Path("ended.dat"), calibration);
-        ASSERT_EQ(expected.samplesWritten, whole ? c.lines + 1 : c.lines);
+        ASSERT_EQ(expected.samplesWritten, c.sample ? c.lines + 1 : c.lines);
+        EXPECT_FALSE(expected.lastLineLeftOut);
 
         const ConversionResult cut = ToDat(Path("cut.raw"), Path("cut.dat"), calibration);
         EXPECT_EQ(cut.error, ConversionOk);
+        EXPECT_EQ(cut.message, "");
+        EXPECT_EQ(cut.lastLineLeftOut, !c.sample);
         EXPECT_EQ(cut.samplesWritten, expected.samplesWritten);
         EXPECT_EQ(DataPart(ReadBytes(Path("cut.dat"))), DataPart(ReadBytes(Path("ended.dat"))));
-        EXPECT_EQ(ToDecimal(Path("cut.raw"), Path("cut.dec")).error, ConversionOk);
+        const ConversionResult decimal = ToDecimal(Path("cut.raw"), Path("cut.dec"));
+        EXPECT_EQ(decimal.error, ConversionOk);
+        EXPECT_EQ(decimal.lastLineLeftOut, !c.sample);
         EXPECT_EQ(ToDecimal(Path("ended.raw"), Path("ended.dec")).error, ConversionOk);
         EXPECT_EQ(ReadBytes(Path("cut.dec")), ReadBytes(Path("ended.dec")));
     }

@@ -188,6 +188,7 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
         const char* cutShort;
         int stoppedUnconverted;
         const char* text;
+        QStringList lastLineLeftOut = {};
     };
     const Case cases[] = {
         {1, {}, "", 0, "1 file converted."},
@@ -212,9 +213,25 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndNamesAFewThatWereNot)
          2,
          "2 of 6 files converted.  Not converted: c.raw.  d.dat holds only the lines converted before Stop.  "
          "Stop left 2 of them unconverted."},
+        {2,
+         {},
+         "",
+         0,
+         "2 files converted.  The last line of b.raw had no line end and was left out.",
+         {"b.raw"}},
+        {5,
+         {"f.raw"},
+         "",
+         0,
+         "5 of 6 files converted.  Not converted: f.raw.  The last lines of a.raw, b.raw, c.raw and 1 more "
+         "had "
+         "no line end and were left out.",
+         {"a.raw", "b.raw", "c.raw", "e.raw"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BatchSummaryText(c.converted, c.failed, c.cutShort, c.stoppedUnconverted), c.text);
+        EXPECT_EQ(
+            BatchSummaryText(c.converted, c.failed, c.cutShort, c.stoppedUnconverted, c.lastLineLeftOut),
+            c.text);
 }
 
 } // namespace

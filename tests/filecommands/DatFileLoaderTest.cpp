@@ -304,10 +304,10 @@ TEST_F(DatFileLoaderTest, LinesAreReadEachOnItsOwn)
 }
 
 // A file whose last line has no line end, as a crash in the middle of a line
-// or a file still being written leaves it: a whole line there is plotted; one
-// cut short by the end of the file, with fewer columns than the lines before
-// it, is not (its last value may be cut as well).
-TEST_F(DatFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
+// or a file still being written leaves it: that line is no point, whole or
+// cut (its last value may be cut with every column there), and the window
+// says so once, not again when the file is read again.
+TEST_F(DatFileLoaderTest, ALastLineWithoutALineEndIsNoPoint)
 {
     constexpr int Lines = 100;
     QByteArray text = "[Header]\r\nFileType=dat\r\nDeviceType=c-Corvo\r\nSerial=SN-1\r\n[Data]\r\n";
@@ -323,12 +323,20 @@ TEST_F(DatFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
     const std::vector<double> lastPoint{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(2, 2, Lines + 1)};
     EXPECT_EQ(lastPoint[2], 2.5);
 
-    EXPECT_EQ(load(QStringLiteral("whole.dat"), text + last), Lines + 1);
-    EXPECT_EQ((std::vector<double>{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(2, 2, Lines + 1)}), lastPoint);
+    EXPECT_TRUE(user.messages().isEmpty());
+
     const qsizetype lastComma = last.lastIndexOf(',');
-    for (const qsizetype kept : {qsizetype(8), last.indexOf(',') + 3, lastComma - 2, lastComma}) {
+    for (const qsizetype kept :
+         {qsizetype(8), last.indexOf(',') + 3, lastComma - 2, lastComma, lastComma + 2, last.size()}) {
         SCOPED_TRACE(last.left(kept).toStdString());
+        user.ClearRecords();
+        const QString path = folder.filePath(QStringLiteral("cut.dat"));
         EXPECT_EQ(load(QStringLiteral("cut.dat"), text + last.left(kept)), Lines);
+        EXPECT_EQ(user.messages(), QStringList{QStringLiteral("The last line of ") + path +
+                                               QStringLiteral(" had no line end and was left out.")});
+        LoadDatFileToGraph(path, true, Window(Slot));
+        EXPECT_EQ(Shown(), Lines);
+        EXPECT_EQ(user.messages().size(), 1);
     }
 }
 

@@ -68,6 +68,16 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
                  ->setText(BatchSummaryText(3, {"station 12 cast 7.raw"}, "station 12 cast 9.dat", 4));
              return form;
          }},
+        {"ProcessFilesForm_lastLinesLeftOut",
+         [] {
+             // What a batch says of files whose last line had no line end.
+             auto form = std::make_unique<ProcessFilesForm>(Window(0).CurrentCalFile);
+             form->findChild<QLabel*>("ResultLabel")
+                 ->setText(BatchSummaryText(5, {"run.1.raw"}, "", 0,
+                                            {"station 12 cast 7.raw", "station 12 cast 8.raw",
+                                             "station 12 cast 9.raw", "run.2.raw"}));
+             return form;
+         }},
         {"FileHeaderForm", [] { return std::make_unique<FileHeaderForm>(Window(0)); }},
         {"SaveErrorAlert",
          [&] {

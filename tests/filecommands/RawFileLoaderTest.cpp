@@ -49,10 +49,10 @@ protected:
         return fields.join(u',');
     }
 
-    QString WriteRawFile(const QString& name, const QStringList& lines)
+    QString WriteRawFile(const QString& name, const QStringList& lines, const QByteArray& fileType = "raw")
     {
-        QByteArray text =
-            "[Header]\r\nFileType=raw\r\nDeviceType=Lumivane-6\r\nSerial=LV-9\r\n[EndHeader]\r\n";
+        QByteArray text = "[Header]\r\nFileType=" + fileType +
+                          "\r\nDeviceType=Lumivane-6\r\nSerial=LV-9\r\n[EndHeader]\r\n";
         for (const QString& line : lines)
             text += line.toLatin1() + '\r';
         return WriteFile(name, text);
@@ -179,9 +179,10 @@ TEST_F(RawFileLoaderTest, TheUsersHeaderLinesAreNeverSamples)
 }
 
 // A file whose last line has no line end, as a download that hung up leaves
-// it: a whole record there is plotted, one cut short by the end of the file
-// is not (a cut Nerio-4 record reads as a shorter one of other values).
-TEST_F(RawFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
+// it: a decimal record there is no point, whole or cut (a cut Nerio-4 record
+// reads as a shorter one of other values, or as a whole one of another last
+// value), and the window says so once, not again when the file is read again.
+TEST_F(RawFileLoaderTest, ALastLineWithoutALineEndIsNoPoint)
 {
     const QString calibration = TestDataPath(QStringLiteral("cal/nerio4.cal"));
     Record().Calibration->SetSourceFile(calibration);
@@ -203,11 +204,18 @@ TEST_F(RawFileLoaderTest, ALastLineCutShortByTheEndOfTheFileIsNoPoint)
     const std::vector<double> lastPoint{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)};
     EXPECT_NEAR(lastPoint[0], Lines, 1e-6); // a minute after each other
 
-    EXPECT_EQ(load(QStringLiteral("whole.raw"), text + last), Lines + 1);
-    EXPECT_EQ((std::vector<double>{X(1, Lines + 1), Y(1, 1, Lines + 1), Y(1, 4, Lines + 1)}), lastPoint);
-    for (const qsizetype kept : {40, 60}) {
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    for (const qsizetype kept : {qsizetype(40), qsizetype(60), last.size()}) {
         SCOPED_TRACE(kept);
+        user.ClearRecords();
+        const QString path = folder.filePath(QStringLiteral("cut.raw"));
         EXPECT_EQ(load(QStringLiteral("cut.raw"), text + last.left(kept)), Lines);
+        EXPECT_EQ(user.messages(), QStringList{QStringLiteral("The last line of ") + path +
+                                               QStringLiteral(" had no line end and was left out.")});
+        LoadRawFileToGraph(path, true, Window(Slot));
+        EXPECT_EQ(Shown(), Lines);
+        EXPECT_EQ(user.messages().size(), 1);
     }
 }
 
@@ -217,9 +225,10 @@ TEST_F(RawFileLoaderTest, AMuStepFilePlotsTheNormalizedSignalAgainstDistance)
     LayOut(9, 1);
     Plot().XDataType = 16;
     Plot().Y1DataType = 6;
-    const QString path =
-        WriteRawFile(QStringLiteral("mu.rmu"), {QStringLiteral("0.75,") + LumivaneLine(100, 1000),
-                                                QStringLiteral("1.25,") + LumivaneLine(200, 1200)});
+    const QString path = WriteRawFile(QStringLiteral("mu.rmu"),
+                                      {QStringLiteral("0.75,") + LumivaneLine(100, 1000),
+                                       QStringLiteral("1.25,") + LumivaneLine(200, 1200)},
+                                      "rmu");
     LoadRawFileToGraph(path, false, Window(Slot));
     ASSERT_EQ(Shown(), 2);
     EXPECT_EQ(X(1, 1), 75);
@@ -314,33 +323,30 @@ TEST_F(RawFileLoaderTest, ARecalculationReloadsARawFileAndTellsWhyOtherDataStay)
     Window(Slot).SlotInfo = MainWindowSlot{};
 }
 
-// A Corvo decimal line cut short keeps the transmission, depth and
-// temperature of the line before it: a re-read of a later group starts with
-// what the lines before the group left, as the load did, so the group keeps
-// its attenuation and depths.
+// A "*D" record without a normalised count of its own for a channel (channel
+// 5 of testlines::StarD counts 0000) has it worked out from the counts of the
+// last "*V" record: a re-read of a later group starts with what the lines
+// before it left.
 TEST_F(RawFileLoaderTest, ARereadOfALaterGroupDecodesWithWhatTheLinesBeforeItLeft)
 {
-    UseCalibration(QStringLiteral("ccorvo.cal"));
+    UseCalibration(QStringLiteral("lumivane6.cal"));
     MaxGraphPoints = 1000;
-    LayOut(2, 2);
-    QByteArray text = "[Header]\r\nFileType=raw\r\nDeviceType=c-Corvo\r\nSerial=CV1508770\r\n[EndHeader]\r\n"
-                      "*C42FF32401908001124F80040012C10\r\n";
+    LayOut(9, 0);
+    QStringList lines{testlines::StarV};
     for (int i = 0; i < 1200; ++i)
-        text += QByteArray::number(1124020800 + i) + ",2048\r\n";
-    const QString path = WriteFile(QStringLiteral("corvo.raw"), text);
+        lines << testlines::StarD;
+    const QString path = WriteRawFile(QStringLiteral("lumivane.raw"), lines);
     user.QueueAnswers({AnswerNo}); // Next
 
     LoadRawFileToGraph(path, false, Window(Slot));
-    ASSERT_EQ(Shown(2), 201);
-    const double attenuation = Y(2, 2, 1);
-    const double depth = Y(2, 1, 1);
-    ASSERT_FALSE(std::isnan(attenuation));
+    ASSERT_EQ(Shown(), 201);
+    const double carried = Y(1, 6, 1);
+    ASSERT_FALSE(std::isnan(carried));
 
     LoadRawFileToGraph(path, true, Window(Slot));
-    ASSERT_EQ(Shown(2), 201);
-    EXPECT_EQ(Y(2, 2, 1), attenuation);
-    EXPECT_EQ(Y(2, 2, 201), attenuation);
-    EXPECT_EQ(Y(2, 1, 201), depth);
+    ASSERT_EQ(Shown(), 201);
+    EXPECT_EQ(Y(1, 6, 1), carried);
+    EXPECT_EQ(Y(1, 6, 201), carried);
 }
 
 TEST_F(RawFileLoaderTest, AFileThatCannotBeOpenedIsReported)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace calibtest;
 
 namespace {
@@ -242,6 +244,82 @@ TEST_F(CorvoCalibration, GainOutsideItsSettings)
         EXPECT_CLOSE(out.bbSigma[0], 3.0516788683598861e-05);
         EXPECT_TRUE(out.ChannelValid[0]); // the transmission is still good
     }
+}
+
+// A beta or bb that cannot be worked out is marked, and so is every value
+// that follows from it, never written as a 0 that reads as clear water; the
+// attenuation, which the transmission gives, does not depend on them.
+TEST_F(CorvoCalibration, ValuesThatCannotBeWorkedOutAreMarked)
+{
+    constexpr double N = NotComputedValue;
+    constexpr float Infinite = std::numeric_limits<float>::infinity();
+    // A sigma factor below 1: the mark times the factor would be a number.
+    cal.SetSigma(0, 1, -0.3);
+    RawSample raw = CorvoSample(DeviceACorvo, 1000000, 10000);
+    raw.Temp = 22;
+    CalibratedSample good;
+    CalibrateCorvoSample(raw, cal, good);
+    ASSERT_TRUE(good.ChannelValid[0]);
+    ASSERT_GT(good.beta[0], 0);
+    ASSERT_LT(good.SigmaFactor[0], 1);
+
+    // 1 - 0.5 x (22 - 20) = 0: the temperature correction divides by zero.
+    cal.SetbTempCoeff(0, -0.5);
+    CalibratedSample out = PrefilledSample();
+    CalibrateCorvoSample(raw, cal, out);
+    EXPECT_TRUE(out.ChannelValid[0]);
+    EXPECT_EQ(out.Attenuation[0], good.Attenuation[0]);
+    EXPECT_EQ(out.SigmaFactor[0], good.SigmaFactor[0]);
+    EXPECT_EQ(out.beta[0], N);
+    EXPECT_EQ(out.bb[0], N);
+    EXPECT_EQ(out.betaSigma[0], N);
+    EXPECT_EQ(out.bbSigma[0], N);
+    EXPECT_EQ(out.Attenuation[13], Infinite);
+
+    // beta 1000 x 1e35 = 1e38 fits; bb, 2 pi 1.1 times it, is beyond single
+    // precision, and so is the absorption, which goes with the cube of the
+    // corrected beta.
+    cal.SetbTempCoeff(0, 0);
+    cal.SetMu(0, 1, 1e35);
+    CalibrateCorvoSample(raw, cal, out);
+    EXPECT_TRUE(out.ChannelValid[0]);
+    EXPECT_EQ(out.Attenuation[0], good.Attenuation[0]);
+    EXPECT_EQ(out.SigmaFactor[0], good.SigmaFactor[0]);
+    EXPECT_DOUBLE_EQ(out.beta[0], 1e38);
+    EXPECT_EQ(out.bb[0], N);
+    EXPECT_DOUBLE_EQ(out.betaSigma[0], 1e38 * good.SigmaFactor[0]);
+    EXPECT_EQ(out.bbSigma[0], N);
+    EXPECT_EQ(out.Attenuation[13], Infinite);
+
+    // An exponential sigma factor that overflows: beta and bb stay, the
+    // corrected values and the absorption cannot be worked out.
+    cal.SetbTempCoeff(0, 0.001);
+    cal.SetMu(0, 1, 1.5e-4);
+    cal.SetSigmaExp(0, 1e6);
+    CalibrateCorvoSample(raw, cal, out);
+    EXPECT_EQ(out.Attenuation[0], good.Attenuation[0]);
+    EXPECT_EQ(out.beta[0], good.beta[0]);
+    EXPECT_EQ(out.bb[0], good.bb[0]);
+    EXPECT_EQ(out.SigmaFactor[0], N);
+    EXPECT_EQ(out.betaSigma[0], N);
+    EXPECT_EQ(out.bbSigma[0], N);
+    EXPECT_EQ(out.Attenuation[13], Infinite);
+    cal.SetSigmaExp(0, 0);
+    cal.SetbTempCoeff(0, 0);
+    cal.SetMu(0, 1, 1e35);
+
+    // A c-Corvo that estimates the sigma argument from bb has none either.
+    CurrentSigmaParams.cUseLV = true;
+    raw.DeviceType = DeviceCCorvo;
+    CalibrateCorvoSample(raw, cal, out);
+    EXPECT_EQ(out.Attenuation[0], good.Attenuation[0]);
+    EXPECT_EQ(out.K, 0);
+    EXPECT_DOUBLE_EQ(out.beta[0], 1e38);
+    EXPECT_EQ(out.bb[0], N);
+    EXPECT_EQ(out.SigmaFactor[0], N);
+    EXPECT_EQ(out.betaSigma[0], N);
+    EXPECT_EQ(out.bbSigma[0], N);
+    EXPECT_EQ(out.Attenuation[13], 0); // absorption is the a-Corvo's
 }
 
 TEST_F(CorvoCalibration, SampleThatCannotBeComputedAfterAGoodOne)

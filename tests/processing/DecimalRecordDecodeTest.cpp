@@ -109,23 +109,56 @@ TEST(DecimalRecordDecode, CorvoLinesShortAndLong)
     EXPECT_EQ(sample.Temp3, 14.25f);
 }
 
-TEST(DecimalRecordDecode, OtherCommaCountsAreCorvoRecordsOnlyForACorvoWindow)
+// A decimal record is told by its comma count. A line cut to another count,
+// or a record of another family or channel count, is no sample of the model
+// and writes nothing, whatever it would read as; a model of no family (a line
+// that is to tell the model) takes any record.
+TEST(DecimalRecordDecode, OnlyARecordOfTheModelsOwnLayoutIsASample)
 {
-    const QString sevenCommas = QStringLiteral("200.5,7.25,1,300,10,11,12.5,6");
-    RawSample corvo{};
-    EXPECT_TRUE(DecodeDataLine(sevenCommas, DeviceCCorvo, corvo));
-    EXPECT_EQ(corvo.Time, 200.0);
-    EXPECT_EQ(corvo.Hundredths, 50);
-    EXPECT_EQ(corvo.Voltage, 12.5f);
-    EXPECT_EQ(corvo.LEDDrive, 6.0f);
-
-    for (DeviceType device : {DeviceLumivane6, DeviceNerio4, DeviceUnknown}) {
-        RawSample other{};
-        EXPECT_FALSE(DecodeDataLine(sevenCommas, device, other)) << device;
-        EXPECT_EQ(other.Time, 0.0);
+    const QString nerio2Short = QStringLiteral("1600000000.5,1000,2000,500,600,1234,1850,1900,1950");
+    const struct {
+        QString line;
+        DeviceType model;
+        double time; // of the sample; -1: no sample
+    } rows[] = {
+        {CorvoShort, DeviceACorvo, 100},
+        {CorvoLong, DeviceXCorvo, 100},
+        {CorvoShort.section(u',', 0, 3), DeviceACorvo, -1}, // cut to 4 fields
+        {QStringLiteral("200.5,7.25,1,300,10,11,12.5,6"), DeviceCCorvo, -1},
+        {CorvoShort, DeviceNerio4, -1},
+        {CorvoShort, DeviceLumivane6, -1},
+        {CorvoShort, DeviceUnknown, 100},
+        {Nerio4Short, DeviceNerio4, 1600000000.5},
+        {Nerio4Long, DeviceNerio4, 1600000000.5},
+        {Nerio4Short.section(u',', 0, 5), DeviceNerio4, -1}, // 5 commas: a short Corvo record
+        {Nerio4Short.section(u',', 0, 8), DeviceNerio4, -1}, // 8 commas: a Fathra-2/Nerio-2 record
+        {Nerio4Short, DeviceNerio2, -1},
+        {Nerio4Long, DeviceNerio8, -1},
+        {Nerio4Short, DeviceCCorvo, -1},
+        {nerio2Short, DeviceFathra2, 1600000000.5},
+        {nerio2Short, DeviceNerio2, 1600000000.5},
+        {nerio2Short, DeviceNerio6, -1},
+        {LumivaneDecimal, DeviceLumivane4, 0}, // no clock: its counter gives RelTime
+        {LumivaneDecimal, DeviceXCorvo, -1},
+        {LumivaneDecimal.section(u',', 0, 49), DeviceLumivane6, -1},
+        {QStringLiteral("Cast 12 started"), DeviceCCorvo, -1},
+        {QStringLiteral("200.5,7.25,1,300,10,11,12.5,6"), DeviceUnknown, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.toStdString() + " / " + DeviceTypeName(row.model).toStdString());
+        RawSample sample{};
+        sample.Voltage = 3; // as an earlier line left it
+        const bool decoded = DecodeDataLine(row.line, row.model, sample);
+        EXPECT_EQ(decoded, row.time >= 0);
+        if (decoded) {
+            EXPECT_EQ(sample.Time, row.time);
+            continue;
+        }
+        RawSample untouched{};
+        untouched.Voltage = 3;
+        untouched.DeviceType = row.model;
+        EXPECT_EQ(sample, untouched);
     }
-    RawSample text{};
-    EXPECT_FALSE(DecodeDataLine(QStringLiteral("Cast 12 started"), DeviceCCorvo, text));
 }
 
 TEST(DecimalRecordDecode, NerioLinesShortAndLong)

@@ -90,11 +90,19 @@ TEST(LineDecodeRobustness, EveryCutOfEveryRecord)
 
 TEST(LineDecodeRobustness, ACutStarRecordNeverGivesASample)
 {
-    for (const QString& record : {StarD, StarT, StarV, StarA, StarC}) {
+    const struct {
+        QString record;
+        DeviceType model;
+    } records[] = {{StarD, DeviceLumivane6},
+                   {StarT, DeviceLumivane6},
+                   {StarV, DeviceLumivane6},
+                   {StarA, DeviceACorvo},
+                   {StarC, DeviceCCorvo}};
+    for (const auto& [record, model] : records) {
         for (qsizetype cut = 0; cut < record.size() - 2; ++cut) {
             // Even with a checksum that holds for what is left.
             RawSample sample{};
-            EXPECT_FALSE(DecodeDataLine(WithChecksum(record.first(cut)), DeviceLumivane6, sample))
+            EXPECT_FALSE(DecodeDataLine(WithChecksum(record.first(cut)), model, sample))
                 << record.first(cut).toStdString();
             EXPECT_EQ(sample.Time, 0.0);
         }

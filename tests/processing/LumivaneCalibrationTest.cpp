@@ -238,17 +238,18 @@ TEST_F(LumivaneCalibration, SampleThatCannotBeComputedAfterAGoodOne)
     ASSERT_TRUE(DecodeAndCalibrateLine(Lumivane6Line, cal, out, DeviceLumivane6));
     ASSERT_TRUE(out.ChannelValid[1] && out.ChannelValid[3]);
 
-    // Channels 0, 4, 6, 7: no gain setting (0, 6, 14, and 16, which no gain
-    // digit can hold); 1: a zero calibration gain; 2: no nominal reference
-    // (beta would be infinite); 3 and 5: a temperature correction that
-    // divides by zero.
+    // Channels 0, 6, 7: no gain setting (0, 14, and 16, which no gain digit
+    // can hold); 1: a zero calibration gain; 2: no nominal reference (beta
+    // would be infinite); 3 and 5: a temperature correction that divides by
+    // zero; 4: beta 1e38, whose bb (x 2 pi 1.1) is beyond single precision.
     cal.Setgain(1, 2, 0);
     cal.SetRNominal(2, 0);
     cal.SetbTempCoeff(3, -1);
     cal.SetbTempCoeff(5, -1);
+    cal.SetMu(4, 1, 8e38);
     RawSample raw = SnormSample(0, 4000);
     raw.Temp = 21;
-    raw.Gain = {0, 2, 1, 1, 6, 1, 14, 16};
+    raw.Gain = {0, 2, 1, 1, 1, 1, 14, 16};
     raw.Time = 0;
     raw.RelTime = 0.25;
 
@@ -256,15 +257,20 @@ TEST_F(LumivaneCalibration, SampleThatCannotBeComputedAfterAGoodOne)
     EXPECT_EQ(out.Time, 0);
     EXPECT_EQ(out.RelTime, 0.25);
     EXPECT_FLOAT_EQ(out.Depth, -0.75f);
-    for (int chan = 0; chan < 8; ++chan) {
-        SCOPED_TRACE(chan);
-        EXPECT_FALSE(out.ChannelValid[chan]);
-        EXPECT_EQ(out.beta[chan], 0);
-        EXPECT_EQ(out.bb[chan], 0);
-        EXPECT_EQ(out.betaSigma[chan], 0);
-        EXPECT_EQ(out.bbSigma[chan], 0);
-        EXPECT_EQ(out.SigmaFactor[chan], NotComputedValue);
-    }
+    // A channel that measured nothing shows 0; one whose values cannot be
+    // worked out shows the marker in them, never a 0 that reads as clear
+    // water, and keeps a beta that was worked out.
+    constexpr double N = NotComputedValue;
+    ExpectChannels(out, {
+                            {0, false, 0, 0, N, 0, 0},
+                            {1, false, 0, 0, N, 0, 0},
+                            {2, false, N, N, N, N, N},
+                            {3, false, N, N, N, N, N},
+                            {4, false, 8e38 * 1000 / 8000, N, N, N, N},
+                            {5, false, N, N, N, N, N},
+                            {6, false, 0, 0, N, 0, 0},
+                            {7, false, 0, 0, N, 0, 0},
+                        });
 }
 
 TEST_F(LumivaneCalibration, RecordWithItsOwnSnormIsNotRecomputed)
@@ -391,6 +397,19 @@ TEST_F(LumivaneCalibration, Lumivane2FluorescenceFollowsItsBackscatteringChannel
     raw.Gain = {0, 1, 1}; // a backscattering channel without one
     CalibrateLVSample(raw, lv2, out);
     EXPECT_TRUE(out.ChannelValid[2]);
+    EXPECT_EQ(out.bbSigma[2], NotComputedValue);
+
+    // The fluorescence channel's own bb cannot be worked out (a temperature
+    // correction of 1 - (21 - 20) = 0): neither can its corrected value,
+    // though both factors are there.
+    lv2.bCalTemp = 20;
+    lv2.SetbTempCoeff(2, -1);
+    raw.Temp = 21;
+    raw.Gain = {1, 1, 1};
+    CalibrateLVSample(raw, lv2, out);
+    EXPECT_TRUE(out.ChannelValid[0] && out.ChannelValid[1]);
+    EXPECT_FALSE(out.ChannelValid[2]);
+    EXPECT_EQ(out.bb[2], NotComputedValue);
     EXPECT_EQ(out.bbSigma[2], NotComputedValue);
 }
 

@@ -147,9 +147,10 @@ TEST(ScatteringLanes, GiveTheBitsOfTheChannelByChannelCalibrationAndTouchOnlyThe
     EXPECT_GT(untouchedChecked, 0);
 }
 
-// A lane whose gate is closed, or whose beta or bb is not finite, is an
-// invalid channel: 0 for its values, the marker for its factor.
-TEST(ScatteringLanes, AClosedGateOrANonFiniteBetaMakesTheChannelInvalid)
+// A lane whose gate is closed measured nothing: 0 for its values, the marker
+// for its factor. A lane whose beta or bb is not finite is invalid too: the
+// marker for the values that cannot be worked out, while a finite beta stays.
+TEST(ScatteringLanes, AClosedGateOrAValueThatCannotBeWorkedOutMakesTheChannelInvalid)
 {
     std::array<ScatteringChannelConstants, ScatteringLaneConstants::Lanes> channels{};
     for (ScatteringChannelConstants& k : channels) {
@@ -167,18 +168,30 @@ TEST(ScatteringLanes, AClosedGateOrANonFiniteBetaMakesTheChannelInvalid)
     }
     input.gate[1] = std::numeric_limits<double>::quiet_NaN(); // no valid gain
     input.gainTimesRNominal[2] = 0;                           // beta infinite
+    input.gainTimesRNominal[3] = 1e-41;                       // beta 2e38, bb 1.4e39: beyond single precision
     CalibratedSample out = Filled();
     CalibrateScatteringLanes(input, constants, channels.data(), 0, ScatteringLaneCount, out);
-    EXPECT_TRUE(out.ChannelValid[0]);
-    EXPECT_DOUBLE_EQ(out.beta[0], 2e-3);
-    EXPECT_EQ(out.SigmaFactor[0], 1);
-    for (const size_t chan : {size_t(1), size_t(2)}) {
-        EXPECT_FALSE(out.ChannelValid[chan]) << chan;
-        EXPECT_EQ(out.beta[chan], 0) << chan;
-        EXPECT_EQ(out.bb[chan], 0) << chan;
-        EXPECT_EQ(out.betaSigma[chan], 0) << chan;
-        EXPECT_EQ(out.bbSigma[chan], 0) << chan;
-        EXPECT_EQ(out.SigmaFactor[chan], NotComputedValue) << chan;
+
+    constexpr double N = NotComputedValue;
+    const double bb0 = double(float(2e-3 * 7)); // rounded to single precision
+    const struct {
+        size_t lane;
+        bool valid;
+        double beta, bb, sigmaFactor, betaSigma, bbSigma;
+    } rows[] = {
+        {0, true, 2e-3, bb0, 1, 2e-3, bb0},
+        {1, false, 0, 0, N, 0, 0},
+        {2, false, N, N, N, N, N},
+        {3, false, 2e38, N, N, N, N},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lane);
+        EXPECT_EQ(out.ChannelValid[row.lane], row.valid);
+        EXPECT_DOUBLE_EQ(out.beta[row.lane], row.beta);
+        EXPECT_DOUBLE_EQ(out.bb[row.lane], row.bb);
+        EXPECT_DOUBLE_EQ(out.SigmaFactor[row.lane], row.sigmaFactor);
+        EXPECT_DOUBLE_EQ(out.betaSigma[row.lane], row.betaSigma);
+        EXPECT_DOUBLE_EQ(out.bbSigma[row.lane], row.bbSigma);
     }
 }
 

@@ -218,35 +218,58 @@ TEST(StarRecordDecode, AFieldStopsAtANonHexadecimalCharacter)
     EXPECT_EQ(sample.Snorm[1], 1110);
 }
 
-TEST(StarRecordDecode, RecordsWithAnUnreadableTimeOrTooShortForTheirLayoutWriteNothing)
+// A record longer than its layout holds its fields at other columns: a NUL
+// inside adds nothing to the checksum, which still holds, and a digit too
+// many can come with a checksum that holds for it.
+TEST(StarRecordDecode, RecordsWithAnUnreadableTimeOrNotOfTheirLayoutsLengthWriteNothing)
 {
-    const std::vector<QString> rejected = {
-        WithChecksum(QString(StarD.left(58)).replace(4, 1, u'g')),
-        WithChecksum(QString(StarV.left(174)).replace(9, 1, u' ')),
-        WithChecksum(QString(StarA.left(30)).replace(2, 1, u'-')),
-        WithChecksum(StarD.left(50)),
-        WithChecksum(StarT.left(58)), // "*D" length, but a "*T" needs two more
-        WithChecksum(StarV.left(100)),
-        WithChecksum(StarA.left(20)),
-        WithChecksum(StarC.left(12)),
-        WithChecksum(QStringLiteral("*D")),
+    const auto withNul = [](const QString& record, qsizetype at) {
+        return QString(record).insert(at, QChar(0));
     };
-    for (const QString& line : rejected) {
+    const struct {
+        QString line;
+        DeviceType model;
+    } rejected[] = {
+        {WithChecksum(QString(StarD.left(58)).replace(4, 1, u'g')), DeviceLumivane6},
+        {WithChecksum(QString(StarV.left(174)).replace(9, 1, u' ')), DeviceLumivane6},
+        {WithChecksum(QString(StarA.left(30)).replace(2, 1, u'-')), DeviceACorvo},
+        {WithChecksum(StarD.left(50)), DeviceLumivane6},
+        {WithChecksum(StarT.left(58)), DeviceLumivane6}, // "*D" length, but a "*T" needs two more
+        {WithChecksum(StarV.left(100)), DeviceLumivane6},
+        {WithChecksum(StarA.left(20)), DeviceACorvo},
+        {WithChecksum(StarC.left(12)), DeviceCCorvo},
+        {WithChecksum(QStringLiteral("*D")), DeviceLumivane6},
+        {withNul(StarD, 20), DeviceLumivane6},
+        {withNul(StarT, 3), DeviceLumivane4},
+        {withNul(StarV, 100), DeviceLumivane2},
+        {withNul(StarA, 12), DeviceACorvo},
+        {withNul(StarC, 30), DeviceCCorvo},
+        {WithChecksum(StarD.left(58) + u'0'), DeviceLumivane6},
+        {WithChecksum(StarA.left(30) + u'0'), DeviceACorvo},
+    };
+    for (const auto& row : rejected) {
+        SCOPED_TRACE(row.line.toStdString());
+        EXPECT_NE(GetLineType(row.line), LineNotData); // the checksum holds
         RawSample sample{};
         sample.Voltage = 3; // as an earlier "*I" line left it
-        EXPECT_FALSE(DecodeDataLine(line, DeviceLumivane6, sample)) << line.toStdString();
+        EXPECT_FALSE(DecodeDataLine(row.line, row.model, sample));
         RawSample expected{};
         expected.Voltage = 3;
-        expected.DeviceType = DeviceLumivane6;
-        EXPECT_EQ(sample, expected) << line.toStdString();
+        expected.DeviceType = row.model;
+        EXPECT_EQ(sample, expected);
     }
+    RawSample aux{};
+    EXPECT_FALSE(DecodeCorvoAuxLine(withNul(StarI, 5), aux));
+    EXPECT_EQ(aux, RawSample{});
     LVHousekeeping housekeeping{};
+    EXPECT_FALSE(DecodeLumivaneHousekeeping(withNul(StarH, 40), housekeeping));
     EXPECT_FALSE(DecodeLumivaneHousekeeping(WithChecksum(StarH.left(120)), housekeeping));
     EXPECT_FALSE(
         DecodeLumivaneHousekeeping(WithChecksum(QString(StarH.left(132)).replace(3, 1, u'z')), housekeeping));
     EXPECT_EQ(housekeeping, LVHousekeeping{});
     CalibratedSample calibrated{};
     EXPECT_FALSE(DecodeLumivaneVoltage(StarH.left(125), calibrated));
+    EXPECT_FALSE(DecodeLumivaneVoltage(withNul(StarH, 40), calibrated));
     EXPECT_EQ(calibrated.Voltage, 0.0f);
 }
 

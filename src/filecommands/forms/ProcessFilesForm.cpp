@@ -193,8 +193,9 @@ void ProcessFilesForm::BuildControls()
     m_result = Named(new QLabel(this), "ResultLabel");
     m_result->setTextFormat(Qt::PlainText);
     m_result->setWordWrap(true);
-    // Room for a summary of two lines, so that it never squeezes the list.
-    m_result->setMinimumHeight(TextLines(m_result, 2));
+    // Room for a summary of three lines (failed files, a stop, files whose
+    // last line was left out), so that it never squeezes the list.
+    m_result->setMinimumHeight(TextLines(m_result, 3));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_process);
