@@ -6,6 +6,7 @@
 // the data lines of the calibrated file, or none), the batch dialog, File >
 // Open, Select Calibration and the calibration dialog's From File.
 
+#include "ConversionProgram.h"
 #include "ProgramWindowsFixture.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/dialog/CalDialogModel.h"
@@ -323,12 +324,6 @@ const Row Rows[] = {
      0},
 };
 
-// Standard error and the exit status of the built program.
-struct ProgramRun {
-    int status = -1;
-    QString errors;
-};
-
 class ConversionOddInputsTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
 protected:
     void SetUp() override
@@ -381,24 +376,7 @@ protected:
 
     ProgramRun RunProgram(const QString& commandLine) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(m_folder);
-        process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../keldavine")),
-                      {commandLine});
-        ProgramRun run;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            run.errors = QStringLiteral("the program did not end");
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
+        return RunConversionProgram({commandLine}, m_folder);
     }
 
     template <typename Control> Control* Find(QWidget* form, const char* name) const

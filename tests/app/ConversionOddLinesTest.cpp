@@ -11,6 +11,7 @@
 // The lines are written here from the sensors' record layouts; every file
 // holds whole lines of its model around the odd one.
 
+#include "ConversionProgram.h"
 #include "ProgramWindowsFixture.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/BatchConversion.h"
@@ -417,41 +418,30 @@ private:
 // is told on standard error, and a file without a data row is no conversion.
 TEST_F(ConversionOddLinesTest, TheCommandLineWritesTheRowsAndTellsALeftOutLastLine)
 {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../keldavine"));
-    ASSERT_TRUE(QFile::exists(program)) << "build the program first";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    ASSERT_TRUE(QFile::exists(ConversionProgram())) << "build the program first";
     // A few at a time: each waits mostly for its file to reach the disk.
     constexpr std::size_t AtOnce = 6;
     std::vector<std::unique_ptr<QProcess>> processes(m_files.size());
-    const auto finish = [&](std::size_t i) {
-        if (!processes[i]->waitForFinished(120000))
-            processes[i]->kill();
-    };
+    std::vector<ProgramRun> runs(m_files.size());
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         if (i >= AtOnce)
-            finish(i - AtOnce);
+            runs[i - AtOnce] = FinishConversionProgram(*processes[i - AtOnce]);
         processes[i] = std::make_unique<QProcess>();
-        processes[i]->setProcessEnvironment(environment);
-        processes[i]->setWorkingDirectory(Folder(i));
-        processes[i]->start(program, {QStringLiteral("cast.raw;unit.cal")});
+        StartConversionProgram(*processes[i], {QStringLiteral("cast.raw;unit.cal")}, Folder(i));
     }
     for (std::size_t i = m_files.size() >= AtOnce ? m_files.size() - AtOnce : 0; i < m_files.size(); ++i)
-        finish(i);
+        runs[i] = FinishConversionProgram(*processes[i]);
 
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         const OddFile& file = m_files[i];
         SCOPED_TRACE(file.what);
-        QProcess& process = *processes[i];
+        const ProgramRun& run = runs[i];
         const bool converted = !file.rows.empty();
         QString message = file.lastLineLeftOut ? LeftOutText(QStringLiteral("cast.raw")) + u'\n' : QString();
         if (!converted)
             message += QStringLiteral("No data lines were found in cast.raw; cast.dat was not written.\n");
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), converted ? 0 : 1);
-        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), message);
+        EXPECT_EQ(run.status, converted ? 0 : 1);
+        EXPECT_EQ(run.errors, message);
         const QString dat = Folder(i) + QStringLiteral("/cast.dat");
         EXPECT_EQ(QFile::exists(dat), converted);
         if (converted)

@@ -1,6 +1,7 @@
 // End-to-end: the built program started as a process, as a user starts it,
 // on fixture files of each sensor family.
 
+#include "ConversionProgram.h"
 #include "support/TestEnvironment.h"
 #include "util/ProgramVersion.h"
 #include "util/SettingsStore.h"
@@ -36,11 +37,7 @@ void GiveUpPrivileges()
         ::_exit(CannotGiveUpPrivileges);
 }
 
-struct RunResult {
-    int status = -1;
-    QString errors; // standard error
-    QString output; // standard output
-};
+using RunResult = ProgramRun;
 
 // The creation time differs from run to run.
 QByteArray WithoutCreationDate(QByteArray text)
@@ -106,38 +103,18 @@ protected:
             QFile::copy(TestDataPath("conversion/" + name), Path(name));
     }
 
-    static QString Program()
-    {
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../keldavine"));
-    }
+    static QString Program() { return ConversionProgram(); }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     RunResult Run(const QStringList& arguments, const QProcessEnvironment& extra = {},
                   bool withoutPrivileges = false)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcessEnvironment environment = EnvironmentWithoutDisplay();
         for (const QString& key : extra.keys())
             environment.insert(key, extra.value(key));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(m_dir.path());
-        if (withoutPrivileges)
-            process.setChildProcessModifier(GiveUpPrivileges);
-        process.start(Program(), arguments);
-        RunResult result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            result.errors = QStringLiteral("the program did not end");
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.errors = QString::fromLocal8Bit(process.readAllStandardError());
-        result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-        return result;
+        return RunConversionProgram(arguments, m_dir.path(), environment,
+                                    withoutPrivileges ? GiveUpPrivileges : std::function<void()>());
     }
 
     QTemporaryDir m_dir;
