@@ -18,14 +18,17 @@ public:
     explicit OpenRevisedViewer(CalDialogModel& model) : m_model(model) {}
     bool RevisedViewOpen() const override { return true; }
     std::vector<CalTypedValue> RevisedViewTyped() override { return typed; }
-    void SaveRevisedViewEdits() override
+    std::vector<CalTypedValue> SaveRevisedViewEdits() override
     {
         ++saves;
         for (const CalTypedValue& value : typed)
             WriteTypedValue(*m_model.RevisedCal, value);
-        m_model.TakeTypedValues(typed);
-        typed.clear();
+        std::vector<CalTypedValue> written;
+        written.swap(typed);
+        return written;
     }
+    // The viewer's own "OK".
+    void Ok() { m_model.TakeTypedValues(SaveRevisedViewEdits()); }
     void ReloadRevisedView() override { ++reloads; }
     std::vector<CalTypedValue> typed;
     int saves = 0;
@@ -245,7 +248,7 @@ TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
     model->Measured.OffsetsDone = model->Measured.MuDone = true;
     model->UpdateNewDataChecks();
     viewer.typed = {TypedOver(*model->RevisedCal, DarkOffset2Of1)};
-    viewer.SaveRevisedViewEdits();            // the viewer's "OK"
+    viewer.Ok();
     model->SetChecked(NewDataBox::Mu, false); // reloads the viewer
     ASSERT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});

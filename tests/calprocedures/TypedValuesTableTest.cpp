@@ -66,9 +66,10 @@ public:
         Show(value);
         m_view->boxes[value.box] = text;
     }
+    // The viewer's own "OK": what it confirms reaches the dialog from it.
     void Ok()
     {
-        SaveRevisedViewEdits();
+        m_model->TakeTypedValues(SaveRevisedViewEdits());
         Close();
     }
     void Close()
@@ -87,9 +88,9 @@ public:
 
     bool RevisedViewOpen() const override { return m_view.has_value(); }
     std::vector<CalTypedValue> RevisedViewTyped() override { return m_view->TypedValues(); }
-    void SaveRevisedViewEdits() override
+    std::vector<CalTypedValue> SaveRevisedViewEdits() override
     {
-        m_model->TakeTypedValues(m_view->SaveChangesToSourceCal(NowDayNumber()));
+        return m_view->SaveChangesToSourceCal(NowDayNumber());
     }
     void ReloadRevisedView() override { m_view->Reload(); }
 

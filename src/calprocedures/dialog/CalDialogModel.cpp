@@ -160,7 +160,13 @@ std::vector<CalTypedValue> CalDialogModel::TypedValues()
 void CalDialogModel::TakeViewerValues()
 {
     if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewTyped().empty())
-        m_viewers->SaveRevisedViewEdits();
+        SaveViewerEdits();
+}
+
+void CalDialogModel::SaveViewerEdits()
+{
+    if (m_viewers->RevisedViewOpen())
+        TakeTypedValues(m_viewers->SaveRevisedViewEdits());
 }
 
 // ---- Merging ----
@@ -264,8 +270,8 @@ void CalDialogModel::MergeRevisedCalibration(int32_t newParts, int32_t baselineP
 {
     // The viewer's pending edits first: they are the user's as much as those
     // confirmed, and are kept the same way.
-    if (keepEdits && m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    if (keepEdits)
+        SaveViewerEdits();
     const CalibrationDataClass before = *RevisedCal;
     MergeParts(newParts, baselineParts, keepEdits);
     const int32_t parts = newParts | baselineParts;
@@ -324,8 +330,7 @@ void CalDialogModel::TakeNewParts(int32_t parts)
 
 void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
 {
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    SaveViewerEdits();
     BaselineCal->Copy(saved);
     // The file was written from the revised calibration, whose channels'
     // gains are relative to the gain settings it knows; the file does not
@@ -344,8 +349,7 @@ void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
 
 CalibrationDataClass& CalDialogModel::RevisedForOutput()
 {
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    SaveViewerEdits();
     return *RevisedCal;
 }
 

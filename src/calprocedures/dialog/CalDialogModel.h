@@ -124,7 +124,7 @@ public:
 
     // ---- What the user typed ----
     // Values typed into the revised viewer went into the revised
-    // calibration, as it holds them.
+    // calibration, as it holds them (the viewer's own "OK").
     void TakeTypedValues(const std::vector<CalTypedValue>& typed);
     // The values typed and confirmed, as the revised calibration holds them.
     const CalTypedRecord& Typed() const { return m_typed; }
@@ -208,6 +208,9 @@ private:
     // The viewer's pending values go into the revised calibration and the
     // record, so that the record can let go of those the user agreed to lose.
     void TakeViewerValues();
+    // Any pending edits of the open viewer written into the revised
+    // calibration, and what the user typed there into the record.
+    void SaveViewerEdits();
     // The change bits mark the parts of the typed values.
     void MarkTypedParts();
     // The merges of one rebuild, without the typed values.

@@ -338,8 +338,8 @@ void CalMasterForm::ShowRevisedView()
             if (auto* control = m_revisedView->findChild<QWidget*>(QLatin1String(name)))
                 control->hide();
         }
-        // What the user confirms there, by "OK" or when the dialog writes
-        // the viewer back, is recorded as typed.
+        // What the user confirms there by "OK" is recorded as typed (what a
+        // write the dialog asks for confirms comes back from that write).
         connect(m_revisedView, &CalibrationForm::ValuesConfirmed, this,
                 Guarded("recording the typed values",
                         [this](const std::vector<CalTypedValue>& typed) { m_model.TakeTypedValues(typed); }));
@@ -374,10 +374,10 @@ std::vector<CalTypedValue> CalMasterForm::RevisedViewTyped()
     return view ? view->TypedValues() : std::vector<CalTypedValue>{};
 }
 
-void CalMasterForm::SaveRevisedViewEdits()
+std::vector<CalTypedValue> CalMasterForm::SaveRevisedViewEdits()
 {
-    if (CalibrationForm* view = RevisedView())
-        view->SaveChangesToSourceCal();
+    CalibrationForm* view = RevisedView();
+    return view ? view->SaveChangesToSourceCal() : std::vector<CalTypedValue>{};
 }
 
 void CalMasterForm::ReloadRevisedView()

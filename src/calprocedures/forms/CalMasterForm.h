@@ -125,7 +125,7 @@ private:
     void ReloadBaselineView() override;
     bool RevisedViewOpen() const override;
     std::vector<CalTypedValue> RevisedViewTyped() override;
-    void SaveRevisedViewEdits() override;
+    std::vector<CalTypedValue> SaveRevisedViewEdits() override;
     void ReloadRevisedView() override;
 
     // What the procedures ask of the dialog.

@@ -181,11 +181,17 @@ void CalibrationForm::ChangeChannel(int toChannel)
     ApplyChannelLayout();
 }
 
-void CalibrationForm::SaveChangesToSourceCal()
+std::vector<CalTypedValue> CalibrationForm::SaveChangesToSourceCal()
 {
     PullBoxes();
-    const std::vector<CalTypedValue> typed = m_model.SaveChangesToSourceCal(NowDayNumber());
+    std::vector<CalTypedValue> typed = m_model.SaveChangesToSourceCal(NowDayNumber());
     PushBoxes();
+    return typed;
+}
+
+void CalibrationForm::ConfirmChanges()
+{
+    const std::vector<CalTypedValue> typed = SaveChangesToSourceCal();
     if (!typed.empty())
         emit ValuesConfirmed(typed);
 }
@@ -384,7 +390,7 @@ void CalibrationForm::OnOffsetOption(CalOffsetKind kind)
 
 void CalibrationForm::OnOk()
 {
-    SaveChangesToSourceCal();
+    ConfirmChanges();
     done(AnswerYes);
 }
 
@@ -392,7 +398,7 @@ void CalibrationForm::OnOk()
 // stay there when the user cancels the file dialog.
 void CalibrationForm::OnSaveAs()
 {
-    SaveChangesToSourceCal();
+    ConfirmChanges();
     if (m_commands)
         m_commands->SaveCalibration();
     m_model.CopySrcCal();

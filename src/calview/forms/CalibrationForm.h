@@ -53,9 +53,9 @@ public:
     void CopySrcCal();
     // Starts over from srcCal, on channel 0 of the "General" tab, locked.
     void Form_Load();
-    // The boxes and the working copy into srcCal; ValuesConfirmed tells
-    // what the user typed since the last confirmation.
-    void SaveChangesToSourceCal();
+    // The boxes and the working copy into srcCal: what the user typed since
+    // the last confirmation, as srcCal now holds it.
+    std::vector<CalTypedValue> SaveChangesToSourceCal();
     void ChangeChannel(int toChannel);
     void LoadDataIntoCalForm();
     // Shows srcCal afresh, keeping any text its box refuses (CalViewerModel::Reload).
@@ -71,7 +71,8 @@ public:
     void reject() override;
 
 signals:
-    // The values typed into the boxes went into srcCal, as it holds them.
+    // The user confirmed the values typed into the boxes ("OK", "Save
+    // As..."): they went into srcCal, as it holds them.
     void ValuesConfirmed(const std::vector<CalTypedValue>& typed);
 
 protected:
@@ -107,6 +108,8 @@ private:
     void OnChannelBoxChanged();
     void OnSpinnerChanged(int value);
     void OnOffsetOption(CalOffsetKind kind);
+    // The user's own confirmation, which ValuesConfirmed tells.
+    void ConfirmChanges();
     void OnOk();
     void OnSaveAs();
     void OnSelect();
