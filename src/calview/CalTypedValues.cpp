@@ -8,15 +8,6 @@
 
 namespace {
 
-const CalViewerBox* BoxNamed(const QString& name)
-{
-    for (const CalViewerBox& box : CalViewerBoxes()) {
-        if (box.name == name)
-            return &box;
-    }
-    return nullptr;
-}
-
 bool IsOffsetBox(const CalViewerBox& box)
 {
     return box.part == CalPartOffset;
@@ -74,7 +65,7 @@ std::vector<CalEditableValue> CalEditableValues(DeviceType type)
 std::optional<CalEditableValue> EditableValueOf(DeviceType type, const QString& name, int chan,
                                                 CalOffsetKind kind)
 {
-    const CalViewerBox* box = BoxNamed(name);
+    const CalViewerBox* box = CalViewerBoxNamed(name);
     if (!box || !box->editable || !box->stored || box->part == 0)
         return std::nullopt;
     if (IsOffsetBox(*box)) {
@@ -112,7 +103,7 @@ void WriteTypedValue(CalibrationDataClass& calibration, const CalTypedValue& typ
 
 QString TypedValueText(const CalTypedValue& typed)
 {
-    const CalViewerBox* box = BoxNamed(typed.value.box);
+    const CalViewerBox* box = CalViewerBoxNamed(typed.value.box);
     if (!box || box->form == CalBoxForm::Text)
         return typed.text;
     return CalBoxText(box->form, typed.number);
@@ -148,7 +139,7 @@ void CalBoxTyping::Note(const QMap<QString, QString>& boxes, DeviceType type, in
 {
     for (auto held = boxes.cbegin(); held != boxes.cend(); ++held) {
         const auto filled = m_filled.find(held.key());
-        const CalViewerBox* box = BoxNamed(held.key());
+        const CalViewerBox* box = CalViewerBoxNamed(held.key());
         if (filled == m_filled.end() || !box || !ReadsOtherwise(*box, type, held.value(), *filled))
             continue;
         const std::optional<CalEditableValue> value = EditableValueOf(type, held.key(), chan, kind);

@@ -101,11 +101,8 @@ private:
 
 CalBoxForm FormOf(const QString& box)
 {
-    for (const CalViewerBox& shown : CalViewerBoxes()) {
-        if (shown.name == box)
-            return shown.form;
-    }
-    return CalBoxForm::Text;
+    const CalViewerBox* shown = CalViewerBoxNamed(box);
+    return shown ? shown->form : CalBoxForm::Text;
 }
 
 bool Among(const QString& box, std::initializer_list<const char*> names)

@@ -89,7 +89,7 @@ private:
     QWidget* BuildButtons();
     QWidget* BuildChannelSelector(QWidget* parent);
     QWidget* BuildOffsetOptions(QWidget* parent);
-    // A box and its caption (CalBoxCaption) in a row of grid.
+    // A box and its caption in a row of grid.
     QLineEdit* AddBox(QGridLayout* grid, int row, const QString& name, QWidget* parent);
 
     // The window and the model.
