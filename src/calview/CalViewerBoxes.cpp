@@ -460,6 +460,23 @@ QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& te
     return CalBoxRefusal(box->form, text, IsCorvo(type) ? box->corvoBounds : std::nullopt);
 }
 
+int GainsFollowedChannel(const CalibrationDataClass& calibration, int chan)
+{
+    switch (DeviceModelOf(calibration.DeviceType).fluorescence) {
+    case FluorescenceLayout::SharedPath:
+        return chan == 2 ? 1 : -1;
+    case FluorescenceLayout::LinkedChannels:
+        for (int receiver = 0; receiver < CalibrationDataClass::NumCalChannels - 1; ++receiver) {
+            if (receiver != chan && calibration.IsReceiverForVirtualChannel(receiver) - 1 == chan)
+                return receiver;
+        }
+        return -1;
+    case FluorescenceLayout::None:
+        break;
+    }
+    return -1;
+}
+
 QString OffsetBoxName(int gainIndex)
 {
     return ElementName("OffsetBox", gainIndex);
@@ -480,9 +497,10 @@ QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, i
 void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
                          const QMap<QString, QString>& texts)
 {
+    const bool follower = GainsFollowedChannel(calibration, chan) >= 0;
     for (const Field& field : Fields()) {
         const auto text = texts.constFind(field.box.name);
-        if (field.store && text != texts.constEnd()) {
+        if (field.store && text != texts.constEnd() && !(follower && field.box.followsReceiver)) {
             try {
                 field.store(calibration, chan, field.box.name, *text);
             } catch (const std::exception&) {

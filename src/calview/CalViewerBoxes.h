@@ -62,6 +62,12 @@ const CalViewerBox* CalViewerBoxNamed(const QString& name);
 std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
 QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);
 
+// The channel whose gains chan's follow in the calibration: a Lumivane-2's
+// third channel follows its second, a Lumivane-6's virtual channel the
+// receiver it shares, as their gain writes (and a copy of the calibration)
+// work them out. -1 when the channel's gains are its own.
+int GainsFollowedChannel(const CalibrationDataClass& calibration, int chan);
+
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
 
@@ -73,7 +79,7 @@ QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, i
 // chan and the offsets of the kind (none for NoOffsetKind). A box missing
 // from texts, or whose text its field refuses, leaves its field as it was;
 // so does a write the calibration cannot make (a gain coupled to a channel
-// whose gain 1 is 0).
+// whose gain 1 is 0), and the gains of a channel that follows another's.
 void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
                          const QMap<QString, QString>& texts);
 

@@ -65,7 +65,7 @@ void CalViewerModel::LoadDataIntoCalForm()
 
 void CalViewerModel::SaveDataFromCalForm()
 {
-    m_typing.Note(boxes, m_work.DeviceType, m_currentChannel, m_offsetKind);
+    m_typing.Note(boxes, m_work, m_currentChannel, m_offsetKind);
     StoreCalViewerTexts(m_work, m_currentChannel, m_offsetKind, boxes);
 }
 
@@ -82,7 +82,7 @@ void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
     for (int i = 0; i < 5; ++i)
         shown.insert(OffsetBoxName(i), boxes.value(OffsetBoxName(i)));
     if (m_offsetKind != NoOffsetKind) {
-        m_typing.Note(shown, m_work.DeviceType, m_currentChannel, m_offsetKind);
+        m_typing.Note(shown, m_work, m_currentChannel, m_offsetKind);
         StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown.values());
     }
     const QStringList offsets = OffsetTexts(m_work, m_currentChannel, kind);

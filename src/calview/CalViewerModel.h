@@ -14,6 +14,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calview/CalTypedValues.h"
+#include "calview/CalViewerBoxes.h"
 
 #include <QMap>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     const std::shared_ptr<CalibrationDataClass>& srcCal() const { return m_source; }
     const CalibrationDataClass& WorkCal() const { return m_work; }
     int CurrentChannel() const { return m_currentChannel; }
+    // The channel whose gains the channel shown follows (its gain boxes
+    // show them worked out and take nothing); -1 when they are its own.
+    int FollowedChannel() const { return GainsFollowedChannel(m_work, m_currentChannel); }
     CalOffsetKind OffsetKind() const { return m_offsetKind; }
 
     // The boxes' texts, by control name; also the labels "FileBox",

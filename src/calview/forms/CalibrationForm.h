@@ -99,6 +99,8 @@ private:
     void ApplyModelLayout();
     void ApplyChannelLayout();
     void ShowBox(const QString& name, bool shown);
+    // Whether the user may edit the box on the channel shown, once unlocked.
+    bool EditableHere(const CalViewerBox& box) const;
     void LockCalFields(bool locked);
     void ColorCalFields(bool editable);
     void SetBoxBackground(QWidget* box, bool editable);
@@ -132,6 +134,7 @@ private:
     QWidget* m_channelSelector = nullptr; // the channel box and its spinner
     QWidget* m_offsetOptionsBox = nullptr;
     QLabel* m_beta2bbLabel = nullptr;
+    QLabel* m_gainFollowNote = nullptr; // which channel's gains the channel shown follows
     QRadioButton* m_offsetOptions[3] = {};
     QToolButton* m_editCheck = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -190,6 +190,10 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     AddBox(first, 2, QStringLiteral("bLambdaBox"), tab);
     for (int i = 0; i < 5; ++i)
         AddBox(first, 3 + i, ElementName("GainBox", i), tab);
+    m_gainFollowNote = NewCaption(QString(), tab);
+    m_gainFollowNote->setObjectName(QStringLiteral("GainFollowNote"));
+    m_gainFollowNote->hide();
+    first->addWidget(m_gainFollowNote, 8, 1);
 
     QGridLayout* second = NewColumn(columns, tab);
     AddBox(second, 0, QStringLiteral("RNomBox"), tab);
