@@ -283,21 +283,28 @@ TEST_F(CalDialogModelTest, ThePolynomialSigmaAndTheFluorescenceMuComeFromTheBase
     EXPECT_EQ(model->RevisedCal->Mu(6), baselineFlMu);
 }
 
+// The question before a new baseline comes only when something was typed;
+// the typed values go only when the new baseline has come.
 TEST_F(CalDialogModelTest, ReplacingTheBaselineAsksOnlyWhenThereAreEdits)
 {
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
     model->TakeTypedValues({TypedOver(*model->RevisedCal, Comment)});
-    user.QueueAnswers({AnswerCancel});
+    user.QueueAnswers({AnswerCancel, AnswerYes});
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerCancel);
     EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);
-    ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions()[0].text,
-              "Selecting a new baseline calibration will overwrite any changes you manually "
-              "typed into the revised calibration.  Proceed?");
-    user.QueueAnswers({AnswerYes});
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
+    EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);
+    EXPECT_EQ(user.questionTexts(),
+              QStringList(2, "Selecting a new baseline calibration will overwrite any "
+                             "changes you manually typed into the revised calibration.  "
+                             "Proceed?"));
+    CalibrationDataClass other = *model->BaselineCal;
+    other.Comment = QStringLiteral("Another day");
+    model->ReplaceBaseline(other);
     EXPECT_EQ(model->RevisedCal->Changed, 0);
+    EXPECT_TRUE(model->Typed().IsEmpty());
+    EXPECT_EQ(model->RevisedCal->Comment, "Another day");
 }
 
 TEST_F(CalDialogModelTest, AProcedureInProgressIsAbandonedOnlyOnYes)

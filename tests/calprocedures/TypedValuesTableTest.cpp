@@ -436,10 +436,8 @@ struct Fixture {
     }
     void ReplaceBaseline(const CalibrationDataClass& with)
     {
-        if (model.ConfirmReplaceBaseline() != AnswerYes)
-            return;
-        model.BaselineCal->Copy(with);
-        model.ApplyBaselineCalibration();
+        if (model.ConfirmReplaceBaseline() == AnswerYes)
+            model.ReplaceBaseline(with);
     }
 };
 
@@ -932,6 +930,14 @@ ShownValues Lv4MuRun(double firstMu, double k1)
     return values;
 }
 
+const QString OverwritingTypedValues = QStringLiteral(
+    "Selecting different calibration data will overwrite changes you manually typed into the revised "
+    "calibration.  Proceed?");
+
+const QString ReplacingTheBaseline = QStringLiteral(
+    "Selecting a new baseline calibration will overwrite any changes you manually typed into the revised "
+    "calibration.  Proceed?");
+
 // The day number a confirmation in a story stamps.
 constexpr double TypedAt = 46000.25;
 
@@ -1106,6 +1112,24 @@ std::vector<Story> Stories()
                        {{"OffsetBox_1", 0, DarkOffsets, 17}},
                        {},
                        {{"OffsetBox_1", 0, DarkOffsets, 17}},
+                       true,
+                       TypedAt});
+    // "Yes" to a new baseline, and then none came (the file chooser
+    // cancelled): what was typed is still typed, and asked about.
+    stories.push_back({"a baseline choice cancelled after Yes, then a gain run started",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.Type("GainBox_2", 0, "123");
+                           s.Type("Beta2bbBox", 1, "1.25");
+                           s.Ok();
+                           s.person.QueueAnswers({AnswerYes, AnswerCancel});
+                           EXPECT_EQ(s.model.ConfirmReplaceBaseline(), AnswerYes);
+                           EXPECT_EQ(s.model.ConfirmOverwriteRevisedParts(CalPartGain), AnswerCancel);
+                       },
+                       {ReplacingTheBaseline, OverwritingTypedValues},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
                        true,
                        TypedAt});
     // Two typed values (a gain typed a second time, and the mu) through a

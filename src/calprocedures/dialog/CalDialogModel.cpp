@@ -196,20 +196,22 @@ int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
 
 int CalDialogModel::ConfirmReplaceBaseline()
 {
-    int answer = AnswerYes;
-    if (!TypedValues().empty()) {
-        answer = AskYesNoCancel(
-            QStringLiteral("Selecting a new baseline calibration will overwrite any changes you "
-                           "manually typed into the revised calibration.  Proceed?"),
-            QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
-        if (answer == AnswerYes) {
-            TakeViewerValues();
-            m_typed.Clear();
-        }
-    }
-    if (answer == AnswerYes)
-        RevisedCal->Changed = 0;
-    return answer;
+    if (TypedValues().empty())
+        return AnswerYes;
+    return AskYesNoCancel(
+        QStringLiteral("Selecting a new baseline calibration will overwrite any changes you "
+                       "manually typed into the revised calibration.  Proceed?"),
+        QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
+}
+
+void CalDialogModel::ReplaceBaseline(const CalibrationDataClass& baseline)
+{
+    // What the viewer holds pending goes with the rest.
+    SaveViewerEdits();
+    m_typed.Clear();
+    MarkTypedParts();
+    BaselineCal->Copy(baseline);
+    ApplyBaselineCalibration();
 }
 
 void CalDialogModel::ShowBaselineSource()
@@ -243,6 +245,10 @@ void CalDialogModel::TakeBaselineLayout()
 
 void CalDialogModel::ApplyBaselineCalibration()
 {
+    // The viewer's pending edits are the user's: kept as those confirmed
+    // (the baseline may be the one there was, a file of another model
+    // having been refused).
+    SaveViewerEdits();
     TakeBaselineLayout();
     // The copy writes over every typed value; the record puts them back
     // (it holds some only when the baseline is the file the revised

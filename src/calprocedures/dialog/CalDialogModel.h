@@ -22,9 +22,10 @@
 // works out values too. A typed value is never replaced behind the user's
 // back: the merge of a box's part asks first when it would write over one,
 // and every other merge puts back what it wrote over, in the calibration's
-// current terms. "Yes" at a question lets go of the values it named; a save
-// into a file lets go of them all (the file holds them), a store in the
-// sensor of those it holds as typed.
+// current terms. "Yes" at a question lets go of the values it named (at the
+// question before a new baseline, once the baseline has come); a save into
+// a file lets go of them all (the file holds them), a store in the sensor
+// of those it holds as typed.
 //
 // A box acts whenever its value changes, whether the user clicks it or the
 // dialog sets it: the revised calibration then takes that part from NewCal
@@ -134,11 +135,19 @@ public:
     // user is asked only when there are some, typed into the open viewer
     // too), which the record then lets go.
     int ConfirmOverwriteRevisedParts(int32_t calParts);
-    // 1 when the baseline may be replaced; the record then lets go of every
-    // typed value.
+    // 1 when the baseline may be replaced (the user is asked only when
+    // there are typed values, typed into the open viewer too). The record
+    // keeps them until a new baseline comes (ReplaceBaseline): a file
+    // chooser cancelled, a file that does not load or a read-out that fails
+    // after "Yes" leaves them typed.
     int ConfirmReplaceBaseline();
+    // A new baseline came: the record lets go of every typed value (the
+    // open viewer's pending ones too), and the revised calibration starts
+    // again from it.
+    void ReplaceBaseline(const CalibrationDataClass& baseline);
     // The revised calibration starts again from the baseline, with the
-    // ticked new parts merged in. NewCal takes the baseline's model, links
+    // ticked new parts merged in and the typed values put back (the open
+    // viewer's pending ones too). NewCal takes the baseline's model, links
     // and names first: the procedures measure by that layout and the merge
     // takes the fluorescence offsets of its shared receivers. Offsets
     // measured under other links are worked out again from the run's
