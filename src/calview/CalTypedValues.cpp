@@ -174,6 +174,13 @@ void CalTypedRecord::Take(const std::vector<CalTypedValue>& typed)
     }
 }
 
+void CalTypedRecord::Take(const CalConfirmedValues& confirmed)
+{
+    for (const CalEditableValue& workedOut : confirmed.workedOut)
+        DropIf([&](const CalEditableValue& held) { return SameValue(held, workedOut); });
+    Take(confirmed.typed);
+}
+
 void CalTypedRecord::DropIf(const std::function<bool(const CalEditableValue&)>& picked)
 {
     m_values.erase(std::remove_if(m_values.begin(), m_values.end(),

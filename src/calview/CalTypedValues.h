@@ -28,6 +28,15 @@ struct CalTypedValue {
     QString text;      // a box of text (the comment)
 };
 
+// What a confirmation of the viewer wrote into its calibration: the values
+// the user typed, as it holds them, and those the viewer worked out afresh
+// over what was there (Update Sigmas's sigma k1), which are typed no more.
+struct CalConfirmedValues {
+    std::vector<CalTypedValue> typed;
+    std::vector<CalEditableValue> workedOut;
+    bool IsEmpty() const { return typed.empty() && workedOut.empty(); }
+};
+
 // Every value a viewer of a calibration of that type shows in a box the
 // user may edit: those of the whole calibration once, then each channel's
 // values and its offsets of every kind, for every channel the viewer shows
@@ -84,6 +93,9 @@ private:
 class CalTypedRecord {
 public:
     void Take(const std::vector<CalTypedValue>& typed);
+    // A confirmation: the values worked out go, then the typed ones are
+    // taken (a value typed after it was worked out is typed).
+    void Take(const CalConfirmedValues& confirmed);
     void Clear() { m_values.clear(); }
     // Drops the values the predicate picks.
     void DropIf(const std::function<bool(const CalEditableValue&)>& picked);

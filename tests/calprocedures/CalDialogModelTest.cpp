@@ -17,14 +17,14 @@ class OpenRevisedViewer : public CalSetViewers {
 public:
     explicit OpenRevisedViewer(CalDialogModel& model) : m_model(model) {}
     bool RevisedViewOpen() const override { return true; }
-    std::vector<CalTypedValue> RevisedViewTyped() override { return typed; }
-    std::vector<CalTypedValue> SaveRevisedViewEdits() override
+    CalConfirmedValues RevisedViewPending() override { return {typed, {}}; }
+    CalConfirmedValues SaveRevisedViewEdits() override
     {
         ++saves;
         for (const CalTypedValue& value : typed)
             WriteTypedValue(*m_model.RevisedCal, value);
-        std::vector<CalTypedValue> written;
-        written.swap(typed);
+        CalConfirmedValues written;
+        written.typed.swap(typed);
         return written;
     }
     // The viewer's own "OK".

@@ -91,8 +91,8 @@ public:
     double stamp = 0;
 
     bool RevisedViewOpen() const override { return m_view.has_value(); }
-    std::vector<CalTypedValue> RevisedViewTyped() override { return m_view->TypedValues(); }
-    std::vector<CalTypedValue> SaveRevisedViewEdits() override
+    CalConfirmedValues RevisedViewPending() override { return m_view->PendingValues(); }
+    CalConfirmedValues SaveRevisedViewEdits() override
     {
         return m_view->SaveChangesToSourceCal(stamp > 0 ? stamp : NowDayNumber());
     }
@@ -911,6 +911,10 @@ ShownValues GainValues(int chan, const std::array<double, 5>& gains)
 const std::array<double, 5> Lv4Gains1AtGain2{0.0995897, 1, 9.94602, 99.8387, 994.614};
 const std::array<double, 5> Lv4Gains2AtGain2{0.100179, 1, 10.052, 100.049, 1003.04};
 const std::array<double, 5> Lv4Gains3AtGain2{0.0979144, 1, 9.90894, 98.8985, 988.985};
+// The same once the revised viewer has written the revision back, which
+// keeps gains to six decimals (the others are unchanged by it).
+const std::array<double, 5> Lv4Gains1Kept{0.09959, 1, 9.94602, 99.8387, 994.614};
+const std::array<double, 5> Lv4Gains3Kept{0.097914, 1, 9.90894, 98.8985, 988.985};
 // The fourth channel's (.1, 1, 10.0034, 100.21, 1001.3) made relative to gain 1.
 const std::array<double, 5> Lv4Gains4AtGain1{1, 10, 100.034, 1002.1, 10013};
 
@@ -927,6 +931,22 @@ ShownValues Lv4MuRun(double firstMu, double k1)
         values.push_back({"SigmaBox_0", chan, NoOffsetKind, k1});
     }
     values.push_back({"bCalTempBox", 0, NoOffsetKind, 21.5});
+    return values;
+}
+
+// A dark-offset run on the Lumivane-4: the dark offsets 40 + 10 x channel +
+// gain, the nominal ones 60 + 10 x channel + gain.
+ShownValues Lv4OffsetRun()
+{
+    static const char* const boxes[] = {"OffsetBox_0", "OffsetBox_1", "OffsetBox_2", "OffsetBox_3",
+                                        "OffsetBox_4"};
+    ShownValues values;
+    for (int chan = 0; chan < 4; ++chan) {
+        for (int g = 1; g <= 5; ++g) {
+            values.push_back({boxes[g - 1], chan, DarkOffsets, double(40 + 10 * chan + g)});
+            values.push_back({boxes[g - 1], chan, NominalOffsets, double(60 + 10 * chan + g)});
+        }
+    }
     return values;
 }
 
@@ -1132,6 +1152,41 @@ std::vector<Story> Stories()
                        {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
                        true,
                        TypedAt});
+    // Update Sigmas works k1 out again over the typed one; the next mu
+    // evaluation then writes its own k1, asking nothing.
+    stories.push_back({"Update Sigmas over a typed k1, OK, then a mu evaluation",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.Ok();
+                           s.MuEvaluated(2, 0.0051, 0.888);
+                       },
+                       {},
+                       Join({GainValues(0, Lv4Gains1Kept), GainValues(1, Lv4Gains2AtGain2),
+                             GainValues(2, Lv4Gains3Kept), Lv4MuRun(0.0051, 0.888)}),
+                       atGain2});
+    // The same with the viewer left open after Update Sigmas: a merge
+    // writes its values back, the worked-out k1 among them, not as typed.
+    stories.push_back({"Update Sigmas over a typed k1, an offset run, then a mu evaluation",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.OffsetsMeasured();
+                           s.viewer.Close();
+                           s.MuEvaluated(2, 0.0051, 0.888);
+                       },
+                       {},
+                       Join({GainValues(0, Lv4Gains1Kept), GainValues(1, Lv4Gains2AtGain2),
+                             GainValues(2, Lv4Gains3Kept), Lv4MuRun(0.0051, 0.888), Lv4OffsetRun()}),
+                       atGain2});
     // Two typed values (a gain typed a second time, and the mu) through a
     // mu evaluated again at gain 2 and again at gain 1: back in the terms
     // they were typed in, asking nothing. The first run at gain 1 made the

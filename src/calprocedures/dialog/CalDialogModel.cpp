@@ -136,9 +136,9 @@ void CalDialogModel::UpdateNewDataChecks()
 
 // ---- What the user typed ----
 
-void CalDialogModel::TakeTypedValues(const std::vector<CalTypedValue>& typed)
+void CalDialogModel::TakeTypedValues(const CalConfirmedValues& confirmed)
 {
-    m_typed.Take(typed);
+    m_typed.Take(confirmed);
     MarkTypedParts();
 }
 
@@ -149,17 +149,16 @@ void CalDialogModel::MarkTypedParts()
 
 std::vector<CalTypedValue> CalDialogModel::TypedValues()
 {
-    std::vector<CalTypedValue> typed = m_typed.Values();
-    if (m_viewers->RevisedViewOpen()) {
-        for (const CalTypedValue& value : m_viewers->RevisedViewTyped())
-            typed.push_back(value);
-    }
-    return typed;
+    if (!m_viewers->RevisedViewOpen())
+        return m_typed.Values();
+    CalTypedRecord typed = m_typed;
+    typed.Take(m_viewers->RevisedViewPending());
+    return typed.Values();
 }
 
 void CalDialogModel::TakeViewerValues()
 {
-    if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewTyped().empty())
+    if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewPending().IsEmpty())
         SaveViewerEdits();
 }
 

@@ -125,8 +125,13 @@ public:
 
     // ---- What the user typed ----
     // Values typed into the revised viewer went into the revised
-    // calibration, as it holds them (the viewer's own "OK").
-    void TakeTypedValues(const std::vector<CalTypedValue>& typed);
+    // calibration, as it holds them (the viewer's own "OK"), and those it
+    // worked out there are typed no more.
+    void TakeTypedValues(const CalConfirmedValues& confirmed);
+    void TakeTypedValues(const std::vector<CalTypedValue>& typed)
+    {
+        TakeTypedValues(CalConfirmedValues{typed, {}});
+    }
     // The values typed and confirmed, as the revised calibration holds them.
     const CalTypedRecord& Typed() const { return m_typed; }
 
@@ -212,7 +217,8 @@ private:
     void SetBoxState(NewDataBox box, bool enabled, bool ticked);
     void ShowBaselineSource();
     void TakeBaselineLayout();
-    // The typed values: the record's and those typed into the open viewer.
+    // The typed values: the record's and those typed into the open viewer,
+    // less those it has worked out since.
     std::vector<CalTypedValue> TypedValues();
     // The viewer's pending values go into the revised calibration and the
     // record, so that the record can let go of those the user agreed to lose.

@@ -23,11 +23,11 @@ public:
 
     virtual bool RevisedViewOpen() const { return false; }
     // The values typed into the revised viewer and not yet confirmed, as its
-    // boxes hold them.
-    virtual std::vector<CalTypedValue> RevisedViewTyped() { return {}; }
+    // boxes hold them, and those it worked out (Update Sigmas).
+    virtual CalConfirmedValues RevisedViewPending() { return {}; }
     // Writes the revised viewer's pending edits into the revised calibration:
-    // the values typed there, as it now holds them.
-    virtual std::vector<CalTypedValue> SaveRevisedViewEdits() { return {}; }
+    // the values typed there, as it now holds them, and those worked out.
+    virtual CalConfirmedValues SaveRevisedViewEdits() { return {}; }
     // Shows the revised calibration afresh.
     virtual void ReloadRevisedView() {}
 };

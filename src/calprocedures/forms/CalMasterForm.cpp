@@ -342,7 +342,7 @@ void CalMasterForm::ShowRevisedView()
         // write the dialog asks for confirms comes back from that write).
         connect(m_revisedView, &CalibrationForm::ValuesConfirmed, this,
                 Guarded("recording the typed values",
-                        [this](const std::vector<CalTypedValue>& typed) { m_model.TakeTypedValues(typed); }));
+                        [this](const CalConfirmedValues& confirmed) { m_model.TakeTypedValues(confirmed); }));
     }
     m_revisedView->show();
     m_revisedView->raise();
@@ -368,16 +368,16 @@ bool CalMasterForm::RevisedViewOpen() const
     return RevisedView() != nullptr;
 }
 
-std::vector<CalTypedValue> CalMasterForm::RevisedViewTyped()
+CalConfirmedValues CalMasterForm::RevisedViewPending()
 {
     CalibrationForm* view = RevisedView();
-    return view ? view->TypedValues() : std::vector<CalTypedValue>{};
+    return view ? view->PendingValues() : CalConfirmedValues{};
 }
 
-std::vector<CalTypedValue> CalMasterForm::SaveRevisedViewEdits()
+CalConfirmedValues CalMasterForm::SaveRevisedViewEdits()
 {
     CalibrationForm* view = RevisedView();
-    return view ? view->SaveChangesToSourceCal() : std::vector<CalTypedValue>{};
+    return view ? view->SaveChangesToSourceCal() : CalConfirmedValues{};
 }
 
 void CalMasterForm::ReloadRevisedView()

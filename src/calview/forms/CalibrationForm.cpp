@@ -181,19 +181,19 @@ void CalibrationForm::ChangeChannel(int toChannel)
     ApplyChannelLayout();
 }
 
-std::vector<CalTypedValue> CalibrationForm::SaveChangesToSourceCal()
+CalConfirmedValues CalibrationForm::SaveChangesToSourceCal()
 {
     PullBoxes();
-    std::vector<CalTypedValue> typed = m_model.SaveChangesToSourceCal(NowDayNumber());
+    CalConfirmedValues confirmed = m_model.SaveChangesToSourceCal(NowDayNumber());
     PushBoxes();
-    return typed;
+    return confirmed;
 }
 
 void CalibrationForm::ConfirmChanges()
 {
-    const std::vector<CalTypedValue> typed = SaveChangesToSourceCal();
-    if (!typed.empty())
-        emit ValuesConfirmed(typed);
+    const CalConfirmedValues confirmed = SaveChangesToSourceCal();
+    if (!confirmed.IsEmpty())
+        emit ValuesConfirmed(confirmed);
 }
 
 int32_t CalibrationForm::localChanged()
@@ -202,10 +202,10 @@ int32_t CalibrationForm::localChanged()
     return m_model.localChanged();
 }
 
-std::vector<CalTypedValue> CalibrationForm::TypedValues()
+CalConfirmedValues CalibrationForm::PendingValues()
 {
     PullBoxes();
-    return m_model.TypedValues();
+    return m_model.PendingValues();
 }
 
 void CalibrationForm::PullBoxes()

@@ -47,15 +47,16 @@ public:
 
     // The parts the user has typed into since the last CopySrcCal.
     int32_t localChanged();
-    // The values typed into the boxes and not yet confirmed.
-    std::vector<CalTypedValue> TypedValues();
+    // The values typed into the boxes and those worked out (Update Sigmas),
+    // not yet confirmed.
+    CalConfirmedValues PendingValues();
     // Takes fresh working copies of srcCal; the boxes are not refilled.
     void CopySrcCal();
     // Starts over from srcCal, on channel 0 of the "General" tab, locked.
     void Form_Load();
     // The boxes and the working copy into srcCal: what the user typed since
-    // the last confirmation, as srcCal now holds it.
-    std::vector<CalTypedValue> SaveChangesToSourceCal();
+    // the last confirmation, as srcCal now holds it, and what was worked out.
+    CalConfirmedValues SaveChangesToSourceCal();
     void ChangeChannel(int toChannel);
     void LoadDataIntoCalForm();
     // Shows srcCal afresh, keeping any text its box refuses (CalViewerModel::Reload).
@@ -72,8 +73,8 @@ public:
 
 signals:
     // The user confirmed the values typed into the boxes ("OK", "Save
-    // As..."): they went into srcCal, as it holds them.
-    void ValuesConfirmed(const std::vector<CalTypedValue>& typed);
+    // As..."): they went into srcCal, as it holds them, with those worked out.
+    void ValuesConfirmed(const CalConfirmedValues& confirmed);
 
 protected:
     void showEvent(QShowEvent* event) override;
