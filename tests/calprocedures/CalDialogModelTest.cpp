@@ -223,8 +223,8 @@ TEST_F(CalDialogModelTest, EditsInTheViewerAreAskedAboutBeforeTheyAreOverwritten
         if (c.asked) {
             EXPECT_EQ(
                 user.questions().back().text,
-                "Selecting different calibration data will overwrite changes you manually typed into the "
-                "revised calibration.  Proceed?");
+                "Selecting different calibration data for \"Offsets\" will overwrite changes you manually "
+                "typed into the revised calibration.  Proceed?");
             EXPECT_EQ(user.questions().back().captions, (QStringList{"Yes", "", "Cancel"}));
         }
         EXPECT_EQ(model->Check(NewDataBox::Offset).checked, !c.unticked);

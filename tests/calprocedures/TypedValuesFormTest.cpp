@@ -23,9 +23,14 @@
 
 namespace {
 
-const QString OverwriteQuestion = QStringLiteral(
-    "Selecting different calibration data will overwrite changes you manually typed into the revised "
-    "calibration.  Proceed?");
+// The question before a merge writes over typed values, naming the box.
+QString OverwriteQuestion(const char* box)
+{
+    return QStringLiteral(
+               "Selecting different calibration data for \"%1\" will overwrite changes you manually "
+               "typed into the revised calibration.  Proceed?")
+        .arg(QLatin1String(box));
+}
 
 using Gains = std::array<double, 5>;
 
@@ -253,7 +258,7 @@ TEST_F(TypedValuesFormTest, ATypedMuOutlivesAnEvaluationThatGaveTheSameValue)
     EXPECT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});
     dialog->findChild<QCheckBox*>(QStringLiteral("MuCheck"))->click();
-    EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion});
+    EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion("Mu/Sigma")});
     EXPECT_TRUE(Model().Check(NewDataBox::Mu).checked);
     EXPECT_EQ(Model().RevisedCal->Mu(0), 0.005);
 }
@@ -342,7 +347,7 @@ TEST_F(TypedValuesFormTest, ARunThatEndsAsksOnce)
         user.QueueAnswers({c.answer});
         Model().Measured.OffsetsDone = true;
         Model().TakeNewParts(CalPartOffset);
-        EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion});
+        EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion("Offsets")});
         EXPECT_EQ(Model().Check(NewDataBox::Offset).checked, c.ticked);
         EXPECT_EQ(Model().RevisedForOutput().DarkOffset(0, 2), c.ticked ? 42 : 17);
         dialog->Unload();

@@ -950,9 +950,12 @@ ShownValues Lv4OffsetRun()
     return values;
 }
 
-const QString OverwritingTypedValues = QStringLiteral(
-    "Selecting different calibration data will overwrite changes you manually typed into the revised "
-    "calibration.  Proceed?");
+QString Overwriting(const char* boxes)
+{
+    return QStringLiteral("Selecting different calibration data for %1 will overwrite changes you manually "
+                          "typed into the revised calibration.  Proceed?")
+        .arg(QLatin1String(boxes));
+}
 
 const QString ReplacingTheBaseline = QStringLiteral(
     "Selecting a new baseline calibration will overwrite any changes you manually typed into the revised "
@@ -1146,7 +1149,7 @@ std::vector<Story> Stories()
                            EXPECT_EQ(s.model.ConfirmReplaceBaseline(), AnswerYes);
                            EXPECT_EQ(s.model.ConfirmOverwriteRevisedParts(CalPartGain), AnswerCancel);
                        },
-                       {ReplacingTheBaseline, OverwritingTypedValues},
+                       {ReplacingTheBaseline, Overwriting("\"Gains\"")},
                        {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
                        {},
                        {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
@@ -1234,6 +1237,44 @@ std::vector<Story> Stories()
                        atGain2,
                        {{"GainBox_1", 0, NoOffsetKind, 0}, {"MuBox", 0, NoOffsetKind, 0.005}},
                        true});
+    // An offset run ends over a typed gain and a typed offset: one
+    // question for each box it ticks (gains first), each naming it.
+    stories.push_back(
+        {"an offset run ends over a typed gain and a typed offset",
+         "lumivane4.cal",
+         [](Scene& s) {
+             for (int chan = 0; chan < 4; ++chan) {
+                 const double gains[] = {chan == 3 ? 0.099 : 1, chan == 3 ? 1 : 10.1, 101, 1010, 10100};
+                 for (int g = 1; g <= 5; ++g)
+                     s.model.NewCal->Setgain(chan, g, gains[g - 1]);
+             }
+             s.model.Measured.GainsDone = true;
+             s.Type("GainBox_2", 0, "123");
+             s.Type("OffsetBox_1", 1, "17", DarkOffsets);
+             s.Ok();
+             s.person.QueueAnswers({AnswerYes, AnswerYes});
+             s.OffsetsMeasured();
+         },
+         {Overwriting("\"Gains\""), Overwriting("\"Offsets\"")},
+         Join({GainValues(0, {1, 10.1, 101, 1010, 10100}), GainValues(1, {1, 10.1, 101, 1010, 10100}),
+               GainValues(2, {1, 10.1, 101, 1010, 10100}), GainValues(3, {0.099, 1, 101, 1010, 10100}),
+               Lv4OffsetRun()})});
+    // Offsets unticked while a typed gain stays: the revision keeps the
+    // time of the typing, not the baseline's.
+    stories.push_back({"offsets unticked while a typed gain stays",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.OffsetsMeasured();
+                           s.Type("GainBox_2", 0, "123");
+                           s.Ok();
+                           s.model.SetChecked(NewDataBox::Offset, false);
+                       },
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}},
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}},
+                       true,
+                       TypedAt});
     // Typed into the open viewer and left there: nothing is recorded yet,
     // but closing finds it.
     stories.push_back({"a gain typed and left in the open viewer",

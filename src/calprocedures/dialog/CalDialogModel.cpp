@@ -10,6 +10,7 @@
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -81,6 +82,19 @@ void CalDialogModel::Load()
 }
 
 // ---- The boxes ----
+
+QString CalDialogModel::CheckCaption(NewDataBox box)
+{
+    switch (box) {
+    case NewDataBox::Mu:
+        return QStringLiteral("Mu/Sigma");
+    case NewDataBox::Offset:
+        return QStringLiteral("Offsets");
+    case NewDataBox::Gain:
+        break;
+    }
+    return QStringLiteral("Gains");
+}
 
 int32_t CalDialogModel::PartsOf(NewDataBox box)
 {
@@ -175,20 +189,32 @@ int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
     const auto overwritten = [calParts](const CalEditableValue& value) {
         return (PartsThatMerge(value) & calParts) != 0;
     };
-    const std::vector<CalTypedValue> typed = TypedValues();
-    int answer = AnswerYes;
-    if (std::any_of(typed.cbegin(), typed.cend(),
-                    [&](const CalTypedValue& t) { return overwritten(t.value); })) {
-        answer =
-            AskYesNoCancel(QStringLiteral("Selecting different calibration data will overwrite changes you "
-                                          "manually typed into the revised calibration.  Proceed?"),
-                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
-        if (answer == AnswerYes) {
-            // The user let these go: the next merge of their parts replaces them.
-            TakeViewerValues();
-            m_typed.DropIf(overwritten);
-            MarkTypedParts();
-        }
+    int32_t overwrittenParts = 0;
+    for (const CalTypedValue& typed : TypedValues())
+        overwrittenParts |= PartsThatMerge(typed.value) & calParts;
+    if (overwrittenParts == 0)
+        return AnswerYes;
+    // Named, so that two questions of one event (an offset run ends with
+    // the gains) say which is which.
+    QStringList boxes;
+    for (const NewDataBox box : {NewDataBox::Mu, NewDataBox::Offset, NewDataBox::Gain}) {
+        if (overwrittenParts & PartsOf(box))
+            boxes << u'"' + CheckCaption(box) + u'"';
+    }
+    const QString named = boxes.size() > 1 ? boxes.mid(0, boxes.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + boxes.last()
+                                           : boxes.value(0);
+    const int answer =
+        AskYesNoCancel(QStringLiteral("Selecting different calibration data for %1 will overwrite "
+                                      "changes you manually typed into the revised calibration.  "
+                                      "Proceed?")
+                           .arg(named),
+                       QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
+    if (answer == AnswerYes) {
+        // The user let these go: the next merge of their parts replaces them.
+        TakeViewerValues();
+        m_typed.DropIf(overwritten);
+        MarkTypedParts();
     }
     return answer;
 }
@@ -256,6 +282,8 @@ void CalDialogModel::ApplyBaselineCalibration()
     RevisedCal->Copy(*BaselineCal);
     PutBackTypedValues(m_typed, before, *RevisedCal, [](const CalEditableValue&) { return true; });
     MarkTypedParts();
+    if (TypedValuesStampTime())
+        RevisedCal->CalTime = before.CalTime;
     ShowBaselineSource();
     if (m_viewers->BaselineViewOpen())
         m_viewers->ReloadBaselineView();
@@ -302,7 +330,9 @@ void CalDialogModel::MergeParts(int32_t newParts, int32_t baselineParts, bool ke
     }
     if (baselineParts != 0) {
         revised.Merge(*BaselineCal, baselineParts);
-        revised.CalTime = BaselineCal->CalTime;
+        // The typed values that stay keep the time they were typed.
+        if (!TypedValuesStampTime())
+            revised.CalTime = BaselineCal->CalTime;
     }
     if (newParts != 0) {
         // Only what was measured: the new data's other channels are blank.

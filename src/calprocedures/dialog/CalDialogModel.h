@@ -109,9 +109,12 @@ public:
 
     // ---- The boxes ----
     NewDataCheck Check(NewDataBox box) const { return m_checks[Index(box)]; }
+    // "Mu/Sigma", "Offsets", "Gains": the box's caption, and its name in a
+    // question.
+    static QString CheckCaption(NewDataBox box);
     QString GainCheckCaption() const
     {
-        return m_gainStarred ? QStringLiteral("Gains*") : QStringLiteral("Gains");
+        return CheckCaption(NewDataBox::Gain) + (m_gainStarred ? QStringLiteral("*") : QString());
     }
     bool GainNoteShown() const { return m_gainStarred; }
     // A change of a box's value, by the user or by the dialog. Setting the
@@ -138,7 +141,8 @@ public:
     // ---- Merging ----
     // 1 when a merge of those parts may write over the typed values (the
     // user is asked only when there are some, typed into the open viewer
-    // too), which the record then lets go.
+    // too, naming the boxes whose parts hold them), which the record then
+    // lets go.
     int ConfirmOverwriteRevisedParts(int32_t calParts);
     // 1 when the baseline may be replaced (the user is asked only when
     // there are typed values, typed into the open viewer too). The record
@@ -228,6 +232,9 @@ private:
     void SaveViewerEdits();
     // The change bits mark the parts of the typed values.
     void MarkTypedParts();
+    // Values typed into the revision other than the comment: it keeps the
+    // time they were typed rather than take the baseline's.
+    bool TypedValuesStampTime() const { return (m_typed.Parts() & ~CalPartComment) != 0; }
     // The merges of one rebuild, without the typed values.
     void MergeParts(int32_t newParts, int32_t baselineParts, bool keepEdits);
 
