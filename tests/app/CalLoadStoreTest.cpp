@@ -285,6 +285,7 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
             revised->findChild<QPushButton*>("OK_Button")->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        const double calTime = Model().RevisedCal->CalTime;
         user.ClearRecords();
         user.QueueFilesToOpen({c.chosen});
         if (c.questions.size() == 2)
@@ -297,6 +298,7 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
             EXPECT_EQ(user.messages().join('\n').toStdString(), c.messages.join('\n').toStdString());
         }
         EXPECT_EQ(Model().BaselineCal->SerialNum, "L4030117");
+        EXPECT_EQ(Model().RevisedCal->CalTime, calTime) << "the time of the typing stays";
         // Confirmed values stay in the record; pending ones in the viewer
         // (a refused file of another model keeps them as confirmed).
         const bool recorded = c.confirmed || c.connected;

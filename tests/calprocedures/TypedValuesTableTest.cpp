@@ -1275,6 +1275,18 @@ std::vector<Story> Stories()
                        {{"GainBox_2", 0, NoOffsetKind, 123}},
                        true,
                        TypedAt});
+    // Sigma k1 typed and confirmed, then worked out again in the viewer and
+    // left there unconfirmed: unticking "Mu/Sigma" asks nothing, for it is
+    // typed no more, and takes the baseline's values.
+    stories.push_back({"Update Sigmas over a typed k1 left in the open viewer, then Mu/Sigma unticked",
+                       "lumivane4.cal", [](Scene& s) {
+                           s.MuEvaluated(1, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.model.SetChecked(NewDataBox::Mu, false);
+                       }});
     // Typed into the open viewer and left there: nothing is recorded yet,
     // but closing finds it.
     stories.push_back({"a gain typed and left in the open viewer",
