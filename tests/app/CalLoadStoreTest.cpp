@@ -21,6 +21,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
 #include "support/WhenReady.h"
+#include "util/DateUtils.h"
 #include "util/PathUtils.h"
 #include "util/SerialLink.h"
 
@@ -238,6 +239,9 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
     garbage.close();
     const QString replacing = "Selecting a new baseline calibration will overwrite any changes you manually "
                               "typed into the revised calibration.  Proceed?";
+    const QString otherModel =
+        "The selected calibration file cannot be loaded because it is for a Lumivane-6, "
+        "but a Lumivane-4 is connected.";
     struct Case {
         const char* name;
         bool connected;
@@ -264,14 +268,13 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
           "The serial number of the file (L4999999) does not match that of the connected instrument "
           "(L4030117).  Use it anyway?"},
          {}},
-        {"another model connected",
+        {"another model connected", true, CalPath("lumivane6.cal"), true, {replacing}, {otherModel}},
+        {"another model connected, the viewer left open",
          true,
          CalPath("lumivane6.cal"),
-         true,
+         false,
          {replacing},
-         {"The selected calibration file cannot be loaded because it is for a Lumivane-6, but a Lumivane-4 "
-          "is "
-          "connected."}},
+         {otherModel}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +289,7 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         const double calTime = Model().RevisedCal->CalTime;
+        const double clicked = NowDayNumber();
         user.ClearRecords();
         user.QueueFilesToOpen({c.chosen});
         if (c.questions.size() == 2)
@@ -298,7 +302,11 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
             EXPECT_EQ(user.messages().join('\n').toStdString(), c.messages.join('\n').toStdString());
         }
         EXPECT_EQ(Model().BaselineCal->SerialNum, "L4030117");
-        EXPECT_EQ(Model().RevisedCal->CalTime, calTime) << "the time of the typing stays";
+        if (c.confirmed || !c.connected) {
+            EXPECT_EQ(Model().RevisedCal->CalTime, calTime) << "the time of the typing stays";
+        } else {
+            EXPECT_GE(Model().RevisedCal->CalTime, clicked) << "confirmed as the baseline was applied again";
+        }
         // Confirmed values stay in the record; pending ones in the viewer
         // (a refused file of another model keeps them as confirmed).
         const bool recorded = c.confirmed || c.connected;

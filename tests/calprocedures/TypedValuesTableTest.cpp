@@ -1113,7 +1113,7 @@ std::vector<Story> Stories()
         return [chan](Scene& s) {
             s.Type("GainBox_2", chan, "123");
             s.Ok();
-            const std::vector<CalTypedValue> notKept = s.model.MarkRevisedStored(*s.model.RevisedCal);
+            const std::vector<CalTypedValue> notKept = ValuesNotHeld(s.model.Typed(), *s.model.RevisedCal);
             EXPECT_TRUE(notKept.empty())
                 << ValuesNotStoredMessage(notKept, *s.model.RevisedCal).toStdString();
         };
