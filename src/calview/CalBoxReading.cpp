@@ -1,12 +1,7 @@
 #include "calview/CalBoxReading.h"
 
-#include "calview/CalViewerBoxes.h"
-
-#include "calibration/BinaryCalImage.h"
 #include "util/ConversionUtils.h"
-#include "util/InstUtils.h"
 
-#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <cstdint>
@@ -37,50 +32,27 @@ NumberReading ReadFiniteNumber(CalBoxForm form, const QString& text)
     return {true, value};
 }
 
-struct WholeBounds {
-    double lowest;
-    double highest;
-};
-
-std::optional<WholeBounds> FormBounds(CalBoxForm form)
+std::optional<CalBoxBounds> FormBounds(CalBoxForm form)
 {
     switch (form) {
     case CalBoxForm::Whole16:
-        return WholeBounds{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+        return CalBoxBounds{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
     case CalBoxForm::Whole32:
-        return WholeBounds{double(std::numeric_limits<int32_t>::min()),
-                           double(std::numeric_limits<int32_t>::max())};
+        return CalBoxBounds{double(std::numeric_limits<int32_t>::min()),
+                            double(std::numeric_limits<int32_t>::max())};
     default:
         return std::nullopt;
     }
 }
 
-// A Corvo keeps its calibration in an image whose fields are narrower than
-// the calibration's: a box takes only what the sensor can hold.
-std::optional<CorvoImageRange> CorvoImageRangeOf(const QString& name)
+// Narrower bounds apply to a whole-number form only.
+std::optional<CalBoxBounds> BoxBounds(CalBoxForm form, std::optional<CalBoxBounds> narrower)
 {
-    static const QHash<QString, CorvoImageRange> ranges = {
-        {OffsetBoxName(0), CorvoByteOffsetRange},
-        {OffsetBoxName(1), CorvoByteOffsetRange},
-        {QStringLiteral("TrNought_box"), CorvoTrNoughtRange},
-        {QStringLiteral("TrPure_box"), CorvoTrPureRange},
-        {QStringLiteral("KDepth_Thresh_Box"), CorvoDepthThreshRange},
-    };
-    const auto range = ranges.constFind(name);
-    return range == ranges.cend() ? std::nullopt : std::optional(*range);
+    const std::optional<CalBoxBounds> bounds = FormBounds(form);
+    return bounds && narrower ? narrower : bounds;
 }
 
-std::optional<WholeBounds> BoxBounds(CalBoxForm form, const QString& name, DeviceType type)
-{
-    std::optional<WholeBounds> bounds = FormBounds(form);
-    if (bounds && IsCorvo(type)) {
-        if (const std::optional<CorvoImageRange> image = CorvoImageRangeOf(name))
-            bounds = WholeBounds{double(image->lowest), double(image->highest)};
-    }
-    return bounds;
-}
-
-std::optional<double> ReadWithin(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
+std::optional<double> ReadWithin(CalBoxForm form, std::optional<CalBoxBounds> bounds, const QString& text)
 {
     const std::optional<double> value = ReadFiniteNumber(form, text).value;
     if (!value)
@@ -97,7 +69,7 @@ std::optional<double> ReadWithin(CalBoxForm form, std::optional<WholeBounds> bou
 }
 
 // The lowest and highest value a box takes, as the user reads them.
-std::pair<QString, QString> RangeTexts(CalBoxForm form, std::optional<WholeBounds> bounds)
+std::pair<QString, QString> RangeTexts(CalBoxForm form, std::optional<CalBoxBounds> bounds)
 {
     if (bounds)
         return {QString::number(qint64(bounds->lowest)), QString::number(qint64(bounds->highest))};
@@ -108,7 +80,7 @@ std::pair<QString, QString> RangeTexts(CalBoxForm form, std::optional<WholeBound
     return {u'-' + text, text};
 }
 
-QString Refusal(CalBoxForm form, std::optional<WholeBounds> bounds, const QString& text)
+QString Refusal(CalBoxForm form, std::optional<CalBoxBounds> bounds, const QString& text)
 {
     if (form == CalBoxForm::Text || ReadWithin(form, bounds, text))
         return QString();
@@ -120,17 +92,6 @@ QString Refusal(CalBoxForm form, std::optional<WholeBounds> bounds, const QStrin
     return QStringLiteral("%1 %2: this box takes %3 to %4.")
         .arg(text.trimmed(), number ? QStringLiteral("is out of range") : QStringLiteral("is not a number"),
              lowest, highest);
-}
-
-CalBoxForm FormOf(const QString& name)
-{
-    static const QHash<QString, CalBoxForm> forms = [] {
-        QHash<QString, CalBoxForm> byName;
-        for (const CalViewerBox& box : CalViewerBoxes())
-            byName.insert(box.name, box.form);
-        return byName;
-    }();
-    return forms.value(name, CalBoxForm::Text);
 }
 
 } // namespace
@@ -151,19 +112,12 @@ QString CalBoxText(CalBoxForm form, double value)
     return DoubleToText(RoundToSignificant(value, 6));
 }
 
-std::optional<double> ReadCalBox(CalBoxForm form, const QString& text)
+std::optional<double> ReadCalBox(CalBoxForm form, const QString& text, std::optional<CalBoxBounds> narrower)
 {
-    return ReadWithin(form, FormBounds(form), text);
+    return ReadWithin(form, BoxBounds(form, narrower), text);
 }
 
-std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text)
+QString CalBoxRefusal(CalBoxForm form, const QString& text, std::optional<CalBoxBounds> narrower)
 {
-    const CalBoxForm form = FormOf(name);
-    return ReadWithin(form, BoxBounds(form, name, type), text);
-}
-
-QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text)
-{
-    const CalBoxForm form = FormOf(name);
-    return Refusal(form, BoxBounds(form, name, type), text);
+    return Refusal(form, BoxBounds(form, narrower), text);
 }

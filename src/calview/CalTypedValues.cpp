@@ -8,15 +8,6 @@
 
 namespace {
 
-const CalViewerBox* BoxNamed(const QString& name)
-{
-    for (const CalViewerBox& box : CalViewerBoxes()) {
-        if (box.name == name)
-            return &box;
-    }
-    return nullptr;
-}
-
 bool IsOffsetBox(const CalViewerBox& box)
 {
     return box.part == CalPartOffset;
@@ -71,11 +62,14 @@ std::vector<CalEditableValue> CalEditableValues(DeviceType type)
     return values;
 }
 
-std::optional<CalEditableValue> EditableValueOf(DeviceType type, const QString& name, int chan,
-                                                CalOffsetKind kind)
+std::optional<CalEditableValue> EditableValueOf(const CalibrationDataClass& calibration, const QString& name,
+                                                int chan, CalOffsetKind kind)
 {
-    const CalViewerBox* box = BoxNamed(name);
+    const DeviceType type = calibration.DeviceType;
+    const CalViewerBox* box = CalViewerBoxNamed(name);
     if (!box || !box->editable || !box->stored || box->part == 0)
+        return std::nullopt;
+    if (box->followsReceiver && GainsFollowedChannel(calibration, chan) >= 0)
         return std::nullopt;
     if (IsOffsetBox(*box)) {
         if (kind == NoOffsetKind)
@@ -112,7 +106,7 @@ void WriteTypedValue(CalibrationDataClass& calibration, const CalTypedValue& typ
 
 QString TypedValueText(const CalTypedValue& typed)
 {
-    const CalViewerBox* box = BoxNamed(typed.value.box);
+    const CalViewerBox* box = CalViewerBoxNamed(typed.value.box);
     if (!box || box->form == CalBoxForm::Text)
         return typed.text;
     return CalBoxText(box->form, typed.number);
@@ -144,14 +138,16 @@ void CalBoxTyping::Filled(const QMap<QString, QString>& texts)
         m_filled.insert(text.key(), text.value());
 }
 
-void CalBoxTyping::Note(const QMap<QString, QString>& boxes, DeviceType type, int chan, CalOffsetKind kind)
+void CalBoxTyping::Note(const QMap<QString, QString>& boxes, const CalibrationDataClass& shown, int chan,
+                        CalOffsetKind kind)
 {
+    const DeviceType type = shown.DeviceType;
     for (auto held = boxes.cbegin(); held != boxes.cend(); ++held) {
         const auto filled = m_filled.find(held.key());
-        const CalViewerBox* box = BoxNamed(held.key());
+        const CalViewerBox* box = CalViewerBoxNamed(held.key());
         if (filled == m_filled.end() || !box || !ReadsOtherwise(*box, type, held.value(), *filled))
             continue;
-        const std::optional<CalEditableValue> value = EditableValueOf(type, held.key(), chan, kind);
+        const std::optional<CalEditableValue> value = EditableValueOf(shown, held.key(), chan, kind);
         if (!value)
             continue;
         *filled = held.value();
@@ -176,6 +172,13 @@ void CalTypedRecord::Take(const std::vector<CalTypedValue>& typed)
         DropIf([&](const CalEditableValue& held) { return SameValue(held, value.value); });
         m_values.push_back(value);
     }
+}
+
+void CalTypedRecord::Take(const CalConfirmedValues& confirmed)
+{
+    for (const CalEditableValue& workedOut : confirmed.workedOut)
+        DropIf([&](const CalEditableValue& held) { return SameValue(held, workedOut); });
+    Take(confirmed.typed);
 }
 
 void CalTypedRecord::DropIf(const std::function<bool(const CalEditableValue&)>& picked)

@@ -28,15 +28,26 @@ struct CalTypedValue {
     QString text;      // a box of text (the comment)
 };
 
-// Every value a viewer of a calibration of that type lets the user edit:
-// those of the whole calibration once, then each channel's values and its
-// offsets of every kind, for every channel the viewer shows.
+// What a confirmation of the viewer wrote into its calibration: the values
+// the user typed, as it holds them, and those the viewer worked out afresh
+// over what was there (Update Sigmas's sigma k1), which are typed no more.
+struct CalConfirmedValues {
+    std::vector<CalTypedValue> typed;
+    std::vector<CalEditableValue> workedOut;
+    bool IsEmpty() const { return typed.empty() && workedOut.empty(); }
+};
+
+// Every value a viewer of a calibration of that type shows in a box the
+// user may edit: those of the whole calibration once, then each channel's
+// values and its offsets of every kind, for every channel the viewer shows
+// (the gains of a channel that follows another's among them).
 std::vector<CalEditableValue> CalEditableValues(DeviceType type);
-// The editable value that box shows in a viewer of a calibration of that
-// type, on channel chan and with offsets of kind; none for a box the user
-// cannot edit.
-std::optional<CalEditableValue> EditableValueOf(DeviceType type, const QString& box, int chan,
-                                                CalOffsetKind kind);
+// The editable value that box shows in a viewer of the calibration, on
+// channel chan and with offsets of kind; none for a box the user cannot
+// edit there (the gains of a channel that follows another's are worked out
+// from that channel's, not typed).
+std::optional<CalEditableValue> EditableValueOf(const CalibrationDataClass& calibration, const QString& box,
+                                                int chan, CalOffsetKind kind);
 bool SameValue(const CalEditableValue& first, const CalEditableValue& second);
 
 // The value as the calibration holds it now.
@@ -61,8 +72,9 @@ public:
     // The boxes named in texts were filled with them.
     void Filled(const QMap<QString, QString>& texts);
     // Notes the boxes typed into since they were filled, showing channel
-    // chan and offsets of kind in a viewer of a calibration of that type.
-    void Note(const QMap<QString, QString>& boxes, DeviceType type, int chan, CalOffsetKind kind);
+    // chan and offsets of kind in a viewer of the calibration.
+    void Note(const QMap<QString, QString>& boxes, const CalibrationDataClass& shown, int chan,
+              CalOffsetKind kind);
     // The values typed into since Forget, in the order first noted.
     const std::vector<CalEditableValue>& Typed() const { return m_typed; }
     void Forget() { m_typed.clear(); }
@@ -81,6 +93,9 @@ private:
 class CalTypedRecord {
 public:
     void Take(const std::vector<CalTypedValue>& typed);
+    // A confirmation: the values worked out go, then the typed ones are
+    // taken (a value typed after it was worked out is typed).
+    void Take(const CalConfirmedValues& confirmed);
     void Clear() { m_values.clear(); }
     // Drops the values the predicate picks.
     void DropIf(const std::function<bool(const CalEditableValue&)>& picked);

@@ -1,5 +1,6 @@
 #include "calview/CalViewerBoxes.h"
 
+#include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
 #include "util/ElementName.h"
 #include "util/InstUtils.h"
@@ -26,16 +27,22 @@ struct Field {
     // check and for an edit put back; empty for a text box.
     ReadNumber number;
     WriteNumber write;
-    // The part an edit of the box changes (the mu of a fluorescence channel
-    // is CalPartFlMu where this says CalPartMu).
-    int32_t part = 0;
-    // A value of the whole calibration, the same whichever channel is shown.
-    bool wholeCalibration = false;
 };
+
+// A row with the facts every box has; the others are marked later.
+CalViewerBox Row(const QString& name, CalBoxForm form, bool editable, bool stored)
+{
+    CalViewerBox row;
+    row.name = name;
+    row.form = form;
+    row.editable = editable;
+    row.stored = stored;
+    return row;
+}
 
 Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber read, WriteNumber write = {})
 {
-    Field field{{QLatin1String(name), form, editable, bool(write)},
+    Field field{Row(QLatin1String(name), form, editable, bool(write)),
                 [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
                 {},
                 read,
@@ -52,7 +59,8 @@ Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber r
 Field TextField(const char* name, bool editable, std::function<QString(const Cal&, int)> read,
                 std::function<void(Cal&, const QString&)> write = {})
 {
-    Field field{{QLatin1String(name), CalBoxForm::Text, editable, bool(write)}, std::move(read), {}, {}, {}};
+    Field field{
+        Row(QLatin1String(name), CalBoxForm::Text, editable, bool(write)), std::move(read), {}, {}, {}};
     if (write)
         field.store = [write](Cal& cal, int, const QString&, const QString& text) { write(cal, text); };
     return field;
@@ -65,36 +73,67 @@ Field IndexedNumberField(const char* name, int index, CalBoxForm form, ReadNumbe
     return field;
 }
 
+// What the calibration dialog's merges do to a value typed into the box:
+// the parts whose merge writes it anew, and whether it is relative to the
+// gain setting the channel's gains are.
+Field Merged(Field field, int32_t mergedBy, bool relative = false)
+{
+    field.box.mergedBy = mergedBy;
+    field.box.relativeToGainSetting = relative;
+    return field;
+}
+
+// The sigma merge writes the first coefficient with the exponent; every
+// merge takes the baseline's other two.
+void AddSigmaFields(std::vector<Field>& fields)
+{
+    fields.push_back(
+        Merged(NumberField(
+                   "SigmaExpBox", CalBoxForm::Real, true, [](const Cal& c, int ch) { return c.SigmaExp(ch); },
+                   [](Cal& c, int ch, double v) { c.SetSigmaExp(ch, v); }),
+               CalPartExpSigma));
+    for (int i = 0; i < 3; ++i)
+        fields.push_back(
+            Merged(IndexedNumberField(
+                       "SigmaBox", i, CalBoxForm::Real, [i](const Cal& c, int ch) { return c.Sigma(ch, i); },
+                       [i](Cal& c, int ch, double v) { c.SetSigma(ch, i, v); }),
+                   i == 0 ? CalPartExpSigma : CalPartPolySigma));
+}
+
 void AddChannelFields(std::vector<Field>& fields)
 {
     const CalBoxForm real = CalBoxForm::Real;
-    for (int i = 0; i < 5; ++i)
-        fields.push_back(IndexedNumberField(
-            "GainBox", i, real, [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
-            [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); }));
+    for (int i = 0; i < 5; ++i) {
+        Field gain = Merged(IndexedNumberField(
+                                "GainBox", i, real, [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
+                                [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); }),
+                            CalPartGain, true);
+        gain.box.followsReceiver = true;
+        fields.push_back(gain);
+    }
     fields.push_back(NumberField(
         "RNomBox", real, true, [](const Cal& c, int ch) { return c.RNominal(ch); },
         [](Cal& c, int ch, double v) { c.SetRNominal(ch, v); }));
     // A plain store: the mu is not moved to another gain setting.
-    fields.push_back(NumberField(
-        "MuBox", real, true, [](const Cal& c, int ch) { return c.Mu(ch); },
-        [](Cal& c, int ch, double v) { c.SetMu(ch, 0, v); }));
-    fields.push_back(NumberField(
-        "MuRhoBox", CalBoxForm::RealOrUnknown, true, [](const Cal& c, int ch) { return c.MuRho(ch); },
-        [](Cal& c, int ch, double v) { c.SetMuRho(ch, v); }));
+    fields.push_back(Merged(NumberField(
+                                "MuBox", real, true, [](const Cal& c, int ch) { return c.Mu(ch); },
+                                [](Cal& c, int ch, double v) { c.SetMu(ch, 0, v); }),
+                            CalPartMu, true));
+    fields.push_back(Merged(NumberField(
+                                "MuRhoBox", CalBoxForm::RealOrUnknown, true,
+                                [](const Cal& c, int ch) { return c.MuRho(ch); },
+                                [](Cal& c, int ch, double v) { c.SetMuRho(ch, v); }),
+                            CalPartMu));
     fields.push_back(NumberField(
         "Beta2bbBox", real, true, [](const Cal& c, int ch) { return c.beta2bb(ch); },
         [](Cal& c, int ch, double v) { c.Setbeta2bb(ch, v); }));
-    fields.push_back(NumberField(
-        "SigmaExpBox", real, true, [](const Cal& c, int ch) { return c.SigmaExp(ch); },
-        [](Cal& c, int ch, double v) { c.SetSigmaExp(ch, v); }));
-    for (int i = 0; i < 3; ++i)
-        fields.push_back(IndexedNumberField(
-            "SigmaBox", i, real, [i](const Cal& c, int ch) { return c.Sigma(ch, i); },
-            [i](Cal& c, int ch, double v) { c.SetSigma(ch, i, v); }));
-    fields.push_back(NumberField(
-        "bCalTempBox", CalBoxForm::Single, true, [](const Cal& c, int) { return c.bCalTemp; },
-        [](Cal& c, int, double v) { c.bCalTemp = static_cast<float>(v); }));
+    AddSigmaFields(fields);
+    // The mu merge takes the calibration temperature the mu was measured at.
+    fields.push_back(
+        Merged(NumberField(
+                   "bCalTempBox", CalBoxForm::Single, true, [](const Cal& c, int) { return c.bCalTemp; },
+                   [](Cal& c, int, double v) { c.bCalTemp = static_cast<float>(v); }),
+               CalPartMu));
     fields.push_back(NumberField(
         "bTempCoeffBox", real, true, [](const Cal& c, int ch) { return c.bTempCoeff(ch); },
         [](Cal& c, int ch, double v) { c.SetbTempCoeff(ch, v); }));
@@ -224,10 +263,84 @@ void MarkParts(std::vector<Field>& fields)
         const QString group = GroupName(field.box.name);
         for (const Mark& mark : marks) {
             if (field.box.editable && group == QLatin1String(mark.group)) {
-                field.part = mark.part;
-                field.wholeCalibration = mark.wholeCalibration;
+                field.box.part = mark.part;
+                field.box.wholeCalibration = mark.wholeCalibration;
             }
         }
+    }
+}
+
+// The caption beside each box, by box name ("Gain 3" for "GainBox_2").
+QHash<QString, QString> Captions()
+{
+    QHash<QString, QString> captions{
+        {QStringLiteral("ModelBox"), QStringLiteral("Model")},
+        {QStringLiteral("LabelBox"), QStringLiteral("Label")},
+        {QStringLiteral("SerialBox"), QStringLiteral("Serial Number")},
+        {QStringLiteral("ConfigBox"), QStringLiteral("Configuration ID")},
+        {QStringLiteral("CommentBox"), QStringLiteral("Comment")},
+        {QStringLiteral("ChanNameBox"), QStringLiteral("Name")},
+        {QStringLiteral("bLambdaBox"), QStringLiteral("Lambda")},
+        {QStringLiteral("RNomBox"), QStringLiteral("Nominal Ref")},
+        {QStringLiteral("MuBox"), QStringLiteral("Mu")},
+        {QStringLiteral("Beta2bbBox"), QStringLiteral("bb/Beta")},
+        {QStringLiteral("bCalTempBox"), QStringLiteral("Cal Temp")},
+        {QStringLiteral("bTempCoeffBox"), QStringLiteral("Temp Coeff")},
+        {QStringLiteral("SigmaExpBox"), QStringLiteral("Sigma kExp")},
+        {QStringLiteral("MuRhoBox"), QStringLiteral("Mu Rho")},
+        {QStringLiteral("DepthCal_box"), QStringLiteral("Depth Coefficient")},
+        {QStringLiteral("DepthOffset_box"), QStringLiteral("Depth Offset")},
+        {QStringLiteral("Lambda_box"), QStringLiteral("Lambda")},
+        {QStringLiteral("DeltaLambda_box"), QStringLiteral("Delta Lambda")},
+        {QStringLiteral("TrNought_box"), QStringLiteral("Trans Offset")},
+        {QStringLiteral("TrPure_box"), QStringLiteral("Trans Pure")},
+        {QStringLiteral("TrAir_box"), QStringLiteral("Trans Air")},
+        {QStringLiteral("PathLength_box"), QStringLiteral("Path Length")},
+        {QStringLiteral("AttnCalTemp_box"), QStringLiteral("Cal Temp")},
+        {QStringLiteral("BetaPureBox"), QStringLiteral("Beta Pure")},
+        {QStringLiteral("KDepth_Thresh_Box"), QStringLiteral("DepthThresh")},
+        {QStringLiteral("APureBox"), QStringLiteral("a Pure")},
+    };
+    const char* const sigmas[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
+    for (int i = 0; i < 3; ++i)
+        captions.insert(ElementName("SigmaBox", i), QLatin1String(sigmas[i]));
+    for (int i = 0; i < 5; ++i) {
+        captions.insert(ElementName("GainBox", i), QStringLiteral("Gain %1").arg(i + 1));
+        captions.insert(ElementName("OffsetBox", i), QStringLiteral("Offset %1").arg(i + 1));
+    }
+    for (int i = 0; i < 6; ++i)
+        captions.insert(ElementName("TempCo_box", i + 8), QStringLiteral("TempCoef%1").arg(i + 1));
+    for (int i = 0; i < 4; ++i)
+        captions.insert(ElementName("Chi_box", i), QStringLiteral("Chi %1").arg(i));
+    for (int i = 0; i < 2; ++i)
+        captions.insert(ElementName("KDepth_Coeff_Box", i), QStringLiteral("DepthCoef%1").arg(i + 1));
+    return captions;
+}
+
+// A Corvo keeps its calibration in an image whose fields are narrower than
+// the calibration's: a box takes only what the sensor can hold.
+std::optional<CalBoxBounds> CorvoBoundsOf(const QString& name)
+{
+    static const QHash<QString, CorvoImageRange> ranges = {
+        {ElementName("OffsetBox", 0), CorvoByteOffsetRange},
+        {ElementName("OffsetBox", 1), CorvoByteOffsetRange},
+        {QStringLiteral("TrNought_box"), CorvoTrNoughtRange},
+        {QStringLiteral("TrPure_box"), CorvoTrPureRange},
+        {QStringLiteral("KDepth_Thresh_Box"), CorvoDepthThreshRange},
+    };
+    const auto range = ranges.constFind(name);
+    if (range == ranges.cend())
+        return std::nullopt;
+    return CalBoxBounds{double(range->lowest), double(range->highest)};
+}
+
+// Every row's caption and Corvo bounds.
+void AddCaptionsAndBounds(std::vector<CalViewerBox>& rows)
+{
+    const QHash<QString, QString> captions = Captions();
+    for (CalViewerBox& row : rows) {
+        row.caption = captions.value(row.name);
+        row.corvoBounds = CorvoBoundsOf(row.name);
     }
 }
 
@@ -306,16 +419,62 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
         std::vector<CalViewerBox> list;
         for (const Field& field : Fields()) {
             list.push_back(field.box);
-            list.back().part = field.part;
-            list.back().wholeCalibration = field.wholeCalibration;
             if (field.box.name == QLatin1String("GainBox_4")) {
-                for (int i = 0; i < 5; ++i)
-                    list.push_back({OffsetBoxName(i), CalBoxForm::Whole16, true, true, CalPartOffset});
+                for (int i = 0; i < 5; ++i) {
+                    CalViewerBox offset = Row(OffsetBoxName(i), CalBoxForm::Whole16, true, true);
+                    offset.part = offset.mergedBy = CalPartOffset;
+                    list.push_back(offset);
+                }
             }
         }
+        AddCaptionsAndBounds(list);
         return list;
     }();
     return boxes;
+}
+
+const CalViewerBox* CalViewerBoxNamed(const QString& name)
+{
+    static const QHash<QString, const CalViewerBox*> byName = [] {
+        QHash<QString, const CalViewerBox*> rows;
+        for (const CalViewerBox& box : CalViewerBoxes())
+            rows.insert(box.name, &box);
+        return rows;
+    }();
+    return byName.value(name);
+}
+
+std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text)
+{
+    const CalViewerBox* box = CalViewerBoxNamed(name);
+    if (!box)
+        return ReadCalBox(CalBoxForm::Text, text);
+    return ReadCalBox(box->form, text, IsCorvo(type) ? box->corvoBounds : std::nullopt);
+}
+
+QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text)
+{
+    const CalViewerBox* box = CalViewerBoxNamed(name);
+    if (!box)
+        return CalBoxRefusal(CalBoxForm::Text, text);
+    return CalBoxRefusal(box->form, text, IsCorvo(type) ? box->corvoBounds : std::nullopt);
+}
+
+int GainsFollowedChannel(const CalibrationDataClass& calibration, int chan)
+{
+    switch (DeviceModelOf(calibration.DeviceType).fluorescence) {
+    case FluorescenceLayout::SharedPath:
+        return chan == 2 ? 1 : -1;
+    case FluorescenceLayout::LinkedChannels:
+        for (int receiver = 0; receiver < CalibrationDataClass::NumCalChannels - 1; ++receiver) {
+            if (receiver != chan && calibration.IsReceiverForVirtualChannel(receiver) - 1 == chan)
+                return receiver;
+        }
+        return -1;
+    case FluorescenceLayout::None:
+        break;
+    }
+    return -1;
 }
 
 QString OffsetBoxName(int gainIndex)
@@ -338,9 +497,10 @@ QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, i
 void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
                          const QMap<QString, QString>& texts)
 {
+    const bool follower = GainsFollowedChannel(calibration, chan) >= 0;
     for (const Field& field : Fields()) {
         const auto text = texts.constFind(field.box.name);
-        if (field.store && text != texts.constEnd()) {
+        if (field.store && text != texts.constEnd() && !(follower && field.box.followsReceiver)) {
             try {
                 field.store(calibration, chan, field.box.name, *text);
             } catch (const std::exception&) {

@@ -1,9 +1,11 @@
 #pragma once
-// The boxes of the calibration viewer: which value of a calibration each box
-// shows, in which form, whether the user may edit it and whether it is
-// written back. Box names are the viewer's control names; an element of a
-// group of boxes is Name_index ("GainBox_0" is gain 1). What each form
-// takes and shows is in CalBoxReading.h.
+// The boxes of the calibration viewer, one row each: which value of a
+// calibration the box shows, in which form, under which caption, whether
+// the user may edit it and whether it is written back, and how the
+// calibration dialog's merges meet a value typed there. Box names are the
+// viewer's control names; an element of a group of boxes is Name_index
+// ("GainBox_0" is gain 1). What each form takes and shows is in
+// CalBoxReading.h.
 
 #include "calview/CalBoxReading.h"
 
@@ -19,15 +21,30 @@ enum class DeviceType : int32_t;
 
 struct CalViewerBox {
     QString name;
-    CalBoxForm form;
-    bool editable; // false: never editable
-    bool stored;   // written back into the calibration
+    // The label beside the box ("Gain 3"), and the name messages give its value.
+    QString caption;
+    CalBoxForm form = CalBoxForm::Text;
+    bool editable = false; // false: never editable
+    bool stored = false;   // written back into the calibration
     // The part of the calibration an edit of the box changes (0 for a box
     // never edited), as the comparison of calibrations files its value, and
     // whether the value belongs to the whole calibration rather than to the
     // channel shown.
     int32_t part = 0;
     bool wholeCalibration = false;
+    // The parts whose merge in the calibration dialog writes the value anew
+    // (on a fluorescence channel the mu's own part, CalPartFlMu, in place of
+    // CalPartMu); 0 for a value no merge writes.
+    int32_t mergedBy = 0;
+    // The value is relative to the gain setting the channel's gains are
+    // relative to (the gains, and the mu that goes with them).
+    bool relativeToGainSetting = false;
+    // A gain: on a channel whose gains follow another channel's the box
+    // shows them worked out from that channel's, and takes nothing.
+    bool followsReceiver = false;
+    // A whole-number field a Corvo's calibration image keeps narrower: what
+    // the box takes on a Corvo.
+    std::optional<CalBoxBounds> corvoBounds;
 };
 
 // Every box the viewer fills from a calibration, in the order they are
@@ -35,6 +52,21 @@ struct CalViewerBox {
 // the gains. Hidden boxes are among them: they are filled and written back
 // like the others.
 const std::vector<CalViewerBox>& CalViewerBoxes();
+// The row of the box of that name; none for a name that is no box of the viewer.
+const CalViewerBox* CalViewerBoxNamed(const QString& name);
+
+// What the box of that name takes in a viewer of a calibration of that
+// type: its form's values, narrowed on a Corvo to what the sensor holds;
+// and why it refuses a text ("" when it takes it). A name that is no box is
+// a box of text.
+std::optional<double> ReadCalBoxFor(const QString& name, DeviceType type, const QString& text);
+QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& text);
+
+// The channel whose gains chan's follow in the calibration: a Lumivane-2's
+// third channel follows its second, a Lumivane-6's virtual channel the
+// receiver it shares, as their gain writes (and a copy of the calibration)
+// work them out. -1 when the channel's gains are its own.
+int GainsFollowedChannel(const CalibrationDataClass& calibration, int chan);
 
 // The offset kinds the offset boxes can show.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
@@ -47,7 +79,7 @@ QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, i
 // chan and the offsets of the kind (none for NoOffsetKind). A box missing
 // from texts, or whose text its field refuses, leaves its field as it was;
 // so does a write the calibration cannot make (a gain coupled to a channel
-// whose gain 1 is 0).
+// whose gain 1 is 0), and the gains of a channel that follows another's.
 void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
                          const QMap<QString, QString>& texts);
 

@@ -2,8 +2,11 @@
 
 #include "calview/CalendarTexts.h"
 #include "util/ConversionUtils.h"
+#include "util/ElementName.h"
+#include "util/InstUtils.h"
 #include "util/PathUtils.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -50,6 +53,7 @@ void CalViewerModel::CopySrcCal()
     m_work.Changed = 0;
     m_typedParts = 0;
     m_typing.Forget();
+    m_workedOut.clear();
 }
 
 void CalViewerModel::LoadDataIntoCalForm()
@@ -65,7 +69,7 @@ void CalViewerModel::LoadDataIntoCalForm()
 
 void CalViewerModel::SaveDataFromCalForm()
 {
-    m_typing.Note(boxes, m_work.DeviceType, m_currentChannel, m_offsetKind);
+    m_typing.Note(boxes, m_work, m_currentChannel, m_offsetKind);
     StoreCalViewerTexts(m_work, m_currentChannel, m_offsetKind, boxes);
 }
 
@@ -82,7 +86,7 @@ void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
     for (int i = 0; i < 5; ++i)
         shown.insert(OffsetBoxName(i), boxes.value(OffsetBoxName(i)));
     if (m_offsetKind != NoOffsetKind) {
-        m_typing.Note(shown, m_work.DeviceType, m_currentChannel, m_offsetKind);
+        m_typing.Note(shown, m_work, m_currentChannel, m_offsetKind);
         StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown.values());
     }
     const QStringList offsets = OffsetTexts(m_work, m_currentChannel, kind);
@@ -102,7 +106,12 @@ std::vector<CalTypedValue> CalViewerModel::TypedValues()
     return typed;
 }
 
-std::vector<CalTypedValue> CalViewerModel::SaveChangesToSourceCal(double now)
+CalConfirmedValues CalViewerModel::PendingValues()
+{
+    return {TypedValues(), m_workedOut};
+}
+
+CalConfirmedValues CalViewerModel::SaveChangesToSourceCal(double now)
 {
     const std::vector<CalTypedValue> typed = TypedValues();
     int32_t parts = 0;
@@ -124,7 +133,9 @@ std::vector<CalTypedValue> CalViewerModel::SaveChangesToSourceCal(double now)
     if (m_work.Changed != 0)
         m_source->Changed = m_work.Changed;
     m_typing.Forget();
-    return typed;
+    CalConfirmedValues confirmed{typed, {}};
+    confirmed.workedOut.swap(m_workedOut);
+    return confirmed;
 }
 
 int32_t CalViewerModel::localChanged()
@@ -153,7 +164,15 @@ void CalViewerModel::Reload()
 void CalViewerModel::UpdateSigmas()
 {
     m_work.UpdateSigmas();
-    m_typing.ForgetIf([](const CalEditableValue& value) { return value.box == QLatin1String("SigmaBox_0"); });
+    const QString firstSigma = ElementName("SigmaBox", 0);
+    const auto worked = [&](const CalEditableValue& value) { return value.box == firstSigma; };
+    m_typing.ForgetIf(worked);
+    m_workedOut.erase(std::remove_if(m_workedOut.begin(), m_workedOut.end(), worked), m_workedOut.end());
+    for (int chan = 0; chan < NumChannels(m_work.DeviceType); ++chan) {
+        if (const std::optional<CalEditableValue> value =
+                EditableValueOf(m_work, firstSigma, chan, NoOffsetKind))
+            m_workedOut.push_back(*value);
+    }
     LoadDataIntoCalForm();
 }
 

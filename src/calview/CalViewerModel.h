@@ -14,6 +14,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "calview/CalTypedValues.h"
+#include "calview/CalViewerBoxes.h"
 
 #include <QMap>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     const std::shared_ptr<CalibrationDataClass>& srcCal() const { return m_source; }
     const CalibrationDataClass& WorkCal() const { return m_work; }
     int CurrentChannel() const { return m_currentChannel; }
+    // The channel whose gains the channel shown follows (its gain boxes
+    // show them worked out and take nothing); -1 when they are its own.
+    int FollowedChannel() const { return GainsFollowedChannel(m_work, m_currentChannel); }
     CalOffsetKind OffsetKind() const { return m_offsetKind; }
 
     // The boxes' texts, by control name; also the labels "FileBox",
@@ -57,20 +61,24 @@ public:
     void SelectOffsetKind(CalOffsetKind kind);
     // Confirms the user's changes: the boxes go into the working copy, and
     // the working copy into the source. now is the present day number. The
-    // values typed since the last confirmation, as they went in.
-    std::vector<CalTypedValue> SaveChangesToSourceCal(double now);
+    // values typed since the last confirmation, as they went in, and those
+    // worked out since over what was there.
+    CalConfirmedValues SaveChangesToSourceCal(double now);
     // The parts the user has typed into since the working copies were taken.
     int32_t localChanged();
     // The values typed and not yet confirmed, as the boxes hold them.
     std::vector<CalTypedValue> TypedValues();
+    // Those, and the values worked out and not yet confirmed.
+    CalConfirmedValues PendingValues();
     // Shows the source afresh (fresh working copies, every box refilled),
     // except that a box whose text its field refuses keeps that text: a
     // reload by the calibration dialog never puts the old value in its
     // place behind the user's back.
     void Reload();
     // Sigma k1 of every channel recomputed in the working copy; the boxes
-    // show it, dropping what was typed but not yet stored (and a typed Sigma
-    // k1 gives way to the one worked out).
+    // show it, dropping what was typed but not yet stored. A typed Sigma k1
+    // gives way to the one worked out, confirmed or not: once confirmed, it
+    // is typed no more.
     void UpdateSigmas();
     // The source is no longer being edited.
     void Unload();
@@ -86,6 +94,8 @@ private:
     CalOffsetKind m_offsetKind = NoOffsetKind;
     int32_t m_typedParts = 0; // confirmed since the working copies were taken
     CalBoxTyping m_typing;
+    // Worked out since the working copies were taken or last confirmed.
+    std::vector<CalEditableValue> m_workedOut;
 };
 
 // "unknown" for 0, else the depth in the invariant form with a blank before

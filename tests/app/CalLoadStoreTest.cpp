@@ -21,6 +21,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
 #include "support/WhenReady.h"
+#include "util/DateUtils.h"
 #include "util/PathUtils.h"
 #include "util/SerialLink.h"
 
@@ -222,6 +223,140 @@ TEST_F(CalLoadStoreTest, FromFileTakesOnlyAFileThatLoadsAndFits)
         InstInfo(slot).Connected = false;
         ASSERT_TRUE(Form(slot).close());
     }
+}
+
+// "Yes" to a new baseline lets go of what was typed only once a baseline
+// has come. Whatever stops it on the way (the file chooser cancelled, a
+// missing file, a file that does not load, the serial question cancelled, a
+// file of another model than the connected one) leaves the typed values in
+// the revision, still typed: a gain run that starts asks before it would
+// replace them, and closing asks. So do values left in the open viewer.
+TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
+{
+    QFile garbage(temp.filePath("garbage.cal"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("nothing of a calibration\r\n");
+    garbage.close();
+    const QString replacing = "Selecting a new baseline calibration will overwrite any changes you manually "
+                              "typed into the revised calibration.  Proceed?";
+    const QString otherModel =
+        "The selected calibration file cannot be loaded because it is for a Lumivane-6, "
+        "but a Lumivane-4 is connected.";
+    struct Case {
+        const char* name;
+        bool connected;
+        QString chosen;
+        bool confirmed; // OK pressed in the viewer before
+        QStringList questions;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"chooser cancelled", false, "", true, {replacing}, {}},
+        {"chooser cancelled, the viewer left open", false, "", false, {replacing}, {}},
+        {"missing file",
+         false,
+         temp.filePath("gone.cal"),
+         true,
+         {replacing},
+         {"Could not find '" + temp.filePath("gone.cal") + "'"}},
+        {"a file that does not load", false, temp.filePath("garbage.cal"), true, {replacing}, {}},
+        {"another serial, Cancel",
+         true,
+         WriteCalWithSerial(temp, "lumivane4.cal", "L4999999"),
+         true,
+         {replacing,
+          "The serial number of the file (L4999999) does not match that of the connected instrument "
+          "(L4030117).  Use it anyway?"},
+         {}},
+        {"another model connected", true, CalPath("lumivane6.cal"), true, {replacing}, {otherModel}},
+        {"another model connected, the viewer left open",
+         true,
+         CalPath("lumivane6.cal"),
+         false,
+         {replacing},
+         {otherModel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDialog("lumivane4.cal", c.connected);
+        CalibrationForm* revised = UnlockedRevisedView();
+        ASSERT_TRUE(revised);
+        revised->findChild<QLineEdit*>("GainBox_2")->setText("123");
+        revised->findChild<QLineEdit*>("Channel_Num")->setText("2");
+        revised->findChild<QLineEdit*>("Beta2bbBox")->setText("1.25");
+        if (c.confirmed) {
+            revised->findChild<QPushButton*>("OK_Button")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const double calTime = Model().RevisedCal->CalTime;
+        const double clicked = NowDayNumber();
+        user.ClearRecords();
+        user.QueueFilesToOpen({c.chosen});
+        if (c.questions.size() == 2)
+            user.QueueAnswers({AnswerYes, AnswerCancel});
+        else
+            user.QueueAnswers({AnswerYes});
+        Click("FileFromButton");
+        EXPECT_EQ(user.questionTexts().join('\n').toStdString(), c.questions.join('\n').toStdString());
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(user.messages().join('\n').toStdString(), c.messages.join('\n').toStdString());
+        }
+        EXPECT_EQ(Model().BaselineCal->SerialNum, "L4030117");
+        if (c.confirmed || !c.connected) {
+            EXPECT_EQ(Model().RevisedCal->CalTime, calTime) << "the time of the typing stays";
+        } else {
+            EXPECT_GE(Model().RevisedCal->CalTime, clicked) << "confirmed as the baseline was applied again";
+        }
+        // Confirmed values stay in the record; pending ones in the viewer
+        // (a refused file of another model keeps them as confirmed).
+        const bool recorded = c.confirmed || c.connected;
+        EXPECT_EQ(Model().Typed().Parts(), recorded ? CalPartGain | CalPartAttenuation : 0);
+        EXPECT_EQ(dialog->RevisedView() != nullptr, !c.confirmed);
+        if (dialog->RevisedView()) {
+            EXPECT_EQ(dialog->RevisedView()->findChild<QLineEdit*>("Beta2bbBox")->text(), "1.25");
+        }
+        EXPECT_EQ(Model().RevisedForOutput().gain(0, 3), 123);
+        EXPECT_EQ(Model().RevisedCal->beta2bb(1), 1.25);
+        // A gain run that starts asks, and Cancel keeps the typed gain.
+        user.ClearRecords();
+        user.QueueAnswers({AnswerCancel, AnswerNo});
+        EXPECT_EQ(Model().ConfirmOverwriteRevisedParts(CalPartGain), AnswerCancel);
+        EXPECT_EQ(Model().RevisedForOutput().gain(0, 3), 123);
+        EXPECT_FALSE(dialog->close());
+        ASSERT_EQ(user.questions().size(), 2u);
+        EXPECT_EQ(user.questions()[1].text, "You have unsaved calibration data.  Do you wish to discard?");
+        dialog->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InstInfo(slot).Connected = false;
+        ASSERT_TRUE(Form(slot).close());
+    }
+}
+
+// The same from the sensor: a read-out that fails after "Yes" leaves what
+// was typed typed.
+TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenTheReadOutFails)
+{
+    SimulatedSensor sensor(DeviceLumivane4);
+    ConnectToSensor(sensor);
+    ShowDialog();
+    CalibrationForm* revised = UnlockedRevisedView();
+    ASSERT_TRUE(revised);
+    revised->findChild<QLineEdit*>("GainBox_2")->setText("123");
+    revised->findChild<QPushButton*>("OK_Button")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString serial = Model().BaselineCal->SerialNum;
+    sensor.SetSilent(true);
+    user.ClearRecords();
+    user.QueueAnswers({AnswerYes});
+    Click("GetInstCalButton");
+    ASSERT_FALSE(user.questions().empty());
+    EXPECT_EQ(user.questions()[0].text, "Selecting a new baseline calibration will overwrite any changes you "
+                                        "manually typed into the revised calibration.  Proceed?");
+    EXPECT_FALSE(user.messages().isEmpty()) << "the failed connection said why";
+    EXPECT_EQ(Model().BaselineCal->SerialNum, serial);
+    EXPECT_EQ(Model().Typed().Parts(), CalPartGain);
+    EXPECT_EQ(Model().RevisedCal->gain(0, 3), 123);
+    ClosePort(Window(slot));
 }
 
 TEST_F(CalLoadStoreTest, ToFileNamesOnlyAFileThatWasWritten)

@@ -76,9 +76,10 @@ protected:
         Model().TakeTypedValues({typed});
     }
 
-    // A start refused at the overwrite question: nothing else is asked, no
-    // file is chosen and nothing reaches the sensor.
-    void ExpectRefusedStart(QPushButton* start)
+    // A start refused at the overwrite question, which names the box whose
+    // part holds the typed value: nothing else is asked, no file is chosen
+    // and nothing reaches the sensor.
+    void ExpectRefusedStart(QPushButton* start, const char* box)
     {
         const qsizetype sent = Commands().size();
         user.ClearRecords();
@@ -86,8 +87,9 @@ protected:
         ClickButton(start);
         EXPECT_EQ(
             user.questionTexts(),
-            QStringList{"Selecting different calibration data will overwrite changes you manually typed "
-                        "into the revised calibration.  Proceed?"});
+            QStringList{QStringLiteral("Selecting different calibration data for \"%1\" will overwrite "
+                                       "changes you manually typed into the revised calibration.  Proceed?")
+                            .arg(QLatin1String(box))});
         EXPECT_EQ(Commands().size(), sent);
         EXPECT_TRUE(user.fileRequests().empty());
         user.ClearRecords();
@@ -226,7 +228,7 @@ TEST_P(GainAndOffsetRunTest, TheRevisedCalibrationTakesWhatWasMeasured)
 
     // The operator's own edit of an offset is asked about before the run.
     EditRevised({"OffsetBox_2", 0, DarkOffsets, CalPartOffset}, 1234);
-    ExpectRefusedStart(Find<QPushButton>("OffsetStartButton"));
+    ExpectRefusedStart(Find<QPushButton>("OffsetStartButton"), "Offsets");
     EXPECT_EQ(Revised().DarkOffset(0, 3), 1234);
     RunOffsets();
     ASSERT_EQ(Find<QLabel>("OffsetMessage")->text(), "Offset measurements complete.");
@@ -372,7 +374,7 @@ TEST_F(CalDialogEndToEndTest, AMuRunFromAFile)
 
     EditRevised({"MuBox", 0, NoOffsetKind, CalPartMu}, 0.5);
     auto* load = Find<QPushButton>("MuLoadButton");
-    ExpectRefusedStart(load);
+    ExpectRefusedStart(load, "Mu/Sigma");
     EXPECT_EQ(Revised().Mu(0), 0.5);
 
     user.QueueAnswers({AnswerYes /* overwrite the edit */});

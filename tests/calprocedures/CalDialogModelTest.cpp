@@ -17,15 +17,18 @@ class OpenRevisedViewer : public CalSetViewers {
 public:
     explicit OpenRevisedViewer(CalDialogModel& model) : m_model(model) {}
     bool RevisedViewOpen() const override { return true; }
-    std::vector<CalTypedValue> RevisedViewTyped() override { return typed; }
-    void SaveRevisedViewEdits() override
+    CalConfirmedValues RevisedViewPending() override { return {typed, {}}; }
+    CalConfirmedValues SaveRevisedViewEdits() override
     {
         ++saves;
         for (const CalTypedValue& value : typed)
             WriteTypedValue(*m_model.RevisedCal, value);
-        m_model.TakeTypedValues(typed);
-        typed.clear();
+        CalConfirmedValues written;
+        written.typed.swap(typed);
+        return written;
     }
+    // The viewer's own "OK".
+    void Ok() { m_model.TakeTypedValues(SaveRevisedViewEdits()); }
     void ReloadRevisedView() override { ++reloads; }
     std::vector<CalTypedValue> typed;
     int saves = 0;
@@ -220,8 +223,8 @@ TEST_F(CalDialogModelTest, EditsInTheViewerAreAskedAboutBeforeTheyAreOverwritten
         if (c.asked) {
             EXPECT_EQ(
                 user.questions().back().text,
-                "Selecting different calibration data will overwrite changes you manually typed into the "
-                "revised calibration.  Proceed?");
+                "Selecting different calibration data for \"Offsets\" will overwrite changes you manually "
+                "typed into the revised calibration.  Proceed?");
             EXPECT_EQ(user.questions().back().captions, (QStringList{"Yes", "", "Cancel"}));
         }
         EXPECT_EQ(model->Check(NewDataBox::Offset).checked, !c.unticked);
@@ -245,7 +248,7 @@ TEST_F(CalDialogModelTest, EditsWrittenBackStayProtected)
     model->Measured.OffsetsDone = model->Measured.MuDone = true;
     model->UpdateNewDataChecks();
     viewer.typed = {TypedOver(*model->RevisedCal, DarkOffset2Of1)};
-    viewer.SaveRevisedViewEdits();            // the viewer's "OK"
+    viewer.Ok();
     model->SetChecked(NewDataBox::Mu, false); // reloads the viewer
     ASSERT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});
@@ -280,21 +283,28 @@ TEST_F(CalDialogModelTest, ThePolynomialSigmaAndTheFluorescenceMuComeFromTheBase
     EXPECT_EQ(model->RevisedCal->Mu(6), baselineFlMu);
 }
 
+// The question before a new baseline comes only when something was typed;
+// the typed values go only when the new baseline has come.
 TEST_F(CalDialogModelTest, ReplacingTheBaselineAsksOnlyWhenThereAreEdits)
 {
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
     model->TakeTypedValues({TypedOver(*model->RevisedCal, Comment)});
-    user.QueueAnswers({AnswerCancel});
+    user.QueueAnswers({AnswerCancel, AnswerYes});
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerCancel);
     EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);
-    ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions()[0].text,
-              "Selecting a new baseline calibration will overwrite any changes you manually "
-              "typed into the revised calibration.  Proceed?");
-    user.QueueAnswers({AnswerYes});
     EXPECT_EQ(model->ConfirmReplaceBaseline(), AnswerYes);
+    EXPECT_EQ(model->RevisedCal->Changed, CalPartComment);
+    EXPECT_EQ(user.questionTexts(),
+              QStringList(2, "Selecting a new baseline calibration will overwrite any "
+                             "changes you manually typed into the revised calibration.  "
+                             "Proceed?"));
+    CalibrationDataClass other = *model->BaselineCal;
+    other.Comment = QStringLiteral("Another day");
+    model->ReplaceBaseline(other);
     EXPECT_EQ(model->RevisedCal->Changed, 0);
+    EXPECT_TRUE(model->Typed().IsEmpty());
+    EXPECT_EQ(model->RevisedCal->Comment, "Another day");
 }
 
 TEST_F(CalDialogModelTest, AProcedureInProgressIsAbandonedOnlyOnYes)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <array>
 #include <functional>
@@ -22,9 +23,14 @@
 
 namespace {
 
-const QString OverwriteQuestion = QStringLiteral(
-    "Selecting different calibration data will overwrite changes you manually typed into the revised "
-    "calibration.  Proceed?");
+// The question before a merge writes over typed values, naming the box.
+QString OverwriteQuestion(const char* box)
+{
+    return QStringLiteral(
+               "Selecting different calibration data for \"%1\" will overwrite changes you manually "
+               "typed into the revised calibration.  Proceed?")
+        .arg(QLatin1String(box));
+}
 
 using Gains = std::array<double, 5>;
 
@@ -252,9 +258,43 @@ TEST_F(TypedValuesFormTest, ATypedMuOutlivesAnEvaluationThatGaveTheSameValue)
     EXPECT_TRUE(user.questions().empty());
     user.QueueAnswers({AnswerCancel});
     dialog->findChild<QCheckBox*>(QStringLiteral("MuCheck"))->click();
-    EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion});
+    EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion("Mu/Sigma")});
     EXPECT_TRUE(Model().Check(NewDataBox::Mu).checked);
     EXPECT_EQ(Model().RevisedCal->Mu(0), 0.005);
+}
+
+// Sigma k1 typed and confirmed, then worked out again in the viewer
+// (Ctrl+Shift+Alt+S) and confirmed: the worked-out value replaced the typed
+// one for good. The next evaluation writes its own k1 without a question,
+// and closing finds nothing typed.
+TEST_F(TypedValuesFormTest, ASigmaWorkedOutAgainIsTypedNoMore)
+{
+    LoadWindowCalibration(QStringLiteral("lumivane4.cal"));
+    OpenDialog();
+    MuEvaluated(1, 0.004);
+    Model().NewCal->SetSigma(0, 0, 0.777);
+    Model().TakeNewParts(CalPartMu | CalPartExpSigma);
+    ASSERT_EQ(Model().RevisedCal->Sigma(0, 0), 0.777);
+    Ok(Type(0, {{"SigmaBox_0", "0.5"}}));
+    ASSERT_EQ(Model().RevisedCal->Sigma(0, 0), 0.5);
+
+    CalibrationForm* view = RevisedViewer(0);
+    ASSERT_TRUE(view);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    QTest::keyClick(view->findChild<QLineEdit*>(QStringLiteral("GainBox_2")), Qt::Key_S,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("SigmaBox_0"))->text(), "1");
+    Ok(view);
+    EXPECT_EQ(Model().RevisedCal->Sigma(0, 0), 1);
+    EXPECT_TRUE(Model().Typed().IsEmpty());
+
+    user.ClearRecords();
+    Model().NewCal->SetSigma(0, 0, 0.888);
+    Model().TakeNewParts(CalPartMu | CalPartExpSigma);
+    EXPECT_EQ(Model().RevisedCal->Sigma(0, 0), 0.888);
+    EXPECT_TRUE(user.questions().empty()) << user.questionTexts().join('\n').toStdString();
+    EXPECT_FALSE(Model().HasUnsavedEdits());
 }
 
 // Typed values not saved are asked about when the dialog closes; once the
@@ -307,7 +347,7 @@ TEST_F(TypedValuesFormTest, ARunThatEndsAsksOnce)
         user.QueueAnswers({c.answer});
         Model().Measured.OffsetsDone = true;
         Model().TakeNewParts(CalPartOffset);
-        EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion});
+        EXPECT_EQ(user.questionTexts(), QStringList{OverwriteQuestion("Offsets")});
         EXPECT_EQ(Model().Check(NewDataBox::Offset).checked, c.ticked);
         EXPECT_EQ(Model().RevisedForOutput().DarkOffset(0, 2), c.ticked ? 42 : 17);
         dialog->Unload();

@@ -24,6 +24,7 @@
 
 #include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/dialog/CalSetViewers.h"
+#include "calprocedures/dialog/RevisedTypedValues.h"
 #include "calview/CalTypedValues.h"
 #include "calview/CalViewerBoxes.h"
 #include "calview/CalViewerLayout.h"
@@ -66,9 +67,10 @@ public:
         Show(value);
         m_view->boxes[value.box] = text;
     }
+    // The viewer's own "OK": what it confirms reaches the dialog from it.
     void Ok()
     {
-        SaveRevisedViewEdits();
+        m_model->TakeTypedValues(SaveRevisedViewEdits());
         Close();
     }
     void Close()
@@ -84,12 +86,15 @@ public:
         return m_view->WorkCal();
     }
     QString Text(const QString& box) const { return m_view->boxes.value(box); }
+    CalViewerModel& View() { return *m_view; }
+    // The day number a confirmation stamps; 0: now.
+    double stamp = 0;
 
     bool RevisedViewOpen() const override { return m_view.has_value(); }
-    std::vector<CalTypedValue> RevisedViewTyped() override { return m_view->TypedValues(); }
-    void SaveRevisedViewEdits() override
+    CalConfirmedValues RevisedViewPending() override { return m_view->PendingValues(); }
+    CalConfirmedValues SaveRevisedViewEdits() override
     {
-        m_model->TakeTypedValues(m_view->SaveChangesToSourceCal(NowDayNumber()));
+        return m_view->SaveChangesToSourceCal(stamp > 0 ? stamp : NowDayNumber());
     }
     void ReloadRevisedView() override { m_view->Reload(); }
 
@@ -100,11 +105,8 @@ private:
 
 CalBoxForm FormOf(const QString& box)
 {
-    for (const CalViewerBox& shown : CalViewerBoxes()) {
-        if (shown.name == box)
-            return shown.form;
-    }
-    return CalBoxForm::Text;
+    const CalViewerBox* shown = CalViewerBoxNamed(box);
+    return shown ? shown->form : CalBoxForm::Text;
 }
 
 bool Among(const QString& box, std::initializer_list<const char*> names)
@@ -434,10 +436,8 @@ struct Fixture {
     }
     void ReplaceBaseline(const CalibrationDataClass& with)
     {
-        if (model.ConfirmReplaceBaseline() != AnswerYes)
-            return;
-        model.BaselineCal->Copy(with);
-        model.ApplyBaselineCalibration();
+        if (model.ConfirmReplaceBaseline() == AnswerYes)
+            model.ReplaceBaseline(with);
     }
 };
 
@@ -859,6 +859,468 @@ TEST_F(TypedValueProbe, ATypedPolynomialSigmaSurvivesTheNextMerge)
     EXPECT_EQ(written.Sigma(0, 1), 0.123);
     EXPECT_EQ(written.Sigma(0, 2), 0.05);
     model.SetViewers(nullptr);
+}
+
+// ---- Stories: several steps in a row, each outcome stated as numbers ----
+//
+// What the table above cannot see, for it works out every value but the
+// typed one from a run with nothing typed: a value typed where the
+// calibration keeps another, steps in the viewer between typing and
+// confirming, a question answered and the step then going nowhere, and
+// two or more events in a row. Each story states its whole outcome: every
+// question, every value of the revised calibration that is not the one the
+// dialog opened on (as the viewer shows it), the gain setting of every
+// channel, the record of typed values and whether closing finds unsaved
+// typing.
+
+// A value as its box shows it.
+struct ShownValue {
+    const char* box;
+    int chan;
+    CalOffsetKind kind;
+    double number;
+};
+
+using ShownValues = std::vector<ShownValue>;
+
+ShownValues Join(std::initializer_list<ShownValues> parts)
+{
+    ShownValues all;
+    for (const ShownValues& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+ShownValues GainValues(int chan, const std::array<double, 5>& gains)
+{
+    ShownValues values;
+    for (int g = 0; g < 5; ++g)
+        values.push_back({g == 0   ? "GainBox_0"
+                          : g == 1 ? "GainBox_1"
+                          : g == 2 ? "GainBox_2"
+                          : g == 3 ? "GainBox_3"
+                                   : "GainBox_4",
+                          chan, NoOffsetKind, gains[size_t(g)]});
+    return values;
+}
+
+// The Lumivane-4 fixture's gains made relative to gain 2 (a mu run there):
+// each divided by the channel's gain 2, worked out apart and rounded to
+// what the viewer shows. Its fourth channel's gains are relative to gain 2
+// already.
+const std::array<double, 5> Lv4Gains1AtGain2{0.0995897, 1, 9.94602, 99.8387, 994.614};
+const std::array<double, 5> Lv4Gains2AtGain2{0.100179, 1, 10.052, 100.049, 1003.04};
+const std::array<double, 5> Lv4Gains3AtGain2{0.0979144, 1, 9.90894, 98.8985, 988.985};
+// The same once the revised viewer has written the revision back, which
+// keeps gains to six decimals (the others are unchanged by it).
+const std::array<double, 5> Lv4Gains1Kept{0.09959, 1, 9.94602, 99.8387, 994.614};
+const std::array<double, 5> Lv4Gains3Kept{0.097914, 1, 9.90894, 98.8985, 988.985};
+// The fourth channel's (.1, 1, 10.0034, 100.21, 1001.3) made relative to gain 1.
+const std::array<double, 5> Lv4Gains4AtGain1{1, 10, 100.034, 1002.1, 10013};
+
+// What a mu run measured on every backscattering channel of the
+// Lumivane-4: the mu (firstMu, then 0.0001 more on each channel), rho, the
+// sigma exponent, sigma k1 and the calibration temperature.
+ShownValues Lv4MuRun(double firstMu, double k1)
+{
+    ShownValues values;
+    for (int chan = 0; chan < 4; ++chan) {
+        values.push_back({"MuBox", chan, NoOffsetKind, firstMu + 0.0001 * chan});
+        values.push_back({"MuRhoBox", chan, NoOffsetKind, 1.02});
+        values.push_back({"SigmaExpBox", chan, NoOffsetKind, 0.011});
+        values.push_back({"SigmaBox_0", chan, NoOffsetKind, k1});
+    }
+    values.push_back({"bCalTempBox", 0, NoOffsetKind, 21.5});
+    return values;
+}
+
+// A dark-offset run on the Lumivane-4: the dark offsets 40 + 10 x channel +
+// gain, the nominal ones 60 + 10 x channel + gain.
+ShownValues Lv4OffsetRun()
+{
+    static const char* const boxes[] = {"OffsetBox_0", "OffsetBox_1", "OffsetBox_2", "OffsetBox_3",
+                                        "OffsetBox_4"};
+    ShownValues values;
+    for (int chan = 0; chan < 4; ++chan) {
+        for (int g = 1; g <= 5; ++g) {
+            values.push_back({boxes[g - 1], chan, DarkOffsets, double(40 + 10 * chan + g)});
+            values.push_back({boxes[g - 1], chan, NominalOffsets, double(60 + 10 * chan + g)});
+        }
+    }
+    return values;
+}
+
+QString Overwriting(const char* boxes)
+{
+    return QStringLiteral("Selecting different calibration data for %1 will overwrite changes you manually "
+                          "typed into the revised calibration.  Proceed?")
+        .arg(QLatin1String(boxes));
+}
+
+const QString ReplacingTheBaseline = QStringLiteral(
+    "Selecting a new baseline calibration will overwrite any changes you manually typed into the revised "
+    "calibration.  Proceed?");
+
+// The day number a confirmation in a story stamps.
+constexpr double TypedAt = 46000.25;
+
+// The dialog and its revised viewer for one story.
+struct Scene {
+    CalDialogModel& model;
+    RevisedViewer& viewer;
+    FakeUserServices& person;
+
+    // Types into the revised viewer, opening it on the revised calibration
+    // when it is closed.
+    void Type(const char* box, int chan, const char* text, CalOffsetKind kind = NoOffsetKind)
+    {
+        if (!viewer.RevisedViewOpen())
+            viewer.Open(model);
+        viewer.Show({QLatin1String(box), chan, kind, 0});
+        viewer.View().boxes[QLatin1String(box)] = QLatin1String(text);
+    }
+    void Ok()
+    {
+        viewer.stamp = TypedAt;
+        viewer.Ok();
+    }
+    // The mu of every backscattering channel measured at the gain setting.
+    void MuEvaluated(int setting, double firstMu, double k1)
+    {
+        CalibrationDataClass& measured = *model.NewCal;
+        for (int chan = 0; chan < model.PrimaryChannelCount; ++chan) {
+            measured.SetMu(chan, setting, firstMu + 0.0001 * chan);
+            measured.SetMuRho(chan, 1.02);
+            measured.SetSigmaExp(chan, 0.011);
+            measured.SetSigma(chan, 0, k1);
+        }
+        measured.bCalTemp = 21.5f;
+        model.Measured.MuDone = true;
+        model.TakeNewParts(CalPartMu | CalPartExpSigma);
+    }
+    void OffsetsMeasured()
+    {
+        for (int chan = 0; chan < model.ChannelCount; ++chan) {
+            for (int g = 1; g <= 5; ++g) {
+                model.NewCal->SetDarkOffset(chan, g, int16_t(40 + 10 * chan + g));
+                model.NewCal->SetNomOffset(chan, g, int16_t(60 + 10 * chan + g));
+            }
+        }
+        model.Measured.OffsetsDone = true;
+        model.TakeNewParts(CalPartOffset);
+    }
+};
+
+struct Story {
+    const char* name;
+    const char* file;
+    std::function<void(Scene&)> steps;
+    QStringList questions{};
+    // The values of the revised calibration that are not those it opened
+    // with; each channel's gain setting (none: as it opened).
+    ShownValues changed{};
+    std::vector<int16_t> gainSettings{};
+    // The record of typed values, in order.
+    ShownValues record{};
+    // Closing finds typed values not saved (the open viewer's among them).
+    bool typedUnsaved = false;
+    // The calibration time afterwards (none: not stated).
+    std::optional<double> calTime{};
+};
+
+QString ShownText(const CalibrationDataClass& calibration, const CalEditableValue& value)
+{
+    return TypedValueText(TypedValueIn(calibration, value));
+}
+
+QString ExpectedText(const CalEditableValue& value, double number)
+{
+    return TypedValueText({value, number, QString()});
+}
+
+bool SameShown(const CalEditableValue& value, const ShownValue& shown)
+{
+    return value.box == QLatin1String(shown.box) && value.chan == shown.chan && value.kind == shown.kind;
+}
+
+// Where the story's outcome differs from what it states.
+QStringList StoryFaults(const Story& story, const CalibrationDataClass& opened, CalDialogModel& model,
+                        const FakeUserServices& person)
+{
+    QStringList faults;
+    if (person.questionTexts() != story.questions)
+        faults << QStringLiteral("questions: ") + person.questionTexts().join(QStringLiteral(" / "));
+    const CalibrationDataClass& revised = *model.RevisedCal;
+    for (const CalEditableValue& value : CalEditableValues(revised.DeviceType)) {
+        QString expected = ShownText(opened, value);
+        for (const ShownValue& shown : story.changed) {
+            if (SameShown(value, shown))
+                expected = ExpectedText(value, shown.number);
+        }
+        const QString seen = ShownText(revised, value);
+        if (seen != expected)
+            faults << QString::fromStdString(Describe(value)) + QStringLiteral(": ") + seen +
+                          QStringLiteral(", expected ") + expected;
+    }
+    for (int chan = 0; chan < NumChannels(revised.DeviceType); ++chan) {
+        const int16_t expected =
+            story.gainSettings.empty() ? opened.MuGain(chan) : story.gainSettings[size_t(chan)];
+        if (revised.MuGain(chan) != expected)
+            faults << QStringLiteral("channel %1 relative to gain %2").arg(chan).arg(revised.MuGain(chan));
+    }
+    QStringList record;
+    for (const CalTypedValue& typed : model.Typed().Values())
+        record << QString::fromStdString(Describe(typed.value)) + QStringLiteral(" = ") +
+                      TypedValueText(typed);
+    QStringList expectedRecord;
+    for (const ShownValue& shown : story.record) {
+        const CalEditableValue value{QLatin1String(shown.box), shown.chan, shown.kind, 0};
+        expectedRecord << QString::fromStdString(Describe(value)) + QStringLiteral(" = ") +
+                              ExpectedText(value, shown.number);
+    }
+    if (record != expectedRecord)
+        faults << QStringLiteral("record: ") + record.join(QStringLiteral("; "));
+    if (model.HasUnsavedEdits() != story.typedUnsaved)
+        faults << QStringLiteral("typed values unsaved: %1").arg(model.HasUnsavedEdits());
+    if (story.calTime && revised.CalTime != *story.calTime)
+        faults << QStringLiteral("calibration time %1").arg(revised.CalTime, 0, 'f', 6);
+    return faults;
+}
+
+std::vector<Story> Stories()
+{
+    const std::vector<int16_t> atGain2{2, 2, 2, 2};
+    std::vector<Story> stories;
+    // The measured data in the typed gain's terms: the typed 123 is 12.2495
+    // relative to gain 2, as the channel's other gains are.
+    stories.push_back(
+        {"a mu run at gain 2 over a typed gain",
+         "lumivane4.cal",
+         [](Scene& s) {
+             s.Type("GainBox_2", 0, "123");
+             s.Ok();
+             s.MuEvaluated(2, 0.0041, 0.777);
+         },
+         {},
+         Join({GainValues(0, {0.0995897, 1, 12.2495, 99.8387, 994.614}), GainValues(1, Lv4Gains2AtGain2),
+               GainValues(2, Lv4Gains3AtGain2), Lv4MuRun(0.0041, 0.777)}),
+         atGain2,
+         {{"GainBox_2", 0, NoOffsetKind, 12.2495}},
+         true});
+    // A fluorescence channel's gains follow its receiver's: the box takes
+    // nothing, so nothing is typed, and a stored send has nothing to name.
+    const auto followerTyped = [](int chan) {
+        return [chan](Scene& s) {
+            s.Type("GainBox_2", chan, "123");
+            s.Ok();
+            const std::vector<CalTypedValue> notKept = ValuesNotHeld(s.model.Typed(), *s.model.RevisedCal);
+            EXPECT_TRUE(notKept.empty())
+                << ValuesNotStoredMessage(notKept, *s.model.RevisedCal).toStdString();
+        };
+    };
+    stories.push_back({"a Lumivane-6's channel 7 gain typed", "lumivane6.cal", followerTyped(6)});
+    stories.push_back({"a Lumivane-6's channel 8 gain typed", "lumivane6.cal", followerTyped(7)});
+    stories.push_back({"a Lumivane-2's channel 3 gain typed", "lumivane2.cal", followerTyped(2)});
+    // The dark offset typed, then the other kinds shown before OK: the
+    // dark one is typed, the others only shown.
+    stories.push_back({"a dark offset typed, then the offset kind switched twice",
+                       "lumivane6.cal",
+                       [](Scene& s) {
+                           s.Type("OffsetBox_1", 0, "17", DarkOffsets);
+                           s.viewer.View().SelectOffsetKind(NominalOffsets);
+                           s.viewer.View().SelectOffsetKind(FlOffsets);
+                           s.Ok();
+                       },
+                       {},
+                       {{"OffsetBox_1", 0, DarkOffsets, 17}},
+                       {},
+                       {{"OffsetBox_1", 0, DarkOffsets, 17}},
+                       true,
+                       TypedAt});
+    // "Yes" to a new baseline, and then none came (the file chooser
+    // cancelled): what was typed is still typed, and asked about.
+    stories.push_back({"a baseline choice cancelled after Yes, then a gain run started",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.Type("GainBox_2", 0, "123");
+                           s.Type("Beta2bbBox", 1, "1.25");
+                           s.Ok();
+                           s.person.QueueAnswers({AnswerYes, AnswerCancel});
+                           EXPECT_EQ(s.model.ConfirmReplaceBaseline(), AnswerYes);
+                           EXPECT_EQ(s.model.ConfirmOverwriteRevisedParts(CalPartGain), AnswerCancel);
+                       },
+                       {ReplacingTheBaseline, Overwriting("\"Gains\"")},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}, {"Beta2bbBox", 1, NoOffsetKind, 1.25}},
+                       true,
+                       TypedAt});
+    // Update Sigmas works k1 out again over the typed one; the next mu
+    // evaluation then writes its own k1, asking nothing.
+    stories.push_back({"Update Sigmas over a typed k1, OK, then a mu evaluation",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.Ok();
+                           s.MuEvaluated(2, 0.0051, 0.888);
+                       },
+                       {},
+                       Join({GainValues(0, Lv4Gains1Kept), GainValues(1, Lv4Gains2AtGain2),
+                             GainValues(2, Lv4Gains3Kept), Lv4MuRun(0.0051, 0.888)}),
+                       atGain2});
+    // The same with the viewer left open after Update Sigmas: a merge
+    // writes its values back, the worked-out k1 among them, not as typed.
+    stories.push_back({"Update Sigmas over a typed k1, an offset run, then a mu evaluation",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.OffsetsMeasured();
+                           s.viewer.Close();
+                           s.MuEvaluated(2, 0.0051, 0.888);
+                       },
+                       {},
+                       Join({GainValues(0, Lv4Gains1Kept), GainValues(1, Lv4Gains2AtGain2),
+                             GainValues(2, Lv4Gains3Kept), Lv4MuRun(0.0051, 0.888), Lv4OffsetRun()}),
+                       atGain2});
+    // Two typed values (a gain typed a second time, and the mu) through a
+    // mu evaluated again at gain 2 and again at gain 1: back in the terms
+    // they were typed in, asking nothing. The first run at gain 1 made the
+    // fourth channel's gains relative to gain 1.
+    stories.push_back({"a gain typed twice and a mu typed, then mu evaluated at gain 2 and at gain 1",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(1, 0.0031, 0.666);
+                           s.Type("GainBox_2", 0, "150");
+                           s.Ok();
+                           s.Type("GainBox_2", 0, "123");
+                           s.Type("MuBox", 0, "0.005");
+                           s.Ok();
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                           s.MuEvaluated(1, 0.0061, 0.888);
+                       },
+                       {},
+                       Join({GainValues(0, {1, 10.0412, 123, 1002.5, 9987.12}),
+                             GainValues(3, Lv4Gains4AtGain1),
+                             Lv4MuRun(0.0061, 0.888),
+                             {{"MuBox", 0, NoOffsetKind, 0.005}}}),
+                       {1, 1, 1, 1},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}, {"MuBox", 0, NoOffsetKind, 0.005}},
+                       true});
+    // A typed gain of 0 at the gain setting of the next evaluation: the
+    // evaluation cannot make the gains relative to it, and the typed mu
+    // stays as typed. The first run at gain 1 made the fourth channel's
+    // gains relative to gain 1, the second makes them relative to gain 2
+    // again.
+    stories.push_back({"a zero gain and a mu typed, then mu evaluated at that gain",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.MuEvaluated(1, 0.0031, 0.666);
+                           s.Type("GainBox_1", 0, "0");
+                           s.Type("MuBox", 0, "0.005");
+                           s.Ok();
+                           s.MuEvaluated(2, 0.0041, 0.777);
+                       },
+                       {},
+                       Join({GainValues(0, {1, 0, 99.87, 1002.5, 9987.12}),
+                             GainValues(1, Lv4Gains2AtGain2),
+                             GainValues(2, Lv4Gains3AtGain2),
+                             Lv4MuRun(0.0041, 0.777),
+                             {{"MuBox", 0, NoOffsetKind, 0.005}}}),
+                       atGain2,
+                       {{"GainBox_1", 0, NoOffsetKind, 0}, {"MuBox", 0, NoOffsetKind, 0.005}},
+                       true});
+    // An offset run ends over a typed gain and a typed offset: one
+    // question for each box it ticks (gains first), each naming it.
+    stories.push_back(
+        {"an offset run ends over a typed gain and a typed offset",
+         "lumivane4.cal",
+         [](Scene& s) {
+             for (int chan = 0; chan < 4; ++chan) {
+                 const double gains[] = {chan == 3 ? 0.099 : 1, chan == 3 ? 1 : 10.1, 101, 1010, 10100};
+                 for (int g = 1; g <= 5; ++g)
+                     s.model.NewCal->Setgain(chan, g, gains[g - 1]);
+             }
+             s.model.Measured.GainsDone = true;
+             s.Type("GainBox_2", 0, "123");
+             s.Type("OffsetBox_1", 1, "17", DarkOffsets);
+             s.Ok();
+             s.person.QueueAnswers({AnswerYes, AnswerYes});
+             s.OffsetsMeasured();
+         },
+         {Overwriting("\"Gains\""), Overwriting("\"Offsets\"")},
+         Join({GainValues(0, {1, 10.1, 101, 1010, 10100}), GainValues(1, {1, 10.1, 101, 1010, 10100}),
+               GainValues(2, {1, 10.1, 101, 1010, 10100}), GainValues(3, {0.099, 1, 101, 1010, 10100}),
+               Lv4OffsetRun()})});
+    // Offsets unticked while a typed gain stays: the revision keeps the
+    // time of the typing, not the baseline's.
+    stories.push_back({"offsets unticked while a typed gain stays",
+                       "lumivane4.cal",
+                       [](Scene& s) {
+                           s.OffsetsMeasured();
+                           s.Type("GainBox_2", 0, "123");
+                           s.Ok();
+                           s.model.SetChecked(NewDataBox::Offset, false);
+                       },
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}},
+                       {},
+                       {{"GainBox_2", 0, NoOffsetKind, 123}},
+                       true,
+                       TypedAt});
+    // Sigma k1 typed and confirmed, then worked out again in the viewer and
+    // left there unconfirmed: unticking "Mu/Sigma" asks nothing, for it is
+    // typed no more, and takes the baseline's values.
+    stories.push_back({"Update Sigmas over a typed k1 left in the open viewer, then Mu/Sigma unticked",
+                       "lumivane4.cal", [](Scene& s) {
+                           s.MuEvaluated(1, 0.0041, 0.777);
+                           s.Type("SigmaBox_0", 0, "0.5");
+                           s.Ok();
+                           s.viewer.Open(s.model);
+                           s.viewer.View().UpdateSigmas();
+                           s.model.SetChecked(NewDataBox::Mu, false);
+                       }});
+    // Typed into the open viewer and left there: nothing is recorded yet,
+    // but closing finds it.
+    stories.push_back({"a gain typed and left in the open viewer",
+                       "lumivane4.cal",
+                       [](Scene& s) { s.Type("GainBox_2", 0, "123"); },
+                       {},
+                       {},
+                       {},
+                       {},
+                       true});
+    return stories;
+}
+
+using TypedValueStories = CalDialogTestWindow;
+
+TEST_F(TypedValueStories, EachStoryGivesItsWholeOutcome)
+{
+    for (const Story& story : Stories()) {
+        SCOPED_TRACE(story.name);
+        EnsureCalibration(window().Record) = CalibrationDataClass();
+        LoadWindowCalibration(QLatin1String(story.file));
+        CalDialogModel model(window());
+        model.Load();
+        const CalibrationDataClass opened = *model.RevisedCal;
+        RevisedViewer viewer;
+        model.SetViewers(&viewer);
+        FakeUserServices person;
+        Scene scene{model, viewer, person};
+        story.steps(scene);
+        const QStringList faults = StoryFaults(story, opened, model, person);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        viewer.Close();
+        model.SetViewers(nullptr);
+    }
 }
 
 std::string CellName(const ::testing::TestParamInfo<TableCell>& info)

@@ -399,6 +399,77 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
     // with bbw = 8.03 x 0.000112 x (525 / 532)^4.32 = 0.000849, so Sigma k1 =
     // 1 - 0.041 x 0.000680 = 0.99997, 1 to three decimals (the file holds .998).
     EXPECT_DOUBLE_EQ(viewer.WorkCal().Sigma(1, 0), 1.0);
+    // Worked out on every channel, which a confirmation tells.
+    const std::vector<CalEditableValue> workedOut = viewer.PendingValues().workedOut;
+    ASSERT_EQ(workedOut.size(), 4u);
+    for (int chan = 0; chan < 4; ++chan) {
+        EXPECT_EQ(workedOut[size_t(chan)].box, "SigmaBox_0");
+        EXPECT_EQ(workedOut[size_t(chan)].chan, chan);
+    }
+}
+
+// A text its box refuses has no value: nothing is typed until it is
+// mended, so nothing is asked about or recorded for it.
+TEST(CalViewerModelTest, ARefusedTextIsNotTyped)
+{
+    struct Case {
+        const char* file;
+        const char* box;
+        const char* text;
+        int32_t typedPart; // 0: nothing typed
+    };
+    const Case cases[] = {
+        {"lumivane4.cal", "GainBox_2", "12O", 0},
+        {"lumivane4.cal", "GainBox_2", "1e400", 0},
+        {"acorvo.cal", "OffsetBox_0", "40000", 0},
+        {"acorvo.cal", "TrPure_box", "-1", 0},
+        {"lumivane4.cal", "GainBox_2", "123", CalPartGain},
+        {"acorvo.cal", "OffsetBox_0", "99", CalPartOffset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.box + " " + c.text);
+        CalViewerModel viewer = Opened(SharedFixture(c.file));
+        viewer.boxes[c.box] = c.text;
+        const std::vector<CalTypedValue> typed = viewer.TypedValues();
+        ASSERT_EQ(typed.size(), c.typedPart ? 1u : 0u);
+        EXPECT_EQ(viewer.localChanged(), c.typedPart);
+        if (!typed.empty()) {
+            EXPECT_EQ(typed[0].value.box, c.box);
+            EXPECT_EQ(TypedValueText(typed[0]), c.text);
+        }
+    }
+}
+
+// The gains of a channel that follows another's are worked out from that
+// channel's: what is put into their boxes is neither stored nor typed, and
+// the boxes show the worked-out gains again.
+TEST(CalViewerModelTest, AFollowersGainsAreNeitherStoredNorTyped)
+{
+    struct Case {
+        const char* file;
+        int chan;
+        int followed;
+        const char* gain3; // as worked out from the followed channel
+    };
+    const Case cases[] = {
+        {"lumivane6.cal", 6, 3, "100.034"},
+        {"lumivane6.cal", 7, 1, "100.34"},
+        {"lumivane2.cal", 2, 1, "100.34"},
+        {"lumivane6.cal", 3, -1, "10.0034"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " channel " + std::to_string(c.chan));
+        CalViewerModel viewer = Opened(SharedFixture(c.file));
+        viewer.ChangeChannel(c.chan);
+        EXPECT_EQ(viewer.FollowedChannel(), c.followed);
+        EXPECT_EQ(viewer.boxes["GainBox_2"], c.gain3);
+        viewer.boxes["GainBox_2"] = "123";
+        viewer.ChangeChannel(0);
+        viewer.ChangeChannel(c.chan);
+        const bool follows = c.followed >= 0;
+        EXPECT_EQ(viewer.boxes["GainBox_2"], follows ? QString(c.gain3) : QStringLiteral("123"));
+        EXPECT_EQ(viewer.TypedValues().size(), follows ? 0u : 1u);
+    }
 }
 
 TEST(CalViewerModelTest, TheChannelBoxCountsFromOne)

@@ -34,6 +34,8 @@ const ViewCase Views[] = {
     {"Lumivane6_General", "lumivane6.cal", 0, "", false},
     {"Lumivane6_Backscatter", "lumivane6.cal", 1, "2", true},
     {"Lumivane6_Fluorescence", "lumivane6.cal", 1, "8", false},
+    {"Lumivane6_FollowerUnlocked", "lumivane6.cal", 1, "7", true},
+    {"Lumivane2_FollowerUnlocked", "lumivane2.cal", 1, "3", true},
     {"Lumivane4_Backscatter", "lumivane4.cal", 1, "", false},
     {"aCorvo_Backscatter", "acorvo.cal", 1, "", false},
     {"aCorvo_Attenuation", "acorvo.cal", 3, "", true},

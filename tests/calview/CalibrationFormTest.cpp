@@ -237,6 +237,58 @@ TEST_F(CalibrationFormTest, AFluorescenceChannelShowsAScaleFactorAndNoSigmas)
     }
 }
 
+// A channel whose gains follow another channel's (a Lumivane-6's virtual
+// channel follows the receiver it shares, a Lumivane-2's third channel its
+// second) shows them read-only even with the lock open, and says which
+// channel they follow; a text put into such a box goes nowhere, and OK
+// leaves the gains worked out, nothing typed.
+TEST_F(CalibrationFormTest, AFollowersGainsAreShownNotTyped)
+{
+    struct Case {
+        const char* file;
+        const char* channel;
+        const char* note; // "" when the gains are the channel's own
+        const char* gain3;
+    };
+    const Case cases[] = {
+        {"lumivane6.cal", "7", "Gains follow channel 4", "100.034"},
+        {"lumivane6.cal", "8", "Gains follow channel 2", "100.34"},
+        {"lumivane6.cal", "4", "", "10.0034"},
+        {"lumivane2.cal", "3", "Gains follow channel 2", "100.34"},
+        {"lumivane2.cal", "2", "", "100.34"},
+        {"lumivane4.cal", "4", "", "10.0034"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 channel %2").arg(c.file, c.channel).toStdString());
+        const auto source = Fixture(c.file);
+        const CalibrationDataClass before = *source;
+        auto form = Open(source);
+        ShowTab(form.get(), 1);
+        Unlock(form.get());
+        Box(form.get(), "Channel_Num")->setText(c.channel);
+        const bool follows = *c.note != 0;
+        EXPECT_EQ(Shown(form.get(), "GainFollowNote"), follows);
+        EXPECT_EQ(Label(form.get(), "GainFollowNote"), QLatin1String(c.note));
+        EXPECT_EQ(Text(form.get(), "GainBox_2"), c.gain3);
+        for (int g = 0; g < 5; ++g) {
+            QLineEdit* gain = Box(form.get(), "GainBox_" + QString::number(g));
+            EXPECT_EQ(gain->isReadOnly(), follows) << g;
+            EXPECT_EQ(gain->palette().color(QPalette::Base) ==
+                          Box(form.get(), "ModelBox")->palette().color(QPalette::Base),
+                      follows)
+                << g;
+        }
+        EXPECT_FALSE(Box(form.get(), "Beta2bbBox")->isReadOnly());
+        if (!follows)
+            continue;
+        Box(form.get(), "GainBox_2")->setText("123");
+        Click(form.get(), "OK_Button");
+        EXPECT_EQ(source->Changed, 0);
+        EXPECT_EQ(CalBoxText(CalBoxForm::Real, source->gain(QString(c.channel).toInt() - 1, 3)), c.gain3);
+        EXPECT_EQ(source->CalTime, before.CalTime);
+    }
+}
+
 TEST_F(CalibrationFormTest, TheLockKeepsBoxesReadOnlyUntilOpened)
 {
     auto form = Open(Fixture("lumivane4.cal"));

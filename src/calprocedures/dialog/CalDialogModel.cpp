@@ -10,6 +10,7 @@
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -82,6 +83,19 @@ void CalDialogModel::Load()
 
 // ---- The boxes ----
 
+QString CalDialogModel::CheckCaption(NewDataBox box)
+{
+    switch (box) {
+    case NewDataBox::Mu:
+        return QStringLiteral("Mu/Sigma");
+    case NewDataBox::Offset:
+        return QStringLiteral("Offsets");
+    case NewDataBox::Gain:
+        break;
+    }
+    return QStringLiteral("Gains");
+}
+
 int32_t CalDialogModel::PartsOf(NewDataBox box)
 {
     switch (box) {
@@ -136,9 +150,9 @@ void CalDialogModel::UpdateNewDataChecks()
 
 // ---- What the user typed ----
 
-void CalDialogModel::TakeTypedValues(const std::vector<CalTypedValue>& typed)
+void CalDialogModel::TakeTypedValues(const CalConfirmedValues& confirmed)
 {
-    m_typed.Take(typed);
+    m_typed.Take(confirmed);
     MarkTypedParts();
 }
 
@@ -149,18 +163,23 @@ void CalDialogModel::MarkTypedParts()
 
 std::vector<CalTypedValue> CalDialogModel::TypedValues()
 {
-    std::vector<CalTypedValue> typed = m_typed.Values();
-    if (m_viewers->RevisedViewOpen()) {
-        for (const CalTypedValue& value : m_viewers->RevisedViewTyped())
-            typed.push_back(value);
-    }
-    return typed;
+    if (!m_viewers->RevisedViewOpen())
+        return m_typed.Values();
+    CalTypedRecord typed = m_typed;
+    typed.Take(m_viewers->RevisedViewPending());
+    return typed.Values();
 }
 
 void CalDialogModel::TakeViewerValues()
 {
-    if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewTyped().empty())
-        m_viewers->SaveRevisedViewEdits();
+    if (m_viewers->RevisedViewOpen() && !m_viewers->RevisedViewPending().IsEmpty())
+        SaveViewerEdits();
+}
+
+void CalDialogModel::SaveViewerEdits()
+{
+    if (m_viewers->RevisedViewOpen())
+        TakeTypedValues(m_viewers->SaveRevisedViewEdits());
 }
 
 // ---- Merging ----
@@ -170,40 +189,54 @@ int CalDialogModel::ConfirmOverwriteRevisedParts(int32_t calParts)
     const auto overwritten = [calParts](const CalEditableValue& value) {
         return (PartsThatMerge(value) & calParts) != 0;
     };
-    const std::vector<CalTypedValue> typed = TypedValues();
-    int answer = AnswerYes;
-    if (std::any_of(typed.cbegin(), typed.cend(),
-                    [&](const CalTypedValue& t) { return overwritten(t.value); })) {
-        answer =
-            AskYesNoCancel(QStringLiteral("Selecting different calibration data will overwrite changes you "
-                                          "manually typed into the revised calibration.  Proceed?"),
-                           QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
-        if (answer == AnswerYes) {
-            // The user let these go: the next merge of their parts replaces them.
-            TakeViewerValues();
-            m_typed.DropIf(overwritten);
-            MarkTypedParts();
-        }
+    int32_t overwrittenParts = 0;
+    for (const CalTypedValue& typed : TypedValues())
+        overwrittenParts |= PartsThatMerge(typed.value) & calParts;
+    if (overwrittenParts == 0)
+        return AnswerYes;
+    // Named, so that two questions of one event (an offset run ends with
+    // the gains) say which is which.
+    QStringList boxes;
+    for (const NewDataBox box : {NewDataBox::Mu, NewDataBox::Offset, NewDataBox::Gain}) {
+        if (overwrittenParts & PartsOf(box))
+            boxes << u'"' + CheckCaption(box) + u'"';
+    }
+    const QString named = boxes.size() > 1 ? boxes.mid(0, boxes.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + boxes.last()
+                                           : boxes.value(0);
+    const int answer =
+        AskYesNoCancel(QStringLiteral("Selecting different calibration data for %1 will overwrite "
+                                      "changes you manually typed into the revised calibration.  "
+                                      "Proceed?")
+                           .arg(named),
+                       QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
+    if (answer == AnswerYes) {
+        // The user let these go: the next merge of their parts replaces them.
+        TakeViewerValues();
+        m_typed.DropIf(overwritten);
+        MarkTypedParts();
     }
     return answer;
 }
 
 int CalDialogModel::ConfirmReplaceBaseline()
 {
-    int answer = AnswerYes;
-    if (!TypedValues().empty()) {
-        answer = AskYesNoCancel(
-            QStringLiteral("Selecting a new baseline calibration will overwrite any changes you "
-                           "manually typed into the revised calibration.  Proceed?"),
-            QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
-        if (answer == AnswerYes) {
-            TakeViewerValues();
-            m_typed.Clear();
-        }
-    }
-    if (answer == AnswerYes)
-        RevisedCal->Changed = 0;
-    return answer;
+    if (TypedValues().empty())
+        return AnswerYes;
+    return AskYesNoCancel(
+        QStringLiteral("Selecting a new baseline calibration will overwrite any changes you "
+                       "manually typed into the revised calibration.  Proceed?"),
+        QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"));
+}
+
+void CalDialogModel::ReplaceBaseline(const CalibrationDataClass& baseline)
+{
+    // What the viewer holds pending goes with the rest.
+    SaveViewerEdits();
+    m_typed.Clear();
+    MarkTypedParts();
+    BaselineCal->Copy(baseline);
+    ApplyBaselineCalibration();
 }
 
 void CalDialogModel::ShowBaselineSource()
@@ -237,6 +270,10 @@ void CalDialogModel::TakeBaselineLayout()
 
 void CalDialogModel::ApplyBaselineCalibration()
 {
+    // The viewer's pending edits are the user's: kept as those confirmed
+    // (the baseline may be the one there was, a file of another model
+    // having been refused).
+    SaveViewerEdits();
     TakeBaselineLayout();
     // The copy writes over every typed value; the record puts them back
     // (it holds some only when the baseline is the file the revised
@@ -245,6 +282,8 @@ void CalDialogModel::ApplyBaselineCalibration()
     RevisedCal->Copy(*BaselineCal);
     PutBackTypedValues(m_typed, before, *RevisedCal, [](const CalEditableValue&) { return true; });
     MarkTypedParts();
+    if (TypedValuesStampTime())
+        RevisedCal->CalTime = before.CalTime;
     ShowBaselineSource();
     if (m_viewers->BaselineViewOpen())
         m_viewers->ReloadBaselineView();
@@ -264,8 +303,8 @@ void CalDialogModel::MergeRevisedCalibration(int32_t newParts, int32_t baselineP
 {
     // The viewer's pending edits first: they are the user's as much as those
     // confirmed, and are kept the same way.
-    if (keepEdits && m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    if (keepEdits)
+        SaveViewerEdits();
     const CalibrationDataClass before = *RevisedCal;
     MergeParts(newParts, baselineParts, keepEdits);
     const int32_t parts = newParts | baselineParts;
@@ -291,7 +330,9 @@ void CalDialogModel::MergeParts(int32_t newParts, int32_t baselineParts, bool ke
     }
     if (baselineParts != 0) {
         revised.Merge(*BaselineCal, baselineParts);
-        revised.CalTime = BaselineCal->CalTime;
+        // The typed values that stay keep the time they were typed.
+        if (!TypedValuesStampTime())
+            revised.CalTime = BaselineCal->CalTime;
     }
     if (newParts != 0) {
         // Only what was measured: the new data's other channels are blank.
@@ -324,8 +365,7 @@ void CalDialogModel::TakeNewParts(int32_t parts)
 
 void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
 {
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    SaveViewerEdits();
     BaselineCal->Copy(saved);
     // The file was written from the revised calibration, whose channels'
     // gains are relative to the gain settings it knows; the file does not
@@ -344,8 +384,7 @@ void CalDialogModel::TakeSavedBaseline(const CalibrationDataClass& saved)
 
 CalibrationDataClass& CalDialogModel::RevisedForOutput()
 {
-    if (m_viewers->RevisedViewOpen())
-        m_viewers->SaveRevisedViewEdits();
+    SaveViewerEdits();
     return *RevisedCal;
 }
 

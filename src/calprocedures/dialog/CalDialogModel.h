@@ -22,9 +22,10 @@
 // works out values too. A typed value is never replaced behind the user's
 // back: the merge of a box's part asks first when it would write over one,
 // and every other merge puts back what it wrote over, in the calibration's
-// current terms. "Yes" at a question lets go of the values it named; a save
-// into a file lets go of them all (the file holds them), a store in the
-// sensor of those it holds as typed.
+// current terms. "Yes" at a question lets go of the values it named (at the
+// question before a new baseline, once the baseline has come); a save into
+// a file lets go of them all (the file holds them), a store in the sensor
+// of those it holds as typed.
 //
 // A box acts whenever its value changes, whether the user clicks it or the
 // dialog sets it: the revised calibration then takes that part from NewCal
@@ -108,9 +109,12 @@ public:
 
     // ---- The boxes ----
     NewDataCheck Check(NewDataBox box) const { return m_checks[Index(box)]; }
+    // "Mu/Sigma", "Offsets", "Gains": the box's caption, and its name in a
+    // question.
+    static QString CheckCaption(NewDataBox box);
     QString GainCheckCaption() const
     {
-        return m_gainStarred ? QStringLiteral("Gains*") : QStringLiteral("Gains");
+        return CheckCaption(NewDataBox::Gain) + (m_gainStarred ? QStringLiteral("*") : QString());
     }
     bool GainNoteShown() const { return m_gainStarred; }
     // A change of a box's value, by the user or by the dialog. Setting the
@@ -124,21 +128,35 @@ public:
 
     // ---- What the user typed ----
     // Values typed into the revised viewer went into the revised
-    // calibration, as it holds them.
-    void TakeTypedValues(const std::vector<CalTypedValue>& typed);
+    // calibration, as it holds them (the viewer's own "OK"), and those it
+    // worked out there are typed no more.
+    void TakeTypedValues(const CalConfirmedValues& confirmed);
+    void TakeTypedValues(const std::vector<CalTypedValue>& typed)
+    {
+        TakeTypedValues(CalConfirmedValues{typed, {}});
+    }
     // The values typed and confirmed, as the revised calibration holds them.
     const CalTypedRecord& Typed() const { return m_typed; }
 
     // ---- Merging ----
     // 1 when a merge of those parts may write over the typed values (the
     // user is asked only when there are some, typed into the open viewer
-    // too), which the record then lets go.
+    // too, naming the boxes whose parts hold them), which the record then
+    // lets go.
     int ConfirmOverwriteRevisedParts(int32_t calParts);
-    // 1 when the baseline may be replaced; the record then lets go of every
-    // typed value.
+    // 1 when the baseline may be replaced (the user is asked only when
+    // there are typed values, typed into the open viewer too). The record
+    // keeps them until a new baseline comes (ReplaceBaseline): a file
+    // chooser cancelled, a file that does not load or a read-out that fails
+    // after "Yes" leaves them typed.
     int ConfirmReplaceBaseline();
+    // A new baseline came: the record lets go of every typed value (the
+    // open viewer's pending ones too), and the revised calibration starts
+    // again from it.
+    void ReplaceBaseline(const CalibrationDataClass& baseline);
     // The revised calibration starts again from the baseline, with the
-    // ticked new parts merged in. NewCal takes the baseline's model, links
+    // ticked new parts merged in and the typed values put back (the open
+    // viewer's pending ones too). NewCal takes the baseline's model, links
     // and names first: the procedures measure by that layout and the merge
     // takes the fluorescence offsets of its shared receivers. Offsets
     // measured under other links are worked out again from the run's
@@ -203,13 +221,20 @@ private:
     void SetBoxState(NewDataBox box, bool enabled, bool ticked);
     void ShowBaselineSource();
     void TakeBaselineLayout();
-    // The typed values: the record's and those typed into the open viewer.
+    // The typed values: the record's and those typed into the open viewer,
+    // less those it has worked out since.
     std::vector<CalTypedValue> TypedValues();
     // The viewer's pending values go into the revised calibration and the
     // record, so that the record can let go of those the user agreed to lose.
     void TakeViewerValues();
+    // Any pending edits of the open viewer written into the revised
+    // calibration, and what the user typed there into the record.
+    void SaveViewerEdits();
     // The change bits mark the parts of the typed values.
     void MarkTypedParts();
+    // Values typed into the revision other than the comment: it keeps the
+    // time they were typed rather than take the baseline's.
+    bool TypedValuesStampTime() const { return (m_typed.Parts() & ~CalPartComment) != 0; }
     // The merges of one rebuild, without the typed values.
     void MergeParts(int32_t newParts, int32_t baselineParts, bool keepEdits);
 

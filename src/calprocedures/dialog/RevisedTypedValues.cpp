@@ -1,24 +1,15 @@
 #include "calprocedures/dialog/RevisedTypedValues.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calview/CalBoxCaptions.h"
+#include "calview/CalViewerBoxes.h"
 #include "util/InstUtils.h"
 
 #include <QStringList>
 
 namespace {
 
-bool IsGain(const CalEditableValue& value)
-{
-    return value.box.startsWith(QLatin1String("GainBox_"));
-}
-
-// The polynomial sigma is never measured: every merge takes the baseline's
-// second and third coefficients.
-bool IsPolynomialSigma(const CalEditableValue& value)
-{
-    return value.box == QLatin1String("SigmaBox_1") || value.box == QLatin1String("SigmaBox_2");
-}
+// Every merge takes the baseline's polynomial sigma (it is never measured).
+constexpr int32_t PartsOfEveryMerge = CalPartPolySigma;
 
 // What a change divided the channel's gains by when it made them relative
 // to another gain setting (a mu measured there): 1 when it did not.
@@ -37,7 +28,9 @@ CalTypedValue InTermsOf(const CalTypedValue& typed, const CalibrationDataClass& 
                         const CalibrationDataClass& after)
 {
     const CalEditableValue& value = typed.value;
-    const bool relative = IsGain(value) || (value.box == QLatin1String("MuBox") && value.part == CalPartMu);
+    const CalViewerBox* box = CalViewerBoxNamed(value.box);
+    // A fluorescence channel's mu is its own: no merge moves its gains.
+    const bool relative = box && box->relativeToGainSetting && value.part != CalPartFlMu;
     CalTypedValue current = typed;
     if (relative)
         current.number /= ReferenceFactor(before, after, value.chan);
@@ -46,7 +39,8 @@ CalTypedValue InTermsOf(const CalTypedValue& typed, const CalibrationDataClass& 
 
 QString ValueName(const CalEditableValue& value, const CalibrationDataClass& held)
 {
-    QString name = CalBoxCaption(value.box);
+    const CalViewerBox* box = CalViewerBoxNamed(value.box);
+    QString name = box ? box->caption : value.box;
     if (name.startsWith(u'*'))
         name.remove(0, 1);
     if (value.kind == NominalOffsets)
@@ -62,27 +56,19 @@ QString ValueName(const CalEditableValue& value, const CalibrationDataClass& hel
 
 int32_t PartsThatMerge(const CalEditableValue& value)
 {
-    if (value.kind != NoOffsetKind)
-        return CalPartOffset;
-    const QString& box = value.box;
-    if (IsGain(value))
-        return CalPartGain;
-    if (box == QLatin1String("MuBox") || box == QLatin1String("MuRhoBox"))
-        return value.part; // CalPartMu, or CalPartFlMu on a fluorescence channel
-    if (box == QLatin1String("bCalTempBox"))
-        return CalPartMu;
-    if (box == QLatin1String("SigmaExpBox") || box == QLatin1String("SigmaBox_0"))
-        return CalPartExpSigma;
-    return 0;
+    const CalViewerBox* box = CalViewerBoxNamed(value.box);
+    if (!box || box->mergedBy == 0)
+        return 0;
+    // The mu merge of the backscattering channels leaves a fluorescence
+    // channel's mu, which has a part of its own.
+    return value.part == CalPartFlMu ? CalPartFlMu : box->mergedBy;
 }
 
 bool MergeWritesOver(const CalEditableValue& value, int32_t parts, bool keepEdits)
 {
-    if (IsPolynomialSigma(value))
-        return true;
-    if (value.part == CalPartFlMu)
-        return !keepEdits;
-    return (PartsThatMerge(value) & parts) != 0;
+    // Starting again from the baseline also takes the fluorescence mu from it.
+    const int32_t written = parts | PartsOfEveryMerge | (keepEdits ? 0 : CalPartFlMu);
+    return (PartsThatMerge(value) & written) != 0;
 }
 
 void PutBackTypedValues(CalTypedRecord& record, const CalibrationDataClass& before,

@@ -18,10 +18,10 @@
 
 class CalibrationDataClass;
 
-// The parts whose merge writes the value anew: its own part's, and beside
-// it the mu merge writes the calibration temperature and the sigma merge
-// the first sigma coefficient. 0 for a value the merges of the boxes never
-// write.
+// The parts whose merge writes the value anew, as its box's row says: its
+// own part's, and beside it the mu merge writes the calibration temperature
+// and the sigma merge the first sigma coefficient; every merge writes the
+// other two. 0 for a value the merges never write.
 int32_t PartsThatMerge(const CalEditableValue& value);
 
 // Whether a merge of parts writes the value anew. keepEdits false is the

@@ -2,9 +2,11 @@
 // viewers and the comparison, and where the revised calibration goes. The
 // labels say truly where a calibration went: a save that failed or was
 // cancelled, or a send that did not reach the sensor, leaves them as they
-// were, and a file that does not load leaves the baseline as it was. A value
-// the revised viewer refuses holds back both ways out until it is mended:
-// the rest would otherwise go out with the field's old value.
+// were. A baseline that does not come (a file chooser cancelled, a file
+// that does not load, a read-out that fails) leaves the baseline as it was
+// and what the user typed still typed, whatever they answered before. A
+// value the revised viewer refuses holds back both ways out until it is
+// mended: the rest would otherwise go out with the field's old value.
 
 #include "calprocedures/forms/CalMasterForm.h"
 
@@ -89,8 +91,7 @@ void CalMasterForm::GetInstCalButton_Click()
     ShowConnectMessages(result.messages);
     if (m_unloaded || result.outcome != ConnectOutcome::Connected)
         return;
-    m_model.BaselineCal->Copy(*m_model.InstCal);
-    m_model.ApplyBaselineCalibration();
+    m_model.ReplaceBaseline(*m_model.InstCal);
 }
 
 void CalMasterForm::FileFromButton_Click()
@@ -134,8 +135,7 @@ void CalMasterForm::FileFromButton_Click()
         ShowErrorMessage(QStringLiteral("The file could not be loaded.  ") + result.message);
         return;
     }
-    m_model.BaselineCal->Copy(loaded);
-    m_model.ApplyBaselineCalibration();
+    m_model.ReplaceBaseline(loaded);
 }
 
 void CalMasterForm::CompareButton_Click()

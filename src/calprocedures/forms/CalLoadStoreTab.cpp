@@ -1,5 +1,6 @@
 #include "calprocedures/forms/CalLoadStoreTab.h"
 
+#include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/forms/CalMasterForm.h"
 
 #include <QCheckBox>
@@ -86,8 +87,9 @@ QWidget* CalLoadStoreTab::BuildNewDataFrame()
         box->setToolTip(QString::fromLatin1(CheckToolTip));
         return box;
     };
-    m_muCheck = makeCheck(QStringLiteral("MuCheck"), QStringLiteral("Mu/Sigma"));
-    m_offsetCheck = makeCheck(QStringLiteral("OffsetCheck"), QStringLiteral("Offsets"));
+    m_muCheck = makeCheck(QStringLiteral("MuCheck"), CalDialogModel::CheckCaption(NewDataBox::Mu));
+    m_offsetCheck =
+        makeCheck(QStringLiteral("OffsetCheck"), CalDialogModel::CheckCaption(NewDataBox::Offset));
     m_gainCheck = makeCheck(QStringLiteral("GainCheck"), QStringLiteral("Gains"));
     ConnectCheck(m_muCheck, int(NewDataBox::Mu));
     ConnectCheck(m_offsetCheck, int(NewDataBox::Offset));

@@ -338,11 +338,11 @@ void CalMasterForm::ShowRevisedView()
             if (auto* control = m_revisedView->findChild<QWidget*>(QLatin1String(name)))
                 control->hide();
         }
-        // What the user confirms there, by "OK" or when the dialog writes
-        // the viewer back, is recorded as typed.
+        // What the user confirms there by "OK" is recorded as typed (what a
+        // write the dialog asks for confirms comes back from that write).
         connect(m_revisedView, &CalibrationForm::ValuesConfirmed, this,
                 Guarded("recording the typed values",
-                        [this](const std::vector<CalTypedValue>& typed) { m_model.TakeTypedValues(typed); }));
+                        [this](const CalConfirmedValues& confirmed) { m_model.TakeTypedValues(confirmed); }));
     }
     m_revisedView->show();
     m_revisedView->raise();
@@ -368,16 +368,16 @@ bool CalMasterForm::RevisedViewOpen() const
     return RevisedView() != nullptr;
 }
 
-std::vector<CalTypedValue> CalMasterForm::RevisedViewTyped()
+CalConfirmedValues CalMasterForm::RevisedViewPending()
 {
     CalibrationForm* view = RevisedView();
-    return view ? view->TypedValues() : std::vector<CalTypedValue>{};
+    return view ? view->PendingValues() : CalConfirmedValues{};
 }
 
-void CalMasterForm::SaveRevisedViewEdits()
+CalConfirmedValues CalMasterForm::SaveRevisedViewEdits()
 {
-    if (CalibrationForm* view = RevisedView())
-        view->SaveChangesToSourceCal();
+    CalibrationForm* view = RevisedView();
+    return view ? view->SaveChangesToSourceCal() : CalConfirmedValues{};
 }
 
 void CalMasterForm::ReloadRevisedView()

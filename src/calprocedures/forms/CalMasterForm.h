@@ -124,8 +124,8 @@ private:
     bool BaselineViewOpen() const override;
     void ReloadBaselineView() override;
     bool RevisedViewOpen() const override;
-    std::vector<CalTypedValue> RevisedViewTyped() override;
-    void SaveRevisedViewEdits() override;
+    CalConfirmedValues RevisedViewPending() override;
+    CalConfirmedValues SaveRevisedViewEdits() override;
     void ReloadRevisedView() override;
 
     // What the procedures ask of the dialog.

@@ -181,13 +181,19 @@ void CalibrationForm::ChangeChannel(int toChannel)
     ApplyChannelLayout();
 }
 
-void CalibrationForm::SaveChangesToSourceCal()
+CalConfirmedValues CalibrationForm::SaveChangesToSourceCal()
 {
     PullBoxes();
-    const std::vector<CalTypedValue> typed = m_model.SaveChangesToSourceCal(NowDayNumber());
+    CalConfirmedValues confirmed = m_model.SaveChangesToSourceCal(NowDayNumber());
     PushBoxes();
-    if (!typed.empty())
-        emit ValuesConfirmed(typed);
+    return confirmed;
+}
+
+void CalibrationForm::ConfirmChanges()
+{
+    const CalConfirmedValues confirmed = SaveChangesToSourceCal();
+    if (!confirmed.IsEmpty())
+        emit ValuesConfirmed(confirmed);
 }
 
 int32_t CalibrationForm::localChanged()
@@ -196,10 +202,10 @@ int32_t CalibrationForm::localChanged()
     return m_model.localChanged();
 }
 
-std::vector<CalTypedValue> CalibrationForm::TypedValues()
+CalConfirmedValues CalibrationForm::PendingValues()
 {
     PullBoxes();
-    return m_model.TypedValues();
+    return m_model.PendingValues();
 }
 
 void CalibrationForm::PullBoxes()
@@ -271,6 +277,20 @@ void CalibrationForm::ApplyChannelLayout()
     for (const char* name : {"SigmaExpBox", "SigmaBox_0", "SigmaBox_1", "SigmaBox_2", "MuRhoBox"})
         ShowBox(QLatin1String(name), !fluorescence);
     ShowBox(QStringLiteral("RNomBox"), CalViewerLayoutOf(type).nominalReference);
+    // A channel whose gains follow another's shows them, worked out from
+    // that channel's, and says so: they are typed on that channel.
+    const int followed = m_model.FollowedChannel();
+    m_gainFollowNote->setText(followed >= 0 ? QStringLiteral("Gains follow channel %1").arg(followed + 1)
+                                            : QString());
+    m_gainFollowNote->setVisible(followed >= 0);
+    const bool locked = m_editCheck->isChecked();
+    LockCalFields(locked);
+    ColorCalFields(!locked);
+}
+
+bool CalibrationForm::EditableHere(const CalViewerBox& box) const
+{
+    return box.editable && !(box.followsReceiver && m_model.FollowedChannel() >= 0);
 }
 
 void CalibrationForm::ShowBox(const QString& name, bool shown)
@@ -281,12 +301,13 @@ void CalibrationForm::ShowBox(const QString& name, bool shown)
         caption->setVisible(shown);
 }
 
-// Locking also locks the never-editable boxes; unlocking never releases them.
+// Locking also locks the never-editable boxes; unlocking never releases
+// them, nor the gains of a channel that follows another's.
 void CalibrationForm::LockCalFields(bool locked)
 {
     for (const CalViewerBox& box : CalViewerBoxes()) {
         if (box.editable || locked)
-            SetReadOnly(m_boxes.value(box.name), locked);
+            SetReadOnly(m_boxes.value(box.name), locked || !EditableHere(box));
     }
 }
 
@@ -294,7 +315,7 @@ void CalibrationForm::ColorCalFields(bool editable)
 {
     for (const CalViewerBox& box : CalViewerBoxes()) {
         if (box.editable || !editable)
-            SetBoxBackground(m_boxes.value(box.name), editable && box.editable);
+            SetBoxBackground(m_boxes.value(box.name), editable && EditableHere(box));
     }
 }
 
@@ -342,7 +363,7 @@ void CalibrationForm::ShowRefusals()
         if (!box || (!before.contains(known.name) && !m_refused.contains(known.name)))
             continue;
         box->setToolTip(reasons.value(known.name));
-        SetBoxBackground(box, known.editable && !locked);
+        SetBoxBackground(box, EditableHere(known) && !locked);
     }
     m_refusalNote->setText(note);
     m_refusalNote->setVisible(!note.isEmpty());
@@ -384,7 +405,7 @@ void CalibrationForm::OnOffsetOption(CalOffsetKind kind)
 
 void CalibrationForm::OnOk()
 {
-    SaveChangesToSourceCal();
+    ConfirmChanges();
     done(AnswerYes);
 }
 
@@ -392,7 +413,7 @@ void CalibrationForm::OnOk()
 // stay there when the user cancels the file dialog.
 void CalibrationForm::OnSaveAs()
 {
-    SaveChangesToSourceCal();
+    ConfirmChanges();
     if (m_commands)
         m_commands->SaveCalibration();
     m_model.CopySrcCal();

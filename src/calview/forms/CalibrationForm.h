@@ -47,15 +47,16 @@ public:
 
     // The parts the user has typed into since the last CopySrcCal.
     int32_t localChanged();
-    // The values typed into the boxes and not yet confirmed.
-    std::vector<CalTypedValue> TypedValues();
+    // The values typed into the boxes and those worked out (Update Sigmas),
+    // not yet confirmed.
+    CalConfirmedValues PendingValues();
     // Takes fresh working copies of srcCal; the boxes are not refilled.
     void CopySrcCal();
     // Starts over from srcCal, on channel 0 of the "General" tab, locked.
     void Form_Load();
-    // The boxes and the working copy into srcCal; ValuesConfirmed tells
-    // what the user typed since the last confirmation.
-    void SaveChangesToSourceCal();
+    // The boxes and the working copy into srcCal: what the user typed since
+    // the last confirmation, as srcCal now holds it, and what was worked out.
+    CalConfirmedValues SaveChangesToSourceCal();
     void ChangeChannel(int toChannel);
     void LoadDataIntoCalForm();
     // Shows srcCal afresh, keeping any text its box refuses (CalViewerModel::Reload).
@@ -71,8 +72,9 @@ public:
     void reject() override;
 
 signals:
-    // The values typed into the boxes went into srcCal, as it holds them.
-    void ValuesConfirmed(const std::vector<CalTypedValue>& typed);
+    // The user confirmed the values typed into the boxes ("OK", "Save
+    // As..."): they went into srcCal, as it holds them, with those worked out.
+    void ValuesConfirmed(const CalConfirmedValues& confirmed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,7 +90,7 @@ private:
     QWidget* BuildButtons();
     QWidget* BuildChannelSelector(QWidget* parent);
     QWidget* BuildOffsetOptions(QWidget* parent);
-    // A box and its caption (CalBoxCaption) in a row of grid.
+    // A box and its caption in a row of grid.
     QLineEdit* AddBox(QGridLayout* grid, int row, const QString& name, QWidget* parent);
 
     // The window and the model.
@@ -98,6 +100,8 @@ private:
     void ApplyModelLayout();
     void ApplyChannelLayout();
     void ShowBox(const QString& name, bool shown);
+    // Whether the user may edit the box on the channel shown, once unlocked.
+    bool EditableHere(const CalViewerBox& box) const;
     void LockCalFields(bool locked);
     void ColorCalFields(bool editable);
     void SetBoxBackground(QWidget* box, bool editable);
@@ -107,6 +111,8 @@ private:
     void OnChannelBoxChanged();
     void OnSpinnerChanged(int value);
     void OnOffsetOption(CalOffsetKind kind);
+    // The user's own confirmation, which ValuesConfirmed tells.
+    void ConfirmChanges();
     void OnOk();
     void OnSaveAs();
     void OnSelect();
@@ -129,6 +135,7 @@ private:
     QWidget* m_channelSelector = nullptr; // the channel box and its spinner
     QWidget* m_offsetOptionsBox = nullptr;
     QLabel* m_beta2bbLabel = nullptr;
+    QLabel* m_gainFollowNote = nullptr; // which channel's gains the channel shown follows
     QRadioButton* m_offsetOptions[3] = {};
     QToolButton* m_editCheck = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -3,7 +3,6 @@
 
 #include "calview/forms/CalibrationForm.h"
 
-#include "calview/CalBoxCaptions.h"
 #include "calview/forms/ChannelSpinner.h"
 #include "calview/forms/LockToggle.h"
 #include "util/ElementName.h"
@@ -22,15 +21,6 @@
 #include <iterator>
 
 namespace {
-
-const CalViewerBox* FindBox(const QString& name)
-{
-    for (const CalViewerBox& box : CalViewerBoxes()) {
-        if (box.name == name)
-            return &box;
-    }
-    return nullptr;
-}
 
 QLabel* NewCaption(const QString& text, QWidget* parent)
 {
@@ -81,10 +71,10 @@ QGridLayout* NewColumn(QHBoxLayout* columns, const QWidget* tab)
 
 QLineEdit* CalibrationForm::AddBox(QGridLayout* grid, int row, const QString& name, QWidget* parent)
 {
-    const QString caption = CalBoxCaption(name);
+    const CalViewerBox* known = CalViewerBoxNamed(name);
+    const QString caption = known ? known->caption : QString();
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    const CalViewerBox* known = FindBox(name);
     const bool text = !known || known->form == CalBoxForm::Text;
     // A number the field cannot hold is taken as typed and refused where the
     // user sees it (ShowRefusals), never cut to fit.
@@ -127,7 +117,7 @@ QWidget* CalibrationForm::BuildGeneralTab()
     addShown(QStringLiteral("Maximum Depth"), maxDepth);
 
     auto* commentCaption = new QVBoxLayout;
-    commentCaption->addWidget(NewCaption(CalBoxCaption(QStringLiteral("CommentBox")), tab));
+    commentCaption->addWidget(NewCaption(CalViewerBoxNamed(QStringLiteral("CommentBox"))->caption, tab));
     commentCaption->addWidget(NewCaption(QStringLiteral("(stored only in files)"), tab));
     commentCaption->addStretch();
     auto* comment = new QPlainTextEdit(tab);
@@ -200,6 +190,10 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     AddBox(first, 2, QStringLiteral("bLambdaBox"), tab);
     for (int i = 0; i < 5; ++i)
         AddBox(first, 3 + i, ElementName("GainBox", i), tab);
+    m_gainFollowNote = NewCaption(QString(), tab);
+    m_gainFollowNote->setObjectName(QStringLiteral("GainFollowNote"));
+    m_gainFollowNote->hide();
+    first->addWidget(m_gainFollowNote, 8, 1);
 
     QGridLayout* second = NewColumn(columns, tab);
     AddBox(second, 0, QStringLiteral("RNomBox"), tab);
