@@ -998,6 +998,17 @@ struct Scene {
         model.Measured.MuDone = true;
         model.TakeNewParts(CalPartMu | CalPartExpSigma);
     }
+    // A mu evaluated at gain 2 (k1 0.777), Sigma k1 typed as 0.5 and
+    // confirmed, then worked out again with Update Sigmas in the viewer,
+    // which is left open.
+    void TypedK1WorkedOutAgain()
+    {
+        MuEvaluated(2, 0.0041, 0.777);
+        Type("SigmaBox_0", 0, "0.5");
+        Ok();
+        viewer.Open(model);
+        viewer.View().UpdateSigmas();
+    }
     void OffsetsMeasured()
     {
         for (int chan = 0; chan < model.ChannelCount; ++chan) {
@@ -1160,11 +1171,7 @@ std::vector<Story> Stories()
     stories.push_back({"Update Sigmas over a typed k1, OK, then a mu evaluation",
                        "lumivane4.cal",
                        [](Scene& s) {
-                           s.MuEvaluated(2, 0.0041, 0.777);
-                           s.Type("SigmaBox_0", 0, "0.5");
-                           s.Ok();
-                           s.viewer.Open(s.model);
-                           s.viewer.View().UpdateSigmas();
+                           s.TypedK1WorkedOutAgain();
                            s.Ok();
                            s.MuEvaluated(2, 0.0051, 0.888);
                        },
@@ -1177,11 +1184,7 @@ std::vector<Story> Stories()
     stories.push_back({"Update Sigmas over a typed k1, an offset run, then a mu evaluation",
                        "lumivane4.cal",
                        [](Scene& s) {
-                           s.MuEvaluated(2, 0.0041, 0.777);
-                           s.Type("SigmaBox_0", 0, "0.5");
-                           s.Ok();
-                           s.viewer.Open(s.model);
-                           s.viewer.View().UpdateSigmas();
+                           s.TypedK1WorkedOutAgain();
                            s.OffsetsMeasured();
                            s.viewer.Close();
                            s.MuEvaluated(2, 0.0051, 0.888);
