@@ -4,6 +4,8 @@
 #include "calibration/CalFile.h"
 #include "chart/MaxGraphPoints.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "optics/TuroSettings.h"
@@ -12,8 +14,6 @@
 #include "util/ProgramVersion.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QCoreApplication>
 

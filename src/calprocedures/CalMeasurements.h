@@ -4,8 +4,8 @@
 // statistics per gain (which also correct the gain ratios), and which
 // measurements are complete.
 
-#include "calprocedures/gain/GainPairs.h"
 #include "calprocedures/StatsUtils.h"
+#include "calprocedures/gain/GainPairs.h"
 
 struct CalMeasurements {
     GainPairs Gains;

@@ -13,11 +13,11 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
-#include "util/ConversionUtils.h"
-#include "util/UserServices.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowTitles.h"
+#include "util/ConversionUtils.h"
+#include "util/UserServices.h"
 
 #include <QCoreApplication>
 #include <optional>

@@ -6,14 +6,14 @@
 #include "filecommands/FileCopy.h"
 #include "filecommands/LogFiles.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowSlots.h"
+#include "mainwindows/WindowQueries.h"
+#include "mainwindows/WindowTitles.h"
 #include "util/ConversionUtils.h"
 #include "util/FileDialogs.h"
 #include "util/PathUtils.h"
 #include "util/SameFile.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowSlots.h"
-#include "mainwindows/WindowQueries.h"
-#include "mainwindows/WindowTitles.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "mainwindows/WindowMenu.h"
 
 #include "instrument/WindowContext.h"
-#include "util/ConversionUtils.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowTitles.h"
+#include "util/ConversionUtils.h"
 
 std::vector<WindowMenuEntry> WindowMenuEntries(int ownSlot, WindowMenuOwner owner)
 {

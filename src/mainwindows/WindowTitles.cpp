@@ -1,10 +1,10 @@
 #include "mainwindows/WindowTitles.h"
 
 #include "instrument/WindowContext.h"
-#include "util/ConversionUtils.h"
-#include "util/PathUtils.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "util/ConversionUtils.h"
+#include "util/PathUtils.h"
 
 namespace {
 

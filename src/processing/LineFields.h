@@ -88,7 +88,7 @@ struct PlainDigits {
     double Value() const
     {
         static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double value = static_cast<double>(mantissa);
         if (decimals > 0)
             value /= powersOfTen[decimals];

@@ -9,13 +9,13 @@
 #include "app/forms/MainFormServices.h"
 #include "calibration/CalFile.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowServices.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/MainWindowServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QEvent>

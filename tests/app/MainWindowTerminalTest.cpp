@@ -14,13 +14,13 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/link/LineDispatch.h"
+#include "mainwindows/WindowTitles.h"
 #include "processing/LineTestLines.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
 #include "util/SteadyClock.h"
-#include "mainwindows/WindowTitles.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "ProgramWindowsFixture.h"
 #include "app/ProgramParamsDialogWindows.h"
 #include "calibration/CalibrationDataClass.h"
+#include "mainwindows/WindowTitles.h"
 #include "optics/forms/TuroParamsForm.h"
 #include "support/ModalDriver.h"
-#include "mainwindows/WindowTitles.h"
 
 #include <QAction>
 #include <QApplication>

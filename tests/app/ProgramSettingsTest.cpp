@@ -5,12 +5,12 @@
 #include "calibration/CalFile.h"
 #include "chart/MaxGraphPoints.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "ProcedureFixture.h"
 
+#include "calprocedures/GridNumbers.h"
 #include "calprocedures/dialog/MeasuredParts.h"
 #include "calprocedures/gain/GainProcedure.h"
-#include "calprocedures/GridNumbers.h"
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
 #include "util/SteadyClock.h"

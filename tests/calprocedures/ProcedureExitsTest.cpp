@@ -232,7 +232,6 @@ const QString CheckingSignals = QStringLiteral("Checking signal levels.");
 const QString CollectingOffsets = QStringLiteral("Collecting offset data");
 const QString TurningOnFluorescence = QStringLiteral("Turning on fluorescence channels.");
 
-
 TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
 {
     const bool fluorescence = GetParam() == DeviceLumivane6;

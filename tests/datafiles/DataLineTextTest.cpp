@@ -228,17 +228,10 @@ TEST(DataLineText, ALineIsAppendedWholeToTheOutputWhateverItsLength)
 // the room made at a time, also when text is already waiting in that room.
 TEST(DataLineText, ARunOfSinglesIsTheSingleFieldsOneByOne)
 {
-    const double kinds[] = {0.0053040419,
-                            -8.62839e-05,
-                            0.0,
-                            -0.0,
-                            std::numeric_limits<double>::quiet_NaN(),
-                            1e39,
-                            -1e-20,
-                            9.9999999e-5,
-                            5123456.5,
-                            std::numeric_limits<double>::infinity(),
-                            0x1.99999cp-4};
+    const double kinds[] = {
+        0.0053040419, -8.62839e-05, 0.0,          -0.0,      std::numeric_limits<double>::quiet_NaN(),
+        1e39,         -1e-20,       9.9999999e-5, 5123456.5, std::numeric_limits<double>::infinity(),
+        0x1.99999cp-4};
     for (const int count : {0, 1, 8, 13, 16, 17, 400}) {
         for (const int lead : {0, 1000}) {
             std::vector<double> values;

@@ -1,10 +1,10 @@
 #include "filecommands/forms/FileHeaderForm.h"
 #include "filecommands/forms/SaveErrorAlert.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/FakeMainWindows.h"
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
-#include "mainwindows/FakeMainWindows.h"
 
 #include <gtest/gtest.h>
 

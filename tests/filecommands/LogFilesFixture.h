@@ -51,7 +51,6 @@ protected:
     static InstrumentRecord& Record() { return Window(Slot).Record; }
     static LogFileSet& Files() { return Record().Files; }
 
-
     QTemporaryDir folder;
     FakeUserServices user;
     FileControlsView view;

@@ -6,10 +6,10 @@
 #include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/SetTimeDateForm.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "support/FormCheck.h"
 #include "support/instrument/SensorWindows.h"
 #include "support/instrument/TransferTicks.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

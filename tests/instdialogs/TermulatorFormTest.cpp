@@ -9,12 +9,12 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/ConnectionMenus.h"
 #include "instrument/link/LineDispatch.h"
+#include "mainwindows/FakeMainWindows.h"
 #include "processing/LineTestLines.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
 #include "support/instrument/SensorWindows.h"
-#include "mainwindows/FakeMainWindows.h"
 
 #include <QAction>
 #include <QGroupBox>

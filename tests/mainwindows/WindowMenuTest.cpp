@@ -4,8 +4,8 @@
 #include "mainwindows/WindowMenu.h"
 
 #include "FakeMainWindows.h"
-#include "support/FakeSerialLink.h"
 #include "mainwindows/WindowTitles.h"
+#include "support/FakeSerialLink.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "FakeMainWindows.h"
 #include "calibration/CalibrationDataClass.h"
-#include "support/FakeSerialLink.h"
 #include "mainwindows/WindowTitles.h"
+#include "support/FakeSerialLink.h"
 
 #include <gtest/gtest.h>
 

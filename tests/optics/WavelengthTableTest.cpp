@@ -29,27 +29,32 @@ TEST_P(InterpolateFromFileTest, AnswersTheTableValue)
     EXPECT_FLOAT_EQ(InterpolateFromFile(TestDataPath(c.file), c.x), c.expected) << c.file << " at " << c.x;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, InterpolateFromFileTest,
-    ::testing::Values(
-        // Between, before, after and on the pairs.
-        LookupCase{"wavelength_table_two_pairs.csv", 450, 0.2f}, LookupCase{"wavelength_table_two_pairs.csv", 350, 0.1f},
-        LookupCase{"wavelength_table_two_pairs.csv", 600, 0.3f}, LookupCase{"wavelength_table_two_pairs.csv", 500, 0.3f},
-        LookupCase{"wavelength_table_two_pairs.csv", 400, 0.1f}, LookupCase{"wavelength_table_two_pairs.csv", 425, 0.15f},
-        // Reading stops at the first line that is not a pair: the 600 nm line
-        // behind it is never reached.
-        LookupCase{"wavelength_table_bad_third_line.csv", 450, 0.2f},
-        LookupCase{"wavelength_table_bad_third_line.csv", 550, 0.3f},
-        LookupCase{"wavelength_table_bad_third_line.csv", 700, 0.3f},
-        // Later intervals of a longer table with CR LF line ends.
-        LookupCase{"wavelength_table_astar.csv", 475, 0.04f}, LookupCase{"wavelength_table_astar.csv", 450, 0.03f},
-        LookupCase{"wavelength_table_astar.csv", 410, 0.022f}, LookupCase{"wavelength_table_astar.csv", 900, 0.05f}));
+INSTANTIATE_TEST_SUITE_P(Tables, InterpolateFromFileTest,
+                         ::testing::Values(
+                             // Between, before, after and on the pairs.
+                             LookupCase{"wavelength_table_two_pairs.csv", 450, 0.2f},
+                             LookupCase{"wavelength_table_two_pairs.csv", 350, 0.1f},
+                             LookupCase{"wavelength_table_two_pairs.csv", 600, 0.3f},
+                             LookupCase{"wavelength_table_two_pairs.csv", 500, 0.3f},
+                             LookupCase{"wavelength_table_two_pairs.csv", 400, 0.1f},
+                             LookupCase{"wavelength_table_two_pairs.csv", 425, 0.15f},
+                             // Reading stops at the first line that is not a pair: the 600 nm line
+                             // behind it is never reached.
+                             LookupCase{"wavelength_table_bad_third_line.csv", 450, 0.2f},
+                             LookupCase{"wavelength_table_bad_third_line.csv", 550, 0.3f},
+                             LookupCase{"wavelength_table_bad_third_line.csv", 700, 0.3f},
+                             // Later intervals of a longer table with CR LF line ends.
+                             LookupCase{"wavelength_table_astar.csv", 475, 0.04f},
+                             LookupCase{"wavelength_table_astar.csv", 450, 0.03f},
+                             LookupCase{"wavelength_table_astar.csv", 410, 0.022f},
+                             LookupCase{"wavelength_table_astar.csv", 900, 0.05f}));
 
 TEST(InterpolateFromFileTest, UnusableTablesAnswerInfinity)
 {
     QTemporaryDir dir;
-    for (const QString& path : {TestDataPath("wavelength_table_heading.csv"), TestDataPath("wavelength_table_one_line.csv"),
-                                TestDataPath("no_such_table.csv"), QString(), dir.path()}) {
+    for (const QString& path :
+         {TestDataPath("wavelength_table_heading.csv"), TestDataPath("wavelength_table_one_line.csv"),
+          TestDataPath("no_such_table.csv"), QString(), dir.path()}) {
         for (const double x : {350.0, 450.0, 600.0})
             EXPECT_EQ(InterpolateFromFile(path, x), INFINITY) << path.toStdString() << " at " << x;
     }

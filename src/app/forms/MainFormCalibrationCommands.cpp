@@ -15,10 +15,10 @@
 #include "instdialogs/CalSendToInstrument.h"
 #include "instdialogs/forms/ConnectForm.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/WindowQueries.h"
 #include "util/Guarded.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
-#include "mainwindows/WindowQueries.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

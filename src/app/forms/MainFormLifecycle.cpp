@@ -15,11 +15,11 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
-#include "util/ConversionUtils.h"
-#include "util/SettingsStore.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowTitles.h"
+#include "util/ConversionUtils.h"
+#include "util/SettingsStore.h"
 
 #include <QAction>
 #include <QRadioButton>

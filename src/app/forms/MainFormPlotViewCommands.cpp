@@ -12,9 +12,9 @@
 #include "filecommands/FileLoaders.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/MainWindowSlots.h"
 #include "util/InstUtils.h"
 #include "util/UserServices.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QAction>
 #include <QRadioButton>

@@ -5,9 +5,9 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/WindowRegistry.h"
-#include "util/forms/BringForward.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "mainwindows/WindowArrangement.h"
+#include "util/forms/BringForward.h"
 
 #include <QGuiApplication>
 #include <QScreen>

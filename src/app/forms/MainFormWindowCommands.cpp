@@ -8,9 +8,9 @@
 #include "chart/GraphSettings.h"
 #include "chart/PlotWindowControls.h"
 #include "instrument/WindowContext.h"
-#include "util/UserServices.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
+#include "util/UserServices.h"
 
 void MainForm::WireWindowCommands()
 {

@@ -13,10 +13,10 @@
 // on the steady clock, so a test steps them with its manual clock.
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/dialog/CalDialogModel.h"
 #include "calprocedures/CalMeasurements.h"
-#include "calprocedures/dialog/CalProcedureRun.h"
 #include "calprocedures/CalThresholds.h"
+#include "calprocedures/dialog/CalDialogModel.h"
+#include "calprocedures/dialog/CalProcedureRun.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
 

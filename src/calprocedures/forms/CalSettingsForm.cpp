@@ -1,7 +1,7 @@
 #include "calprocedures/forms/CalSettingsForm.h"
 
-#include "calprocedures/dialog/CalSettings.h"
 #include "calprocedures/CalThresholds.h"
+#include "calprocedures/dialog/CalSettings.h"
 #include "util/ConversionUtils.h"
 #include "util/Guarded.h"
 #include "util/UserServices.h"

@@ -3,8 +3,8 @@
 // backscattering channels (signal, uncertainty, and the four ratios) and the
 // buttons Start, OK, Undo and Quit. The run itself is GainProcedure.
 
-#include "calprocedures/gain/GainProcedure.h"
 #include "calprocedures/forms/ProcedureTab.h"
+#include "calprocedures/gain/GainProcedure.h"
 
 #include <QWidget>
 #include <array>

@@ -3,8 +3,8 @@
 // (gain and rho edited in place), the distance and temperature boxes and the
 // buttons of the three stages. The run itself is MuProcedure.
 
-#include "calprocedures/mu/MuProcedure.h"
 #include "calprocedures/forms/ProcedureTab.h"
+#include "calprocedures/mu/MuProcedure.h"
 
 #include <QWidget>
 #include <map>

@@ -3,8 +3,8 @@
 // channel at gains 1 to 5 and the buttons Start, Undo and Quit. The run
 // itself is OffsetProcedure.
 
-#include "calprocedures/offset/OffsetProcedure.h"
 #include "calprocedures/forms/ProcedureTab.h"
+#include "calprocedures/offset/OffsetProcedure.h"
 
 #include <QWidget>
 

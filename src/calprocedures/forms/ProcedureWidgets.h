@@ -3,8 +3,8 @@
 // tones the procedures give them, and its bordered message label in larger
 // type.
 
-#include "calprocedures/dialog/CalGridLayouts.h"
 #include "calprocedures/ProcedureView.h"
+#include "calprocedures/dialog/CalGridLayouts.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "calprocedures/gain/GainProcedure.h"
 
-#include "calprocedures/dialog/CalSession.h"
-#include "calprocedures/gain/GainRatios.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/StatsUtils.h"
+#include "calprocedures/dialog/CalSession.h"
+#include "calprocedures/gain/GainRatios.h"
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
 #include "filecommands/LogFiles.h"

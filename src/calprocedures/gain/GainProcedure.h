@@ -12,9 +12,9 @@
 // 2 the relative uncertainty in percent while averaging, 3..6 the ratios
 // 2/1 to 5/4.
 
+#include "calprocedures/ProcedureView.h"
 #include "calprocedures/gain/CalGainCode.h"
 #include "calprocedures/gain/GainPositioning.h"
-#include "calprocedures/ProcedureView.h"
 
 #include <array>
 

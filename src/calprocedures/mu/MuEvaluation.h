@@ -42,4 +42,5 @@ MuChannelResult EvaluateMuChannel(const MuCurve& curve, double rho, int lambda, 
 // channel's name (settings section "Rho"), so the next calibration of the
 // channel starts from it; a channel without a name has no key.
 std::vector<MuChannelResult> CalculateMuResults(std::span<const MuChannelInput> channels, DeviceType model,
-                                                const CalThresholds& thresholds, CalibrationDataClass& newCal);
+                                                const CalThresholds& thresholds,
+                                                CalibrationDataClass& newCal);

@@ -1,10 +1,10 @@
 #include "filecommands/forms/SaveErrorAlert.h"
 
+#include "mainwindows/MainWindowSlots.h"
 #include "util/PathUtils.h"
 #include "util/ProgramFolders.h"
 #include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
-#include "mainwindows/MainWindowSlots.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

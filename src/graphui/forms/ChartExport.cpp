@@ -2,9 +2,9 @@
 
 #include "chartcontrol/forms/ChartView.h"
 #include "graphui/ExportPictureTypes.h"
+#include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
 #include "util/UserServices.h"
-#include "instrument/WindowContext.h"
 
 #include <QCoreApplication>
 #include <QEvent>

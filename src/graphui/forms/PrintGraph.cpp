@@ -5,10 +5,10 @@
 #include "graphui/forms/PrinterForm.h"
 #include "graphui/forms/ProgramPrinter.h"
 #include "instrument/WindowContext.h"
+#include "mainwindows/WindowQueries.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
-#include "mainwindows/WindowQueries.h"
 
 #include <QDateTime>
 #include <QDir>

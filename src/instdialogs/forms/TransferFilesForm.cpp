@@ -1,9 +1,9 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 
 #include "instdialogs/CastDeletion.h"
-#include "instrument/commands/DirectoryListing.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
+#include "instrument/commands/DirectoryListing.h"
 #include "util/Guarded.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"

@@ -5,9 +5,9 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 
 #include "instdialogs/CastDownload.h"
-#include "instrument/commands/DirectoryListing.h"
 #include "instdialogs/DownloadTexts.h"
 #include "instrument/WindowContext.h"
+#include "instrument/commands/DirectoryListing.h"
 #include "util/PathUtils.h"
 #include "util/UserServices.h"
 

@@ -2,8 +2,8 @@
 
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
-#include "util/forms/BringForward.h"
 #include "mainwindows/MainWindowServices.h"
+#include "util/forms/BringForward.h"
 
 #include <QWidget>
 

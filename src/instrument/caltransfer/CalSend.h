@@ -47,8 +47,8 @@ struct CalSendResult {
 };
 
 // The message of a send that was interrupted.
-inline constexpr QLatin1String CalSendInterrupted(
-    "The transfer was interrupted. The instrument's calibration has not been changed.");
+inline constexpr QLatin1String
+    CalSendInterrupted("The transfer was interrupted. The instrument's calibration has not been changed.");
 
 struct CalSendOptions {
     // The window that questions and the notice are centred on (the

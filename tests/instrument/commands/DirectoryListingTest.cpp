@@ -4,8 +4,8 @@
 // steps over a load: the status line, the one-second minimum, the time-out.
 
 #include "instrument/commands/DirectoryListing.h"
-#include "instrument/commands/DirectoryLoad.h"
 #include "instrument/InstrumentRecord.h"
+#include "instrument/commands/DirectoryLoad.h"
 #include "util/StringQueue.h"
 
 #include <gtest/gtest.h>
