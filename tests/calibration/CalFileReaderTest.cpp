@@ -302,6 +302,8 @@ TEST_F(CalFileLoading, ACutOrIncompleteFileIsRefusedWithWhatIsMissing)
          QStringLiteral("The calibration file %1 lacks [Channel 4], which a calibration of the Lumivane-4 "
                         "needs.")},
         {"older headings, whole", olderHeadings, QString()},
+        // An older file that names its model by its serial number alone.
+        {"typed by its serial number", QByteArray(four).replace("DeviceType=Lumivane-4\r\n", ""), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

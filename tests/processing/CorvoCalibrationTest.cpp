@@ -304,6 +304,19 @@ TEST_F(CorvoCalibration, ValuesThatCannotBeWorkedOutAreMarked)
     EXPECT_EQ(out.betaSigma[0], N);
     EXPECT_EQ(out.bbSigma[0], N);
     EXPECT_EQ(out.Attenuation[13], Infinite);
+
+    // A sigma factor of e^700 is a number, but beta 1e38 times it is not.
+    cal.SetbTempCoeff(0, 0);
+    cal.SetMu(0, 1, 1e35);
+    cal.SetSigmaExp(0, 700 / good.Attenuation[0]);
+    CalibrateCorvoSample(raw, cal, out);
+    EXPECT_DOUBLE_EQ(out.beta[0], 1e38);
+    EXPECT_EQ(out.bb[0], N);
+    EXPECT_GT(out.SigmaFactor[0], 1e300);
+    EXPECT_LT(out.SigmaFactor[0], N);
+    EXPECT_EQ(out.betaSigma[0], N);
+    EXPECT_EQ(out.bbSigma[0], N);
+    EXPECT_EQ(out.Attenuation[13], Infinite);
     cal.SetSigmaExp(0, 0);
     cal.SetbTempCoeff(0, 0);
     cal.SetMu(0, 1, 1e35);
