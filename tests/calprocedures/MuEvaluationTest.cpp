@@ -196,6 +196,7 @@ TEST(MuChartCurves, OnlyPointsAtMoreThanOneDistanceAreCurves)
         {"three lines at one distance", 4, {15.24, 15.24, 15.24}, 4, false},
         {"fewer series than channels", 3, {0, 0.127, 0.254}, 4, false},
         {"no series", 0, {0, 0.127}, 1, false},
+        {"no channel to evaluate", 4, {0, 0.127}, 0, false},
     };
     for (const Case& c : cases) {
         ChartControl chart;

@@ -181,7 +181,10 @@ TEST_F(LogRecoveryTest, RecoveredLogsStayUntoldUntilForgottenForTheirNumberOnly)
     EXPECT_TRUE(NoteUntoldLogs(Folder(), 1, {}).isEmpty());
     EXPECT_EQ(Listing(), (QStringList{"a-recovered.raw", "b-recovered.raw", "c-recovered.raw"}));
 
-    // A list that names what is no file of the folder gives nothing of it.
+    // A list that names what is no file of the folder gives nothing of it,
+    // also where a file of that name lies in a folder below.
+    ASSERT_TRUE(QDir(Folder()).mkdir("sub"));
+    Write("sub/c-recovered.raw", RawHeader + RawData);
     Write("recovered-untold-3.txt",
           "../c-recovered.raw\n\nsub/c-recovered.raw\ngone.raw\n  c-recovered.raw \n");
     EXPECT_EQ(Names(NoteUntoldLogs(Folder(), 3, {})), QStringList{"c-recovered.raw"});

@@ -118,6 +118,8 @@ TEST(LineType, ADistanceBeforeAStarSampleRecordMakesAMuCurveLine)
         {"*H carries no sample", QStringLiteral("0.25,") + StarH, LineNotData},
         {"*I carries no sample", QStringLiteral("0.25,") + StarI, LineNotData},
         {"wrong checksum", QStringLiteral("0.25,") + WithLastCharacter(StarV, u'5'), LineNotData},
+        {"no star before the letter", QStringLiteral("0.25,") + WithChecksum(u'#' + StarA.mid(1, 29)),
+         LineNotData},
         {"text for a distance", QStringLiteral("d,") + StarV, LineNotData},
         {"no comma", QStringLiteral("0.25") + StarV, LineNotData},
         {"two fields before it", QStringLiteral("0.25,1,") + StarV, LineNotData},

@@ -103,11 +103,23 @@ TEST(StarRecordDecode, MuCurveLinesWithAStarRecordCarryTheDistance)
         bare.Distance = mu.Distance;
         EXPECT_EQ(mu, bare);
     }
-    // A "*V" record cut short after its distance is no sample.
-    RawSample cut{};
-    const QString shortV = WithChecksum(StarV.left(100));
-    ASSERT_EQ(GetLineType(QStringLiteral("0.1,") + shortV), LineLumivaneDecDistance);
-    EXPECT_FALSE(DecodeDataLine(QStringLiteral("0.1,") + shortV, DeviceLumivane4, cut));
+    // A record cut short after its distance, its checksum holding, is no
+    // sample, of either family.
+    const struct {
+        QString line;
+        DeviceType window;
+        LineType type;
+    } cut[] = {
+        {QStringLiteral("0.1,") + WithChecksum(StarV.left(100)), DeviceLumivane4, LineLumivaneDecDistance},
+        {QStringLiteral("0.1,") + WithChecksum(StarA.left(20)), DeviceACorvo, LineCorvoDecDistance},
+        {QStringLiteral("0.1,") + WithChecksum(StarC.left(12)), DeviceCCorvo, LineCorvoDecDistance},
+    };
+    for (const auto& c : cut) {
+        SCOPED_TRACE(c.line.toStdString());
+        ASSERT_EQ(GetLineType(c.line), c.type);
+        RawSample sample{};
+        EXPECT_FALSE(DecodeDataLine(c.line, c.window, sample));
+    }
 }
 
 TEST(StarRecordDecode, HLineGivesHousekeepingButNoSample)
