@@ -231,7 +231,8 @@ TEST_F(GraphDefaultsTest, StoredAndHandEditedValuesGiveTheirLookOrTheDefault)
 }
 
 // "Apply Default Properties" on a Corvo window whose bb box is cleared: the
-// trace stays hidden and comes back, ticked, with the defaults' look.
+// trace stays hidden and comes back, ticked, with the defaults' look, which
+// the defaults applied again then keep.
 TEST_F(GraphDefaultsTest, ACorvoBbTraceHiddenByItsBoxStaysHidden)
 {
     Store("MarkerSize", "4");
@@ -250,6 +251,10 @@ TEST_F(GraphDefaultsTest, ACorvoBbTraceHiddenByItsBoxStaysHidden)
     EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 4);
     EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::Solid);
     EXPECT_EQ(Chart().Group(1).Style(1).lineWidth, 2);
+
+    ApplyGraphDefaults(Window(0));
+    EXPECT_EQ(Chart().Group(1).Style(1).symbolSize, 4) << "a trace shown again is not hidden again";
+    EXPECT_EQ(Chart().Group(1).Style(1).linePattern, ChartLinePattern::Solid);
 }
 
 TEST_F(GraphDefaultsTest, TheXAxisTakesTheRangeOfThePlotMode)

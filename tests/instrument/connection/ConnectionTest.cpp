@@ -8,6 +8,7 @@
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/LogFile.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
@@ -477,6 +478,229 @@ TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
     EXPECT_EQ(refused.outcome, ConnectOutcome::Refused);
     EXPECT_EQ(refused.messages, QStringList{"Please select a Com Port and Baud Rate, or click Search"});
     EXPECT_TRUE(user.messages().isEmpty());
+}
+
+// A window that shows another sensor's data is handed over to the sensor
+// before the window's calibration is checked; an older Corvo, for which the
+// user then chooses a calibration file, takes it over first too. A
+// calibration that refuses the sensor outright (of its model but not loaded,
+// as one chosen while a calibrated file is shown) leaves the data alone.
+// Unconnected, the window is the sensor's whose data it still holds.
+TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
+{
+    struct HandOverView : SelectingView {
+        using SelectingView::SelectingView;
+        int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+        {
+            steps << "close the " + DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial + " file";
+            Window(slot).Record.Files.LoadedDatFile.clear();
+            return AnswerYes;
+        }
+        int SelectCalibration() override
+        {
+            steps << QStringLiteral("choose a calibration");
+            return SelectingView::SelectCalibration();
+        }
+        QStringList steps;
+    };
+    struct ChoosingView : RecordingConnectView {
+        bool ChooseCalibrationFile(const QString& /*reason*/) override { return true; }
+    };
+    struct Case {
+        const char* what;
+        const char* serial; // the c-Corvo's; the c-Corvo calibration is CV1505042's
+        const char* windowCalibration;
+        bool calibrationLoaded;
+        SerialMismatchChoice atMismatch;
+        QStringList steps;
+        ConnectOutcome outcome;
+        QStringList told;
+        DeviceType windowModel; // afterwards
+        bool fileShown;         // afterwards
+    };
+    const QString close = QStringLiteral("close the Lumivane-6 LV120345 file");
+    const Case cases[] = {
+        {"an older c-Corvo, a calibration file chosen",
+         "CV150",
+         "cal/lumivane6.cal",
+         true,
+         SerialMismatchChoice::UseCurrent,
+         {close, "choose a calibration"},
+         ConnectOutcome::Connected,
+         {},
+         DeviceCCorvo,
+         false},
+        {"a c-Corvo, the window's calibration its own",
+         "CV1505042",
+         "cal/ccorvo.cal",
+         true,
+         SerialMismatchChoice::Stop,
+         {close},
+         ConnectOutcome::Connected,
+         {},
+         DeviceCCorvo,
+         false},
+        {"a c-Corvo of another unit, stopped at the serial number",
+         "CV1600001",
+         "cal/ccorvo.cal",
+         true,
+         SerialMismatchChoice::Stop,
+         {close},
+         ConnectOutcome::Stopped,
+         {},
+         DeviceCCorvo,
+         false},
+        {"a c-Corvo, a calibration of its model not loaded",
+         "CV1505042",
+         "cal/ccorvo.cal",
+         false,
+         SerialMismatchChoice::Stop,
+         {},
+         ConnectOutcome::Refused,
+         {"No calibration file is loaded.  Load an appropriate calibration file, or select the 'Load "
+          "Calibration from Instrument' option."},
+         DeviceLumivane6,
+         true},
+    };
+    ASSERT_TRUE(QFile::copy(TestDataPath("cal/ccorvo.cal"), dir.filePath("chosen.cal")));
+    HandOverView windowView(Slot);
+    windowView.chosen = dir.filePath("chosen.cal");
+    Window(Slot).SetView(&windowView);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        windowView.steps.clear();
+        Sensor(DeviceCCorvo).SetSerial(QString::fromLatin1(c.serial));
+        LoadWindowCalibration(c.windowCalibration);
+        Record().CalLoaded = c.calibrationLoaded;
+        InstrumentIdentity shown;
+        shown.DeviceType = DeviceLumivane6;
+        shown.Model = QStringLiteral("Lumivane-6");
+        shown.Serial = QStringLiteral("LV120345");
+        Record().Instrument = shown;
+        Record().Files.LoadedInstrument = shown;
+        Record().Files.LoadedDatFile = dir.filePath("shown.dat");
+        ChoosingView asking;
+        asking.mismatchChoices = {c.atMismatch};
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, false);
+
+        EXPECT_EQ(windowView.steps, c.steps);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, c.told);
+        EXPECT_EQ(Record().Connected, c.outcome == ConnectOutcome::Connected);
+        EXPECT_EQ(Record().Instrument.DeviceType, c.windowModel);
+        EXPECT_EQ(!Record().Files.LoadedDatFile.isEmpty(), c.fileShown);
+        ClosePort(Window(Slot));
+    }
+    Window(Slot).SetView(nullptr);
+}
+
+// What the sensor sent while the attempt learned who it is goes to the
+// window's raw log once the attempt knows it may. A raw log that can no
+// longer be written is told once: also when no sensor said who it is, and
+// when the read-out failed and was tried again.
+TEST_F(ConnectionTest, ARawLogThatCannotTakeTheHeldTextIsToldOnce)
+{
+    const struct {
+        const char* what;
+        bool identifies;
+        ConnectOutcome outcome;
+    } cases[] = {
+        {"no sensor identified", false, ConnectOutcome::NotFound},
+        {"the read-out tried again", true, ConnectOutcome::Connected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        SimulatedSensor& sim = Sensor(DeviceNerio2);
+        sim.SetSerial("N20918");
+        if (!c.identifies) {
+            // Busy streaming, it sends data lines but never says who it is.
+            sim.SetDataInterval(std::chrono::milliseconds(20));
+            sim.SetSampling(true);
+            sim.SetReply("ID", {});
+        }
+        LoadWindowCalibration("cal/nerio2.cal");
+        Record().Instrument.Serial = QStringLiteral("N20918");
+        Record().Files.LoggedInstrument = Record().Instrument;
+        const QString path = dir.filePath("window.raw");
+        auto log = std::make_shared<LogFile>(path);
+        ASSERT_TRUE(log->Open(QIODevice::Truncate));
+        AttachRawLog(Record().Files, log);
+        log->Close(); // the drive is gone
+        std::vector<bool> reads{false, true};
+        RecordingConnectView asking;
+        asking.loadCalibration = true;
+        asking.readOutRetries = {true};
+        asking.readOut = [&reads](WindowContext& window) {
+            CalibrationDataClass read;
+            read.SetSourceFile(TestDataPath("cal/nerio2.cal"));
+            window.Record.Calibration->Copy(read);
+            const bool ok = reads.front();
+            reads.erase(reads.begin());
+            return ok;
+        };
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, false);
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        ASSERT_EQ(result.messages.size(), 1) << result.messages.join('\n').toStdString();
+        EXPECT_TRUE(result.messages[0].startsWith("Error writing " + path + ": "))
+            << result.messages[0].toStdString();
+        ClosePort(Window(Slot));
+        CloseRawLog(Record().Files);
+    }
+}
+
+// A read-out leaves nothing of itself to save. But the sensor the window
+// logs, connecting again, goes on with its logs, and what they hold unsaved
+// stays unsaved whichever log is open, so closing them still asks.
+TEST_F(ConnectionTest, AReadOutLeavesTheUnsavedDataOfItsSensorsLogsUnsaved)
+{
+    const struct {
+        const char* what;
+        bool rawLog;
+        bool datLog;
+        bool unsaved;
+    } cases[] = {
+        {"a raw and a calibrated log", true, true, true},
+        {"a calibrated log only", false, true, true},
+        {"no log", false, false, false},
+    };
+    view.loadCalibration = true;
+    view.readOut = [](WindowContext& window) {
+        CalibrationDataClass read;
+        read.SetSourceFile(TestDataPath("cal/nerio2.cal"));
+        window.Record.Calibration->Copy(read);
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        Sensor(DeviceNerio2).SetSerial("N20918");
+        LoadWindowCalibration("cal/nerio2.cal");
+        Record().Instrument.Serial = QStringLiteral("N20918");
+        Record().Files.LoggedInstrument = Record().Instrument;
+        if (c.rawLog) {
+            auto log = std::make_shared<LogFile>(dir.filePath("window.raw"));
+            ASSERT_TRUE(log->Open(QIODevice::Truncate));
+            AttachRawLog(Record().Files, log);
+        }
+        if (c.datLog) {
+            auto log = std::make_shared<LogFile>(dir.filePath("window.dat"));
+            ASSERT_TRUE(log->Open(QIODevice::Truncate));
+            AttachDatLog(Record().Files, log);
+        }
+        Record().UnsavedData = true;
+
+        EXPECT_EQ(Connect().outcome, ConnectOutcome::Connected);
+
+        EXPECT_EQ(Record().UnsavedData, c.unsaved);
+        ClosePort(Window(Slot));
+        CloseRawLog(Record().Files);
+        CloseDatLog(Record().Files);
+    }
 }
 
 } // namespace

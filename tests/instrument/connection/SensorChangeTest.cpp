@@ -54,32 +54,41 @@ TEST(SensorChangeTest, AnotherModelOrSerialNumberIsAnotherSensor)
     }
 }
 
-// The logs' sensor speaks for the window while they are open, the shown
-// file's sensor while a file is shown; a window with neither holds nothing.
+// The logs' sensor speaks for the window while a log is open (the raw one,
+// the calibrated one, or both), the shown file's sensor while a file is
+// shown (raw or calibrated); a window with neither holds nothing.
 TEST(SensorChangeTest, TheWindowsDataBelongToItsLogsSensorElseToItsShownFilesSensor)
 {
     const InstrumentIdentity logged = Sensor(DeviceACorvo, "AV150542");
     const InstrumentIdentity shown = Sensor(DeviceNerio4, "N40918");
     const struct {
         const char* what;
-        bool logsOpen;
-        const char* shownFile;
+        bool rawLog;
+        bool datLog;
+        const char* shownRaw;
+        const char* shownDat;
         InstrumentIdentity now;
         std::optional<InstrumentIdentity> earlier;
     } cases[] = {
-        {"logs of another sensor", true, "", Sensor(DeviceLumivane4, "L4030117"), logged},
-        {"logs of this sensor", true, "", logged, std::nullopt},
-        {"a file of another sensor", false, "cast.dat", logged, shown},
-        {"a file of this sensor", false, "cast.dat", shown, std::nullopt},
-        {"nothing", false, "", Sensor(DeviceLumivane4, "L4030117"), std::nullopt},
+        {"logs of another sensor", true, true, "", "", Sensor(DeviceLumivane4, "L4030117"), logged},
+        {"a raw log of another sensor", true, false, "", "", Sensor(DeviceLumivane4, "L4030117"), logged},
+        {"a calibrated log of another sensor", false, true, "", "", Sensor(DeviceLumivane4, "L4030117"),
+         logged},
+        {"logs of this sensor", true, true, "", "", logged, std::nullopt},
+        {"a calibrated file of another sensor", false, false, "", "cast.dat", logged, shown},
+        {"a raw file of another sensor", false, false, "cast.raw", "", logged, shown},
+        {"a file of this sensor", false, false, "", "cast.dat", shown, std::nullopt},
+        {"nothing", false, false, "", "", Sensor(DeviceLumivane4, "L4030117"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InstrumentRecord record;
         record.Files.LoggedInstrument = logged;
         record.Files.LoadedInstrument = shown;
-        record.Files.RawFileNum = c.logsOpen ? 1 : 0;
-        record.Files.LoadedDatFile = QString::fromLatin1(c.shownFile);
+        record.Files.RawFileNum = c.rawLog ? 1 : 0;
+        record.Files.DatFileNum = c.datLog ? 2 : 0;
+        record.Files.LoadedRawFile = QString::fromLatin1(c.shownRaw);
+        record.Files.LoadedDatFile = QString::fromLatin1(c.shownDat);
         const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, c.now);
         ASSERT_EQ(earlier.has_value(), c.earlier.has_value());
         if (earlier) {

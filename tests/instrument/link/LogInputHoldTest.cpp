@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        CloseRawLog(window.Record.Files);
+        CloseLogs();
         SerialInputTest::TearDown();
     }
 
@@ -37,6 +37,18 @@ protected:
         AttachRawLog(window.Record.Files, log);
     }
     QString RawPath() const { return folder.filePath(QStringLiteral("window.raw")); }
+    // The window logs calibrated lines into a file of the test's own.
+    void OpenDatLog()
+    {
+        auto log = std::make_shared<LogFile>(folder.filePath(QStringLiteral("window.dat")));
+        ASSERT_TRUE(log->Open(QIODevice::Truncate));
+        AttachDatLog(window.Record.Files, log);
+    }
+    void CloseLogs()
+    {
+        CloseRawLog(window.Record.Files);
+        CloseDatLog(window.Record.Files);
+    }
 
     // Whether the window's tick takes the queued data lines now.
     bool TickTakesLiveLines()
@@ -111,16 +123,66 @@ TEST_F(LogInputHoldTest, TheLogsGetTheHeldTextOnlyFromTheirOwnSensor)
     }
 }
 
-// A window without logs is not held: what arrives is what a window without
-// logs always did with it.
-TEST_F(LogInputHoldTest, AWindowWithoutLogsIsNotHeld)
+// Only a window with a log open is held, whichever log that is; what
+// arrives in a window without logs is what such a window always did with it.
+TEST_F(LogInputHoldTest, AWindowIsHeldOnlyWhileALogIsOpen)
 {
-    window.Record.Instrument.DeviceType = DeviceACorvo;
-    HoldLogInput(window);
-    EXPECT_FALSE(LogInputHeld(window));
-    Tick(Line(1));
-    EXPECT_TRUE(window.Record.UnsavedData);
-    EXPECT_TRUE(TickTakesLiveLines());
+    const struct {
+        const char* what;
+        bool rawLog;
+        bool datLog;
+        bool held;
+    } cases[] = {
+        {"no log", false, false, false},
+        {"a raw and a calibrated log", true, true, true},
+        {"a calibrated log only", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseLogs();
+        SerialInputTest::SetUp();
+        window.Record.Instrument.DeviceType = DeviceACorvo;
+        window.Record.CalLoaded = true;
+        if (c.rawLog) {
+            ASSERT_NO_FATAL_FAILURE(OpenRawLog());
+        }
+        if (c.datLog) {
+            ASSERT_NO_FATAL_FAILURE(OpenDatLog());
+        }
+
+        HoldLogInput(window);
+        EXPECT_EQ(LogInputHeld(window), c.held);
+        Tick(Line(1));
+        EXPECT_EQ(window.Record.UnsavedData, !c.held);
+        EXPECT_EQ(TickTakesLiveLines(), !c.held);
+        EXPECT_TRUE(EndLogInputHold(window).ok);
+    }
+}
+
+// Nothing arrived while the attempt was held (no sensor answered, or the
+// logs' own sensor said nothing more): saved logs stay saved, so closing
+// them asks nothing.
+TEST_F(LogInputHoldTest, AHoldThatReceivedNothingLeavesSavedLogsSaved)
+{
+    for (const bool ownSensorAnswered : {false, true}) {
+        SCOPED_TRACE(ownSensorAnswered ? "the logs' own sensor answered" : "no sensor answered");
+        CloseLogs();
+        SerialInputTest::SetUp();
+        window.Record.Instrument.DeviceType = DeviceACorvo;
+        window.Record.CalLoaded = true;
+        ASSERT_NO_FATAL_FAILURE(OpenRawLog());
+        window.Record.UnsavedData = false; // saved
+
+        HoldLogInput(window);
+        if (ownSensorAnswered) {
+            EXPECT_TRUE(ReleaseLogInput(window).ok);
+        }
+        EXPECT_TRUE(EndLogInputHold(window).ok);
+
+        EXPECT_FALSE(LogInputHeld(window));
+        EXPECT_FALSE(window.Record.UnsavedData);
+        EXPECT_EQ(ReadBytes(RawPath()), "");
+    }
 }
 
 } // namespace
