@@ -17,12 +17,10 @@
 #include "support/TestProcessingParams.h"
 #include "support/instrument/SensorWindows.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -85,12 +83,14 @@ TEST(LiveOddLinesTest, OnlyTheSensorsWholeRecordsBecomePointsAndLoggedLines)
         QStringLiteral("1100000009.25,1024,1"),               // a decimal record cut to 3 fields
         CCorvoLine(3),
     }));
-    QElapsedTimer clock;
-    clock.start();
-    while (decodedTimes.size() < 3 && clock.elapsed() < 20000) {
-        RunWindowTick(0);
-        std::this_thread::sleep_for(10ms);
-    }
+    // The third whole record comes last, so once it is decoded every line
+    // before it has been read.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            RunWindowTick(0);
+            return decodedTimes.size() >= 3;
+        },
+        20s));
     window.Link().SetPortOpen(false);
     CloseDatLog(record.Files);
 
