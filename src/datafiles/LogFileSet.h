@@ -15,12 +15,16 @@
 
 class LogFile;
 
-// What becomes of the sensor's input while a connection attempt runs in a
-// window with open logs.
+// What becomes of the input of the window's port while no sensor there has
+// said who it is, in a window with open logs.
 enum class LogInputHold {
     None,    // it goes to the logs as it arrives
-    Waiting, // it waits until the sensor is known
+    Waiting, // a connection attempt runs: it waits until the sensor is known
     Dropped, // another sensor answered: nothing of it is the logs'
+    // The attempt ended without anybody saying who they are, and the port
+    // stayed open (a search that found nothing): whatever it sends is
+    // dropped until the port closes or the next attempt begins.
+    Unidentified,
 };
 
 struct LogFileSet {

@@ -427,6 +427,7 @@ void SimulatedSensor::Write(const QByteArray& bytes)
             break;
         offset += count;
     }
+    m_sent += bytes.left(offset);
 }
 
 void SimulatedSensor::WriteLines(const QStringList& lines)
@@ -602,6 +603,12 @@ QByteArray SimulatedSensor::Received() const
 {
     std::lock_guard lock(m_mutex);
     return m_received;
+}
+
+QByteArray SimulatedSensor::Sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
 }
 
 QStringList SimulatedSensor::Commands() const

@@ -100,6 +100,8 @@ public:
 
     // Everything received so far, and the command lines among it.
     QByteArray Received() const;
+    // Everything written to the line so far (also what nobody read).
+    QByteArray Sent() const;
     QStringList Commands() const;
     int DataLinesSent() const;
     int BlockSends() const;     // times the image block went out
@@ -157,6 +159,7 @@ private:
     int m_badCrcLeft = 0;
     int m_truncatedLeft = 0;
     QByteArray m_received;
+    QByteArray m_sent;
     QString m_line;
     QStringList m_commands;
     int m_dataLines = 0;

@@ -44,6 +44,12 @@ QString PortNotOpenedText(int16_t port, const QString& errorText)
            errorText;
 }
 
+ConnectResult PortCannotBeOpened(const ConnectView& view, const QString& errorText)
+{
+    return {ConnectOutcome::PortNotOpened,
+            {view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.'}};
+}
+
 // A port that would not close is told before what the attempt says.
 QStringList MessagesAfterClosing(const OperationResult& closed, QStringList messages)
 {
@@ -93,8 +99,6 @@ public:
     ~HeldLogInput() { EndLogInputHold(m_window); }
     HeldLogInput(const HeldLogInput&) = delete;
     HeldLogInput& operator=(const HeldLogInput&) = delete;
-
-    OperationResult End() { return EndLogInputHold(m_window); }
 
 private:
     WindowContext& m_window;
@@ -173,11 +177,9 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
     for (;;) {
         // Until the sensor has said who it is, nothing it sends reaches the
         // window's logs (WindowLogs.h).
-        HeldLogInput held(window);
+        const HeldLogInput held(window);
         bool again = false;
-        ConnectResult result = AttemptOnce(window, view, search, again);
-        if (const OperationResult released = held.End(); !released.message.isEmpty())
-            result.messages << released.message;
+        const ConnectResult result = AttemptOnce(window, view, search, again);
         told << result.messages;
         if (!again)
             return {result.outcome, told};
@@ -212,9 +214,14 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         QString errorText;
         const int16_t port = PortNumberFromName(view.PortText());
         const int32_t baud = ChosenBaud(view);
-        if (ChosenPortRefused(window, port, errorText) || OpenPort(window, port, baud, errorText) != 0)
-            return {ConnectOutcome::PortNotOpened,
-                    {view.PortText() + QStringLiteral(" can not be opened. ") + errorText + u'.'}};
+        if (ChosenPortRefused(window, port, errorText))
+            return PortCannotBeOpened(view, errorText);
+        const int16_t opened = OpenPort(window, port, baud, errorText);
+        // The port that sent text nobody said was theirs is closed, or is
+        // now the model the user named.
+        EndUnidentifiedInput(window);
+        if (opened != 0)
+            return PortCannotBeOpened(view, errorText);
         record.BaudRate = baud;
         record.CommPort = port;
         record.Instrument.DeviceType = chosen.DeviceType;

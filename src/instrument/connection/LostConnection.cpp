@@ -3,6 +3,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialInput.h"
 #include "instrument/link/SerialPorts.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/InstUtils.h"
 
 namespace {
@@ -34,8 +35,9 @@ QString LossMessage(const WindowContext& window, const QString& port)
                    QStringLiteral("\" lost its connection to the ") + SensorText(record) +
                    QStringLiteral(" on ") + port +
                    QStringLiteral(": the device is gone (a cable or adapter may have come loose).");
-    const LogFileSet& files = record.Files;
-    if (files.RawFileNum != 0 || files.DatFileNum != 0)
+    // Logs that keep back what the port sends (no sensor there has said it
+    // is theirs) hold nothing of it.
+    if (LogsTakeInput(window))
         text += QStringLiteral("  The data received until then is in the log.");
     text += QStringLiteral("  Connect again once the sensor is back.");
     return text;

@@ -2,6 +2,7 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
+#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
 #include "util/SerialPortTable.h"
@@ -38,6 +39,8 @@ OperationResult ClosePort(WindowContext& window)
     } catch (const SerialPortError& error) {
         closed = OperationResult::Failed(QStringLiteral("Error while closing port: ") + error.description());
     }
+    // A port that never said who it is has nothing more to keep back.
+    EndUnidentifiedInput(window);
     InstrumentRecord& record = window.Record;
     record.CommPort = 0;
     record.Connected = false;

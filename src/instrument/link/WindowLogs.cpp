@@ -49,10 +49,31 @@ OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSamp
                                             "before; nothing more is written to it."));
 }
 
+namespace {
+
+// The hold ends with nothing of it reaching the logs: the data lines it kept
+// back go too.
+void DropHeldInput(WindowContext& window, LogInputHold after)
+{
+    LogFileSet& files = window.Record.Files;
+    files.HeldRawText.clear();
+    window.Queue.Clear();
+    files.InputHold = after;
+}
+
+bool LogsOpen(const LogFileSet& files)
+{
+    return files.RawFileNum != 0 || files.DatFileNum != 0;
+}
+
+} // namespace
+
 void HoldLogInput(WindowContext& window)
 {
     LogFileSet& files = window.Record.Files;
-    if (files.InputHold != LogInputHold::None || (files.RawFileNum == 0 && files.DatFileNum == 0))
+    if (files.InputHold == LogInputHold::Unidentified)
+        DropHeldInput(window, LogInputHold::None);
+    if (files.InputHold != LogInputHold::None || !LogsOpen(files))
         return;
     files.InputHold = LogInputHold::Waiting;
     files.HeldRawText.clear();
@@ -81,20 +102,38 @@ void DropLogInput(WindowContext& window)
     files.HeldRawText.clear();
 }
 
-OperationResult EndLogInputHold(WindowContext& window)
+void EndLogInputHold(WindowContext& window)
 {
-    LogFileSet& files = window.Record.Files;
-    if (files.InputHold == LogInputHold::Waiting)
-        return ReleaseLogInput(window);
-    if (files.InputHold == LogInputHold::Dropped) {
-        // The data lines waited in the queue: they go with the rest.
-        window.Queue.Clear();
-        files.InputHold = LogInputHold::None;
+    const LogFileSet& files = window.Record.Files;
+    switch (files.InputHold) {
+    case LogInputHold::None:
+    case LogInputHold::Unidentified:
+        return;
+    case LogInputHold::Waiting:
+        // Nobody said who they are: the port's text is nobody's the logs
+        // may take, now or while the port stays open.
+        DropHeldInput(window, window.Link().PortOpen() && LogsOpen(files) ? LogInputHold::Unidentified
+                                                                          : LogInputHold::None);
+        return;
+    case LogInputHold::Dropped:
+        DropHeldInput(window, LogInputHold::None);
+        return;
     }
-    return {};
+}
+
+void EndUnidentifiedInput(WindowContext& window)
+{
+    if (window.Record.Files.InputHold == LogInputHold::Unidentified)
+        DropHeldInput(window, LogInputHold::None);
 }
 
 bool LogInputHeld(const WindowContext& window)
 {
     return window.Record.Files.InputHold != LogInputHold::None;
+}
+
+bool LogsTakeInput(const WindowContext& window)
+{
+    const LogFileSet& files = window.Record.Files;
+    return LogsOpen(files) && files.InputHold == LogInputHold::None;
 }

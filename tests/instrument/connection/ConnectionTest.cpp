@@ -598,17 +598,19 @@ TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
 
 // What the sensor sent while the attempt learned who it is goes to the
 // window's raw log once the attempt knows it may. A raw log that can no
-// longer be written is told once: also when no sensor said who it is, and
-// when the read-out failed and was tried again.
+// longer be written is told once, also when the read-out failed and was
+// tried again; when no sensor said who it is, nothing is written to it, and
+// nothing is told.
 TEST_F(ConnectionTest, ARawLogThatCannotTakeTheHeldTextIsToldOnce)
 {
     const struct {
         const char* what;
         bool identifies;
         ConnectOutcome outcome;
+        int told; // write failures told
     } cases[] = {
-        {"no sensor identified", false, ConnectOutcome::NotFound},
-        {"the read-out tried again", true, ConnectOutcome::Connected},
+        {"no sensor identified", false, ConnectOutcome::NotFound, 0},
+        {"the read-out tried again", true, ConnectOutcome::Connected, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -645,9 +647,9 @@ TEST_F(ConnectionTest, ARawLogThatCannotTakeTheHeldTextIsToldOnce)
         const ConnectResult result = DoConnect(Window(Slot), asking, false);
 
         EXPECT_EQ(result.outcome, c.outcome);
-        ASSERT_EQ(result.messages.size(), 1) << result.messages.join('\n').toStdString();
-        EXPECT_TRUE(result.messages[0].startsWith("Error writing " + path + ": "))
-            << result.messages[0].toStdString();
+        ASSERT_EQ(result.messages.size(), c.told) << result.messages.join('\n').toStdString();
+        for (const QString& message : result.messages)
+            EXPECT_TRUE(message.startsWith("Error writing " + path + ": ")) << message.toStdString();
         ClosePort(Window(Slot));
         CloseRawLog(Record().Files);
     }

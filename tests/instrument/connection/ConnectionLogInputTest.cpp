@@ -1,0 +1,300 @@
+// What a port sends before a sensor there has said who it is, in a window
+// whose logs hold a Nerio-2's data: it reaches the logs only when that
+// Nerio-2 answers. However else the attempt ends (nobody answers the probe or
+// the search, Stop, another sensor answers), the logs and their unsaved-data
+// state stay exactly as they were, also while a port that nobody answered on
+// stays open and goes on sending.
+
+#include "support/instrument/ConnectionFixture.h"
+
+#include "datafiles/LogFile.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/LostConnection.h"
+#include "instrument/link/LinkTick.h"
+#include "instrument/link/LiveSamples.h"
+#include "instrument/link/WindowLogs.h"
+#include "support/SimulatedSensorLines.h"
+#include "support/WhenReady.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString LoggedSerial = QStringLiteral("N20918"); // the logs' sensor, and the calibration's
+const QString OtherSerial = QStringLiteral("N20919");
+
+// A Nerio-2 data line of the sensor, ended as the sensor ends it.
+QByteArray DataLine(int number)
+{
+    return SensorLines::DataLine(DeviceNerio2, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r\n";
+}
+
+// The window's own view: the question about the earlier sensor's data is
+// answered as the case says; a Yes closes the logs as the window does.
+struct QuestionAnsweringView : WindowView {
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+    {
+        asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
+        if (answer != AnswerCancel) {
+            CloseRawLog(window->Record.Files);
+            CloseDatLog(window->Record.Files);
+            window->Record.UnsavedData = false;
+        }
+        return answer;
+    }
+    WindowContext* window = nullptr;
+    int answer = AnswerCancel;
+    QStringList asked; // the sensors whose data the window was asked to close
+};
+
+// The dialog is on the screen, so a probe that finds nothing says so.
+struct ShownConnectView : RecordingConnectView {
+    bool IsShown() const override { return true; }
+};
+
+class ConnectionLogInputTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        // The window's whole tick: the loss of its port, its link, and its
+        // live lines into the calibrated log.
+        QObject::disconnect(&tick, &QTimer::timeout, nullptr, nullptr);
+        QObject::connect(&tick, &QTimer::timeout, [this] { WindowTick(); });
+        view.window = &Window(Slot);
+        Window(Slot).SetView(&view);
+    }
+    void TearDown() override
+    {
+        Window(Slot).SetView(nullptr);
+        CloseRawLog(Record().Files);
+        CloseDatLog(Record().Files);
+        ConnectionFixture::TearDown();
+    }
+
+    void WindowTick()
+    {
+        WindowContext& window = Window(Slot);
+        const auto tell = [this](const OperationResult& result) {
+            if (!result.message.isEmpty())
+                told << result.message;
+        };
+        tell(TakeLostConnection(window).loss);
+        if (RunLinkTick(window, tell, {}))
+            tell(TakeLiveSamples(window, window.Queue.size()).logged);
+        // The terminal's copy of every line.
+        while (window.TerminalQueue.size() > 0)
+            linesRead << window.TerminalQueue.GetNext();
+    }
+
+    // The window logs the Nerio-2 N20918 into two logs of the test's own,
+    // which hold what it logged before and are saved.
+    void OpenLogs()
+    {
+        LoadWindowCalibration("cal/nerio2.cal");
+        Record().Instrument.Serial = LoggedSerial;
+        Record().Files.LoggedInstrument = Record().Instrument;
+        auto raw = std::make_shared<LogFile>(RawPath());
+        ASSERT_TRUE(raw->Open(QIODevice::Truncate));
+        ASSERT_TRUE(raw->Write(QString::fromLatin1(RawBefore())));
+        AttachRawLog(Record().Files, raw);
+        auto dat = std::make_shared<LogFile>(DatPath());
+        ASSERT_TRUE(dat->Open(QIODevice::Truncate));
+        ASSERT_TRUE(dat->Write(QString::fromLatin1(DatBefore())));
+        AttachDatLog(Record().Files, dat);
+        Record().UnsavedData = false;
+    }
+    QString RawPath() const { return dir.filePath(QStringLiteral("n2E.raw")); }
+    QString DatPath() const { return dir.filePath(QStringLiteral("n2E.dat")); }
+    static QByteArray RawBefore() { return "[Header]\r\nSerial=N20918\r\n[EndHeader]\r\n" + DataLine(1); }
+    static QByteArray DatBefore() { return "[Header]\r\n[Data]\r\n1.0\t2.0\r\n"; }
+
+    // Until the window has read everything the sensor sent so far: the
+    // sensor sends a line of its own last.
+    bool ReadToTheEnd(SimulatedSensor& sensor)
+    {
+        sensor.Send("MARK\r\n");
+        return PollUntil([&] { return linesRead.contains(QStringLiteral("MARK")); }, 10s);
+    }
+
+    QuestionAnsweringView view;
+    QStringList told;      // by the window's tick
+    QStringList linesRead; // every line the window read
+};
+
+TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnlyItsOwnLogs)
+{
+    enum class Sender {
+        Streaming,   // a device left sampling that never says who it is
+        LoggedNerio, // the logs' own Nerio-2, sending two data lines before its identification
+        OtherNerio,  // another Nerio-2, likewise
+    };
+    struct Case {
+        const char* what;
+        Sender sender;
+        bool search;
+        bool stop;  // Stop once the device's text waits
+        int answer; // to the question about the earlier sensor's data
+        ConnectOutcome outcome;
+        QStringList told;
+        QStringList asked; // whose data the window was asked to close
+        bool portOpen;     // afterwards
+        bool logsOpen;
+        bool logged;  // the logs hold all the port sent: raw byte for byte, its two data lines calibrated
+        bool unsaved; // the window's unsaved-data flag (the logs' was saved)
+        bool held;    // the port's text is still kept from the logs
+    };
+    const QString nobody =
+        "No instrument was detected.  If an instrument is connected but asleep, it may connect on a second "
+        "attempt.  If not, check your connections and be sure the port and baud rate are correct.";
+    const QString logged = "Nerio-2 " + LoggedSerial;
+    const Case cases[] = {
+        {"nobody identified after a probe",
+         Sender::Streaming,
+         false,
+         false,
+         AnswerCancel,
+         ConnectOutcome::NotFound,
+         {nobody},
+         {},
+         false,
+         true,
+         false,
+         false,
+         false},
+        {"a search that finds nobody",
+         Sender::Streaming,
+         true,
+         false,
+         AnswerCancel,
+         ConnectOutcome::NotFound,
+         {"No instrument was detected."},
+         {},
+         true,
+         true,
+         false,
+         false,
+         true},
+        {"stopped",
+         Sender::Streaming,
+         false,
+         true,
+         AnswerCancel,
+         ConnectOutcome::Stopped,
+         {},
+         {},
+         false,
+         true,
+         false,
+         false,
+         false},
+        {"another sensor, the hand-over refused",
+         Sender::OtherNerio,
+         false,
+         false,
+         AnswerCancel,
+         ConnectOutcome::Refused,
+         {"The Nerio-2 " + OtherSerial + " was not connected: this window keeps the data of the Nerio-2 " +
+          LoggedSerial + ".  Save or close them first, or connect the Nerio-2 in a new window."},
+         {logged},
+         false,
+         true,
+         false,
+         false,
+         false},
+        {"the logs' own sensor",
+         Sender::LoggedNerio,
+         false,
+         false,
+         AnswerCancel,
+         ConnectOutcome::Connected,
+         {},
+         {},
+         true,
+         true,
+         true,
+         true,
+         false},
+        {"another sensor, handed the window",
+         Sender::OtherNerio,
+         false,
+         false,
+         AnswerNo,
+         ConnectOutcome::Connected,
+         {},
+         {logged},
+         true,
+         false,
+         false,
+         true, // what the new sensor sent since, in a window without logs
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        told.clear();
+        linesRead.clear();
+        view.asked.clear();
+        view.answer = c.answer;
+        ASSERT_NO_FATAL_FAILURE(OpenLogs());
+        SimulatedSensor& sensor = Sensor(DeviceNerio2);
+        if (c.sender == Sender::Streaming) {
+            sensor.SetDataInterval(20ms);
+            sensor.SetSampling(true);
+            sensor.SetReply("ID", {});
+        } else {
+            const QString serial = c.sender == Sender::LoggedNerio ? LoggedSerial : OtherSerial;
+            sensor.SetSerial(serial);
+            QStringList reply{QString::fromLatin1(DataLine(2).trimmed()),
+                              QString::fromLatin1(DataLine(3).trimmed())};
+            reply << SensorLines::IdentificationReply(DeviceNerio2, serial,
+                                                      SensorLines::DefaultConfig(DeviceNerio2),
+                                                      SensorLines::DefaultFirmware(DeviceNerio2));
+            sensor.SetReply("ID", reply);
+        }
+        ShownConnectView asking;
+        asking.ports = {QStringLiteral("Com 1")};
+        asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+        std::unique_ptr<WhenReady> person;
+        if (c.stop)
+            person = std::make_unique<WhenReady>([&] { return !Record().Files.HeldRawText.isEmpty(); },
+                                                 [&] { Record().ConnectState = ConnectIdle; });
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
+        if (c.portOpen) {
+            // The device goes on sending after the attempt.
+            sensor.Send(DataLine(4));
+            ASSERT_TRUE(ReadToTheEnd(sensor));
+        }
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, c.told);
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(view.asked, c.asked);
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
+        EXPECT_EQ(Record().Files.RawFileNum != 0, c.logsOpen);
+        EXPECT_EQ(Record().Files.DatFileNum != 0, c.logsOpen);
+        EXPECT_EQ(ReadBytes(RawPath()).toStdString(),
+                  (c.logged ? RawBefore() + sensor.Sent() : RawBefore()).toStdString());
+        const QByteArray dat = ReadBytes(DatPath());
+        EXPECT_TRUE(dat.startsWith(DatBefore()));
+        EXPECT_EQ(dat.mid(DatBefore().size()).count("\r\n"), c.logged ? 3 : 0) << "rows added";
+        EXPECT_EQ(Record().UnsavedData, c.unsaved);
+        EXPECT_EQ(LogInputHeld(Window(Slot)), c.held);
+
+        // The port closes: whatever it kept from the logs goes with it.
+        ClosePort(Window(Slot));
+        EXPECT_FALSE(LogInputHeld(Window(Slot)));
+        if (c.held) {
+            EXPECT_EQ(Window(Slot).Queue.size(), 0);
+        }
+        CloseRawLog(Record().Files);
+        CloseDatLog(Record().Files);
+    }
+}
+
+} // namespace
