@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
 
 namespace {
 
@@ -110,6 +109,9 @@ struct CloseManner {
     bool force = false;
     // Asks before closing logs the window's sensor is sending into.
     bool askWhileSending = true;
+    // The sensor whose data the logs hold, as the question names it; none:
+    // the window's sensor.
+    const InstrumentIdentity* dataSensor = nullptr;
 };
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
@@ -117,13 +119,14 @@ struct CloseManner {
 int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& deleteTemps)
 {
     InstrumentRecord& record = window.Record;
-    const QString model = DeviceTypeName(record.Instrument.DeviceType);
+    const InstrumentIdentity& sensor = manner.dataSensor ? *manner.dataSensor : record.Instrument;
+    const QString model = DeviceTypeName(sensor.DeviceType);
     if (record.UnsavedData) {
-        const int answer = AskYesNoCancel(
-            QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
-                record.Instrument.Serial + QStringLiteral(".  Save the data before proceeding?"),
-            QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes, true,
-            window.View().DialogOwner());
+        const int answer =
+            AskYesNoCancel(QStringLiteral("The graph contains unsaved data from ") + model + u' ' +
+                               sensor.Serial + QStringLiteral(".  Save the data before proceeding?"),
+                           QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), AnswerYes,
+                           true, window.View().DialogOwner());
         if (answer == AnswerCancel)
             return -1;
         if (answer == AnswerYes)
@@ -262,14 +265,18 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
 int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier)
 {
     // Nothing of the new sensor reaches the logs, whatever it sends: only
-    // their own unsaved data are asked about. While they close the window is
-    // the earlier sensor's, so that the question and a Save As name that
-    // sensor; then it is the new sensor's again.
+    // their own unsaved data are asked about, naming their sensor (a Save As
+    // names their sensor's data too: WindowDataName). The window stays the
+    // new sensor's meanwhile: its tick goes on reading that sensor's port,
+    // and a loss of the port names the device that was there.
     CloseManner manner;
     manner.askWhileSending = false;
+    manner.dataSensor = &earlier;
     InstrumentRecord& record = window.Record;
-    const InstrumentIdentity sensor = std::exchange(record.Instrument, earlier);
+    const InstrumentIdentity sensor = record.Instrument;
     const int32_t closed = CloseLogsAndShownFile(window, manner);
+    // Closing a shown calibrated file takes the model of the window's
+    // calibration; the window is the new sensor's.
     record.Instrument = sensor;
     if (closed == -1)
         return -1;

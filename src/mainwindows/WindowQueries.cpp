@@ -20,9 +20,15 @@ QString WindowDataName(const WindowContext& window)
         return record.Files.LoadedDatFile;
     if (!record.Files.LoadedRawFile.isEmpty())
         return record.Files.LoadedRawFile;
-    if (record.Files.Untitled || record.Connected)
-        return record.Instrument.Serial;
-    return QString();
+    if (!record.Files.Untitled && !record.Connected)
+        return QString();
+    // Open logs are named after the sensor whose data they hold, also while
+    // another sensor connecting in their window asks for them to be saved.
+    const LogFileSet& files = record.Files;
+    const bool logsOpen = files.RawFileNum != 0 || files.DatFileNum != 0;
+    if (logsOpen && files.LoggedInstrument.DeviceType != DeviceUnknown)
+        return files.LoggedInstrument.Serial;
+    return record.Instrument.Serial;
 }
 
 QString CalibrationSourceText(WindowContext& window)

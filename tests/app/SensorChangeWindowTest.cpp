@@ -317,3 +317,64 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
 }
 
 } // namespace
+
+// The new sensor's cable comes loose while the user reads the question about
+// the earlier sensor's unsaved data. The loss names the device that was on
+// the port (the new sensor), and once the question is answered the attempt
+// ends there: nothing more is asked of the gone port, and the loss is all
+// that is told.
+TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEndsTheAttempt)
+{
+    slot = OpenWindow();
+    {
+        SensorWindowConnection connection;
+        SimulatedSensor& nerio = connection.Make(DeviceNerio4);
+        nerio.SetSerial(QStringLiteral("N40108"));
+        nerio.SetDataInterval(20ms);
+        ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+        ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
+        ASSERT_NO_FATAL_FAILURE(Disconnect());
+    }
+    const QString rawTemp = Files().RawTempFile;
+    ASSERT_TRUE(QFile::exists(rawTemp));
+
+    SensorWindowConnection connection;
+    SimulatedSensor& lumivane = connection.Make(DeviceLumivane6);
+    lumivane.SetSerial(QStringLiteral("LV120345"));
+    QString windowName; // as the window's title names it while the question is open
+    bool lostMeanwhile = false;
+    user.OnQuestion([&](const QString&) {
+        windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).trimmed();
+        lumivane.HangUp();
+        lostMeanwhile = PollUntil([&] { return Window(slot).Record.State == StateConnectionLost; }, 10s);
+    });
+    user.QueueAnswers({AnswerNo});
+    EXPECT_FALSE(connection.Connect(slot, &Form(slot)));
+    user.OnQuestion({});
+    QApplication::processEvents();
+    const QString lumivanePort = "Com 1 (" + lumivane.DevicePath() + ")";
+
+    EXPECT_TRUE(lostMeanwhile);
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{
+                  "The graph contains unsaved data from Nerio-4 N40108.  Save the data before proceeding?"});
+    const QString loss =
+        "The window \"" + windowName + "\" lost its connection to the Lumivane-6 LV120345 on " +
+        lumivanePort +
+        ": the device is gone (a cable or adapter may have come loose).  Connect again once the "
+        "sensor is back.";
+    EXPECT_EQ(user.messages().join(u'\n').toStdString(), loss.toStdString());
+    // The user discarded the Nerio-4's data; the window is the Lumivane-6's,
+    // which is gone.
+    EXPECT_FALSE(QFile::exists(rawTemp));
+    EXPECT_EQ(Files().RawFileNum, 0);
+    const InstrumentRecord& record = Window(slot).Record;
+    EXPECT_FALSE(record.Connected);
+    EXPECT_FALSE(Window(slot).Link().PortOpen());
+    EXPECT_EQ(record.State, StateConnectionLost);
+    EXPECT_EQ(record.ConnectState, ConnectIdle);
+    EXPECT_EQ(record.Instrument.DeviceType, DeviceLumivane6);
+    EXPECT_EQ(record.Instrument.Serial, "LV120345");
+    EndCase(connection);
+}

@@ -86,6 +86,8 @@ int FakeUserServices::AskYesNoCancel(const QString& text, const QString& firstCa
 {
     m_questions.push_back(
         {text, {firstCaption, secondCaption, thirdCaption}, defaultAnswer, centreOnOwner, owner});
+    if (m_onQuestion)
+        m_onQuestion(text);
     int answer = m_answers.isEmpty() ? defaultAnswer : m_answers.dequeue();
     if (answer == AnswerClosed)
         answer = AnswerCancel; // the box closed: as its third button

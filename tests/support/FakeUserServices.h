@@ -79,6 +79,9 @@ public:
     // Runs with each message as it is shown, while the program waits for
     // the user to read it: the test looks at what the program shows then.
     void OnMessage(std::function<void(const QString&)> look) { m_onMessage = std::move(look); }
+    // Runs with each question (AskYesNoCancel) as it is asked, before it is
+    // answered: what happens while the box is open.
+    void OnQuestion(std::function<void(const QString&)> meanwhile) { m_onQuestion = std::move(meanwhile); }
 
     const QStringList& messages() const { return m_messages; }
     const std::vector<Question>& questions() const { return m_questions; }
@@ -129,6 +132,7 @@ private:
     CancellationToken m_stop;
     bool m_progressVisible = false;
     std::function<void(const QString&)> m_onMessage;
+    std::function<void(const QString&)> m_onQuestion;
 
     QStringList m_messages;
     std::vector<Question> m_questions;

@@ -125,6 +125,12 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
     QStringList messages;
     const CompletionResult completion =
         CompleteConnection(window, view, view.LoadCalibrationChecked(), messages);
+    if (completion == CompletionResult::PortLost) {
+        // The window told the loss and closed the port when it took it.
+        record.ConnectState = ConnectIdle;
+        view.UpdateStatus();
+        return {ConnectOutcome::PortLost, messages};
+    }
     if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
         ConnectStopped(window)) {
         const OperationResult closed = ClosePort(window);

@@ -19,6 +19,7 @@ enum class ConnectOutcome {
     CalibrationNotRead, // the read-out failed and the user gave up; the port is closed
     Refused,            // the choices, the sensor or the calibration were refused (with a message)
     Stopped,            // Stop, or a question cancelled; the port is closed
+    PortLost,           // the device went away meanwhile; the window has told the loss
 };
 
 // What an attempt came to. The attempt shows nothing itself: the caller

@@ -44,10 +44,18 @@ bool KeepsNoCalibration(const InstrumentIdentity& sensor)
     return sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7;
 }
 
-// Waits up to limitMs for the condition; false when the attempt was stopped.
-bool WaitUnlessStopped(const WindowContext& window, int limitMs, const std::function<bool()>& condition)
+// The device went away: the window's tick took the loss, told it and closed
+// the port. Nothing more can be read from it.
+bool PortGone(WindowContext& window)
 {
-    WaitUntil([&] { return ConnectStopped(window) || condition(); }, limitMs);
+    return !window.Link().PortOpen();
+}
+
+// Waits up to limitMs for the condition, or until the port is gone; false
+// when the attempt was stopped.
+bool WaitUnlessStopped(WindowContext& window, int limitMs, const std::function<bool()>& condition)
+{
+    WaitUntil([&] { return ConnectStopped(window) || PortGone(window) || condition(); }, limitMs);
     return !ConnectStopped(window);
 }
 
@@ -216,14 +224,24 @@ CompletionResult CompleteForSensor(WindowContext& window, ConnectView& view, boo
     // The stop goes out before anything else is asked of the sensor.
     if (!WaitUnlessStopped(window, StopCommandWaitMs, [&] { return window.OutgoingText.isEmpty(); }))
         return CompletionResult::Stopped;
+    if (PortGone(window))
+        return Refuse(window, view, CompletionResult::PortLost);
     // The window is handed over before its calibration is read out or
     // checked, so that keeping the earlier data keeps everything else too;
     // a calibration that refuses the sensor anyway leaves the data alone.
     if (earlier && (readCalibration || !WindowCalibrationRefused(record)) &&
         !HandOverWindow(window, *earlier, messages))
         return Refuse(window, view, CompletionResult::Refused);
-    return readCalibration ? ReadCalibrationOut(window, view, messages)
-                           : CheckWindowCalibration(window, view, messages);
+    // The device may go while the user answers the question about the
+    // earlier sensor's data; nothing is asked of a port that is gone.
+    if (PortGone(window))
+        return Refuse(window, view, CompletionResult::PortLost);
+    const CompletionResult result = readCalibration ? ReadCalibrationOut(window, view, messages)
+                                                    : CheckWindowCalibration(window, view, messages);
+    // A read-out that failed because the device went is not tried again.
+    if (result == CompletionResult::CalibrationNotRead && PortGone(window))
+        return Refuse(window, view, CompletionResult::PortLost);
+    return result;
 }
 
 } // namespace

@@ -20,6 +20,7 @@ enum class CompletionResult {
     CalibrationNotRead, // the read-out failed; the window keeps its calibration
     Refused,            // told to the user; the attempt ends (ConnectState idle)
     Stopped,            // the attempt was stopped, or the user cancelled a question
+    PortLost,           // the port went away (the window tells the loss); the attempt ends
 };
 
 // How long the shutter and the stop command may take before the connection
