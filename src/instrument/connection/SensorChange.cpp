@@ -10,8 +10,8 @@ bool KnownModel(DeviceType type)
     return type != DeviceUnknown && type != DeviceUnmatched;
 }
 
-// A serial number that names no sensor: empty, or "unknown" as a file's
-// header or a calibration may say.
+// Whether the serial number names a sensor: it does not when it is empty,
+// or "unknown" as a file's header or a calibration may say.
 bool KnownSerial(const QString& serial)
 {
     const QString trimmed = serial.trimmed();
