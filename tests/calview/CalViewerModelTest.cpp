@@ -377,6 +377,7 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
 {
     const ScopedTestProcessingParams params; // pure water left out of the sigma factor
     const auto source = SharedFixture("lumivane4.cal");
+    source->SetSigma(1, 1, 20);
     CalViewerModel viewer = Opened(source);
     const QString sigma = viewer.boxes["SigmaBox_0"];
     viewer.boxes["SigmaBox_0"] = "123";
@@ -395,10 +396,10 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
     const std::vector<CalTypedValue> typed = viewer.TypedValues();
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(typed[0].value.box, "DepthCal_box");
-    // Channel 2 (532 nm, Sigma2 .041, Sigma3 0) at pure water: kbb = 0.8 x bbw
+    // Channel 2 (532 nm, Sigma2 20, Sigma3 0) at pure water: kbb = 0.8 x bbw
     // with bbw = 8.03 x 0.000112 x (525 / 532)^4.32 = 0.000849, so Sigma k1 =
-    // 1 - 0.041 x 0.000680 = 0.99997, 1 to three decimals (the file holds .998).
-    EXPECT_DOUBLE_EQ(viewer.WorkCal().Sigma(1, 0), 1.0);
+    // 1 - 20 x 0.000680 = 0.98641, 0.986 to three decimals (the file holds .998).
+    EXPECT_DOUBLE_EQ(viewer.WorkCal().Sigma(1, 0), 0.986);
     // Worked out on every channel, which a confirmation tells.
     const std::vector<CalEditableValue> workedOut = viewer.PendingValues().workedOut;
     ASSERT_EQ(workedOut.size(), 4u);
