@@ -1262,6 +1262,25 @@ std::vector<Story> Stories()
          Join({GainValues(0, {1, 10.1, 101, 1010, 10100}), GainValues(1, {1, 10.1, 101, 1010, 10100}),
                GainValues(2, {1, 10.1, 101, 1010, 10100}), GainValues(3, {0.099, 1, 101, 1010, 10100}),
                Lv4OffsetRun()})});
+    // A fluorescence channel's mu typed, then "From File..." refuses a file
+    // of another model than the connected sensor's after "Yes" and applies
+    // the baseline again, whose merge takes the fluorescence channels' mu
+    // from the baseline (0.00421): the typed mu is put back, still typed.
+    stories.push_back({"a fluorescence mu typed, then the baseline applied again",
+                       "lumivane6.cal",
+                       [](Scene& s) {
+                           s.Type("MuBox", 6, "0.0777");
+                           s.Ok();
+                           s.person.QueueAnswers({AnswerYes});
+                           EXPECT_EQ(s.model.ConfirmReplaceBaseline(), AnswerYes);
+                           s.model.ApplyBaselineCalibration();
+                       },
+                       {ReplacingTheBaseline},
+                       {{"MuBox", 6, NoOffsetKind, 0.0777}},
+                       {},
+                       {{"MuBox", 6, NoOffsetKind, 0.0777}},
+                       true,
+                       TypedAt});
     // Offsets unticked while a typed gain stays: the revision keeps the
     // time of the typing, not the baseline's.
     stories.push_back({"offsets unticked while a typed gain stays",
