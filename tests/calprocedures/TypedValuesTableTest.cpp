@@ -1309,6 +1309,16 @@ std::vector<Story> Stories()
                            s.viewer.View().UpdateSigmas();
                            s.model.SetChecked(NewDataBox::Mu, false);
                        }});
+    // Gain 3 typed, another channel shown and this one again, then typed
+    // back to the 99.87 it showed before, and OK: nothing is typed, so
+    // nothing is recorded and closing finds nothing unsaved.
+    stories.push_back(
+        {"a gain typed, then typed back after another channel, and OK", "lumivane4.cal", [](Scene& s) {
+             s.Type("GainBox_2", 0, "123");
+             s.viewer.View().ChangeChannel(1);
+             s.Type("GainBox_2", 0, "99.87");
+             s.Ok();
+         }});
     // Typed into the open viewer and left there: nothing is recorded yet,
     // but closing finds it.
     stories.push_back({"a gain typed and left in the open viewer",
