@@ -150,18 +150,30 @@ void CalBoxTyping::Note(const QMap<QString, QString>& boxes, const CalibrationDa
         const std::optional<CalEditableValue> value = EditableValueOf(shown, held.key(), chan, kind);
         if (!value)
             continue;
+        const QString before = *filled;
         *filled = held.value();
-        const bool known = std::any_of(m_typed.cbegin(), m_typed.cend(), [&](const CalEditableValue& typed) {
-            return SameValue(typed, *value);
-        });
-        if (!known)
-            m_typed.push_back(*value);
+        const auto known = std::find_if(m_typed.begin(), m_typed.end(),
+                                        [&](const Typing& typed) { return SameValue(typed.value, *value); });
+        if (known == m_typed.end())
+            m_typed.push_back({*value, before});
+        else if (!ReadsOtherwise(*box, type, held.value(), known->before))
+            m_typed.erase(known);
     }
+}
+
+std::vector<CalEditableValue> CalBoxTyping::Typed() const
+{
+    std::vector<CalEditableValue> values;
+    for (const Typing& typed : m_typed)
+        values.push_back(typed.value);
+    return values;
 }
 
 void CalBoxTyping::ForgetIf(const std::function<bool(const CalEditableValue&)>& picked)
 {
-    m_typed.erase(std::remove_if(m_typed.begin(), m_typed.end(), picked), m_typed.end());
+    m_typed.erase(std::remove_if(m_typed.begin(), m_typed.end(),
+                                 [&](const Typing& typed) { return picked(typed.value); }),
+                  m_typed.end());
 }
 
 // ---- CalTypedRecord ----

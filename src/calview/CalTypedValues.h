@@ -66,7 +66,11 @@ bool EditableValuesDiffer(const CalibrationDataClass& first, const CalibrationDa
 // The viewer's boxes against what they were filled with. A box counts as
 // typed into once what it holds reads as another value than the text it was
 // filled with ("1.0" over "1" is no change, "1.0001" is); a text its field
-// refuses has no value and does not count until it is mended.
+// refuses has no value and does not count until it is mended. A value typed
+// back to what its box showed before the user first typed into it is typed
+// no more, also when the box was filled again in between (another channel
+// shown and this one again): the text kept is the one the user saw, not
+// one worked out again from the calibration.
 class CalBoxTyping {
 public:
     // The boxes named in texts were filled with them.
@@ -76,14 +80,21 @@ public:
     void Note(const QMap<QString, QString>& boxes, const CalibrationDataClass& shown, int chan,
               CalOffsetKind kind);
     // The values typed into since Forget, in the order first noted.
-    const std::vector<CalEditableValue>& Typed() const { return m_typed; }
+    std::vector<CalEditableValue> Typed() const;
     void Forget() { m_typed.clear(); }
     // Forgets the values the predicate picks.
     void ForgetIf(const std::function<bool(const CalEditableValue&)>& picked);
 
 private:
+    // A value typed into, and the text its box showed before the user
+    // first typed into it.
+    struct Typing {
+        CalEditableValue value;
+        QString before;
+    };
+
     QMap<QString, QString> m_filled;
-    std::vector<CalEditableValue> m_typed;
+    std::vector<Typing> m_typed;
 };
 
 // The values the user typed and confirmed, each once, in the order typed:

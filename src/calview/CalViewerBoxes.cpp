@@ -17,7 +17,29 @@ using Cal = CalibrationDataClass;
 using ReadNumber = std::function<double(const Cal&, int chan)>;
 using WriteNumber = std::function<void(Cal&, int chan, double value)>;
 
-// One box: what it shows of a calibration and how its text is written back.
+// What an edit of a box changes: the part of the calibration, as the
+// comparison of calibrations files the value, and whether the value belongs
+// to the whole calibration rather than to the channel shown. A box the user
+// never edits changes nothing.
+struct Edits {
+    int32_t part = 0;
+    bool wholeCalibration = false;
+};
+
+constexpr Edits NeverEdited{};
+
+constexpr Edits ChannelValue(int32_t part)
+{
+    return {part, false};
+}
+
+constexpr Edits CalibrationValue(int32_t part)
+{
+    return {part, true};
+}
+
+// One box: its row, what it shows of a calibration and how its text is
+// written back.
 struct Field {
     CalViewerBox box;
     std::function<QString(const Cal&, int chan)> text;
@@ -27,22 +49,54 @@ struct Field {
     // check and for an edit put back; empty for a text box.
     ReadNumber number;
     WriteNumber write;
+    // An offset box: the gain (1 to 5) whose offset of the kind shown it
+    // holds; the kind is the viewer's, so the box has no field of its own.
+    int offsetGain = 0;
+
+    // The parts whose merge in the calibration dialog writes the value anew,
+    // and whether it is relative to the gain setting the channel's gains are.
+    Field MergedBy(int32_t parts, bool relative = false) const
+    {
+        Field merged = *this;
+        merged.box.mergedBy = parts;
+        merged.box.relativeToGainSetting = relative;
+        return merged;
+    }
+    Field FollowsReceiver() const
+    {
+        Field follower = *this;
+        follower.box.followsReceiver = true;
+        return follower;
+    }
+    // What the box takes on a Corvo, whose calibration image keeps the
+    // field narrower than the calibration does.
+    Field OnCorvo(CorvoImageRange range) const
+    {
+        Field narrowed = *this;
+        narrowed.box.corvoBounds = CalBoxBounds{double(range.lowest), double(range.highest)};
+        return narrowed;
+    }
 };
 
-// A row with the facts every box has; the others are marked later.
-CalViewerBox Row(const QString& name, CalBoxForm form, bool editable, bool stored)
+// A row with the facts every box has: its name, its caption, its form and
+// what an edit changes (a box the user may edit names the part it changes).
+CalViewerBox Row(const QString& name, const QString& caption, CalBoxForm form, Edits edits, bool stored)
 {
     CalViewerBox row;
     row.name = name;
+    row.caption = caption;
     row.form = form;
-    row.editable = editable;
+    row.editable = edits.part != 0;
     row.stored = stored;
+    row.part = edits.part;
+    row.wholeCalibration = edits.wholeCalibration;
     return row;
 }
 
-Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber read, WriteNumber write = {})
+Field Number(const QString& name, const QString& caption, CalBoxForm form, Edits edits, ReadNumber read,
+             WriteNumber write = {})
 {
-    Field field{Row(QLatin1String(name), form, editable, bool(write)),
+    Field field{Row(name, caption, form, edits, bool(write)),
                 [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
                 {},
                 read,
@@ -56,96 +110,105 @@ Field NumberField(const char* name, CalBoxForm form, bool editable, ReadNumber r
     return field;
 }
 
-Field TextField(const char* name, bool editable, std::function<QString(const Cal&, int)> read,
-                std::function<void(Cal&, const QString&)> write = {})
+Field Text(const QString& name, const QString& caption, Edits edits,
+           std::function<QString(const Cal&, int)> read, std::function<void(Cal&, const QString&)> write = {})
 {
-    Field field{
-        Row(QLatin1String(name), CalBoxForm::Text, editable, bool(write)), std::move(read), {}, {}, {}};
+    Field field{Row(name, caption, CalBoxForm::Text, edits, bool(write)), std::move(read), {}, {}, {}};
     if (write)
         field.store = [write](Cal& cal, int, const QString&, const QString& text) { write(cal, text); };
     return field;
 }
 
-Field IndexedNumberField(const char* name, int index, CalBoxForm form, ReadNumber read, WriteNumber write)
+// The offset of gain index + 1, of the kind the viewer shows.
+Field Offset(int index)
 {
-    Field field = NumberField("", form, true, std::move(read), std::move(write));
-    field.box.name = ElementName(name, index);
-    return field;
-}
-
-// What the calibration dialog's merges do to a value typed into the box:
-// the parts whose merge writes it anew, and whether it is relative to the
-// gain setting the channel's gains are.
-Field Merged(Field field, int32_t mergedBy, bool relative = false)
-{
-    field.box.mergedBy = mergedBy;
-    field.box.relativeToGainSetting = relative;
-    return field;
+    Field field{Row(OffsetBoxName(index), QStringLiteral("Offset %1").arg(index + 1), CalBoxForm::Whole16,
+                    ChannelValue(CalPartOffset), true),
+                {},
+                {},
+                {},
+                {}};
+    field.offsetGain = index + 1;
+    return field.MergedBy(CalPartOffset);
 }
 
 // The sigma merge writes the first coefficient with the exponent; every
 // merge takes the baseline's other two.
 void AddSigmaFields(std::vector<Field>& fields)
 {
-    fields.push_back(
-        Merged(NumberField(
-                   "SigmaExpBox", CalBoxForm::Real, true, [](const Cal& c, int ch) { return c.SigmaExp(ch); },
-                   [](Cal& c, int ch, double v) { c.SetSigmaExp(ch, v); }),
-               CalPartExpSigma));
+    fields.push_back(Number(
+                         "SigmaExpBox", "Sigma kExp", CalBoxForm::Real, ChannelValue(CalPartExpSigma),
+                         [](const Cal& c, int ch) { return c.SigmaExp(ch); },
+                         [](Cal& c, int ch, double v) { c.SetSigmaExp(ch, v); })
+                         .MergedBy(CalPartExpSigma));
+    // The star: the program works the first out (the tab's note says so).
+    const char* const captions[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
     for (int i = 0; i < 3; ++i)
-        fields.push_back(
-            Merged(IndexedNumberField(
-                       "SigmaBox", i, CalBoxForm::Real, [i](const Cal& c, int ch) { return c.Sigma(ch, i); },
-                       [i](Cal& c, int ch, double v) { c.SetSigma(ch, i, v); }),
-                   i == 0 ? CalPartExpSigma : CalPartPolySigma));
+        fields.push_back(Number(
+                             ElementName("SigmaBox", i), captions[i], CalBoxForm::Real,
+                             ChannelValue(CalPartPolySigma),
+                             [i](const Cal& c, int ch) { return c.Sigma(ch, i); },
+                             [i](Cal& c, int ch, double v) { c.SetSigma(ch, i, v); })
+                             .MergedBy(i == 0 ? CalPartExpSigma : CalPartPolySigma));
 }
 
 void AddChannelFields(std::vector<Field>& fields)
 {
     const CalBoxForm real = CalBoxForm::Real;
-    for (int i = 0; i < 5; ++i) {
-        Field gain = Merged(IndexedNumberField(
-                                "GainBox", i, real, [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
-                                [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); }),
-                            CalPartGain, true);
-        gain.box.followsReceiver = true;
-        fields.push_back(gain);
-    }
-    fields.push_back(NumberField(
-        "RNomBox", real, true, [](const Cal& c, int ch) { return c.RNominal(ch); },
+    for (int i = 0; i < 5; ++i)
+        fields.push_back(Number(
+                             ElementName("GainBox", i), QStringLiteral("Gain %1").arg(i + 1), real,
+                             ChannelValue(CalPartGain),
+                             [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
+                             [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); })
+                             .MergedBy(CalPartGain, true)
+                             .FollowsReceiver());
+    // A Corvo's image keeps the offsets of gains 1 and 2 in a byte each.
+    for (int i = 0; i < 5; ++i)
+        fields.push_back(i < 2 ? Offset(i).OnCorvo(CorvoByteOffsetRange) : Offset(i));
+    fields.push_back(Number(
+        "RNomBox", "Nominal Ref", real, ChannelValue(CalPartReference),
+        [](const Cal& c, int ch) { return c.RNominal(ch); },
         [](Cal& c, int ch, double v) { c.SetRNominal(ch, v); }));
     // A plain store: the mu is not moved to another gain setting.
-    fields.push_back(Merged(NumberField(
-                                "MuBox", real, true, [](const Cal& c, int ch) { return c.Mu(ch); },
-                                [](Cal& c, int ch, double v) { c.SetMu(ch, 0, v); }),
-                            CalPartMu, true));
-    fields.push_back(Merged(NumberField(
-                                "MuRhoBox", CalBoxForm::RealOrUnknown, true,
-                                [](const Cal& c, int ch) { return c.MuRho(ch); },
-                                [](Cal& c, int ch, double v) { c.SetMuRho(ch, v); }),
-                            CalPartMu));
-    fields.push_back(NumberField(
-        "Beta2bbBox", real, true, [](const Cal& c, int ch) { return c.beta2bb(ch); },
+    fields.push_back(Number(
+                         "MuBox", "Mu", real, ChannelValue(CalPartMu),
+                         [](const Cal& c, int ch) { return c.Mu(ch); },
+                         [](Cal& c, int ch, double v) { c.SetMu(ch, 0, v); })
+                         .MergedBy(CalPartMu, true));
+    fields.push_back(Number(
+                         "MuRhoBox", "Mu Rho", CalBoxForm::RealOrUnknown, ChannelValue(CalPartMu),
+                         [](const Cal& c, int ch) { return c.MuRho(ch); },
+                         [](Cal& c, int ch, double v) { c.SetMuRho(ch, v); })
+                         .MergedBy(CalPartMu));
+    // On a fluorescence channel the viewer captions it "Fl Scale Factor".
+    fields.push_back(Number(
+        "Beta2bbBox", "bb/Beta", real, ChannelValue(CalPartAttenuation),
+        [](const Cal& c, int ch) { return c.beta2bb(ch); },
         [](Cal& c, int ch, double v) { c.Setbeta2bb(ch, v); }));
     AddSigmaFields(fields);
     // The mu merge takes the calibration temperature the mu was measured at.
-    fields.push_back(
-        Merged(NumberField(
-                   "bCalTempBox", CalBoxForm::Single, true, [](const Cal& c, int) { return c.bCalTemp; },
-                   [](Cal& c, int, double v) { c.bCalTemp = static_cast<float>(v); }),
-               CalPartMu));
-    fields.push_back(NumberField(
-        "bTempCoeffBox", real, true, [](const Cal& c, int ch) { return c.bTempCoeff(ch); },
+    fields.push_back(Number(
+                         "bCalTempBox", "Cal Temp", CalBoxForm::Single, CalibrationValue(CalPartTempCoeff),
+                         [](const Cal& c, int) { return c.bCalTemp; },
+                         [](Cal& c, int, double v) { c.bCalTemp = static_cast<float>(v); })
+                         .MergedBy(CalPartMu));
+    fields.push_back(Number(
+        "bTempCoeffBox", "Temp Coeff", real, ChannelValue(CalPartTempCoeff),
+        [](const Cal& c, int ch) { return c.bTempCoeff(ch); },
         [](Cal& c, int ch, double v) { c.SetbTempCoeff(ch, v); }));
 }
 
 void AddDepthFields(std::vector<Field>& fields)
 {
-    fields.push_back(NumberField(
-        "DepthCal_box", CalBoxForm::Single, true, [](const Cal& c, int) { return c.DepthCal; },
+    const CalBoxForm single = CalBoxForm::Single;
+    fields.push_back(Number(
+        "DepthCal_box", "Depth Coefficient", single, CalibrationValue(CalPartDepth),
+        [](const Cal& c, int) { return c.DepthCal; },
         [](Cal& c, int, double v) { c.DepthCal = static_cast<float>(v); }));
-    fields.push_back(NumberField(
-        "DepthOffset_box", CalBoxForm::Single, true, [](const Cal& c, int) { return c.DepthOff; },
+    fields.push_back(Number(
+        "DepthOffset_box", "Depth Offset", single, CalibrationValue(CalPartDepth),
+        [](const Cal& c, int) { return c.DepthOff; },
         [](Cal& c, int, double v) { c.DepthOff = static_cast<float>(v); }));
 }
 
@@ -154,194 +217,81 @@ void AddAttenuationFields(std::vector<Field>& fields)
 {
     const CalBoxForm single = CalBoxForm::Single;
     const CalBoxForm whole32 = CalBoxForm::Whole32;
+    const Edits attenuation = CalibrationValue(CalPartAttenuation);
+    const Edits tempCoeff = CalibrationValue(CalPartTempCoeff);
     auto f = [](double v) { return static_cast<float>(v); };
     auto i32 = [](double v) { return static_cast<int32_t>(v); }; // the box has checked the range
-    fields.push_back(NumberField(
-        "TrNought_box", whole32, true, [](const Cal& c, int) { return c.TrNought(0); },
-        [=](Cal& c, int, double v) { c.SetTrNought(0, i32(v)); }));
-    fields.push_back(NumberField(
-        "TrPure_box", whole32, true, [](const Cal& c, int) { return c.TrPure(0); },
-        [=](Cal& c, int, double v) { c.SetTrPure(0, i32(v)); }));
-    fields.push_back(NumberField(
-        "TrAir_box", whole32, true, [](const Cal& c, int) { return c.TrAir(0); },
+    fields.push_back(Number(
+                         "TrNought_box", "Trans Offset", whole32, attenuation,
+                         [](const Cal& c, int) { return c.TrNought(0); },
+                         [=](Cal& c, int, double v) { c.SetTrNought(0, i32(v)); })
+                         .OnCorvo(CorvoTrNoughtRange));
+    fields.push_back(Number(
+                         "TrPure_box", "Trans Pure", whole32, attenuation,
+                         [](const Cal& c, int) { return c.TrPure(0); },
+                         [=](Cal& c, int, double v) { c.SetTrPure(0, i32(v)); })
+                         .OnCorvo(CorvoTrPureRange));
+    fields.push_back(Number(
+        "TrAir_box", "Trans Air", whole32, attenuation, [](const Cal& c, int) { return c.TrAir(0); },
         [=](Cal& c, int, double v) { c.SetTrAir(0, i32(v)); }));
-    fields.push_back(NumberField(
-        "BetaPureBox", single, true, [](const Cal& c, int) { return c.betaPure(0); },
+    fields.push_back(Number(
+        "BetaPureBox", "Beta Pure", single, attenuation, [](const Cal& c, int) { return c.betaPure(0); },
         [=](Cal& c, int, double v) { c.SetbetaPure(0, f(v)); }));
-    fields.push_back(NumberField(
-        "PathLength_box", single, true, [](const Cal& c, int) { return c.KPath(0); },
-        [=](Cal& c, int, double v) { c.SetKPath(0, f(v)); }));
-    fields.push_back(NumberField(
-        "APureBox", single, true, [](const Cal& c, int) { return c.aPure(0); },
+    fields.push_back(Number(
+        "PathLength_box", "Path Length", single, CalibrationValue(CalPartConfiguration),
+        [](const Cal& c, int) { return c.KPath(0); }, [=](Cal& c, int, double v) { c.SetKPath(0, f(v)); }));
+    fields.push_back(Number(
+        "APureBox", "a Pure", single, attenuation, [](const Cal& c, int) { return c.aPure(0); },
         [=](Cal& c, int, double v) { c.SetaPure(0, f(v)); }));
     for (int i = 0; i < 4; ++i)
-        fields.push_back(IndexedNumberField(
-            "Chi_box", i, single, [i](const Cal& c, int) { return c.KChi(0, i); },
+        fields.push_back(Number(
+            ElementName("Chi_box", i), QStringLiteral("Chi %1").arg(i), single, attenuation,
+            [i](const Cal& c, int) { return c.KChi(0, i); },
             [=](Cal& c, int, double v) { c.SetKChi(0, i, f(v)); }));
     // "TempCoef1" to "TempCoef6" are boxes 8 to 13.
     for (int i = 0; i < 6; ++i)
-        fields.push_back(IndexedNumberField(
-            "TempCo_box", i + 8, single, [i](const Cal& c, int) { return c.KTempCoeff(0, i); },
+        fields.push_back(Number(
+            ElementName("TempCo_box", i + 8), QStringLiteral("TempCoef%1").arg(i + 1), single, tempCoeff,
+            [i](const Cal& c, int) { return c.KTempCoeff(0, i); },
             [=](Cal& c, int, double v) { c.SetKTempCoeff(0, i, f(v)); }));
-    fields.push_back(NumberField(
-        "Lambda_box", CalBoxForm::Whole16, false, [](const Cal& c, int) { return c.KLambda(0); },
+    // Shown and stored, never edited.
+    fields.push_back(Number(
+        "Lambda_box", "Lambda", CalBoxForm::Whole16, NeverEdited,
+        [](const Cal& c, int) { return c.KLambda(0); },
         [](Cal& c, int, double v) { c.SetKLambda(0, static_cast<int16_t>(v)); }));
-    fields.push_back(NumberField(
-        "DeltaLambda_box", CalBoxForm::Whole16, false, [](const Cal& c, int) { return c.KDeltaLambda(0); },
+    fields.push_back(Number(
+        "DeltaLambda_box", "Delta Lambda", CalBoxForm::Whole16, NeverEdited,
+        [](const Cal& c, int) { return c.KDeltaLambda(0); },
         [](Cal& c, int, double v) { c.SetKDeltaLambda(0, static_cast<int16_t>(v)); }));
-    fields.push_back(NumberField(
-        "AttnCalTemp_box", single, true, [](const Cal& c, int) { return c.KCalTemp(0); },
+    fields.push_back(Number(
+        "AttnCalTemp_box", "Cal Temp", single, tempCoeff, [](const Cal& c, int) { return c.KCalTemp(0); },
         [=](Cal& c, int, double v) { c.SetKCalTemp(0, f(v)); }));
     for (int i = 0; i < 2; ++i)
-        fields.push_back(IndexedNumberField(
-            "KDepth_Coeff_Box", i, single, [i](const Cal& c, int) { return c.KDepthCoeff(0, i); },
+        fields.push_back(Number(
+            ElementName("KDepth_Coeff_Box", i), QStringLiteral("DepthCoef%1").arg(i + 1), single, attenuation,
+            [i](const Cal& c, int) { return c.KDepthCoeff(0, i); },
             [=](Cal& c, int, double v) { c.SetKDepthCoeff(0, i, f(v)); }));
-    fields.push_back(NumberField(
-        "KDepth_Thresh_Box", whole32, true, [](const Cal& c, int) { return c.KDepthThresh(0, 0); },
-        [=](Cal& c, int, double v) { c.SetKDepthThresh(0, 0, i32(v)); }));
+    fields.push_back(Number(
+                         "KDepth_Thresh_Box", "DepthThresh", whole32, attenuation,
+                         [](const Cal& c, int) { return c.KDepthThresh(0, 0); },
+                         [=](Cal& c, int, double v) { c.SetKDepthThresh(0, 0, i32(v)); })
+                         .OnCorvo(CorvoDepthThreshRange));
 }
 
 // Shown only: identification, the channel's name and wavelength.
 void AddShownFields(std::vector<Field>& fields)
 {
+    fields.push_back(Text("ModelBox", "Model", NeverEdited,
+                          [](const Cal& c, int) { return DeviceTypeName(c.DeviceType); }));
+    fields.push_back(Text("LabelBox", "Label", NeverEdited, [](const Cal& c, int) { return c.Label; }));
     fields.push_back(
-        TextField("ModelBox", false, [](const Cal& c, int) { return DeviceTypeName(c.DeviceType); }));
-    fields.push_back(TextField("LabelBox", false, [](const Cal& c, int) { return c.Label; }));
-    fields.push_back(TextField("SerialBox", false, [](const Cal& c, int) { return c.SerialNum; }));
-    fields.push_back(TextField("ConfigBox", false, [](const Cal& c, int) { return c.ConfigStr; }));
-    fields.push_back(TextField("ChanNameBox", false, [](const Cal& c, int ch) { return c.name(ch); }));
-    fields.push_back(NumberField("bLambdaBox", CalBoxForm::Whole16, false,
-                                 [](const Cal& c, int ch) { return c.lambda(ch); }));
-}
-
-// The name of a group of boxes ("GainBox" for "GainBox_3"), or the box's own.
-QString GroupName(const QString& name)
-{
-    const qsizetype cut = name.lastIndexOf(u'_');
-    bool indexed = false;
-    if (cut > 0)
-        name.mid(cut + 1).toInt(&indexed);
-    return indexed ? name.left(cut) : name;
-}
-
-// The part an edit of each box changes, as the comparison of calibrations
-// files its value, and whether the value belongs to the whole calibration.
-// The boxes that are never edited change no part.
-void MarkParts(std::vector<Field>& fields)
-{
-    struct Mark {
-        const char* group;
-        int32_t part;
-        bool wholeCalibration;
-    };
-    static const Mark marks[] = {
-        {"CommentBox", CalPartComment, true},
-        {"GainBox", CalPartGain, false},
-        {"RNomBox", CalPartReference, false},
-        {"MuBox", CalPartMu, false},
-        {"MuRhoBox", CalPartMu, false},
-        {"Beta2bbBox", CalPartAttenuation, false},
-        {"SigmaExpBox", CalPartExpSigma, false},
-        {"SigmaBox", CalPartPolySigma, false},
-        {"bCalTempBox", CalPartTempCoeff, true},
-        {"bTempCoeffBox", CalPartTempCoeff, false},
-        {"DepthCal_box", CalPartDepth, true},
-        {"DepthOffset_box", CalPartDepth, true},
-        {"TrNought_box", CalPartAttenuation, true},
-        {"TrPure_box", CalPartAttenuation, true},
-        {"TrAir_box", CalPartAttenuation, true},
-        {"BetaPureBox", CalPartAttenuation, true},
-        {"PathLength_box", CalPartConfiguration, true},
-        {"APureBox", CalPartAttenuation, true},
-        {"Chi_box", CalPartAttenuation, true},
-        {"TempCo_box", CalPartTempCoeff, true},
-        {"AttnCalTemp_box", CalPartTempCoeff, true},
-        {"KDepth_Coeff_Box", CalPartAttenuation, true},
-        {"KDepth_Thresh_Box", CalPartAttenuation, true},
-    };
-    for (Field& field : fields) {
-        const QString group = GroupName(field.box.name);
-        for (const Mark& mark : marks) {
-            if (field.box.editable && group == QLatin1String(mark.group)) {
-                field.box.part = mark.part;
-                field.box.wholeCalibration = mark.wholeCalibration;
-            }
-        }
-    }
-}
-
-// The caption beside each box, by box name ("Gain 3" for "GainBox_2").
-QHash<QString, QString> Captions()
-{
-    QHash<QString, QString> captions{
-        {QStringLiteral("ModelBox"), QStringLiteral("Model")},
-        {QStringLiteral("LabelBox"), QStringLiteral("Label")},
-        {QStringLiteral("SerialBox"), QStringLiteral("Serial Number")},
-        {QStringLiteral("ConfigBox"), QStringLiteral("Configuration ID")},
-        {QStringLiteral("CommentBox"), QStringLiteral("Comment")},
-        {QStringLiteral("ChanNameBox"), QStringLiteral("Name")},
-        {QStringLiteral("bLambdaBox"), QStringLiteral("Lambda")},
-        {QStringLiteral("RNomBox"), QStringLiteral("Nominal Ref")},
-        {QStringLiteral("MuBox"), QStringLiteral("Mu")},
-        {QStringLiteral("Beta2bbBox"), QStringLiteral("bb/Beta")},
-        {QStringLiteral("bCalTempBox"), QStringLiteral("Cal Temp")},
-        {QStringLiteral("bTempCoeffBox"), QStringLiteral("Temp Coeff")},
-        {QStringLiteral("SigmaExpBox"), QStringLiteral("Sigma kExp")},
-        {QStringLiteral("MuRhoBox"), QStringLiteral("Mu Rho")},
-        {QStringLiteral("DepthCal_box"), QStringLiteral("Depth Coefficient")},
-        {QStringLiteral("DepthOffset_box"), QStringLiteral("Depth Offset")},
-        {QStringLiteral("Lambda_box"), QStringLiteral("Lambda")},
-        {QStringLiteral("DeltaLambda_box"), QStringLiteral("Delta Lambda")},
-        {QStringLiteral("TrNought_box"), QStringLiteral("Trans Offset")},
-        {QStringLiteral("TrPure_box"), QStringLiteral("Trans Pure")},
-        {QStringLiteral("TrAir_box"), QStringLiteral("Trans Air")},
-        {QStringLiteral("PathLength_box"), QStringLiteral("Path Length")},
-        {QStringLiteral("AttnCalTemp_box"), QStringLiteral("Cal Temp")},
-        {QStringLiteral("BetaPureBox"), QStringLiteral("Beta Pure")},
-        {QStringLiteral("KDepth_Thresh_Box"), QStringLiteral("DepthThresh")},
-        {QStringLiteral("APureBox"), QStringLiteral("a Pure")},
-    };
-    const char* const sigmas[] = {"*Sigma k1", "Sigma k2", "Sigma k3"};
-    for (int i = 0; i < 3; ++i)
-        captions.insert(ElementName("SigmaBox", i), QLatin1String(sigmas[i]));
-    for (int i = 0; i < 5; ++i) {
-        captions.insert(ElementName("GainBox", i), QStringLiteral("Gain %1").arg(i + 1));
-        captions.insert(ElementName("OffsetBox", i), QStringLiteral("Offset %1").arg(i + 1));
-    }
-    for (int i = 0; i < 6; ++i)
-        captions.insert(ElementName("TempCo_box", i + 8), QStringLiteral("TempCoef%1").arg(i + 1));
-    for (int i = 0; i < 4; ++i)
-        captions.insert(ElementName("Chi_box", i), QStringLiteral("Chi %1").arg(i));
-    for (int i = 0; i < 2; ++i)
-        captions.insert(ElementName("KDepth_Coeff_Box", i), QStringLiteral("DepthCoef%1").arg(i + 1));
-    return captions;
-}
-
-// A Corvo keeps its calibration in an image whose fields are narrower than
-// the calibration's: a box takes only what the sensor can hold.
-std::optional<CalBoxBounds> CorvoBoundsOf(const QString& name)
-{
-    static const QHash<QString, CorvoImageRange> ranges = {
-        {ElementName("OffsetBox", 0), CorvoByteOffsetRange},
-        {ElementName("OffsetBox", 1), CorvoByteOffsetRange},
-        {QStringLiteral("TrNought_box"), CorvoTrNoughtRange},
-        {QStringLiteral("TrPure_box"), CorvoTrPureRange},
-        {QStringLiteral("KDepth_Thresh_Box"), CorvoDepthThreshRange},
-    };
-    const auto range = ranges.constFind(name);
-    if (range == ranges.cend())
-        return std::nullopt;
-    return CalBoxBounds{double(range->lowest), double(range->highest)};
-}
-
-// Every row's caption and Corvo bounds.
-void AddCaptionsAndBounds(std::vector<CalViewerBox>& rows)
-{
-    const QHash<QString, QString> captions = Captions();
-    for (CalViewerBox& row : rows) {
-        row.caption = captions.value(row.name);
-        row.corvoBounds = CorvoBoundsOf(row.name);
-    }
+        Text("SerialBox", "Serial Number", NeverEdited, [](const Cal& c, int) { return c.SerialNum; }));
+    fields.push_back(
+        Text("ConfigBox", "Configuration ID", NeverEdited, [](const Cal& c, int) { return c.ConfigStr; }));
+    fields.push_back(
+        Text("ChanNameBox", "Name", NeverEdited, [](const Cal& c, int ch) { return c.name(ch); }));
+    fields.push_back(Number("bLambdaBox", "Lambda", CalBoxForm::Whole16, NeverEdited,
+                            [](const Cal& c, int ch) { return c.lambda(ch); }));
 }
 
 // The fields in the order they are written back: the comment, the channel's
@@ -350,14 +300,14 @@ const std::vector<Field>& Fields()
 {
     static const std::vector<Field> fields = [] {
         std::vector<Field> list;
-        list.push_back(TextField(
-            "CommentBox", true, [](const Cal& c, int) { return c.Comment; },
+        list.push_back(Text(
+            "CommentBox", "Comment", CalibrationValue(CalPartComment),
+            [](const Cal& c, int) { return c.Comment; },
             [](Cal& c, const QString& text) { c.Comment = text; }));
         AddChannelFields(list);
         AddDepthFields(list);
         AddAttenuationFields(list);
         AddShownFields(list);
-        MarkParts(list);
         return list;
     }();
     return fields;
@@ -417,17 +367,8 @@ const std::vector<CalViewerBox>& CalViewerBoxes()
 {
     static const std::vector<CalViewerBox> boxes = [] {
         std::vector<CalViewerBox> list;
-        for (const Field& field : Fields()) {
+        for (const Field& field : Fields())
             list.push_back(field.box);
-            if (field.box.name == QLatin1String("GainBox_4")) {
-                for (int i = 0; i < 5; ++i) {
-                    CalViewerBox offset = Row(OffsetBoxName(i), CalBoxForm::Whole16, true, true);
-                    offset.part = offset.mergedBy = CalPartOffset;
-                    list.push_back(offset);
-                }
-            }
-        }
-        AddCaptionsAndBounds(list);
         return list;
     }();
     return boxes;
@@ -484,13 +425,17 @@ QString OffsetBoxName(int gainIndex)
 
 QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
 {
+    const bool offsets = calibration.HasOffsets();
     QMap<QString, QString> texts;
-    for (const Field& field : Fields())
-        texts.insert(field.box.name, field.text(calibration, chan));
-    const QStringList offsets =
-        calibration.HasOffsets() ? OffsetTexts(calibration, chan, kind) : QStringList(5, QString());
-    for (int i = 0; i < 5; ++i)
-        texts.insert(OffsetBoxName(i), offsets[i]);
+    for (const Field& field : Fields()) {
+        if (field.offsetGain == 0)
+            texts.insert(field.box.name, field.text(calibration, chan));
+        else if (offsets)
+            texts.insert(field.box.name, CalBoxText(CalBoxForm::Whole16,
+                                                    OffsetOf(calibration, chan, kind, field.offsetGain)));
+        else
+            texts.insert(field.box.name, QString());
+    }
     return texts;
 }
 
@@ -500,19 +445,16 @@ void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetK
     const bool follower = GainsFollowedChannel(calibration, chan) >= 0;
     for (const Field& field : Fields()) {
         const auto text = texts.constFind(field.box.name);
-        if (field.store && text != texts.constEnd() && !(follower && field.box.followsReceiver)) {
+        if (text == texts.constEnd() || (follower && field.box.followsReceiver))
+            continue;
+        if (field.offsetGain != 0) {
+            StoreOffsetText(calibration, chan, kind, field.offsetGain, *text);
+        } else if (field.store) {
             try {
                 field.store(calibration, chan, field.box.name, *text);
             } catch (const std::exception&) {
                 // The calibration refused the value (a coupled gain it cannot
                 // work out); the boxes after it are stored all the same.
-            }
-        }
-        if (field.box.name == QLatin1String("GainBox_4")) {
-            for (int i = 0; i < 5; ++i) {
-                const auto offset = texts.constFind(OffsetBoxName(i));
-                if (offset != texts.constEnd())
-                    StoreOffsetText(calibration, chan, kind, i + 1, *offset);
             }
         }
     }

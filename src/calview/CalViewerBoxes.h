@@ -26,10 +26,10 @@ struct CalViewerBox {
     CalBoxForm form = CalBoxForm::Text;
     bool editable = false; // false: never editable
     bool stored = false;   // written back into the calibration
-    // The part of the calibration an edit of the box changes (0 for a box
-    // never edited), as the comparison of calibrations files its value, and
-    // whether the value belongs to the whole calibration rather than to the
-    // channel shown.
+    // The part of the calibration an edit of the box changes, as the
+    // comparison of calibrations files its value (an editable box always
+    // names one; 0 for a box never edited), and whether the value belongs to
+    // the whole calibration rather than to the channel shown.
     int32_t part = 0;
     bool wholeCalibration = false;
     // The parts whose merge in the calibration dialog writes the value anew

@@ -284,6 +284,7 @@ TEST_F(BinaryCalImage, AnImageOfAKnownSensorTakesTheSensorsModel)
         CalibrationDataClass cal = SampleCorvo();
         cal.DeviceType = c.written;
         cal.SetSigma(0, 0, 0.5);
+        cal.SetSigmaExp(0, 50);
         ASSERT_TRUE(SaveBinaryCalFile(cal, Path()));
         for (const bool fromBytes : {false, true}) {
             SCOPED_TRACE(fromBytes ? "bytes" : "file");
@@ -302,11 +303,11 @@ TEST_F(BinaryCalImage, AnImageOfAKnownSensorTakesTheSensorsModel)
             EXPECT_EQ(back.SerialNum,
                       QString::number(ImageModelOf(c.written), 16).toUpper() + QStringLiteral("V1505300"));
             // Only a calibration of a model knows its channel, and so works out
-            // Sigma k1 (at pure water, 650 nm, SigmaExp 0.25: kbb = 0.8 x bbw
+            // Sigma k1 (at pure water, 650 nm, SigmaExp 50: kbb = 0.8 x bbw
             // with bbw = 8.03 x 0.000112 x (525 / 650)^4.32 = 0.000357, so
-            // exp(-0.25 x 0.000286) = 0.99993, 1 to three decimals); the
+            // exp(-50 x 0.000286) = 0.98580, 0.986 to three decimals); the
             // image's 0.5 stays when the model is unknown.
-            EXPECT_DOUBLE_EQ(back.Sigma(0, 0), c.read == DeviceUnknown ? 0.5 : 1.0);
+            EXPECT_DOUBLE_EQ(back.Sigma(0, 0), c.read == DeviceUnknown ? 0.5 : 0.986);
         }
     }
 }

@@ -1262,6 +1262,25 @@ std::vector<Story> Stories()
          Join({GainValues(0, {1, 10.1, 101, 1010, 10100}), GainValues(1, {1, 10.1, 101, 1010, 10100}),
                GainValues(2, {1, 10.1, 101, 1010, 10100}), GainValues(3, {0.099, 1, 101, 1010, 10100}),
                Lv4OffsetRun()})});
+    // A fluorescence channel's mu typed, then "From File..." refuses a file
+    // of another model than the connected sensor's after "Yes" and applies
+    // the baseline again, whose merge takes the fluorescence channels' mu
+    // from the baseline (0.00421): the typed mu is put back, still typed.
+    stories.push_back({"a fluorescence mu typed, then the baseline applied again",
+                       "lumivane6.cal",
+                       [](Scene& s) {
+                           s.Type("MuBox", 6, "0.0777");
+                           s.Ok();
+                           s.person.QueueAnswers({AnswerYes});
+                           EXPECT_EQ(s.model.ConfirmReplaceBaseline(), AnswerYes);
+                           s.model.ApplyBaselineCalibration();
+                       },
+                       {ReplacingTheBaseline},
+                       {{"MuBox", 6, NoOffsetKind, 0.0777}},
+                       {},
+                       {{"MuBox", 6, NoOffsetKind, 0.0777}},
+                       true,
+                       TypedAt});
     // Offsets unticked while a typed gain stays: the revision keeps the
     // time of the typing, not the baseline's.
     stories.push_back({"offsets unticked while a typed gain stays",
@@ -1290,6 +1309,16 @@ std::vector<Story> Stories()
                            s.viewer.View().UpdateSigmas();
                            s.model.SetChecked(NewDataBox::Mu, false);
                        }});
+    // Gain 3 typed, another channel shown and this one again, then typed
+    // back to the 99.87 it showed before, and OK: nothing is typed, so
+    // nothing is recorded and closing finds nothing unsaved.
+    stories.push_back(
+        {"a gain typed, then typed back after another channel, and OK", "lumivane4.cal", [](Scene& s) {
+             s.Type("GainBox_2", 0, "123");
+             s.viewer.View().ChangeChannel(1);
+             s.Type("GainBox_2", 0, "99.87");
+             s.Ok();
+         }});
     // Typed into the open viewer and left there: nothing is recorded yet,
     // but closing finds it.
     stories.push_back({"a gain typed and left in the open viewer",

@@ -303,6 +303,69 @@ TEST(CalViewerModelTest, AnEditCountsHoweverSmall)
     }
 }
 
+// A value typed back to what its box showed before the user typed into it
+// is typed no more, however the viewer was worked in between: another
+// channel or offset kind shown and this one again (the box then shows the
+// first typing), or a look at what is typed. Typed to another value, it is
+// typed still. Confirming then marks only what is typed, and stamps the
+// time only for it.
+TEST(CalViewerModelTest, AValueTypedBackIsNoLongerTyped)
+{
+    enum Between { Look, OtherChannel, OtherKind };
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* box;
+        const char* first; // typed on channel 1 over what the box showed
+        Between between;
+        int backOn; // the channel shown when typing again
+        const char* back;
+        int32_t part;      // typed in the end; 0: nothing
+        const char* after; // the box shows, confirmed
+    };
+    const Case cases[] = {
+        {"gain 3 back after another channel", "lumivane4.cal", "GainBox_2", "123", OtherChannel, 0, "99.87",
+         0, "99.87"},
+        {"gain 3 back with another zero", "lumivane4.cal", "GainBox_2", "123", OtherChannel, 0, "99.870", 0,
+         "99.87"},
+        {"gain 3 to another value", "lumivane4.cal", "GainBox_2", "123", OtherChannel, 0, "99.88",
+         CalPartGain, "99.88"},
+        {"gain 3 back after a look", "lumivane4.cal", "GainBox_2", "123", Look, 0, "99.87", 0, "99.87"},
+        {"the calibration temperature back on another channel", "lumivane4.cal", "bCalTempBox", "25",
+         OtherChannel, 1, "20", 0, "20"},
+        {"the comment back after another channel", "lumivane6.cal", "CommentBox", "Moved", OtherChannel, 0,
+         "Deck unit, spare head", 0, "Deck unit, spare head"},
+        {"a dark offset back after the nominal ones", "lumivane6.cal", "OffsetBox_0", "17", OtherKind, 0,
+         "10", 0, "10"},
+        {"a dark offset to another value", "lumivane6.cal", "OffsetBox_0", "17", OtherKind, 0, "11",
+         CalPartOffset, "11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto source = SharedFixture(c.file);
+        const double calTime = source->CalTime;
+        CalViewerModel viewer = Opened(source);
+        viewer.boxes[c.box] = c.first;
+        if (c.between == Look) {
+            ASSERT_EQ(viewer.TypedValues().size(), 1u);
+        } else if (c.between == OtherChannel) {
+            viewer.ChangeChannel(1);
+        } else {
+            viewer.SelectOffsetKind(NominalOffsets);
+            viewer.SelectOffsetKind(DarkOffsets);
+        }
+        viewer.ChangeChannel(c.backOn);
+        EXPECT_EQ(viewer.boxes[c.box], c.first);
+        viewer.boxes[c.box] = c.back;
+        EXPECT_EQ(viewer.TypedValues().size(), c.part != 0 ? 1u : 0u);
+        EXPECT_EQ(viewer.localChanged(), c.part);
+        viewer.SaveChangesToSourceCal(calTime + 1);
+        EXPECT_EQ(source->Changed, c.part);
+        EXPECT_EQ(source->CalTime, c.part != 0 ? calTime + 1 : calTime);
+        EXPECT_EQ(CalViewerTexts(*source, c.backOn, DarkOffsets)[c.box], c.after);
+    }
+}
+
 TEST(CalViewerModelTest, ChangesCollectOverConfirmationsAndUntilTheNextCopy)
 {
     const auto source = SharedFixture("lumivane4.cal");
@@ -377,6 +440,7 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
 {
     const ScopedTestProcessingParams params; // pure water left out of the sigma factor
     const auto source = SharedFixture("lumivane4.cal");
+    source->SetSigma(1, 1, 20);
     CalViewerModel viewer = Opened(source);
     const QString sigma = viewer.boxes["SigmaBox_0"];
     viewer.boxes["SigmaBox_0"] = "123";
@@ -395,10 +459,10 @@ TEST(CalViewerModelTest, UpdatingSigmasDropsWhatWasTypedInTheBoxes)
     const std::vector<CalTypedValue> typed = viewer.TypedValues();
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(typed[0].value.box, "DepthCal_box");
-    // Channel 2 (532 nm, Sigma2 .041, Sigma3 0) at pure water: kbb = 0.8 x bbw
+    // Channel 2 (532 nm, Sigma2 20, Sigma3 0) at pure water: kbb = 0.8 x bbw
     // with bbw = 8.03 x 0.000112 x (525 / 532)^4.32 = 0.000849, so Sigma k1 =
-    // 1 - 0.041 x 0.000680 = 0.99997, 1 to three decimals (the file holds .998).
-    EXPECT_DOUBLE_EQ(viewer.WorkCal().Sigma(1, 0), 1.0);
+    // 1 - 20 x 0.000680 = 0.98641, 0.986 to three decimals (the file holds .998).
+    EXPECT_DOUBLE_EQ(viewer.WorkCal().Sigma(1, 0), 0.986);
     // Worked out on every channel, which a confirmation tells.
     const std::vector<CalEditableValue> workedOut = viewer.PendingValues().workedOut;
     ASSERT_EQ(workedOut.size(), 4u);

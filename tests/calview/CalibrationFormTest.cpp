@@ -16,6 +16,7 @@
 #include "util/PathUtils.h"
 #include "util/SettingsStore.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,11 +131,29 @@ TEST_F(CalibrationFormTest, OpensOnTheGeneralTabWithTheCalibrationsSource)
     EXPECT_EQ(Text(second.get(), "ModelBox"), "Lumivane-6");
 }
 
-TEST_F(CalibrationFormTest, EveryBoxOfTheCalibrationHasItsControl)
+// Each box has its control, captioned as its row says (the comment's
+// caption stands above a note of its own).
+TEST_F(CalibrationFormTest, EveryBoxOfTheCalibrationHasItsCaptionedControl)
 {
     auto form = Open(Fixture("acorvo.cal"));
-    for (const CalViewerBox& box : CalViewerBoxes())
-        EXPECT_NE(form->findChild<QWidget*>(box.name), nullptr) << box.name.toStdString();
+    QHash<const QWidget*, QString> captions;
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->buddy())
+            captions.insert(label->buddy(), label->text());
+    }
+    QStringList labels;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        labels << label->text();
+    for (const CalViewerBox& box : CalViewerBoxes()) {
+        SCOPED_TRACE(box.name.toStdString());
+        const auto* control = form->findChild<QWidget*>(box.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(box.caption.isEmpty());
+        if (box.name == QLatin1String("CommentBox"))
+            EXPECT_TRUE(labels.contains(box.caption));
+        else
+            EXPECT_EQ(captions.value(control), box.caption);
+    }
 }
 
 TEST_F(CalibrationFormTest, TabsAndBoxesFollowTheModel)

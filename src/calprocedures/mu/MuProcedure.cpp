@@ -177,12 +177,10 @@ void MuProcedure::EditCell(int row, int column, const QString& text)
     SetCell(row, column, text);
     if (column == RhoColumn)
         m_rhoKept[size_t(row - 1)] = true;
-    if (column == RhoColumn && m_session.Measured.MuDone) {
-        if (m_curvesShown)
-            Calculate();
-        else
-            TellNoCurves();
-    }
+    // Evaluated again with the new rho, from the curves the main window's
+    // chart holds; without them the results stay and the tab says why.
+    if (column == RhoColumn && m_session.Measured.MuDone)
+        Calculate();
     if (column == GainColumn)
         m_chosenGain[size_t(row - 1)] = UsableGain(text);
     UpdateStartMu();

@@ -106,9 +106,4 @@ private:
     int m_steps = 0;              // steps taken since "First Step"
     double m_temperatureSum = 0;  // of those steps' samples
     bool m_prefixWritten = false; // for the current distance
-    // The main window's chart still holds the curves the last evaluation
-    // read: a rho edit may evaluate them again. A load that emptied the
-    // chart and then failed leaves the earlier results standing, and
-    // evaluating the empty chart would overwrite them.
-    bool m_curvesShown = false;
 };

@@ -34,10 +34,12 @@ bool MuProcedure::Calculate()
     CalSession& s = m_session;
     View().EnableControl(MuControl::FindGains, Connected());
     View().EnableControl(MuControl::StartMu, Connected());
-    // An empty chart has no area: its mu would be 0 in every row.
+    // Only curves the chart holds are evaluated, however the evaluation was
+    // asked for: an empty chart has no area (its mu would be 0 in every
+    // row), and a load that emptied the chart and then failed leaves the
+    // results the run gave standing.
     const ChartControl* chart = s.Window.Plot.Chart;
     if (!chart || !HoldsMuCurves(chart->Group(1), s.PrimaryChannelCount)) {
-        m_curvesShown = false;
         TellNoCurves();
         return false;
     }
@@ -64,7 +66,6 @@ bool MuProcedure::Calculate()
     s.NewCal.bCalTemp = float(TextToDouble(View().BoxText(MuBox::Temperature)));
     m_rhoKept.assign(m_rhoKept.size(), true);
     s.Measured.MuDone = true;
-    m_curvesShown = true;
     s.Host().TakeNewParts(CalPartMu | CalPartExpSigma);
     return true;
 }
@@ -112,7 +113,6 @@ void MuProcedure::LoadFromFile()
     QString calFile = s.InstCal.SourceFile();
     if (!SelectDataFileAndCal(s.Window, file, calFile, true))
         return;
-    m_curvesShown = false;
     SetUpChartForInstrument(s.Window);
     ClearChartData(s.Window);
     SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotDistance);
