@@ -334,7 +334,7 @@ TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
     QFile(path).setPermissions(QFileDevice::Permissions());
     const PermissionsBindingRoot bindingRoot;
     if (!ReadingIsRefused(path))
-        GTEST_SKIP() << "permissions are not enforced for this user " << bindingRoot.Problem().toStdString();
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     CalibrationDataClass cal;
     cal.Label = QStringLiteral("gone");
     const OperationResult loaded = cal.SetSourceFile(path);

@@ -88,7 +88,7 @@ TEST(BatchListingTest, AnUnreadableCalibrationFileLetsEveryRawFileThroughWithout
     QFile::setPermissions(cal, QFileDevice::Permissions());
     const PermissionsBindingRoot bindingRoot;
     if (!ReadingIsRefused(cal))
-        GTEST_SKIP() << "permissions are not enforced for this user " << bindingRoot.Problem().toStdString();
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     EXPECT_EQ(ListEligibleFiles({"*.raw", folder.SourceFolder(), cal, false, true}),
               QStringList({"acorvo.raw", "lumivane6.raw", "nerio2.raw", "run.1.raw"}));
     EXPECT_EQ(user.messages(), QStringList());

@@ -275,8 +275,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     const PermissionsBindingRoot bindingRoot;
     if (!c.breakCopy(finalFolder, Files().RawTempFile)) {
         c.mend(finalFolder);
-        GTEST_SKIP() << "a folder cannot be made read-only for this user "
-                     << bindingRoot.Problem().toStdString();
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     }
 
     user.QueueAnswers({AnswerYes}); // save before closing

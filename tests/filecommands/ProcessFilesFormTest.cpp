@@ -445,7 +445,7 @@ TEST_F(ProcessFilesFormTest, AReadOnlyDestinationFailsEveryFileAndKeepsThemSelec
     // The conversions' threads start from this one, without the capabilities.
     const PermissionsBindingRoot bindingRoot;
     if (!WritingIsRefused(locked))
-        GTEST_SKIP() << "permissions are not enforced for this user " << bindingRoot.Problem().toStdString();
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     Open();
     ChooseDecimal();
     ToDestination(locked);

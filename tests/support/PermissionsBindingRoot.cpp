@@ -62,6 +62,14 @@ PermissionsBindingRoot::~PermissionsBindingRoot()
     Set(caps);
 }
 
+std::string PermissionsBindingRoot::NotRefusedText() const
+{
+    std::string text = "the permissions do not refuse this user";
+    if (!m_problem.isEmpty())
+        text += " (" + m_problem.toStdString() + ')';
+    return text;
+}
+
 bool ReadingIsRefused(const QString& file)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);

@@ -13,6 +13,7 @@
 // line's tests give them up in the child instead).
 
 #include <QString>
+#include <string>
 
 class PermissionsBindingRoot {
 public:
@@ -21,13 +22,13 @@ public:
     PermissionsBindingRoot(const PermissionsBindingRoot&) = delete;
     PermissionsBindingRoot& operator=(const PermissionsBindingRoot&) = delete;
 
-    // Why the capabilities are still held; "" when they were given up or
-    // never held.
-    const QString& Problem() const { return m_problem; }
+    // What a test that finds the permission granted after all says when it
+    // skips: that, and why the capabilities are still held if they are.
+    std::string NotRefusedText() const;
 
 private:
     bool m_given = false; // up by this object, to be taken back
-    QString m_problem;
+    QString m_problem;    // why they are still held; "" when given up or never held
 };
 
 // Whether the permissions of the file or folder at path refuse this thread
