@@ -16,11 +16,6 @@ void Add(StatRec& rec, double value)
 
 } // namespace
 
-void ClearStats(StatRec& rec)
-{
-    rec = StatRec{};
-}
-
 void ClearStatsTable(SampleStats& table)
 {
     table = SampleStats{};

@@ -47,7 +47,6 @@ private:
     CheckedArray<SampleStats, GainCount> m_tables;
 };
 
-void ClearStats(StatRec& rec);
 void ClearStatsTable(SampleStats& table);
 // Adds the five quantities of every channel 0..12, whether or not the sensor
 // has that channel.

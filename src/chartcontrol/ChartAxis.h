@@ -53,7 +53,6 @@ public:
     ChartAxis(const ChartAxis&) = delete;
     ChartAxis& operator=(const ChartAxis&) = delete;
 
-    ChartAxisId Id() const { return m_id; }
     QString Name() const;
 
     QString Title() const { return m_title; }

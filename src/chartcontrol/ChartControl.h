@@ -101,7 +101,6 @@ public:
     // The mouse action map.
     void ClearActions();
     void AddAction(int message, int modifier, int key, int action);
-    const std::vector<ChartActionEntry>& Actions() const { return m_actions; }
     static std::vector<ChartActionEntry> StandardZoomActions();
 
     // The plot area in pixels of the chart; the view keeps it current.

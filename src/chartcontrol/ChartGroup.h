@@ -79,7 +79,6 @@ public:
     static constexpr int MinStyles = 8;
 
     // Direct access for drawing and scaling: index from 0, points 0 .. Last()-1.
-    int Capacity() const { return m_capacity; }
     int Last() const { return m_last; }
     const std::vector<double>& XValues() const { return m_x; }
     const ChartSeriesValues& YValues(int series) const { return m_values[std::size_t(series - 1)]; }

@@ -103,6 +103,14 @@ DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial
     return result;
 }
 
+LineSource LineSourceOfFile(const QString& path)
+{
+    QString fileType;
+    QString serial;
+    ProbeFileType(path, fileType, serial);
+    return fileType == QLatin1String("raw") ? LineSource::RawRecords : LineSource::AnyFile;
+}
+
 bool DeviceTypesMatch(DeviceType dataType, DeviceType calibrationType)
 {
     if (dataType == DeviceUnknown || calibrationType == DeviceUnknown || dataType == calibrationType)

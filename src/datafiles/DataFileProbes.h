@@ -1,9 +1,10 @@
 #pragma once
 // What the head of a raw or calibrated data file says about its sensor: the
 // model, serial number and file type written in its header, or the model
-// guessed from the first data lines when it has none. Both probes read at most
+// guessed from the first data lines when it has none. The probes read at most
 // the first 301 lines, open and close the file within the call and never fail.
 
+#include "processing/LineDecoder.h"
 #include "util/InstUtils.h"
 
 #include <QString>
@@ -25,6 +26,12 @@ bool ReadFileInstrumentInfo(const QString& path, QString& fileType, InstrumentId
 // a missing serial gives "unknown". DeviceUnknown with empty texts when
 // the file cannot be opened.
 DeviceType ProbeFileType(const QString& path, QString& fileType, QString& serial);
+
+// The lines whose samples a file holds: in a file whose head shows it a raw
+// file (its header says so, or its first data lines are the sensor's
+// records), the sensor's records only; in a mu-step file, or one whose head
+// tells neither, any line of the model.
+LineSource LineSourceOfFile(const QString& path);
 
 // Whether data of one model can be calibrated with a calibration of another:
 // either unknown, the same model, x-Corvo data with the calibration of any

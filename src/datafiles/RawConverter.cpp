@@ -184,14 +184,6 @@ ConversionResult CheckRawFileFits(const QString& rawPath, const CalibrationDataC
 
 } // namespace
 
-LineSource LineSourceOfFile(const QString& path)
-{
-    QString fileType;
-    QString serial;
-    ProbeFileType(path, fileType, serial);
-    return fileType == QLatin1String("raw") ? LineSource::RawRecords : LineSource::AnyFile;
-}
-
 ConversionResult ConvertRawToDat(const QString& rawPath, const QString& datPath,
                                  const CalibrationDataClass& calibration, const CancellationToken& stop,
                                  bool yieldToEvents, const ConversionProgressSink& progress,

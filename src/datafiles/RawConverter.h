@@ -11,7 +11,6 @@
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 
-#include "processing/LineDecoder.h"
 #include "util/CancellationToken.h"
 
 #include <QString>
@@ -69,12 +68,6 @@ using ConversionProgressSink = std::function<void(int value)>;
 // for other conversions to end. Without one, a stopped conversion keeps what
 // it has.
 using KeepStoppedOutput = std::function<bool()>;
-
-// The lines whose samples a file holds: in a file whose head shows it a raw
-// file (its header says so, or its first data lines are the sensor's
-// records), the sensor's records only; in a mu-step file, or one whose head
-// tells neither, any line of the model.
-LineSource LineSourceOfFile(const QString& path);
 
 // Decodes and calibrates every data line of rawPath with the calibration and
 // its device type and writes the header and one data line per sample to

@@ -38,10 +38,9 @@ public:
 
     PlotState& Plot() const { return m_plot; }
     const CancellationToken& Stop() const { return m_stop; }
-    bool Rereading() const { return m_reread; }
-    // False once the window's chart is gone (the window closed during a yield).
-    bool HasChart() const { return !m_chart.isNull(); }
-    ChartGroup* Group(int number) const; // nullptr for a group 2 without series
+    // nullptr for a group 2 without series, and for every group once the
+    // window's chart is gone (the window closed during a yield).
+    ChartGroup* Group(int number) const;
     int Point() const { return m_point; }
 
     // Chart start: batched, nothing shown yet.

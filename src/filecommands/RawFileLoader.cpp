@@ -10,7 +10,6 @@
 #include "chart/PlotSeriesValues.h"
 #include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
-#include "datafiles/RawConverter.h"
 #include "datafiles/UserHeader.h"
 #include "filecommands/FileHeaderCapture.h"
 #include "filecommands/FileLoadGuard.h"

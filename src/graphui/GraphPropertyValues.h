@@ -67,5 +67,4 @@ struct GraphPropertyValues {
 struct GraphTarget {
     ChartControl& chart;
     WindowContext* window = nullptr;
-    bool IsMainWindow() const { return window != nullptr; }
 };

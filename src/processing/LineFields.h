@@ -308,11 +308,6 @@ private:
         m_done = end == m_end;
         m_next = m_done ? m_end : end + 1;
     }
-    double PassValue(const char16_t* end, const PlainDigits& digits)
-    {
-        Pass(end);
-        return digits.Value();
-    }
     // The value of a field that is not a plain decimal, by the general rule;
     // the reading of the field had stopped at `stop`.
     double OtherFieldValue(const char16_t* stop)

@@ -425,11 +425,6 @@ QString TextInLastParens(const QString& text)
     return text.mid(open + 1, close - open - 1);
 }
 
-QString AppendNull(const QString& text)
-{
-    return text + QChar(u'\0');
-}
-
 QString TrimAtNull(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));

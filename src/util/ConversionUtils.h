@@ -85,6 +85,5 @@ bool IsNumericText(const QString& text);
 bool IsDigitChar(const QString& text);
 QString TextInLastParens(const QString& text);
 
-// NUL-terminated text buffers.
-QString AppendNull(const QString& text);
+// The text before its first NUL (a NUL-terminated text buffer).
 QString TrimAtNull(const QString& text);

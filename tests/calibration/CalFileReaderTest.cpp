@@ -6,6 +6,7 @@
 #include "calibration/CalFile.h"
 #include "calibration/CalibrationDataClass.h"
 #include "support/FakeUserServices.h"
+#include "support/PermissionsBindingRoot.h"
 #include "util/DateUtils.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 namespace {
 
@@ -330,10 +330,11 @@ TEST_F(CalFileLoading, ACutOrIncompleteFileIsRefusedWithWhatIsMissing)
 
 TEST_F(CalFileLoading, AnUnreadableFileIsReportedAndLeavesTheCalibrationCleared)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     const QString path = WriteText(QStringLiteral("locked.cal"), "DeviceType=Nerio-2\r\n");
     QFile(path).setPermissions(QFileDevice::Permissions());
+    const PermissionsBindingRoot bindingRoot;
+    if (!ReadingIsRefused(path))
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     CalibrationDataClass cal;
     cal.Label = QStringLiteral("gone");
     const OperationResult loaded = cal.SetSourceFile(path);

@@ -1,6 +1,7 @@
 #include "filecommands/BatchListing.h"
 #include "BatchFolder.h"
 #include "support/FakeUserServices.h"
+#include "support/PermissionsBindingRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,9 @@ TEST(BatchListingTest, AnUnreadableCalibrationFileLetsEveryRawFileThroughWithout
     const QString cal = folder.Source("locked.cal");
     WriteBytes(cal, ReadBytes(ConversionFixture("acorvo.cal")));
     QFile::setPermissions(cal, QFileDevice::Permissions());
-    if (QFile(cal).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions are not enforced for this user";
+    const PermissionsBindingRoot bindingRoot;
+    if (!ReadingIsRefused(cal))
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     EXPECT_EQ(ListEligibleFiles({"*.raw", folder.SourceFolder(), cal, false, true}),
               QStringList({"acorvo.raw", "lumivane6.raw", "nerio2.raw", "run.1.raw"}));
     EXPECT_EQ(user.messages(), QStringList());

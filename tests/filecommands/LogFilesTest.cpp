@@ -7,6 +7,7 @@
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/link/WindowLogs.h"
 #include "mainwindows/WindowTitles.h"
+#include "support/PermissionsBindingRoot.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 
@@ -271,9 +272,10 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     ASSERT_EQ(SaveFileMenuCommand(Window(Slot)), 1);
     const QByteArray savedBefore = ReadBytes(Files().RawFileName);
     Receive(QStringLiteral("*second\r"));
+    const PermissionsBindingRoot bindingRoot;
     if (!c.breakCopy(finalFolder, Files().RawTempFile)) {
         c.mend(finalFolder);
-        GTEST_SKIP() << "a folder cannot be made read-only for this user";
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     }
 
     user.QueueAnswers({AnswerYes}); // save before closing
@@ -306,11 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const QString& finalFolder, const QString&) {
                                           QFile::setPermissions(finalFolder, QFileDevice::ReadOwner |
                                                                                  QFileDevice::ExeOwner);
-                                          // The superuser writes into any folder.
-                                          QFile probe(finalFolder + QStringLiteral("/probe"));
-                                          const bool refused = !probe.open(QIODevice::WriteOnly);
-                                          probe.remove();
-                                          return refused;
+                                          return WritingIsRefused(finalFolder);
                                       },
                                       WritableAgain},
                       SaveFailureCase{

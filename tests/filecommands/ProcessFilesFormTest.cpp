@@ -12,6 +12,7 @@
 #include "support/ClickButton.h"
 #include "support/FakeUserServices.h"
 #include "support/FormCheck.h"
+#include "support/PermissionsBindingRoot.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
 
@@ -441,8 +442,10 @@ TEST_F(ProcessFilesFormTest, AReadOnlyDestinationFailsEveryFileAndKeepsThemSelec
     const QString locked = folder.DestinationFolder() + "locked/";
     ASSERT_TRUE(QDir().mkpath(locked));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(locked + "probe").open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "permissions are not enforced for this user";
+    // The conversions' threads start from this one, without the capabilities.
+    const PermissionsBindingRoot bindingRoot;
+    if (!WritingIsRefused(locked))
+        GTEST_SKIP() << bindingRoot.NotRefusedText();
     Open();
     ChooseDecimal();
     ToDestination(locked);

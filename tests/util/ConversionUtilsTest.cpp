@@ -177,9 +177,8 @@ TEST(ReplyText, Classification)
     EXPECT_EQ(TextInLastParens("no parens"), "");
 }
 
-TEST(NullBuffers, AppendTrim)
+TEST(NullBuffers, TrimmingEndsTheTextAtItsFirstNul)
 {
-    EXPECT_EQ(AppendNull("x"), QString("x") + QChar(0));
     EXPECT_EQ(TrimAtNull(QString("ab") + QChar(0) + "cd"), "ab");
     EXPECT_EQ(TrimAtNull("abc"), "abc");
 }

@@ -57,7 +57,6 @@ public:
 
     int FormIndex() const;
     WindowContext& WindowObject() const { return m_window; }
-    bool IsLoaded() const { return m_loaded; }
     void LoadIfNeeded();
 
     // The menu item or control of that name; nullptr when there is none.

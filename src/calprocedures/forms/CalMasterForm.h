@@ -55,7 +55,6 @@ public:
     bool ConnectedAtLoad() const { return m_connectedAtLoad; }
 
     QTabWidget* SSTab() const { return m_tabs; }
-    CalLoadStoreTab* LoadStoreTab() const { return m_loadStoreTab; }
     CalMuTab* MuTab() const { return m_muTab; }
     CalOffsetTab* OffsetTab() const { return m_offsetTab; }
     CalGainTab* GainTab() const { return m_gainTab; }

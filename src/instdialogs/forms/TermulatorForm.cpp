@@ -104,11 +104,6 @@ TermulatorForm::~TermulatorForm()
     qApp->removeEventFilter(this);
 }
 
-int TermulatorForm::ParentFormIndex() const
-{
-    return m_window.Slot();
-}
-
 QWidget* TermulatorForm::BuildTopStrip()
 {
     auto* strip = new QWidget(this);

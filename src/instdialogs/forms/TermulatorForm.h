@@ -39,7 +39,6 @@ public:
     ~TermulatorForm() override;
 
     WindowContext& Window() const { return m_window; }
-    int ParentFormIndex() const;
 
     // Connects the menu item or button of that name to a command of the main
     // window; an item without a command stays disabled.
