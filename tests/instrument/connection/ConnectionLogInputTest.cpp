@@ -5,14 +5,12 @@
 // state stay exactly as they were, also while a port that nobody answered on
 // stays open and goes on sending.
 
-#include "support/instrument/ConnectionFixture.h"
+#include "support/instrument/WindowTickConnectionFixture.h"
 
 #include "datafiles/LogFile.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
-#include "instrument/connection/LostConnection.h"
-#include "instrument/link/LinkTick.h"
-#include "instrument/link/LiveSamples.h"
+#include "instrument/link/SerialPorts.h"
 #include "instrument/link/WindowLogs.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/WhenReady.h"
@@ -33,64 +31,8 @@ QByteArray DataLine(int number)
     return SensorLines::DataLine(DeviceNerio2, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r\n";
 }
 
-// The window's own view: the question about the earlier sensor's data is
-// answered as the case says; a Yes closes the logs as the window does.
-struct QuestionAnsweringView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
-    {
-        asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
-        if (answer != AnswerCancel) {
-            CloseRawLog(window->Record.Files);
-            CloseDatLog(window->Record.Files);
-            window->Record.UnsavedData = false;
-        }
-        return answer;
-    }
-    WindowContext* window = nullptr;
-    int answer = AnswerCancel;
-    QStringList asked; // the sensors whose data the window was asked to close
-};
-
-// The dialog is on the screen, so a probe that finds nothing says so.
-struct ShownConnectView : RecordingConnectView {
-    bool IsShown() const override { return true; }
-};
-
-class ConnectionLogInputTest : public ConnectionFixture {
+class ConnectionLogInputTest : public WindowTickConnectionFixture {
 protected:
-    void SetUp() override
-    {
-        ConnectionFixture::SetUp();
-        // The window's whole tick: the loss of its port, its link, and its
-        // live lines into the calibrated log.
-        QObject::disconnect(&tick, &QTimer::timeout, nullptr, nullptr);
-        QObject::connect(&tick, &QTimer::timeout, [this] { WindowTick(); });
-        view.window = &Window(Slot);
-        Window(Slot).SetView(&view);
-    }
-    void TearDown() override
-    {
-        Window(Slot).SetView(nullptr);
-        CloseRawLog(Record().Files);
-        CloseDatLog(Record().Files);
-        ConnectionFixture::TearDown();
-    }
-
-    void WindowTick()
-    {
-        WindowContext& window = Window(Slot);
-        const auto tell = [this](const OperationResult& result) {
-            if (!result.message.isEmpty())
-                told << result.message;
-        };
-        tell(TakeLostConnection(window).loss);
-        if (RunLinkTick(window, tell, {}))
-            tell(TakeLiveSamples(window, window.Queue.size()).logged);
-        // The terminal's copy of every line.
-        while (window.TerminalQueue.size() > 0)
-            linesRead << window.TerminalQueue.GetNext();
-    }
-
     // The window logs the Nerio-2 N20918 into two logs of the test's own,
     // which hold what it logged before and are saved.
     void OpenLogs()
@@ -112,18 +54,6 @@ protected:
     QString DatPath() const { return dir.filePath(QStringLiteral("n2E.dat")); }
     static QByteArray RawBefore() { return "[Header]\r\nSerial=N20918\r\n[EndHeader]\r\n" + DataLine(1); }
     static QByteArray DatBefore() { return "[Header]\r\n[Data]\r\n1.0\t2.0\r\n"; }
-
-    // Until the window has read everything the sensor sent so far: the
-    // sensor sends a line of its own last.
-    bool ReadToTheEnd(SimulatedSensor& sensor)
-    {
-        sensor.Send("MARK\r\n");
-        return PollUntil([&] { return linesRead.contains(QStringLiteral("MARK")); }, 10s);
-    }
-
-    QuestionAnsweringView view;
-    QStringList told;      // by the window's tick
-    QStringList linesRead; // every line the window read
 };
 
 TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnlyItsOwnLogs)
@@ -295,6 +225,37 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         CloseRawLog(Record().Files);
         CloseDatLog(Record().Files);
     }
+}
+
+// A search left the port open with nobody identified on it. Once the user
+// opens it naming the model (without identification), what it sends is the
+// logs' again; what it sent before is not.
+TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesItsModel)
+{
+    struct NamingView : RecordingConnectView {
+        QString ModelText() const override { return QStringLiteral("Nerio-2"); }
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenLogs());
+    SimulatedSensor& sensor = Sensor(DeviceNerio2);
+    QString error;
+    ASSERT_EQ(OpenPort(Window(Slot), 1, 19200, error), 0) << error.toStdString();
+    HoldLogInput(Window(Slot));
+    EndLogInputHold(Window(Slot)); // nobody identified, the port left open
+    sensor.Send(DataLine(2));
+    ASSERT_TRUE(ReadToTheEnd(sensor));
+    ASSERT_TRUE(LogInputHeld(Window(Slot)));
+    linesRead.clear();
+
+    NamingView naming;
+    EXPECT_EQ(ConnectToChosenPort(Window(Slot), naming, true).outcome, ConnectOutcome::PortOpened);
+    sensor.Send(DataLine(3));
+    ASSERT_TRUE(ReadToTheEnd(sensor));
+
+    EXPECT_FALSE(LogInputHeld(Window(Slot)));
+    EXPECT_EQ(ReadBytes(RawPath()).toStdString(), (RawBefore() + DataLine(3) + "MARK\r\n").toStdString());
+    EXPECT_EQ(ReadBytes(DatPath()).mid(DatBefore().size()).count("\r\n"), 1) << "rows added";
+    EXPECT_TRUE(Record().UnsavedData);
+    EXPECT_EQ(told, QStringList());
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+// A sensor whose cable comes loose while it is being connected, in a window
+// that may hold another sensor's logs: the window tells the loss once,
+// naming the sensor that was on the port, and the attempt ends as soon as it
+// sees the port gone. Nothing more is asked of the gone port (no read-out,
+// no read-out tried again), and the question about the earlier sensor's data
+// is not asked for a sensor that has already gone.
+
+#include "support/instrument/WindowTickConnectionFixture.h"
+
+#include "datafiles/LogFile.h"
+#include "instrument/WindowContext.h"
+#include "instrument/connection/ConnectAttempt.h"
+#include "support/WhenReady.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using ConnectionPortLossTest = WindowTickConnectionFixture;
+
+TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnce)
+{
+    enum class LostWhile {
+        Identified, // it has said who it is, before it is told to stop
+        Stopping,   // the sensor is told to stop, and its shutter waited for
+        Asked,      // the question about the earlier sensor's data is open
+        ReadOut,    // the calibration is read out of it
+    };
+    struct Case {
+        const char* what;
+        LostWhile lost;
+        bool earlierLogs;  // the window logs a Nerio-2's data
+        QStringList asked; // whose data the window was asked to close
+        int readOuts;      // read-outs begun
+        bool logsOpen;     // afterwards
+    };
+    const QString nerio = QStringLiteral("Nerio-2 N20918");
+    const Case cases[] = {
+        {"once it said who it is", LostWhile::Identified, false, {}, 0, false},
+        {"while the sensor is told to stop", LostWhile::Stopping, true, {}, 0, true},
+        {"while the question about the earlier data is open", LostWhile::Asked, true, {nerio}, 0, false},
+        {"during the read-out", LostWhile::ReadOut, false, {}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        told.clear();
+        view.asked.clear();
+        view.answer = AnswerNo;
+        SimulatedSensor& sensor = Sensor(DeviceLumivane6);
+        sensor.SetSerial(QStringLiteral("LV120345"));
+        sensor.SetConfig(QStringLiteral("T1")); // a shutter, which the connection waits for
+        LoadWindowCalibration("cal/lumivane6.cal");
+        if (c.earlierLogs) {
+            Record().Files.LoggedInstrument.DeviceType = DeviceNerio2;
+            Record().Files.LoggedInstrument.Serial = QStringLiteral("N20918");
+            auto raw = std::make_shared<LogFile>(dir.filePath(QStringLiteral("n2E.raw")));
+            ASSERT_TRUE(raw->Open(QIODevice::Truncate));
+            AttachRawLog(Record().Files, raw);
+        }
+        QElapsedTimer sinceLoss;
+        const auto gone = [&] {
+            sensor.HangUp();
+            EXPECT_TRUE(PortLossTaken());
+            sinceLoss.start();
+        };
+        std::unique_ptr<WhenReady> cable;
+        if (c.lost == LostWhile::Identified)
+            cable = std::make_unique<WhenReady>(
+                [&] { return Record().Instrument.DeviceType == DeviceLumivane6; }, gone);
+        if (c.lost == LostWhile::Stopping)
+            cable = std::make_unique<WhenReady>(
+                [&] { return sensor.Commands().contains(QStringLiteral("STOP")); }, gone);
+        view.meanwhile = c.lost == LostWhile::Asked ? std::function<void()>(gone) : std::function<void()>();
+        RecordingConnectView asking;
+        asking.loadCalibration = true;
+        asking.readOutRetries = {true};
+        int readOuts = 0;
+        asking.readOut = [&](WindowContext&) {
+            ++readOuts;
+            if (c.lost == LostWhile::ReadOut)
+                gone();
+            return false;
+        };
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, false);
+        // Waiting for a stop that cannot be sent, or for a shutter, would
+        // take this long.
+        EXPECT_LT(sinceLoss.elapsed(), StopCommandWaitMs) << "the attempt ended once the port was gone";
+
+        EXPECT_EQ(result.outcome, ConnectOutcome::PortLost);
+        EXPECT_EQ(result.messages, QStringList());
+        EXPECT_EQ(told.join(u'\n').toStdString(),
+                  ("The window \"2\" lost its connection to the Lumivane-6 LV120345 on Com 1 (" +
+                   sensor.DevicePath() +
+                   "): the device is gone (a cable or adapter may have come loose).  Connect again once the "
+                   "sensor is back.")
+                      .toStdString());
+        EXPECT_EQ(view.asked, c.asked);
+        EXPECT_EQ(readOuts, c.readOuts);
+        EXPECT_EQ(asking.readOutRetriesAsked, 0);
+        EXPECT_EQ(Record().Files.RawFileNum != 0, c.logsOpen);
+        EXPECT_FALSE(Record().Connected);
+        EXPECT_FALSE(Window(Slot).Link().PortOpen());
+        EXPECT_EQ(Record().State, StateConnectionLost);
+        EXPECT_EQ(Record().ConnectState, ConnectIdle);
+        EXPECT_EQ(Record().Instrument.DeviceType, c.logsOpen ? DeviceNerio2 : DeviceLumivane6)
+            << "unconnected, a window that keeps the earlier sensor's data is that sensor's";
+        CloseRawLog(Record().Files);
+    }
+}
+
+} // namespace
