@@ -5,6 +5,7 @@
 #include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/RawConverter.h"
+#include "util/FileKind.h"
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/ProgramVersion.h"
@@ -16,9 +17,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -62,22 +61,11 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// What a name that is there but no plain file names, for the user: reading a
-// device or a pipe would wait or give nothing.
+// What a name that is there but no plain file names, for the user.
 QString SpecialFileKind(const QString& path)
 {
-    std::error_code error;
-    switch (std::filesystem::status(QFile::encodeName(path).toStdString(), error).type()) {
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return QStringLiteral("a device");
-    case std::filesystem::file_type::fifo:
-        return QStringLiteral("a named pipe");
-    case std::filesystem::file_type::socket:
-        return QStringLiteral("a socket");
-    default:
-        return QStringLiteral("no plain file");
-    }
+    const QString kind = NotAFileKind(path);
+    return kind.isEmpty() ? QStringLiteral("no plain file") : kind;
 }
 
 // Refuses a name that is a folder, a device or pipe, or nothing at all; what
