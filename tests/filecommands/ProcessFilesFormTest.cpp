@@ -428,8 +428,8 @@ TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConv
     Select({"acorvo.raw", "lumivane6.raw", "run.1.raw"});
     user.QueueAnswers({AnswerYes});
     form->ProcessButton_Click();
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().startsWith("Error opening " + folder.Destination("lumivane6.dec")));
+    EXPECT_EQ(user.messages(), QStringList{folder.Destination("lumivane6.dec") +
+                                           " is a folder, not a file: nothing was written."});
     EXPECT_EQ(Selected(), QStringList{"lumivane6.raw"});
     EXPECT_TRUE(QFileInfo::exists(folder.Destination("run.1.dec")));
     // The dialog says what the batch came to.
