@@ -426,8 +426,9 @@ TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConv
     ChooseDecimal();
     ToDestination(folder.DestinationFolder());
     Select({"acorvo.raw", "lumivane6.raw", "run.1.raw"});
-    user.QueueAnswers({AnswerYes});
     form->ProcessButton_Click();
+    // A folder is no file the batch would replace: it asks nothing.
+    EXPECT_TRUE(user.questions().empty());
     EXPECT_EQ(user.messages(), QStringList{folder.Destination("lumivane6.dec") +
                                            " is a folder, not a file: nothing was written."});
     EXPECT_EQ(Selected(), QStringList{"lumivane6.raw"});
