@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -169,6 +170,16 @@ bool WriteEarlier(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(EarlierText) == qint64(std::strlen(EarlierText));
 }
 
+// Texts compared as standard strings, so that a failure prints them.
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+std::string Text(const QStringList& texts)
+{
+    return texts.join(QStringLiteral("\n")).toStdString();
+}
+
 class ConversionOutputTargetsTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
 protected:
     void SetUp() override
@@ -229,8 +240,8 @@ protected:
         };
         names << QStringLiteral("cast.raw") << QStringLiteral("elsewhere") << QStringLiteral("unit.cal");
         names.sort();
-        EXPECT_EQ(entries(m_folder), names);
-        EXPECT_EQ(entries(Path("elsewhere")), m_madeElsewhere);
+        EXPECT_EQ(Text(entries(m_folder)), Text(names));
+        EXPECT_EQ(Text(entries(Path("elsewhere"))), Text(m_madeElsewhere));
     }
 
     template <typename Control> Control* Find(QWidget* form, const char* name) const
@@ -314,8 +325,8 @@ TEST_P(ConversionOutputTargetsTest, TheCommandLine)
         return;
     const ProgramRun run = RunConversionProgram({QStringLiteral("cast.raw;unit.cal")}, Path("."));
     EXPECT_EQ(run.status, row.status);
-    EXPECT_EQ(run.errors, Refused(row) ? Message(row.message, "cast.dat") + u'\n' : QString());
-    EXPECT_EQ(Describe("cast.dat", IsConverted), row.after);
+    EXPECT_EQ(Text(run.errors), Text(Refused(row) ? Message(row.message, "cast.dat") + u'\n' : QString()));
+    EXPECT_EQ(Text(Describe("cast.dat", IsConverted)), Text(row.after));
     ExpectNothingElse({"cast.dat"});
 }
 
@@ -338,16 +349,14 @@ TEST_P(ConversionOutputTargetsTest, TheBatch)
         user.QueueAnswers({AnswerYes});
     form.ProcessButton_Click();
 
-    EXPECT_EQ(user.questionTexts(),
-              IsAFile(row) ? QStringList{"1 of the 1 files you selected will overwrite existing data files. "
-                                         "Do you wish to overwrite them?"}
-                           : QStringList());
-    EXPECT_EQ(user.messages(),
-              Refused(row) ? QStringList{Message(row.message, Path("cast.dat"))} : QStringList());
-    EXPECT_EQ(Find<QLabel>(&form, "ResultLabel")->text(),
+    const QString asked = "1 of the 1 files you selected will overwrite existing data files. "
+                          "Do you wish to overwrite them?";
+    EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
+    EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? Message(row.message, Path("cast.dat")) : QString()));
+    EXPECT_EQ(Text(Find<QLabel>(&form, "ResultLabel")->text()),
               Refused(row) ? "0 of 1 file converted.  Not converted: cast.raw." : "1 file converted.");
     EXPECT_EQ(items.front()->isSelected(), Refused(row));
-    EXPECT_EQ(Describe("cast.dat", IsConverted), row.after);
+    EXPECT_EQ(Text(Describe("cast.dat", IsConverted)), Text(row.after));
     ExpectNothingElse({"cast.dat"});
 }
 
@@ -374,16 +383,15 @@ TEST_P(ConversionOutputTargetsTest, SaveAs)
 
     const QString dat = BreakablePath(Path("saved.dat"));
     const QString raw = BreakablePath(Path("saved.raw"));
-    EXPECT_EQ(user.questionTexts(),
-              IsAFile(row) ? QStringList{raw + " and " + Path("saved.dat") + " already exist.  Replace them?"}
-                           : QStringList());
+    const QString asked = raw + " and " + Path("saved.dat") + " already exist.  Replace them?";
+    EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
     const QStringList told{Message(row.message, dat), Message(row.copyMessage, raw)};
-    EXPECT_EQ(user.messages(), Refused(row) ? told : QStringList());
-    EXPECT_EQ(InstInfo(slot).Files.LoadedRawFile, Path(Refused(row) ? "cast.raw" : "saved.raw"));
-    EXPECT_EQ(Describe("saved.dat", IsConverted), row.after);
+    EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? told : QStringList()));
+    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile), Text(Path(Refused(row) ? "cast.raw" : "saved.raw")));
+    EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(row.after));
     const QByteArray rawText = ReadBytes(Path("cast.raw"));
     const WrittenCheck isCopy = [&rawText](const QByteArray& text) { return text == rawText; };
-    EXPECT_EQ(Describe("saved.raw", isCopy), row.after);
+    EXPECT_EQ(Text(Describe("saved.raw", isCopy)), Text(row.after));
     ExpectNothingElse({"saved.dat", "saved.raw"});
 }
 
