@@ -329,6 +329,28 @@ TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
     EXPECT_TRUE(QFileInfo(Path("taken.dat")).isDir());
 }
 
+// A name taken by a named pipe is refused before a line is read: the
+// progress never moves, so a batch does not convert a whole cast only to
+// leave it unwritten. The decimal conversion of the batch refuses it alike.
+TEST_F(RawConverterTest, ANameTakenByAPipeIsRefusedBeforeAnythingIsConverted)
+{
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal ? "decimal" : "calibrated");
+        m_user.ClearRecords();
+        const QString output = Path(decimal ? "cast.dec" : "cast.dat");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        const ConversionResult result =
+            decimal ? ToDecimal(Fixture("lumivane6.raw"), output) : ToDat(Fixture("lumivane6.raw"), output);
+        EXPECT_EQ(result.error, ErrorPathAccess);
+        EXPECT_EQ(result.message, output + " is a named pipe, not a file: nothing was written.");
+        EXPECT_EQ(result.samplesWritten, 0);
+        EXPECT_TRUE(m_user.progressCalls().empty());
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(output).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    }
+}
+
 // A raw file whose model the calibration does not fit gives no output: an
 // x-Corvo calibration gives time and depth only, none of an a- or c-Corvo's
 // values. An x-Corvo's records take the calibration of any Corvo.
