@@ -57,8 +57,8 @@ bool CopyShownFile(QString& shownFile, const QString& target)
 // telling the user of a failure.
 bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
 {
-    // A name taken by a device, a pipe or a socket is told for what it is: an
-    // error number alone would not say why nothing was written.
+    // A name taken by a folder, a device, a pipe or a socket is told for what
+    // it is: an error number alone would not say why nothing was written.
     if (const QString refusal = NotAFileRefusal(target, BreakablePath(target)); !refusal.isEmpty()) {
         ShowErrorMessage(refusal);
         return false;
