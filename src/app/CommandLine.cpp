@@ -5,6 +5,7 @@
 #include "datafiles/CutLineFilter.h"
 #include "datafiles/DataFileProbes.h"
 #include "datafiles/RawConverter.h"
+#include "util/FileKind.h"
 #include "util/InstUtils.h"
 #include "util/PathUtils.h"
 #include "util/ProgramVersion.h"
@@ -16,9 +17,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -62,22 +61,11 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// What a name that is there but no plain file names, for the user: reading a
-// device or a pipe would wait or give nothing.
+// What a name that is there but no plain file names, for the user.
 QString SpecialFileKind(const QString& path)
 {
-    std::error_code error;
-    switch (std::filesystem::status(QFile::encodeName(path).toStdString(), error).type()) {
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return QStringLiteral("a device");
-    case std::filesystem::file_type::fifo:
-        return QStringLiteral("a named pipe");
-    case std::filesystem::file_type::socket:
-        return QStringLiteral("a socket");
-    default:
-        return QStringLiteral("no plain file");
-    }
+    const QString kind = NotAFileKind(path);
+    return kind.isEmpty() ? QStringLiteral("no plain file") : kind;
 }
 
 // Refuses a name that is a folder, a device or pipe, or nothing at all; what
@@ -235,8 +223,9 @@ QString HelpText()
         "  0  the calibrated file was written\n"
         "  1  it failed or converted nothing: a file missing or unreadable, a file that is no\n"
         "     raw file or holds no data line, a calibration file cut short or incomplete, a\n"
-        "     calibration that does not fit the raw file, a file that cannot be written (told\n"
-        "     in one line on standard error)\n"
+        "     calibration that does not fit the raw file, an output name taken by a folder,\n"
+        "     a device, a named pipe or a socket, a file that cannot be written (told in one\n"
+        "     line on standard error)\n"
         "  2  the command line does not name both files, or names an unknown option\n"
         "\n"
         "Environment:\n"

@@ -1,6 +1,7 @@
 #include "datafiles/ConversionOutput.h"
 
 #include "datafiles/LogFile.h"
+#include "util/FileKind.h"
 
 #include <cerrno>
 #include <utility>
@@ -16,7 +17,19 @@ ConversionFileOpener& InstalledOpener()
     return opener;
 }
 
+// The name a user gave, told as what it is, or links to.
+QString RefusalText(const QString& path, const QString& kind)
+{
+    return path + QStringLiteral(" is ") + kind + QStringLiteral(", not a file: nothing was written.");
+}
+
 } // namespace
+
+QString NotAFileRefusal(const QString& path, const QString& shownPath)
+{
+    const QString kind = NotAFileKind(path);
+    return kind.isEmpty() ? QString() : RefusalText(shownPath, kind);
+}
 
 ConversionFileOpener InstallConversionFileOpener(ConversionFileOpener opener)
 {
@@ -24,7 +37,7 @@ ConversionFileOpener InstallConversionFileOpener(ConversionFileOpener opener)
 }
 
 ConversionOutput::ConversionOutput(const QString& path)
-    : m_file(InstalledOpener() ? InstalledOpener()(path) : std::make_unique<QSaveFile>(path))
+    : m_path(path), m_file(InstalledOpener() ? InstalledOpener()(path) : std::make_unique<QSaveFile>(path))
 {
 }
 
@@ -35,6 +48,8 @@ ConversionOutput::~ConversionOutput()
 
 bool ConversionOutput::Open()
 {
+    if (Refuse())
+        return false;
     // Unbuffered: each write reaches the system at once, and so does its error.
     if (m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
@@ -67,6 +82,13 @@ bool ConversionOutput::Commit()
         Discard();
         return false;
     }
+    // A conversion takes a while: the name may have been given to a device, a
+    // pipe or a socket since Open. Only the moment between this look and the
+    // renaming is left.
+    if (Refuse()) {
+        Discard();
+        return false;
+    }
     errno = 0;
     if (m_file->commit())
         return true;
@@ -82,6 +104,18 @@ void ConversionOutput::Discard()
     // A cancelled file's commit removes what was written and renames nothing.
     m_file->cancelWriting();
     m_file->commit();
+}
+
+// Refuses a name that stands for no file. The saved file follows the name's
+// links as this look does, so both meet the same file.
+bool ConversionOutput::Refuse()
+{
+    const QString refusal = NotAFileRefusal(m_path, m_path);
+    if (refusal.isEmpty())
+        return false;
+    m_failure = refusal;
+    m_refused = true;
+    return true;
 }
 
 void ConversionOutput::Fail(int systemError)

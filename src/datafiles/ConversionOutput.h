@@ -5,6 +5,13 @@
 // writing: the output is then never committed, so an earlier file of its
 // name stays whole, and the reason is the one the system gave at that write
 // ("no space left on the device" when the disk is full).
+//
+// The output is a file, never what its name is taken by: a name that is, or
+// links to, a folder, a device, a named pipe or a socket is refused, and
+// nothing is written there (the renaming would otherwise put the file in the
+// place of the device: for the superuser, even the system's /dev/null). A name
+// that links to a file, or to nothing yet, gets the new file where the link
+// points, and the link stays, as the link's owner meant it.
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -20,7 +27,8 @@ public:
     ConversionOutput(const ConversionOutput&) = delete;
     ConversionOutput& operator=(const ConversionOutput&) = delete;
 
-    // False when the file cannot be created; ErrorText says why.
+    // False when the name is refused or the file cannot be created;
+    // ErrorText says why.
     bool Open();
     // The text still to be written; the caller appends to it.
     QByteArray& Text() { return m_pending; }
@@ -29,21 +37,34 @@ public:
     // Whether a write has failed; nothing more is then written.
     bool Failed() const { return !m_failure.isEmpty(); }
     // Writes the rest and gives the file its final name. False when a write
-    // or the renaming failed; ErrorText says why.
+    // or the renaming failed, or the name has been given to a device, a pipe
+    // or a socket meanwhile; ErrorText says why.
     bool Commit();
     // Leaves the folder as it was: an earlier file of the name stays whole.
     void Discard();
     // Why the file could not be opened, written or committed.
     QString ErrorText() const { return m_failure; }
+    // The name was refused (NotAFileRefusal): ErrorText is then the whole
+    // message.
+    bool Refused() const { return m_refused; }
 
 private:
     void Write();
     void Fail(int systemError);
+    bool Refuse();
 
+    QString m_path;
     std::unique_ptr<QSaveFile> m_file;
     QByteArray m_pending;
     QString m_failure;
+    bool m_refused = false;
 };
+
+// Why nothing is written to path: "cast.dat is a device, not a file: nothing
+// was written." for a name that is, or links to, a folder, a device, a named
+// pipe or a socket; "" for a file, a link to one, or a name not there yet. The
+// message names the path as shownPath (a path a message box can wrap).
+QString NotAFileRefusal(const QString& path, const QString& shownPath);
 
 // Where conversions write: a QSaveFile of the path. Tests install another
 // (an empty one: the QSaveFile again) to meet a disk that fills up; returns

@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -69,15 +68,8 @@ public:
                            QStringLiteral("Error opening ") + m_outPath +
                                QStringLiteral(": it is an input of the conversion and is left unchanged"));
         }
-        // The system's words for it would call it a file it may not write.
-        if (QFileInfo(m_outPath).isDir()) {
-            return Failure(ErrorPathAccess,
-                           QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": it is a folder"));
-        }
-        if (!m_out.Open()) {
-            return Failure(ErrorPathAccess, QStringLiteral("Error opening ") + m_outPath +
-                                                QStringLiteral(": ") + m_out.ErrorText());
-        }
+        if (!m_out.Open())
+            return Failure(ErrorPathAccess, OutputFailure(QStringLiteral("Error opening ")));
         m_rawSize = m_raw.size();
         Report(0);
         return {};
@@ -113,13 +105,21 @@ public:
         if (!keep)
             m_out.Discard();
         else if (!m_out.Commit())
-            return Failure(ErrorDeviceIO, QStringLiteral("Error writing ") + m_outPath +
-                                              QStringLiteral(": ") + m_out.ErrorText());
+            return Failure(m_out.Refused() ? ErrorPathAccess : ErrorDeviceIO,
+                           OutputFailure(QStringLiteral("Error writing ")));
         Report(ConversionProgressMaximum);
         return {};
     }
 
 private:
+    // Why the output failed; a refused name is told in words of its own.
+    QString OutputFailure(const QString& action) const
+    {
+        if (m_out.Refused())
+            return m_out.ErrorText();
+        return action + m_outPath + QStringLiteral(": ") + m_out.ErrorText();
+    }
+
     bool NextFileLine(QString& line)
     {
         if (++m_lineCount % LinesPerYield == 0) {

@@ -7,7 +7,9 @@
 // success) with the message their caller shows (the message box, or standard
 // error without windows). The output is written beside its final name and
 // takes that name only once it is complete, so a failed conversion never
-// leaves a half-written file, nor destroys an earlier one. A cancelled token
+// leaves a half-written file, nor destroys an earlier one; an output name
+// that is, or links to, a folder, a device, a named pipe or a socket is
+// refused and left as it is (ConversionOutput.h). A cancelled token
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 

@@ -57,7 +57,7 @@ BatchSelectionCount CountBatchSelection(const QString& sourceFolder, const QStri
         const QString output = BatchOutputPath(destinationFolder, name, mode);
         if (IsSameFile(AddBackslash(sourceFolder) + name, output))
             count.intoThemselves << name;
-        else if (QFileInfo::exists(output))
+        else if (QFileInfo(output).isFile())
             ++count.overwriting;
     }
     return count;

@@ -36,7 +36,9 @@ std::optional<BatchInputProblem> CheckBatchInputs(const QString& sourceFolder,
 // The selected files sorted out before anything is converted.
 struct BatchSelectionCount {
     int selected = 0;
-    // Outputs that exist already and would be replaced.
+    // Outputs that are files already, or links to files, and would be
+    // replaced. A name taken by a folder, a device, a named pipe or a socket
+    // is no file to replace: its conversion is refused.
     int overwriting = 0;
     // Files whose output would be the file itself (a .dat in calibrated or a
     // .dec in decimal mode, converted into its own folder): they are never

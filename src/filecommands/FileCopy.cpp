@@ -2,6 +2,7 @@
 
 #include "datafiles/LogFile.h"
 #include "datafiles/RawConverter.h"
+#include "util/FileKind.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +26,12 @@ std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, in.errorString()};
-    // The rename that puts the copy in place would replace a read-only file.
+    // The rename that puts the copy in place would replace a read-only file,
+    // or the device, pipe or socket the name is taken by or links to.
     if (IsReadOnlyFile(destination))
         return CopyFailure{ErrorPathAccess, QStringLiteral("The file is read-only")};
+    if (const QString kind = NotAFileKind(destination); !kind.isEmpty())
+        return CopyFailure{ErrorPathAccess, QStringLiteral("It is ") + kind + QStringLiteral(", not a file")};
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return CopyFailure{ErrorPathAccess, out.errorString()};

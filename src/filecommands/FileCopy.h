@@ -2,7 +2,8 @@
 // Copying a file to a name the user chose without ever losing the file that
 // name held: the copy is written beside it and takes its place only once
 // complete. A file marked read-only is never replaced, whoever runs the
-// program.
+// program, nor a folder, a device, a named pipe or a socket the name is taken
+// by or links to; a link to a file gets the copy where it points.
 
 #include <QString>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartBatch.h"
+#include "datafiles/ConversionOutput.h"
 #include "datafiles/RawConverter.h"
 #include "filecommands/FileCopy.h"
 #include "filecommands/LogFiles.h"
@@ -56,6 +57,12 @@ bool CopyShownFile(QString& shownFile, const QString& target)
 // telling the user of a failure.
 bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
 {
+    // A name taken by a folder, a device, a pipe or a socket is told for what
+    // it is: an error number alone would not say why nothing was written.
+    if (const QString refusal = NotAFileRefusal(target, BreakablePath(target)); !refusal.isEmpty()) {
+        ShowErrorMessage(refusal);
+        return false;
+    }
     ConversionResult result;
     if (IsSameFile(target, record.Files.LoadedRawFile) || IsReadOnlyFile(target)) {
         // Converting would replace the file shown, or a file marked read-only.

@@ -305,7 +305,7 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
         {{"pipe.raw;lumivane6.cal"}, 1, "pipe.raw is a named pipe, not a raw file.", "pipe.dat"},
         {{"socket.raw;lumivane6.cal"}, 1, "socket.raw is a socket, not a raw file.", "socket.dat"},
         {{"lumivane6.raw;/dev/null"}, 1, "/dev/null is a device, not a calibration file.", "lumivane6.dat"},
-        {{"taken.raw;acorvo.cal"}, 1, "Error opening taken.dat: it is a folder", "taken.dat"},
+        {{"taken.raw;acorvo.cal"}, 1, "taken.dat is a folder, not a file: nothing was written.", "taken.dat"},
         {{"quiet.raw;acorvo.cal"},
          1,
          "No data lines were found in quiet.raw; quiet.dat was not written.",
@@ -441,7 +441,7 @@ TEST_F(ConversionProcessTest, AnOutputThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("acorvo.dat"));
     const RunResult result = Run({"acorvo.raw;acorvo.cal"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.errors.startsWith("Error opening acorvo.dat: ")) << result.errors.toStdString();
+    EXPECT_EQ(result.errors, "acorvo.dat is a folder, not a file: nothing was written.\n");
     EXPECT_TRUE(QFileInfo(Path("acorvo.dat")).isDir());
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -82,6 +83,46 @@ public:
     ~ScopedFillingDisk() { InstallConversionFileOpener(m_before); }
     ScopedFillingDisk(const ScopedFillingDisk&) = delete;
     ScopedFillingDisk& operator=(const ScopedFillingDisk&) = delete;
+
+private:
+    ConversionFileOpener m_before;
+};
+
+// A file whose name is given to something else while it is written: before
+// its first block, its name is made a named pipe, or a link to one beside it.
+class TakenWhileWritten : public QSaveFile {
+public:
+    TakenWhileWritten(const QString& path, bool byLink) : QSaveFile(path), m_byLink(byLink) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (!m_taken) {
+            m_taken = true;
+            const QString pipe = m_byLink ? fileName() + QStringLiteral(".pipe") : fileName();
+            QFile::remove(fileName());
+            if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 ||
+                (m_byLink && !QFile::link(pipe, fileName())))
+                ADD_FAILURE() << "cannot give the name to a pipe";
+        }
+        return QSaveFile::writeData(data, length);
+    }
+
+private:
+    const bool m_byLink;
+    bool m_taken = false;
+};
+
+class ScopedTakenWhileWritten {
+public:
+    explicit ScopedTakenWhileWritten(bool byLink)
+        : m_before(InstallConversionFileOpener(
+              [byLink](const QString& path) { return std::make_unique<TakenWhileWritten>(path, byLink); }))
+    {
+    }
+    ~ScopedTakenWhileWritten() { InstallConversionFileOpener(m_before); }
+    ScopedTakenWhileWritten(const ScopedTakenWhileWritten&) = delete;
+    ScopedTakenWhileWritten& operator=(const ScopedTakenWhileWritten&) = delete;
 
 private:
     ConversionFileOpener m_before;
@@ -284,8 +325,30 @@ TEST_F(RawConverterTest, FilesThatCannotBeOpenedAreReported)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
     const ConversionResult taken = ToDat(Fixture("lumivane6.raw"), Path("taken.dat"));
     EXPECT_EQ(taken.error, ErrorPathAccess);
-    EXPECT_EQ(taken.message, "Error opening " + Path("taken.dat") + ": it is a folder");
+    EXPECT_EQ(taken.message, Path("taken.dat") + " is a folder, not a file: nothing was written.");
     EXPECT_TRUE(QFileInfo(Path("taken.dat")).isDir());
+}
+
+// A name taken by a named pipe is refused before a line is read: the
+// progress never moves, so a batch does not convert a whole cast only to
+// leave it unwritten. The decimal conversion of the batch refuses it alike.
+TEST_F(RawConverterTest, ANameTakenByAPipeIsRefusedBeforeAnythingIsConverted)
+{
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal ? "decimal" : "calibrated");
+        m_user.ClearRecords();
+        const QString output = Path(decimal ? "cast.dec" : "cast.dat");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        const ConversionResult result =
+            decimal ? ToDecimal(Fixture("lumivane6.raw"), output) : ToDat(Fixture("lumivane6.raw"), output);
+        EXPECT_EQ(result.error, ErrorPathAccess);
+        EXPECT_EQ(result.message, output + " is a named pipe, not a file: nothing was written.");
+        EXPECT_EQ(result.samplesWritten, 0);
+        EXPECT_TRUE(m_user.progressCalls().empty());
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(output).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    }
 }
 
 // A raw file whose model the calibration does not fit gives no output: an
@@ -436,6 +499,37 @@ TEST_F(RawConverterTest, AFullDiskKeepsTheEarlierOutputAndIsNamed)
         EXPECT_FALSE(result.stopped);
         EXPECT_EQ(ReadBytes(output), "earlier");
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
+// A name given to a named pipe, or to a link to one, while the conversion
+// writes: the file does not take its place, the pipe and the link stay, and
+// the message says what the name is. A pipe, a device or a socket is looked
+// for once more just before the file takes its name.
+TEST_F(RawConverterTest, ANameTakenByAPipeDuringTheConversionIsLeftToIt)
+{
+    for (const bool byLink : {false, true}) {
+        SCOPED_TRACE(byLink ? "a link to a pipe" : "a pipe");
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString output = folder.filePath("cast.dat");
+        WriteBytes(output, "earlier");
+        ConversionResult result;
+        {
+            const ScopedTakenWhileWritten taken(byLink);
+            result = ToDat(Fixture("lumivane6.raw"), output);
+        }
+        EXPECT_EQ(result.error, ErrorPathAccess);
+        EXPECT_EQ(result.message, output + " is a named pipe, not a file: nothing was written.");
+        EXPECT_EQ(result.samplesWritten, 0);
+        const QFileInfo info(output);
+        EXPECT_EQ(info.isSymLink(), byLink);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(output).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  byLink ? QStringList({"cast.dat", "cast.dat.pipe"}) : QStringList{"cast.dat"});
     }
 }
 

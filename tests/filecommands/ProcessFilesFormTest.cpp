@@ -427,10 +427,11 @@ TEST_F(ProcessFilesFormTest, AFailedFileIsToldAndStaysSelectedWhileTheOthersConv
     ChooseDecimal();
     ToDestination(folder.DestinationFolder());
     Select({"acorvo.raw", "lumivane6.raw", "run.1.raw"});
-    user.QueueAnswers({AnswerYes});
     form->ProcessButton_Click();
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().startsWith("Error opening " + folder.Destination("lumivane6.dec")));
+    // A folder is no file the batch would replace: it asks nothing.
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(user.messages(), QStringList{folder.Destination("lumivane6.dec") +
+                                           " is a folder, not a file: nothing was written."});
     EXPECT_EQ(Selected(), QStringList{"lumivane6.raw"});
     EXPECT_TRUE(QFileInfo::exists(folder.Destination("run.1.dec")));
     // The dialog says what the batch came to.
