@@ -316,8 +316,6 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
     }
 }
 
-} // namespace
-
 // The new sensor's cable comes loose while the user reads the question about
 // the earlier sensor's unsaved data. The loss names the device that was on
 // the port (the new sensor), and once the question is answered the attempt
@@ -378,3 +376,5 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
     EXPECT_EQ(record.Instrument.Serial, "LV120345");
     EndCase(connection);
 }
+
+} // namespace
