@@ -15,6 +15,7 @@
 #include "ProgramWindowsFixture.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/WindowContext.h"
+#include "support/SpecialFiles.h"
 #include "util/PathUtils.h"
 
 #include <QAbstractButton>
@@ -30,10 +31,8 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
@@ -140,30 +139,6 @@ QString Kind(const QString& path, const WrittenCheck& written)
     }
 }
 
-// A null device of the test's own at path; false when this user may not make
-// one.
-bool MakeNullDevice(const QString& path)
-{
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-}
-
-// Leaves a socket file at path: bound, then closed, its name stays.
-bool MakeSocketFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (socket < 0)
-        return false;
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
-    return bound;
-}
-
 bool WriteEarlier(const QString& path)
 {
     QFile file(path);
@@ -268,10 +243,9 @@ private:
         case Target::LinkToDevice:
             return MakeNode() && QFile::link(m_node, path);
         case Target::Pipe:
-            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+            return MakeNamedPipe(path);
         case Target::LinkToPipe:
-            return ::mkfifo(QFile::encodeName(end).constData(), 0600) == 0 && MadeElsewhere(name) &&
-                   QFile::link(end, path);
+            return MakeNamedPipe(end) && MadeElsewhere(name) && QFile::link(end, path);
         case Target::Socket:
             return MakeSocketFile(path);
         case Target::Folder:

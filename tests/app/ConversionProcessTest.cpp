@@ -2,6 +2,7 @@
 // on fixture files of each sensor family.
 
 #include "ConversionProgram.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "util/ProgramVersion.h"
 #include "util/SettingsStore.h"
@@ -18,12 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstring>
 #include <linux/securebits.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -57,23 +54,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// Leaves a socket file at path: bound, then closed, its name stays.
-bool MakeSocketFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (socket < 0)
-        return false;
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
-    return bound;
 }
 
 // The y of the line "x,y" of a two-column table, read here without the
@@ -244,7 +224,7 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.raw"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.cal"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.raw")).constData(), 0600), 0);
+    ASSERT_TRUE(MakeNamedPipe(Path("pipe.raw")));
     ASSERT_TRUE(MakeSocketFile(Path("socket.raw")));
     const QString usage = "The command line must name a raw file and a calibration file separated by \";\", "
                           "for example: keldavine 'cast1.raw;unit.cal'";

@@ -5,6 +5,7 @@
 #include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "util/SettingsStore.h"
 
@@ -101,8 +102,7 @@ protected:
             m_taken = true;
             const QString pipe = m_byLink ? fileName() + QStringLiteral(".pipe") : fileName();
             QFile::remove(fileName());
-            if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 ||
-                (m_byLink && !QFile::link(pipe, fileName())))
+            if (!MakeNamedPipe(pipe) || (m_byLink && !QFile::link(pipe, fileName())))
                 ADD_FAILURE() << "cannot give the name to a pipe";
         }
         return QSaveFile::writeData(data, length);
@@ -338,7 +338,7 @@ TEST_F(RawConverterTest, ANameTakenByAPipeIsRefusedBeforeAnythingIsConverted)
         SCOPED_TRACE(decimal ? "decimal" : "calibrated");
         m_user.ClearRecords();
         const QString output = Path(decimal ? "cast.dec" : "cast.dat");
-        ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        ASSERT_TRUE(MakeNamedPipe(output));
         const ConversionResult result =
             decimal ? ToDecimal(Fixture("lumivane6.raw"), output) : ToDat(Fixture("lumivane6.raw"), output);
         EXPECT_EQ(result.error, ErrorPathAccess);

@@ -17,6 +17,17 @@
 
 namespace {
 
+// An a-Corvo data line, numbered, ended as the sensor ends it.
+QByteArray Line(int number)
+{
+    return SensorLines::DataLine(DeviceACorvo, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r";
+}
+
+QString Queued(int number)
+{
+    return QString::fromLatin1(Line(number).chopped(1));
+}
+
 class LogInputHoldTest : public SerialInputTest {
 protected:
     void SetUp() override
@@ -51,6 +62,24 @@ protected:
         CloseRawLog(window.Record.Files);
         CloseDatLog(window.Record.Files);
     }
+    // A case's window afresh: an a-Corvo's, without logs.
+    void FreshWindow()
+    {
+        CloseLogs();
+        SerialInputTest::SetUp();
+        window.Record.Instrument.DeviceType = DeviceACorvo;
+        window.Record.CalLoaded = true;
+    }
+    // A case's window afresh, whose raw log holds the a-Corvo's first line,
+    // saved.
+    void WindowThatLoggedLineOne()
+    {
+        FreshWindow();
+        ASSERT_NO_FATAL_FAILURE(OpenRawLog());
+        Tick(Line(1));
+        QueuedLines();
+        window.Record.UnsavedData = false; // saved
+    }
 
     // Whether the window's tick takes the queued data lines now.
     bool TickTakesLiveLines()
@@ -60,17 +89,6 @@ protected:
 
     QTemporaryDir folder;
 };
-
-// An a-Corvo data line, numbered, ended as the sensor ends it.
-QByteArray Line(int number)
-{
-    return SensorLines::DataLine(DeviceACorvo, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r";
-}
-
-QString Queued(int number)
-{
-    return QString::fromLatin1(Line(number).chopped(1));
-}
 
 TEST_F(LogInputHoldTest, TheLogsGetTheHeldTextOnlyFromTheirOwnSensor)
 {
@@ -92,14 +110,7 @@ TEST_F(LogInputHoldTest, TheLogsGetTheHeldTextOnlyFromTheirOwnSensor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CloseRawLog(window.Record.Files);
-        SerialInputTest::SetUp();
-        window.Record.Instrument.DeviceType = DeviceACorvo;
-        window.Record.CalLoaded = true;
-        ASSERT_NO_FATAL_FAILURE(OpenRawLog());
-        Tick(Line(1));
-        QueuedLines();
-        window.Record.UnsavedData = false; // saved
+        ASSERT_NO_FATAL_FAILURE(WindowThatLoggedLineOne());
 
         HoldLogInput(window);
         Tick(id + Line(2));
@@ -141,10 +152,7 @@ TEST_F(LogInputHoldTest, AWindowIsHeldOnlyWhileALogIsOpen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CloseLogs();
-        SerialInputTest::SetUp();
-        window.Record.Instrument.DeviceType = DeviceACorvo;
-        window.Record.CalLoaded = true;
+        FreshWindow();
         if (c.rawLog) {
             ASSERT_NO_FATAL_FAILURE(OpenRawLog());
         }
@@ -179,10 +187,7 @@ TEST_F(LogInputHoldTest, AHoldThatReceivedNothingLeavesSavedLogsSaved)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CloseLogs();
-        SerialInputTest::SetUp();
-        window.Record.Instrument.DeviceType = DeviceACorvo;
-        window.Record.CalLoaded = true;
+        FreshWindow();
         ASSERT_NO_FATAL_FAILURE(OpenRawLog());
         window.Record.UnsavedData = false; // saved
 
@@ -260,17 +265,10 @@ TEST_F(LogInputHoldTest, APortNobodyAnsweredOnIsKeptFromTheLogsUntilItsHoldEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CloseLogs();
         links.SetPortPresent(1, true); // after the case whose device went
-        SerialInputTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowThatLoggedLineOne());
         window.SlotInfo.Caption = QStringLiteral("3");
         window.Record.CommPort = 1;
-        window.Record.Instrument.DeviceType = DeviceACorvo;
-        window.Record.CalLoaded = true;
-        ASSERT_NO_FATAL_FAILURE(OpenRawLog());
-        Tick(Line(1));
-        QueuedLines();
-        window.Record.UnsavedData = false; // saved
 
         // The search finds nobody; the port stays open and goes on sending.
         HoldLogInput(window);
