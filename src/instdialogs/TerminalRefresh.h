@@ -46,6 +46,13 @@ struct TerminalDisplay {
 // emits SensorPanelsChanged.
 void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
 
+// Another sensor took the window over (EarlierSensorDataClosed): the
+// window's last samples (LastRaw, LastCalibrated and the time of the last
+// data line) are the earlier sensor's. They go, and the panels are written
+// from nothing, as in a new window before its sensor's first data line:
+// "0 m", "0 C" and no voltage ("---").
+void ForgetEarlierSensorSamples(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
+
 // The response box: when the window's port is open and ResponseText differs
 // from the box, the text (cut by a fifth when it passed the box's limit, and
 // without one leading CR LF or CR) goes back into ResponseText and into the
