@@ -571,6 +571,8 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
         record.Instrument.Serial = QString::fromLatin1(c.serial);
         if (c.showsFile && c.sensor != DeviceLumivane6) {
             EXPECT_EQ(CloseEarlierSensorData(window, earlier), 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(spectrum.isNull(), c.then == Then::Closed) << "whether the connection goes on or not";
         }
         // The connection ends: the companions are told, then the parent is
         // laid out for the sensor and titled.
