@@ -550,6 +550,8 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
         const int slot = c.showsFile ? FileWindow() : SensorWindow(DeviceLumivane6, "lumivane6.cal");
         if (!c.showsFile)
             Form(slot).EnableGraphCommands(true); // as when its logging starts
+        // The Lumivane-6's values moved the Y axis, which the spectrum takes.
+        SetAxisRange(*Window(slot).Plot.Chart, "Y", 0, 3);
         QPointer<SpectrumGraphForm> spectrum = &OpenSpectrum(slot);
         auto* slider = Control<RangeSlider>(*spectrum, "Slider1");
         slider->setValue(8);
@@ -562,7 +564,6 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
         ASSERT_EQ(group.NumSeries(), 2);
         const std::vector<double> slice = Shown(*spectrum);
         const ChartAxis& y = spectrum->Chart().Axis(ChartAxisId::Y);
-        const std::pair<double, double> yRange{y.Min().Value(), y.Max().Value()};
 
         WindowContext& window = Window(slot);
         InstrumentRecord& record = window.Record;
@@ -602,7 +603,7 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
             EXPECT_EQ(group.NumSeries(), 2) << "the capture stays";
             EXPECT_EQ(Shown(*spectrum), slice);
             EXPECT_EQ(slider->value(), 8);
-            EXPECT_EQ(std::pair(y.Min().Value(), y.Max().Value()), yRange);
+            EXPECT_EQ(std::pair(y.Min().Value(), y.Max().Value()), std::pair(0.0, 3.0));
             EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("cast%1.raw - Keldavine").arg(slot))
                 << "the parent's title";
         } else {
@@ -616,7 +617,7 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
             EXPECT_EQ(Control<QLabel>(*spectrum, "PointLabel")->text(), "");
             EXPECT_EQ(spectrum->windowTitle(), "No connection - Keldavine") << "the parent's title";
             EXPECT_EQ(std::pair(parentY.Min().Value(), parentY.Max().Value()), std::pair(0.5, 40.0))
-                << "the Lumivane-6's range went with its file";
+                << "the Lumivane-6's range went with its data";
             EXPECT_EQ(std::pair(y.Min().Value(), y.Max().Value()), std::pair(0.5, 40.0)) << "the parent's";
 
             // A spectrum window opened now shows the same.
