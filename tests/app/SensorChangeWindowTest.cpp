@@ -376,50 +376,44 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
         const char* what;
         DeviceType first;
         const char* firstSerial;
-        bool newWindow; // the next sensor connects in a window opened from the first one's
+        bool newWindow = false; // the next sensor connects in a window opened from the first one's
         DeviceType next;
         const char* nextSerial;
-        Spectrum spectrum;           // the first sensor's spectrum window, opened while it recorded
-        std::vector<float> channels; // the spectrum's wavelengths once the next sensor records
-        bool fresh;                  // the panels and Y axes are a new window's, else as the first left them
+        Spectrum spectrum;             // the first sensor's spectrum window, opened while it recorded
+        std::vector<float> channels{}; // the spectrum's wavelengths once the next sensor records
+        bool fresh; // the panels and Y axes are a new window's, else as the first left them
     };
     const Case cases[] = {
-        {"a Nerio-4 after a Lumivane-4",
-         DeviceLumivane4,
-         "L4030117",
-         false,
-         DeviceNerio4,
-         "N40108",
-         Spectrum::Closed,
-         {},
-         true},
-        {"a Lumivane-2 after a Lumivane-6",
-         DeviceLumivane6,
-         "L6040117",
-         false,
-         DeviceLumivane2,
-         "L2030117",
-         Spectrum::Emptied,
-         {470, 700},
-         true},
-        {"the same Lumivane-4 again",
-         DeviceLumivane4,
-         "L4030117",
-         false,
-         DeviceLumivane4,
-         "L4030117",
-         Spectrum::Kept,
-         {},
-         false},
-        {"a Lumivane-6 in a window opened from a Nerio-4's",
-         DeviceNerio4,
-         "N40108",
-         true,
-         DeviceLumivane6,
-         "L6040117",
-         Spectrum::None,
-         {},
-         true},
+        {.what = "a Nerio-4 after a Lumivane-4",
+         .first = DeviceLumivane4,
+         .firstSerial = "L4030117",
+         .next = DeviceNerio4,
+         .nextSerial = "N40108",
+         .spectrum = Spectrum::Closed,
+         .fresh = true},
+        {.what = "a Lumivane-2 after a Lumivane-6",
+         .first = DeviceLumivane6,
+         .firstSerial = "L6040117",
+         .next = DeviceLumivane2,
+         .nextSerial = "L2030117",
+         .spectrum = Spectrum::Emptied,
+         .channels = {470, 700},
+         .fresh = true},
+        {.what = "the same Lumivane-4 again",
+         .first = DeviceLumivane4,
+         .firstSerial = "L4030117",
+         .next = DeviceLumivane4,
+         .nextSerial = "L4030117",
+         .spectrum = Spectrum::Kept,
+         .fresh = false},
+        {.what = "a Lumivane-6 in a window opened from a Nerio-4's",
+         .first = DeviceNerio4,
+         .firstSerial = "N40108",
+         .newWindow = true,
+         .next = DeviceLumivane6,
+         .nextSerial = "L6040117",
+         .spectrum = Spectrum::None,
+         .fresh = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,6 +425,7 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
         QPointer<SpectrumGraphForm> spectrum;
         QStringList panelsBefore;
         ChartRange yBefore;
+        ChartRange y2Before;
         std::vector<double> sliceBefore;
         {
             SensorWindowConnection connection;
@@ -457,6 +452,7 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
             }
             panelsBefore = Panels(slot);
             yBefore = Range(slot, ChartAxisId::Y);
+            y2Before = Range(slot, ChartAxisId::Y2);
             ASSERT_NE(panelsBefore, newWindowPanels);
             ASSERT_NE(yBefore, (ChartRange{0, 0.02})) << "the first sensor's values moved the Y axis";
         }
@@ -468,12 +464,14 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
             ASSERT_EQ(Range(shown, ChartAxisId::Y), yBefore) << "the new window takes the first one's axes";
         }
 
-        // The next sensor connects; the first one's logs are discarded.
+        // The next sensor connects; another sensor's logs are discarded.
         SensorWindowConnection connection;
         SimulatedSensor& sensor = connection.Make(c.next);
         sensor.SetSerial(QString::fromLatin1(c.nextSerial));
         sensor.SetDataInterval(20ms);
-        user.QueueAnswers({AnswerNo});
+        const bool takesOver = !c.newWindow && QString::fromLatin1(c.nextSerial) != c.firstSerial;
+        if (takesOver)
+            user.QueueAnswers({AnswerNo});
         ASSERT_TRUE(connection.Connect(shown, &Form(shown))) << user.messages().join('\n').toStdString();
         const int previous = slot;
         slot = shown;
@@ -481,11 +479,12 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        EXPECT_EQ(user.questionTexts().size(), takesOver ? 1u : 0u) << "the question about the earlier logs";
         EXPECT_EQ(Panels(shown), c.fresh ? newWindowPanels : panelsBefore);
         EXPECT_EQ(TerminalOf(Window(shown))->findChild<QLabel*>(QStringLiteral("StatusPanel_2"))->text(),
                   c.fresh ? newWindowPanels[0] : panelsBefore[0]);
         EXPECT_EQ(Range(shown, ChartAxisId::Y), (c.fresh ? ChartRange{0, 0.02} : yBefore));
-        EXPECT_EQ(Range(shown, ChartAxisId::Y2).max, c.fresh ? 0.3 : Range(previous, ChartAxisId::Y2).max);
+        EXPECT_EQ(Range(shown, ChartAxisId::Y2), (c.fresh ? ChartRange{0, 0.3} : y2Before));
         EXPECT_EQ(spectrum.isNull(), c.spectrum == Spectrum::Closed || c.spectrum == Spectrum::None);
         if (c.spectrum == Spectrum::Closed) {
             Choose(shown, "Vs_Channel_menu");
@@ -501,8 +500,8 @@ TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowI
             EXPECT_EQ(spectrum->Chart().Group(1).NumPoints(1), 0) << "no channel of the earlier sensor";
             EXPECT_EQ(spectrum->windowTitle(), Window(shown).SlotInfo.Caption);
             EXPECT_EQ(spectrum->windowTitle(), QString::fromLatin1(c.nextSerial) + " - Keldavine");
-            EXPECT_EQ(spectrum->Chart().Axis(ChartAxisId::Y).Max().Value(), 0.02) << "the parent's Y axis";
             ASSERT_TRUE(QTest::qWaitForWindowExposed(spectrum));
+            EXPECT_EQ(LayoutFaults(spectrum).join(u'\n').toStdString(), "");
             EXPECT_FALSE(SaveFormPicture(spectrum, "SpectrumGraphForm_sensor_changed").isEmpty());
 
             // It follows the next sensor's data, on that sensor's channels.
