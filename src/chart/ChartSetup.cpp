@@ -4,6 +4,7 @@
 #include "chart/ChannelColors.h"
 #include "chart/ChannelLegend.h"
 #include "chart/ChartBatch.h"
+#include "chart/GraphDefaults.h"
 #include "chart/MaxGraphPoints.h"
 #include "chart/PlotDataTypes.h"
 #include "chart/PlotLayout.h"
@@ -40,6 +41,21 @@ void EnableRows(WindowContext& window, int enabledRows)
             PlotControls(window).EnableLegendRow(row, false);
         EnableRow(window, row, row < enabledRows);
     }
+}
+
+// Y ranges that another model's values moved (a Nerio's attenuation) would
+// show this model's values on that scale (a Lumivane's bb near the bottom of
+// 0 to 3.5 /m), whether the window had that model before or took its
+// ranges when it was opened from that model's window: they start as a new
+// window starts them. The same model goes on with its ranges.
+void TakeDataScaleFor(WindowContext& window, DeviceType type)
+{
+    PlotState& plot = window.Plot;
+    if (FamilyOf(type) == DeviceFamily::None)
+        return;
+    if (FamilyOf(plot.ScaleDeviceType) != DeviceFamily::None && plot.ScaleDeviceType != type)
+        ApplyDataAxisDefaults(window);
+    plot.ScaleDeviceType = type;
 }
 
 void LayOutGroup(ChartGroup& group, int series)
@@ -123,6 +139,7 @@ void SetUpChartForInstrument(WindowContext& window)
     for (int series = 0; series <= 11; ++series)
         contents[size_t(series)] = 0;
     ChartBatch batch(chart);
+    TakeDataScaleFor(window, window.Record.Instrument.DeviceType);
     const int32_t x = PlotModeXCode(plot);
     SetUpTuroItems(window, plot, layout);
 

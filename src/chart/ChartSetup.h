@@ -27,7 +27,8 @@ ChartControl& ChartOf(WindowContext& window);
 constexpr int32_t ChartPointsStep = 1000;
 
 // Rebuilds the series layout, the legend rows and the axis types for the
-// device type of the window's instrument record.
+// device type of the window's instrument record. Y and Y2 ranges set for
+// another model's values start as a new window's (the graph defaults).
 void SetUpChartForInstrument(WindowContext& window);
 
 // Stores the three codes with the window, titles the axes, shows Y2 exactly

@@ -69,19 +69,15 @@ void ApplyChannelStyles(WindowContext& window, ChartControl& chart)
     }
 }
 
-void ApplyAutoFlags(PlotState& plot)
+void ApplyXAutoFlags(PlotState& plot)
 {
-    plot.AutoDataMin = DefaultsFlag(QStringLiteral("AutoDataMin"), true);
-    plot.AutoDataMax = DefaultsFlag(QStringLiteral("AutoDataMax"), true);
-    plot.AutoDataMin2 = DefaultsFlag(QStringLiteral("AutoDataMin2"), true);
-    plot.AutoDataMax2 = DefaultsFlag(QStringLiteral("AutoDataMax2"), true);
     plot.AutoDepthMin = DefaultsFlag(QStringLiteral("AutoDepthMin"), true);
     plot.AutoDepthMax = DefaultsFlag(QStringLiteral("AutoDepthMax"), true);
     plot.AutoTimeMin = DefaultsFlag(QStringLiteral("AutoTimeMin"), true);
     plot.AutoTimeMax = DefaultsFlag(QStringLiteral("AutoTimeMax"), true);
 }
 
-void ApplyRanges(PlotState& plot, ChartControl& chart)
+void ApplyXRanges(PlotState& plot, ChartControl& chart)
 {
     plot.DepthMin = plot.LastDepthMin = DefaultsNumber(QStringLiteral("DepthMin"), 0);
     plot.DepthMax = plot.LastDepthMax = DefaultsNumber(QStringLiteral("DepthMax"), 100);
@@ -89,9 +85,30 @@ void ApplyRanges(PlotState& plot, ChartControl& chart)
     plot.TimeMax = plot.LastTimeMax = DefaultsNumber(QStringLiteral("TimeMax"), 100);
 
     ChartAxis& x = chart.Axis(ChartAxisId::X);
-    ChartAxis& y = chart.Axis(ChartAxisId::Y);
-    ChartAxis& y2 = chart.Axis(ChartAxisId::Y2);
-    for (ChartAxis* axis : {&x, &y, &y2}) {
+    x.Max().SetAutomatic(false);
+    x.Min().SetAutomatic(false);
+    const bool depth = PlotsAgainstDepth(plot);
+    x.Max().SetValue(depth ? plot.DepthMax : plot.TimeMax);
+    x.Min().SetValue(depth ? plot.DepthMin : plot.TimeMin);
+}
+
+} // namespace
+
+void ApplyDataAxisDefaults(WindowContext& window)
+{
+    PlotState& plot = window.Plot;
+    ChartControl* chart = plot.Chart;
+    if (!chart)
+        return;
+    ChartBatch batch(*chart);
+    MigrateSecondAxisDefaults();
+    plot.AutoDataMin = DefaultsFlag(QStringLiteral("AutoDataMin"), true);
+    plot.AutoDataMax = DefaultsFlag(QStringLiteral("AutoDataMax"), true);
+    plot.AutoDataMin2 = DefaultsFlag(QStringLiteral("AutoDataMin2"), true);
+    plot.AutoDataMax2 = DefaultsFlag(QStringLiteral("AutoDataMax2"), true);
+    ChartAxis& y = chart->Axis(ChartAxisId::Y);
+    ChartAxis& y2 = chart->Axis(ChartAxisId::Y2);
+    for (ChartAxis* axis : {&y, &y2}) {
         axis->Max().SetAutomatic(false);
         axis->Min().SetAutomatic(false);
     }
@@ -103,12 +120,7 @@ void ApplyRanges(PlotState& plot, ChartControl& chart)
     plot.LastDataMin = y.Min().Value();
     plot.LastDataMax2 = y2.Max().Value();
     plot.LastDataMin2 = y2.Min().Value();
-    const bool depth = PlotsAgainstDepth(plot);
-    x.Max().SetValue(depth ? plot.DepthMax : plot.TimeMax);
-    x.Min().SetValue(depth ? plot.DepthMin : plot.TimeMin);
 }
-
-} // namespace
 
 void ApplyGraphDefaults(WindowContext& window)
 {
@@ -117,12 +129,12 @@ void ApplyGraphDefaults(WindowContext& window)
     if (!chart)
         return;
     ChartBatch batch(*chart);
-    MigrateSecondAxisDefaults();
     ApplyGridAndColors(*chart);
     ApplyChannelStyles(window, *chart);
     KeepBbTraceHidden(window);
-    ApplyAutoFlags(plot);
-    ApplyRanges(plot, *chart);
+    ApplyXAutoFlags(plot);
+    ApplyDataAxisDefaults(window);
+    ApplyXRanges(plot, *chart);
 }
 
 void LoadChannelColors(WindowContext& window)

@@ -10,6 +10,9 @@ class WindowContext;
 // colours, lines and symbols of the eight channels, the automatic-bound
 // flags, the depth and time ranges and the fixed Y and Y2 ranges.
 void ApplyGraphDefaults(WindowContext& window);
+// Only the Y and Y2 part of that: their automatic flags and fixed ranges, as
+// a new window starts them (and Previous Zoom goes back to them).
+void ApplyDataAxisDefaults(WindowContext& window);
 // Gives the colour buttons 0 to 7 the stored channel colours (the automatic
 // colour for the automatic marker); the chart is not touched.
 void LoadChannelColors(WindowContext& window);

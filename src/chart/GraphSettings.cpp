@@ -206,6 +206,9 @@ void CopyRemembered(const PlotState& from, PlotState& to)
     to.LastDepthMin = from.LastDepthMin;
     to.LastTimeMax = from.LastTimeMax;
     to.LastTimeMin = from.LastTimeMin;
+    // The ranges stay the source model's until the target's chart is laid
+    // out for its own model.
+    to.ScaleDeviceType = from.ScaleDeviceType;
 }
 
 // The range of the mode the target shows is what its X axis now shows; the

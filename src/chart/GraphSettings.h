@@ -14,7 +14,8 @@ class WindowContext;
 void ApplyAutoScale(WindowContext& window);
 // The target window takes the source window's chart look, axes, automatic
 // flags, remembered ranges and plot mode; not its data, channel states,
-// data types or legend.
+// data types or legend. Its Y and Y2 ranges stay the source model's: laid
+// out for another model, they start afresh (SetUpChartForInstrument).
 void CopyGraphSettings(const WindowContext& source, WindowContext& target);
 // Empties both chart groups (group 2 only when it has series) and starts the
 // plot bookkeeping afresh.

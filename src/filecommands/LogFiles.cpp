@@ -281,6 +281,12 @@ int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& 
     if (closed == -1)
         return -1;
     ClearChartData(window);
+    // The last samples (what the panels show, what a line that leaves a
+    // value out keeps) were the earlier sensor's.
+    record.LastRaw = RawSample{};
+    record.LastCalibrated = CalibratedSample{};
+    record.LastDataTime = 0;
+    record.LastDataClockMs = 0;
     emit window.EarlierSensorDataClosed();
     return 1;
 }

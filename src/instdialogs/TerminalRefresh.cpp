@@ -105,6 +105,23 @@ void SetPanel(QString& panel, const QString& text, bool& changed)
     changed = true;
 }
 
+// The depth, temperature and voltage panels from the window's last samples.
+void WritePanels(WindowContext& window, TerminalDisplay& display, int64_t nowMs)
+{
+    const InstrumentRecord& record = window.Record;
+    const CalibratedSample& sample = record.LastCalibrated;
+    bool panelsChanged = false;
+    SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters), panelsChanged);
+    SetPanel(display.TempPanel, TempPanelText(sample.Temp), panelsChanged);
+    // A window that never had a data line has no voltage to show either.
+    const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
+    SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), panelsChanged);
+    if (!panelsChanged)
+        return;
+    display.PanelsChanged = true;
+    emit window.SensorPanelsChanged(display.DepthPanel, display.VoltagePanel, display.TempPanel);
+}
+
 } // namespace
 
 void RefreshResponseBox(WindowContext& window, TerminalDisplay& display, bool portOpen)
@@ -139,16 +156,10 @@ void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t now
         shown.MoveTo(display.DataBox);
         display.DataChanged = true;
     }
-    const InstrumentRecord& record = window.Record;
-    const CalibratedSample& sample = record.LastCalibrated;
-    bool panelsChanged = false;
-    SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters), panelsChanged);
-    SetPanel(display.TempPanel, TempPanelText(sample.Temp), panelsChanged);
-    // A window that never had a data line has no voltage to show either.
-    const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
-    SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), panelsChanged);
-    if (!panelsChanged)
-        return;
-    display.PanelsChanged = true;
-    emit window.SensorPanelsChanged(display.DepthPanel, display.VoltagePanel, display.TempPanel);
+    WritePanels(window, display, nowMs);
+}
+
+void RewriteSensorPanels(WindowContext& window, TerminalDisplay& display, int64_t nowMs)
+{
+    WritePanels(window, display, nowMs);
 }

@@ -46,6 +46,13 @@ struct TerminalDisplay {
 // emits SensorPanelsChanged.
 void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
 
+// The depth, temperature and voltage panels written again from the
+// window's last samples at once: after another sensor took the window over
+// (EarlierSensorDataClosed), which has none yet, they read as in a new
+// window before its sensor's first data line: "0 m", "0 C" and no voltage
+// ("---").
+void RewriteSensorPanels(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
+
 // The response box: when the window's port is open and ResponseText differs
 // from the box, the text (cut by a fifth when it passed the box's limit, and
 // without one leading CR LF or CR) goes back into ResponseText and into the

@@ -87,6 +87,11 @@ struct PlotState {
     // cleared belongs to that model's channel, so the rows of another model
     // start ticked.
     DeviceType LegendDeviceType = DeviceUnknown;
+    // The model whose values the Y and Y2 ranges (and their automatic flags)
+    // were set for: the model the chart was last laid out for, or, in a new
+    // window that took another window's ranges, that window's. DeviceUnknown
+    // until the chart is laid out for a model.
+    DeviceType ScaleDeviceType = DeviceUnknown;
 
     // The legend panel's sigma choice: "No Sigma" selected (uncorrected bb
     // plotted), else "Sigma Correct" (the choice of a new window).

@@ -8,16 +8,33 @@
 #include "ProgramWindowsFixture.h"
 #include "SensorWindowConnection.h"
 
+#include "chartcontrol/ChartControl.h"
 #include "filecommands/LogFiles.h"
+#include "graphui/forms/SpectrumGraphForm.h"
+#include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
 #include "support/TestProcessingParams.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+// Found by the test macros, beside ChartRange.
+static bool operator==(const ChartRange& a, const ChartRange& b)
+{
+    return a.min == b.min && a.max == b.max;
+}
+
+[[maybe_unused]] static void PrintTo(const ChartRange& r, std::ostream* os)
+{
+    *os << r.min << ".." << r.max;
+}
 
 namespace {
 
@@ -100,6 +117,30 @@ protected:
         CloseDataFiles(Window(slot), true);
         connection.Release();
         DiscardMainWindows();
+    }
+
+    // The status bar's Elapsed Time, Depth, Voltage, Temp. and Start Time.
+    static QStringList Panels(int in)
+    {
+        QStringList texts;
+        for (int index = 2; index <= 6; ++index)
+            texts << Form(in).findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(index))->text();
+        return texts;
+    }
+    static ChartRange Range(int in, ChartAxisId id)
+    {
+        const ChartAxis& axis = Window(in).Plot.Chart->Axis(id);
+        return {axis.Min().Value(), axis.Max().Value()};
+    }
+
+    // The spectrum window's slice, point by point.
+    static std::vector<double> Slice(const SpectrumGraphForm& spectrum)
+    {
+        const ChartGroup& group = spectrum.Chart().Group(1);
+        std::vector<double> values;
+        for (int p = 1; p <= group.NumPoints(1); ++p)
+            values.push_back(group.Y(1, p));
+        return values;
     }
 
     int Points() const { return Window(slot).Plot.PointIndex - 1; }
@@ -375,6 +416,170 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
     EXPECT_EQ(record.Instrument.DeviceType, DeviceLumivane6);
     EXPECT_EQ(record.Instrument.Serial, "LV120345");
     EndCase(connection);
+}
+
+// What the window shows of its sensor besides its data, when the next sensor
+// has connected: in the window after a Disconnect, or in a window opened from
+// it (New Window). Another sensor finds what a new window of its own shows:
+// no spectrum window for a sensor without spectral data and an empty one
+// (then its own channels) for another Lumivane, no elapsed time, depth,
+// voltage, temperature or start time of the earlier sensor, and the Y axes
+// of the graph defaults instead of the earlier model's range. The same
+// sensor connecting again finds all of that as it left it.
+TEST_F(SensorChangeWindowTest, TheNextSensorFindsTheWindowAsANewWindowWouldShowIt)
+{
+    // The Y axes of a new window: below anything the first sensors plot.
+    SaveSetting("GraphDefaults", "DataMax", "0.02");
+    SaveSetting("GraphDefaults", "DataMax2", "0.3");
+    const QStringList newWindowPanels{"Elapsed Time", "0 m", "---", "0 C", "Start Time"};
+    enum class Spectrum { None, Closed, Emptied, Kept };
+    struct Case {
+        const char* what;
+        DeviceType first;
+        const char* firstSerial;
+        bool newWindow = false; // the next sensor connects in a window opened from the first one's
+        DeviceType next;
+        const char* nextSerial;
+        Spectrum spectrum;             // the first sensor's spectrum window, opened while it recorded
+        std::vector<float> channels{}; // the spectrum's wavelengths once the next sensor records
+        bool fresh; // the panels and Y axes are a new window's, else as the first left them
+    };
+    const Case cases[] = {
+        {.what = "a Nerio-4 after a Lumivane-4",
+         .first = DeviceLumivane4,
+         .firstSerial = "L4030117",
+         .next = DeviceNerio4,
+         .nextSerial = "N40108",
+         .spectrum = Spectrum::Closed,
+         .fresh = true},
+        {.what = "a Lumivane-2 after a Lumivane-6",
+         .first = DeviceLumivane6,
+         .firstSerial = "L6040117",
+         .next = DeviceLumivane2,
+         .nextSerial = "L2030117",
+         .spectrum = Spectrum::Emptied,
+         .channels = {470, 700},
+         .fresh = true},
+        {.what = "the same Lumivane-4 again",
+         .first = DeviceLumivane4,
+         .firstSerial = "L4030117",
+         .next = DeviceLumivane4,
+         .nextSerial = "L4030117",
+         .spectrum = Spectrum::Kept,
+         .fresh = false},
+        {.what = "a Lumivane-6 in a window opened from a Nerio-4's",
+         .first = DeviceNerio4,
+         .firstSerial = "N40108",
+         .newWindow = true,
+         .next = DeviceLumivane6,
+         .nextSerial = "L6040117",
+         .spectrum = Spectrum::None,
+         .fresh = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.ClearRecords();
+        slot = OpenWindow();
+
+        // The first sensor records with "Live Update" ticked in its spectrum
+        // window, stops and is disconnected (or its window left as it is).
+        QPointer<SpectrumGraphForm> spectrum;
+        QStringList panelsBefore;
+        ChartRange yBefore;
+        ChartRange y2Before;
+        std::vector<double> sliceBefore;
+        {
+            SensorWindowConnection connection;
+            SimulatedSensor& sensor = connection.Make(c.first);
+            sensor.SetSerial(QString::fromLatin1(c.firstSerial));
+            sensor.SetDataInterval(20ms);
+            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+            if (c.spectrum != Spectrum::None) {
+                Choose(slot, "Vs_Channel_menu");
+                spectrum = qobject_cast<SpectrumGraphForm*>(Window(slot).Companions.Spectrum.data());
+                ASSERT_TRUE(spectrum);
+                spectrum->findChild<QCheckBox*>(QStringLiteral("LiveUpdateCheck"))->click();
+            }
+            ASSERT_NO_FATAL_FAILURE(Record(sensor, 5));
+            if (spectrum) {
+                ASSERT_EQ(spectrum->Chart().Group(1).NumPoints(1), SpectrumChannelCount(c.first));
+                sliceBefore = Slice(*spectrum);
+            }
+            if (c.newWindow) {
+                ClosePort(Window(slot));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Disconnect());
+            }
+            panelsBefore = Panels(slot);
+            yBefore = Range(slot, ChartAxisId::Y);
+            y2Before = Range(slot, ChartAxisId::Y2);
+            ASSERT_NE(panelsBefore, newWindowPanels);
+            ASSERT_NE(yBefore, (ChartRange{0, 0.02})) << "the first sensor's values moved the Y axis";
+        }
+        int shown = slot;
+        if (c.newWindow) {
+            Choose(slot, "NewWindow_Menu");
+            shown = slot == 0 ? 1 : 0;
+            ASSERT_TRUE(WindowInUse(shown));
+            ASSERT_EQ(Range(shown, ChartAxisId::Y), yBefore) << "the new window takes the first one's axes";
+        }
+
+        // The next sensor connects; another sensor's logs are discarded.
+        SensorWindowConnection connection;
+        SimulatedSensor& sensor = connection.Make(c.next);
+        sensor.SetSerial(QString::fromLatin1(c.nextSerial));
+        sensor.SetDataInterval(20ms);
+        const bool takesOver = !c.newWindow && QString::fromLatin1(c.nextSerial) != c.firstSerial;
+        if (takesOver)
+            user.QueueAnswers({AnswerNo});
+        ASSERT_TRUE(connection.Connect(shown, &Form(shown))) << user.messages().join('\n').toStdString();
+        const int previous = slot;
+        slot = shown;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(user.questionTexts().size(), takesOver ? 1u : 0u) << "the question about the earlier logs";
+        EXPECT_EQ(Panels(shown), c.fresh ? newWindowPanels : panelsBefore);
+        EXPECT_EQ(TerminalOf(Window(shown))->findChild<QLabel*>(QStringLiteral("StatusPanel_2"))->text(),
+                  c.fresh ? newWindowPanels[0] : panelsBefore[0]);
+        EXPECT_EQ(Range(shown, ChartAxisId::Y), (c.fresh ? ChartRange{0, 0.02} : yBefore));
+        EXPECT_EQ(Range(shown, ChartAxisId::Y2), (c.fresh ? ChartRange{0, 0.3} : y2Before));
+        EXPECT_EQ(spectrum.isNull(), c.spectrum == Spectrum::Closed || c.spectrum == Spectrum::None);
+        if (c.spectrum == Spectrum::Closed) {
+            Choose(shown, "Vs_Channel_menu");
+            EXPECT_EQ(user.messages(), QStringList{"No spectral data available to display."});
+        }
+        if (c.spectrum == Spectrum::Kept && spectrum) {
+            EXPECT_EQ(Slice(*spectrum), sliceBefore);
+        }
+        if (&c == &cases[0]) {
+            ASSERT_NO_FATAL_FAILURE(Picture("MainForm_sensor_changed_panels"));
+        }
+        if (c.spectrum == Spectrum::Emptied && spectrum) {
+            EXPECT_EQ(spectrum->Chart().Group(1).NumPoints(1), 0) << "no channel of the earlier sensor";
+            EXPECT_EQ(spectrum->windowTitle(), Window(shown).SlotInfo.Caption);
+            EXPECT_EQ(spectrum->windowTitle(), QString::fromLatin1(c.nextSerial) + " - Keldavine");
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(spectrum));
+            EXPECT_EQ(LayoutFaults(spectrum).join(u'\n').toStdString(), "");
+            EXPECT_FALSE(SaveFormPicture(spectrum, "SpectrumGraphForm_sensor_changed").isEmpty());
+
+            // It follows the next sensor's data, on that sensor's channels.
+            ASSERT_NO_FATAL_FAILURE(Record(sensor, 3));
+            const ChartGroup& group = spectrum->Chart().Group(1);
+            std::vector<float> wavelengths;
+            for (int p = 1; p <= group.NumPoints(1); ++p)
+                wavelengths.push_back(float(group.X(1, p)));
+            EXPECT_EQ(wavelengths, c.channels);
+            EXPECT_FALSE(SaveFormPicture(spectrum, "SpectrumGraphForm_sensor_changed_recorded").isEmpty());
+        }
+        delete spectrum.data();
+        if (c.newWindow) {
+            CloseDataFiles(Window(previous), true);
+        }
+        EndCase(connection);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "graphui/forms/RangeSlider.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "mainwindows/WindowArrangement.h"
+#include "mainwindows/WindowTitles.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
@@ -59,6 +60,15 @@ protected:
         for (int slot = 0; slot < MainWindowSlotCount; ++slot)
             EnsureCalibration(Window(slot).Record).Clear();
         SetCurrentPrinterName(QString());
+    }
+
+    // The windows of a case go before the next case's.
+    void DiscardWindows()
+    {
+        DiscardMainWindows();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        user.ClearRecords();
     }
 
     static QString Lines(DeviceType type, int first, int count)
@@ -505,38 +515,122 @@ TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
     EXPECT_EQ(Shown(spectrum), ParentValues(slot, 6));
 }
 
-// Another sensor connecting in the parent, which shows a file of an earlier
-// one: the file goes, the parent's chart is emptied, and the spectrum window
-// shows neither the earlier slice nor the captured spectra.
-TEST_F(SpectrumWindowTest, AnotherSensorInTheParentLeavesTheSpectrumEmpty)
+// A sensor connecting in the parent, whose spectrum window shows a slice and
+// a capture: another sensor takes the parent over (its file goes, its chart
+// is emptied: EarlierSensorDataClosed), or a sensor connects in a window
+// without another sensor's data; then the connection lays the parent out for
+// the sensor. The spectrum window ends as one opened in the parent then
+// would be: refused for a sensor without spectral data, without the earlier
+// sensor's channels, slice, captures and scale for another Lumivane; the
+// same sensor connecting again leaves it as it was.
+TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWouldOpenForIt)
 {
-    const int slot = FileWindow();
-    SpectrumGraphForm& spectrum = OpenSpectrum(slot);
-    Control<RangeSlider>(spectrum, "Slider1")->setValue(8);
-    const ModalStep nameCapture = OnNextModal([](QDialog* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("Text1"), "earlier");
-        dialog->findChild<QPushButton*>("OKButton")->click();
-    });
-    Control<QPushButton>(spectrum, "CaptureButton")->click();
-    const ChartGroup& group = spectrum.Chart().Group(1);
-    ASSERT_EQ(group.NumSeries(), 2);
+    // The graph defaults a new window's Y axis starts with: no file's range.
+    SaveSetting("GraphDefaults", "DataMin", "0.5");
+    SaveSetting("GraphDefaults", "DataMax", "40");
+    enum class Then { Closed, Empty, Kept };
+    struct Case {
+        const char* what;
+        bool showsFile; // the parent shows a Lumivane-6 file, else it is a Lumivane-6's without data
+        DeviceType sensor;
+        const char* serial;
+        const char* cal; // the calibration the parent is laid out with for the sensor
+        Then then;
+    };
+    const Case cases[] = {
+        {"another Lumivane takes the parent over", true, DeviceLumivane4, "L4030117", "lumivane4.cal",
+         Then::Empty},
+        {"a Nerio-4 takes the parent over", true, DeviceNerio4, "N40108", "nerio4.cal", Then::Closed},
+        {"a Nerio-4 connects in a window without data", false, DeviceNerio4, "N40108", "nerio4.cal",
+         Then::Closed},
+        {"the file's sensor connects", true, DeviceLumivane6, "S1", "lumivane6.cal", Then::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = c.showsFile ? FileWindow() : SensorWindow(DeviceLumivane6, "lumivane6.cal");
+        if (!c.showsFile)
+            Form(slot).EnableGraphCommands(true); // as when its logging starts
+        // The Lumivane-6's values moved the Y axis, which the spectrum takes.
+        SetAxisRange(*Window(slot).Plot.Chart, "Y", 0, 3);
+        QPointer<SpectrumGraphForm> spectrum = &OpenSpectrum(slot);
+        auto* slider = Control<RangeSlider>(*spectrum, "Slider1");
+        slider->setValue(8);
+        const ModalStep nameCapture = OnNextModal([](QDialog* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>("Text1"), "earlier");
+            dialog->findChild<QPushButton*>("OKButton")->click();
+        });
+        Control<QPushButton>(*spectrum, "CaptureButton")->click();
+        const ChartGroup& group = spectrum->Chart().Group(1);
+        ASSERT_EQ(group.NumSeries(), 2);
+        const std::vector<double> slice = Shown(*spectrum);
+        const ChartAxis& y = spectrum->Chart().Axis(ChartAxisId::Y);
 
-    InstrumentRecord& record = Window(slot).Record;
-    const InstrumentIdentity earlier = record.Files.LoadedInstrument;
-    record.Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
-    record.Instrument.Serial = QStringLiteral("L4030117");
-    EXPECT_EQ(CloseEarlierSensorData(Window(slot), earlier), 1);
-    QApplication::processEvents();
+        WindowContext& window = Window(slot);
+        InstrumentRecord& record = window.Record;
+        const InstrumentIdentity earlier = record.Files.LoadedInstrument;
+        record.Instrument.DeviceType = c.sensor; // identified
+        record.Instrument.Serial = QString::fromLatin1(c.serial);
+        if (c.showsFile && c.sensor != DeviceLumivane6) {
+            EXPECT_EQ(CloseEarlierSensorData(window, earlier), 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(spectrum.isNull(), c.then == Then::Closed) << "whether the connection goes on or not";
+        }
+        // The connection ends: the companions are told, then the parent is
+        // laid out for the sensor and titled.
+        if (spectrum)
+            emit window.SensorIdentified(record.Instrument);
+        EnsureCalibration(record).SetSourceFile(QStringLiteral(KELDAVINE_TEST_DATA "/cal/") +
+                                                QLatin1String(c.cal));
+        SetUpChartForInstrument(window);
+        UpdateWindowTitles(window);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(user.questions().empty()) << "a shown file is closed without a question";
-    EXPECT_TRUE(record.Files.LoadedRawFile.isEmpty());
-    EXPECT_EQ(record.Instrument.DeviceType, DeviceLumivane4) << "the window stays the new sensor's";
-    EXPECT_EQ(Window(slot).Plot.PointIndex, 1);
-    EXPECT_EQ(Window(slot).Plot.Chart->Group(1).LastPoint(1), 1);
-    EXPECT_EQ(group.NumSeries(), 1);
-    EXPECT_EQ(group.LabelCount(), 0);
-    EXPECT_EQ(Shown(spectrum), std::vector<double>(6, SpectrumNoValue));
-    EXPECT_EQ(Control<QLabel>(spectrum, "PointLabel")->text(), "");
+        EXPECT_EQ(Window(slot).HasSpectrumWindow(), c.then != Then::Closed);
+        EXPECT_EQ(spectrum.isNull(), c.then == Then::Closed);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
+        if (c.then == Then::Closed) {
+            Choose(slot, "Vs_Channel_menu");
+            EXPECT_EQ(user.messages(), QStringList{"No spectral data available to display."})
+                << "as a window of the sensor refuses one";
+            EXPECT_FALSE(Window(slot).HasSpectrumWindow());
+            DiscardWindows();
+            continue;
+        }
+        ASSERT_TRUE(spectrum);
+        const ChartAxis& parentY = window.Plot.Chart->Axis(ChartAxisId::Y);
+        if (c.then == Then::Kept) {
+            EXPECT_EQ(group.NumSeries(), 2) << "the capture stays";
+            EXPECT_EQ(Shown(*spectrum), slice);
+            EXPECT_EQ(slider->value(), 8);
+            EXPECT_EQ(std::pair(y.Min().Value(), y.Max().Value()), std::pair(0.0, 3.0));
+            EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("cast%1.raw - Keldavine").arg(slot))
+                << "the parent's title";
+        } else {
+            EXPECT_EQ(group.NumSeries(), 1);
+            EXPECT_EQ(group.LabelCount(), 0);
+            EXPECT_EQ(Shown(*spectrum), std::vector<double>{}) << "no channel of the Lumivane-6 is laid out";
+            EXPECT_EQ(std::pair(slider->minimum(), slider->maximum()), std::pair(1, 2));
+            EXPECT_EQ(slider->value(), 1);
+            EXPECT_EQ(slider->SelLength(), 0);
+            EXPECT_FALSE(slider->IsSelectionShown());
+            EXPECT_EQ(Control<QLabel>(*spectrum, "PointLabel")->text(), "");
+            EXPECT_EQ(spectrum->windowTitle(), "No connection - Keldavine") << "the parent's title";
+            EXPECT_EQ(std::pair(parentY.Min().Value(), parentY.Max().Value()), std::pair(0.5, 40.0))
+                << "the Lumivane-6's range went with its data";
+            EXPECT_EQ(std::pair(y.Min().Value(), y.Max().Value()), std::pair(0.5, 40.0)) << "the parent's";
+
+            // A spectrum window opened now shows the same.
+            spectrum->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SpectrumGraphForm& fresh = OpenSpectrum(slot);
+            EXPECT_EQ(Shown(fresh), std::vector<double>{});
+            const ChartAxis& freshY = fresh.Chart().Axis(ChartAxisId::Y);
+            EXPECT_EQ(std::pair(freshY.Min().Value(), freshY.Max().Value()), std::pair(0.5, 40.0));
+            EXPECT_EQ(fresh.windowTitle(), "No connection - Keldavine");
+        }
+        DiscardWindows();
+    }
 }
 
 TEST_F(SpectrumWindowTest, AWindowOfAnotherFamilyGetsTheMessage)

@@ -4,6 +4,7 @@
 #include "chart/GraphSettings.h"
 #include "ChartWindowFixture.h"
 #include "chart/ChannelColors.h"
+#include "chart/ChartSetup.h"
 #include "chart/GraphDefaults.h"
 #include "chart/GraphDefaultsValues.h"
 
@@ -288,6 +289,81 @@ TEST_F(GraphSettingsTest, ANewWindowTakesTheDrawnLookOfATraceTheSourceHides)
         EXPECT_EQ(style.lineWidth, 3);
         EXPECT_EQ(Chart(1).Group(2).Style(1).symbolSize, 4);
         EXPECT_EQ(Chart(1).Group(2).Style(1).linePattern, ChartLinePattern::Solid);
+    }
+}
+
+// A chart laid out for a model whose values moved its Y and Y2 ranges, and
+// whose user fixed them: laid out for another model, in the same window or
+// in a new window that took those ranges, they start as a new window starts
+// them, from the graph defaults; the same model goes on with them, and the
+// depth range stays whatever the model.
+TEST_F(GraphSettingsTest, RangesSetForAnotherModelStartAsANewWindowsForTheNextModel)
+{
+    SaveSetting(GraphDefaultsSection, "DataMin", "0.001");
+    SaveSetting(GraphDefaultsSection, "DataMax", "0.02");
+    SaveSetting(GraphDefaultsSection, "DataMin2", "0.1");
+    SaveSetting(GraphDefaultsSection, "DataMax2", "0.3");
+    struct Case {
+        const char* what;
+        DeviceType first;             // the model the source window's chart was laid out for
+        bool newWindow;               // the next model's chart is a new window's, opened from the source
+        std::vector<DeviceType> next; // the models the chart is then laid out for, in turn
+        bool fresh;                   // the Y and Y2 ranges start from the graph defaults
+    };
+    const Case cases[] = {
+        {"the same model again", DeviceNerio4, false, {DeviceNerio4}, false},
+        {"another family", DeviceNerio4, false, {DeviceLumivane6}, true},
+        {"another model of the family", DeviceLumivane6, false, {DeviceLumivane2}, true},
+        {"the same model, no model known between", DeviceNerio4, false, {DeviceUnknown, DeviceNerio4}, false},
+        {"a new window, the same model", DeviceNerio4, true, {DeviceNerio4}, false},
+        {"a new window, another model", DeviceNerio4, true, {DeviceLumivane6}, true},
+        {"a new window, another model after no model",
+         DeviceNerio4,
+         true,
+         {DeviceUnknown, DeviceCCorvo},
+         true},
+        {"a new window of a window of no model", DeviceUnknown, true, {DeviceLumivane6}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s : {0, 1}) {
+            Window(s).ResetPlot();
+            SetDeviceType(DeviceUnknown, s);
+            ApplyGraphDefaults(Window(s));
+        }
+        SetDeviceType(c.first, 0);
+        SetUpChartForInstrument(Window(0));
+        PlotState& source = Window(0).Plot;
+        source.AutoDataMax = false;
+        source.AutoDataMin2 = false;
+        source.LastDataMax = 3.5;
+        source.LastDataMin2 = -1;
+        for (const auto& [id, min, max] :
+             {std::tuple{ChartAxisId::X, 5.0, 50.0}, std::tuple{ChartAxisId::Y, 0.0, 3.5},
+              std::tuple{ChartAxisId::Y2, -1.0, 7.0}}) {
+            Chart(0).Axis(id).Min().SetValue(min);
+            Chart(0).Axis(id).Max().SetValue(max);
+        }
+        const int target = c.newWindow ? 1 : 0;
+        if (c.newWindow)
+            CopyGraphSettings(Window(0), Window(1));
+        for (const DeviceType next : c.next) {
+            SetDeviceType(next, target);
+            SetUpChartForInstrument(Window(target));
+        }
+
+        const ChartControl& chart = Chart(target);
+        const PlotState& plot = Window(target).Plot;
+        auto range = [&](ChartAxisId id) {
+            return ChartRange{chart.Axis(id).Min().Value(), chart.Axis(id).Max().Value()};
+        };
+        EXPECT_EQ(range(ChartAxisId::Y), (c.fresh ? ChartRange{0.001, 0.02} : ChartRange{0, 3.5}));
+        EXPECT_EQ(range(ChartAxisId::Y2), (c.fresh ? ChartRange{0.1, 0.3} : ChartRange{-1, 7}));
+        EXPECT_EQ(plot.AutoDataMax, c.fresh);
+        EXPECT_EQ(plot.AutoDataMin2, c.fresh);
+        EXPECT_EQ(plot.LastDataMax, c.fresh ? 0.02 : 3.5);
+        EXPECT_EQ(plot.LastDataMin2, c.fresh ? 0.1 : -1);
+        EXPECT_EQ(range(ChartAxisId::X), (ChartRange{5, 50}));
     }
 }
 

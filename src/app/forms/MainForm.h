@@ -139,6 +139,10 @@ private:
     QFrame* BuildGraphFrame();
     QFrame* BuildChannelFrame();
     void BuildStatusBar();
+    // The status bar's panels StatusPanel_1 to _6 and the text each shows
+    // in a new window.
+    static constexpr int StatusPanelCount = 6;
+    static QString StatusPanelCaption(int index);
     void BuildMenus();
     void WireWindowCommands();
     void WireProcessingCommands();

@@ -235,18 +235,22 @@ QFrame* MainForm::BuildChannelFrame()
     return frame;
 }
 
+QString MainForm::StatusPanelCaption(int index)
+{
+    static const char* const captions[] = {"Status",  "Elapsed Time", "Depth",
+                                           "Voltage", "Temp.",        "Start Time"};
+    return index >= 1 && index <= StatusPanelCount ? QString::fromLatin1(captions[index - 1]) : QString();
+}
+
 void MainForm::BuildStatusBar()
 {
     auto* bar = Named(new QStatusBar(this), QStringLiteral("StatusBar"));
-    const char* const captions[] = {"Status", "Elapsed Time", "Depth", "Voltage", "Temp.", "Start Time"};
-    int index = 1;
-    for (const char* caption : captions) {
-        auto* panel = Named(new QLabel(QString::fromLatin1(caption), bar), ElementName("StatusPanel", index));
+    for (int index = 1; index <= StatusPanelCount; ++index) {
+        auto* panel = Named(new QLabel(StatusPanelCaption(index), bar), ElementName("StatusPanel", index));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(CharWidths(panel, index == 1 ? 16 : 10));
         bar->addWidget(panel, index == 1 ? 2 : 1);
-        ++index;
     }
     // The data lines the window dropped because it fell behind the sensor,
     // shown once there are any.

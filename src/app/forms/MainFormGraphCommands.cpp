@@ -14,6 +14,7 @@
 #include "instdialogs/forms/TermulatorForm.h"
 #include "instrument/WindowContext.h"
 #include "util/ElementName.h"
+#include "util/Guarded.h"
 
 #include <QAction>
 #include <QLabel>
@@ -125,6 +126,14 @@ void MainForm::WireGraphCommands()
         WireCommand(QString::fromLatin1(name), [this] { PreviousZoomCommand(m_window); });
     auto* view = findChild<ChartView*>(QStringLiteral("Chart2D1"));
     WireCommand(QStringLiteral("CopyToClipboard_menu"), [view] { view->CopyToClipboard(); });
+    // Another sensor took the window over: its chart starts empty, and the
+    // elapsed and start time of the earlier sensor's plot go with it until
+    // the new sensor's first point, as in a new window.
+    connect(&m_window, &WindowContext::EarlierSensorDataClosed, this,
+            Guarded("the elapsed and start time panels", [this] {
+                PlotControls(m_window).SetElapsedTime(StatusPanelCaption(2));
+                PlotControls(m_window).SetStartTime(StatusPanelCaption(6));
+            }));
 
     ChartControl* chart = m_window.Plot.Chart;
     connect(chart, &ChartControl::MouseDown, this,

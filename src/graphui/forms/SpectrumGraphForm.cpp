@@ -14,6 +14,7 @@
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/WindowQueries.h"
 #include "util/Guarded.h"
+#include "util/InstUtils.h"
 #include "util/forms/BringForward.h"
 #include "util/forms/FormMetrics.h"
 
@@ -56,7 +57,14 @@ SpectrumGraphForm::SpectrumGraphForm(WindowContext& parent)
     // Another sensor took the parent over: nothing of the earlier one
     // stays, neither the slice nor the captured spectra.
     connect(&m_parent, &WindowContext::EarlierSensorDataClosed, this,
-            Guarded("emptying the spectrum window", [this] { StartEmpty(); }));
+            Guarded("emptying the spectrum window", [this] {
+                if (!CloseUnlessSpectral())
+                    StartEmpty();
+            }));
+    // A sensor connected in the parent: the window shows the parent's title
+    // and the sensor's channels, as one opened now would.
+    connect(&m_parent, &WindowContext::SensorIdentified, this,
+            Guarded("following the parent's sensor", [this] { FollowIdentifiedSensor(); }));
     // It closes with its main window.
     connect(&m_parent, &WindowContext::Closing, this,
             Guarded("closing the spectrum window", [this] { close(); }));
@@ -285,11 +293,52 @@ void SpectrumGraphForm::Clear()
     ClearCapturedSpectra(*m_chart);
 }
 
+bool SpectrumGraphForm::CloseUnlessSpectral()
+{
+    // A sensor without spectral data has no spectrum window: its window
+    // refuses to open one.
+    if (IsLumivane(m_parent.Record.Instrument.DeviceType))
+        return false;
+    close();
+    return true;
+}
+
+void SpectrumGraphForm::FollowIdentifiedSensor()
+{
+    if (CloseUnlessSpectral())
+        return;
+    // The parent is laid out for the sensor after this signal, as the
+    // connection ends: the window rereads it then.
+    QMetaObject::invokeMethod(
+        this, [this] { RunGuarded("showing the spectrum window", [this] { ReadIdentifiedParent(); }); },
+        Qt::QueuedConnection);
+}
+
+void SpectrumGraphForm::ReadIdentifiedParent()
+{
+    // After a take-over the Y range is the new sensor's, as the parent's
+    // is (a window opened now takes it).
+    if (const ChartControl* parent = m_parent.Plot.Chart; parent && m_scaleFromNextSensor) {
+        CopyScalesFromParent(*m_chart, *parent);
+        m_scaleFromNextSensor = false;
+    }
+    Form_Activate();
+}
+
 void SpectrumGraphForm::StartEmpty()
 {
+    // As the window starts: not even the earlier sensor's channels are laid
+    // out (the next sensor's may be others), and the slider has no points.
     ClearCapturedSpectra(*m_chart);
-    ShowSpectrumSlice(*m_chart, SpectrumSlice{});
+    m_points.clear();
+    LayOutSpectrumPoints(*m_chart, m_points);
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setRange(1, 2);
+    m_slider->setValue(1);
+    m_slider->SetSelection(0, 0);
+    m_slider->SetSelectionShown(false);
     m_pointLabel->clear();
+    m_scaleFromNextSensor = true;
 }
 
 void SpectrumGraphForm::changeEvent(QEvent* event)

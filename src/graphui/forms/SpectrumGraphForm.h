@@ -10,8 +10,10 @@
 // The window works for its parent's window object for its whole life: it is
 // the object's spectrum companion while it lives, takes the parent's look
 // when it opens, and rereads the parent's channels, points and X axis at
-// every activation. It closes when the parent goes, and starts empty when
-// another sensor takes the parent over (EarlierSensorDataClosed).
+// every activation and once a sensor has connected in the parent. It closes
+// when the parent goes or its sensor has no spectral data (as a new window
+// of that sensor would never show one), and starts empty when another sensor
+// takes the parent over (EarlierSensorDataClosed).
 
 #include "graphui/SpectrumChannels.h"
 
@@ -57,7 +59,15 @@ private:
     void SliderReleased(int shift);
     void Capture();
     void Clear();
-    // The parent's earlier sensor is gone: no slice and no captured spectra.
+    // Closes the window when the parent's sensor has no spectral data; true
+    // then.
+    bool CloseUnlessSpectral();
+    // A sensor connected in the parent: the window closes (as above) or
+    // rereads the parent once the connection has laid it out.
+    void FollowIdentifiedSensor();
+    void ReadIdentifiedParent();
+    // The parent's earlier sensor is gone: no slice, no captured spectra, no
+    // channels laid out.
     void StartEmpty();
     void ShowProperties();
     bool ParentChartShown() const;
@@ -72,6 +82,9 @@ private:
     std::vector<SpectrumPoint> m_points;
     int m_downValue = 0; // the slider's value when a button went down on it
     bool m_shown = false;
+    // Emptied for another sensor: the Y range is taken from the parent once
+    // it is laid out for that sensor.
+    bool m_scaleFromNextSensor = false;
 };
 
 // The parent's spectrum window: made (and shown) when create is set, else

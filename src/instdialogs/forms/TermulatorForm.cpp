@@ -90,6 +90,13 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     connect(&m_window, &WindowContext::ConnectionMenusChanged, this,
             Guarded("the terminal's connection menus", [this] { ShowConnectionMenus(); }));
     ShowConnectionMenus();
+    // Another sensor took the window over: the panels no longer show the
+    // earlier sensor's last values, here or on the main window.
+    connect(&m_window, &WindowContext::EarlierSensorDataClosed, this,
+            Guarded("the terminal's panels", [this] {
+                RewriteSensorPanels(m_window, m_display, SteadyClockMs());
+                ShowChanges();
+            }));
     // The terminal goes with its main window.
     connect(&m_window, &WindowContext::Closing, this, Guarded("closing the terminal", [this] {
         hide();
@@ -235,6 +242,11 @@ QAction* TermulatorForm::MenuItem(const QString& name) const
 void TermulatorForm::Refresh()
 {
     UpdateTerminal(m_window, m_display, SteadyClockMs());
+    ShowChanges();
+}
+
+void TermulatorForm::ShowChanges()
+{
     if (m_display.PanelsChanged) {
         m_panelsStale = true;
         m_display.PanelsChanged = false;

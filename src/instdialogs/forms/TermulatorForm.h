@@ -88,6 +88,9 @@ private:
     QWidget* BuildCommandArea();
     void WireOwnCommands();
     void TypeCharacter(QChar typed);
+    // What the refresh changed: shown at once while the terminal is shown,
+    // else kept until it is.
+    void ShowChanges();
     void ShowDisplay();
     void StartAfresh();
     // The window's instrument state (its StatusControls), as the main window
