@@ -93,17 +93,20 @@ bool DecodeCorvoAuxLine(QStringView line, RawSample& sample)
     return true;
 }
 
-void DecodeCorvoDecimalLine(QStringView line, RawSample& sample)
+bool DecodeCorvoDecimalLine(QStringView line, RawSample& sample)
 {
+    if (!AllFieldsAreNumbers(line))
+        return false;
     DecimalFields fields(line);
     ReadDecimalTimeAndBeta(fields, sample);
     if (!fields.NextRounded(sample.Gain[0]) || !fields.NextRounded(sample.Trans) ||
         !NextSingle(fields, sample.Pressure) || !NextSingle(fields, sample.Temp))
-        return;
+        return true;
     // The short record ends here; the long one goes on with the "*I" values.
     if (!NextSingle(fields, sample.Voltage) || !NextSingle(fields, sample.LEDDrive) ||
         !fields.NextRounded(sample.BBgnd[0]) || !fields.NextRounded(sample.TBgnd))
-        return;
+        return true;
     if (NextSingle(fields, sample.Temp2))
         NextSingle(fields, sample.Temp3);
+    return true;
 }

@@ -134,6 +134,16 @@ inline bool IsPlainDecimal(const PlainDigits& digits)
 // The value of a decimal field by the program's one leading-number rule.
 double DecimalFieldValue(QStringView field);
 
+// Whether every comma-separated field of the text is a number: a sign,
+// digits with at most one point among them, and perhaps an exponent ("e" or
+// "E", a sign and digits), with blanks (spaces and tabs) around it. A sensor
+// writes nothing else into a decimal record, so a line with any other field
+// (a NUL, a letter, a blank among the digits, a byte of noise, an empty
+// field) came garbled and holds no sample, however leniently its fields would
+// read. The decimal decoders ask this of the whole line before they write
+// anything.
+bool AllFieldsAreNumbers(QStringView text);
+
 // The first field of a record whose counter or distance may follow other text:
 // the number from the field's first digit on (with a "." and "-" right before
 // it), up to the first blank.

@@ -76,7 +76,8 @@ bool DecodeLumivaneLineOfType(LineType type, QStringView line, RawSample& sample
         ComputeLumivaneRatios(sample);
         return true;
     case LineLumivaneDec:
-        DecodeLumivaneDecimalLine(line, sample);
+        if (!DecodeLumivaneDecimalLine(line, sample))
+            return false;
         ComputeLumivaneRatios(sample);
         return true;
     default:
@@ -130,8 +131,10 @@ bool DecodeLumivaneVLine(QStringView line, RawSample& sample)
     return true;
 }
 
-void DecodeLumivaneDecimalLine(QStringView line, RawSample& sample)
+bool DecodeLumivaneDecimalLine(QStringView line, RawSample& sample)
 {
+    if (!AllFieldsAreNumbers(line))
+        return false;
     // A decimal record has no clock: its first field counts hundredths of a
     // second since sampling started, and the sensor sends no normalised counts.
     sample.Time = 0;
@@ -142,11 +145,9 @@ void DecodeLumivaneDecimalLine(QStringView line, RawSample& sample)
     const double count = FirstFieldValue(field);
     StoreRounded(count, sample.RelCount);
     sample.RelTime = count / 100 / 86400;
-    if (!ReadDecimalCounts(fields, sample))
-        return;
-    if (!fields.Skip(8)) // fields 34 to 41 are not used
-        return;
-    ReadDecimalTail(fields, sample);
+    if (ReadDecimalCounts(fields, sample) && fields.Skip(8)) // fields 34 to 41 are not used
+        ReadDecimalTail(fields, sample);
+    return true;
 }
 
 void ComputeLumivaneRatios(RawSample& sample)

@@ -61,8 +61,10 @@ void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
 
 } // namespace
 
-void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType)
+bool DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType)
 {
+    if (!AllFieldsAreNumbers(line))
+        return false;
     const int channels = std::clamp(NumNerioChannels(deviceType), 0, RawChannelCount);
     DecimalFields timeField(line);
     timeField.NextValue(sample.Time);
@@ -70,11 +72,11 @@ void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType devi
 
     const qsizetype start = FieldsAfterTime(line);
     if (start < 0)
-        return;
+        return true;
     DecimalFields fields(line.sliced(start));
     if (!ReadCounts(fields, channels, sample.Signal) || !ReadCounts(fields, channels, sample.Reference))
-        return;
-    if (!ReadDepthAndTemperatures(fields, sample))
-        return;
-    ReadVoltageAndBackground(fields, sample);
+        return true;
+    if (ReadDepthAndTemperatures(fields, sample))
+        ReadVoltageAndBackground(fields, sample);
+    return true;
 }

@@ -53,19 +53,18 @@ TEST(DecimalRecordDecode, LumivaneLineGivesCountsGainsAndTheHigherVoltage)
 TEST(DecimalRecordDecode, LumivaneLineStopsWhereItsCommasEndAndSkipsValuesThatDoNotFit)
 {
     // Cut after the first field of channel 2; then channel 0's dark count is
-    // too large for its field and channel 1's reference is not a number.
+    // too large for its field.
     QString line = LumivaneDecimal.section(u',', 0, 9);
     line.replace(QStringLiteral(",50,"), QStringLiteral(",99999,"));
-    line.replace(QStringLiteral(",2010,"), QStringLiteral(",abc,"));
     RawSample sample{};
     sample.SignalDark[0] = -7;
     sample.Reference[2] = 8;
     sample.Gain[0] = 4;
     sample.Temp = 17;
-    DecodeLumivaneDecimalLine(line, sample);
+    ASSERT_TRUE(DecodeLumivaneDecimalLine(line, sample));
     EXPECT_EQ(sample.Signal[0], 1000);
     EXPECT_EQ(sample.SignalDark[0], -7);
-    EXPECT_EQ(sample.Reference[1], 0);
+    EXPECT_EQ(sample.Reference[1], 2010);
     EXPECT_EQ(sample.Signal[2], 1200);
     EXPECT_EQ(sample.Reference[2], 8);
     EXPECT_EQ(sample.Gain[0], 4);
@@ -261,12 +260,13 @@ TEST(DecimalRecordDecode, MuCurveLinesCarryTheDistanceInCentimetres)
     EXPECT_EQ(lumivane.Signal[7], 1700);
     EXPECT_FLOAT_EQ(lumivane.Ratio[0], 950.0f / 1960.0f);
 
-    // A 54-comma line that starts with text has no distance; none is taken
-    // from the record behind it.
+    // A 54-comma line that starts with text has no distance, and so is no
+    // sample: no distance is taken from the record behind it, nor anything
+    // else.
     RawSample text{};
-    ASSERT_TRUE(DecodeDataLine(QStringLiteral("d=,") + LumivaneDecimal, DeviceLumivane6, text));
+    EXPECT_FALSE(DecodeDataLine(QStringLiteral("d=,") + LumivaneDecimal, DeviceLumivane6, text));
     EXPECT_EQ(text.Distance, 0.0f);
-    EXPECT_EQ(text.RelCount, 360000);
+    EXPECT_EQ(text.RelCount, 0);
 }
 
 TEST(DecimalRecordDecode, FieldsReadAsTheLeadingNumberWhateverTheRegionalFormat)
@@ -433,6 +433,95 @@ TEST(DecimalRecordDecode, SkippedFieldsEndWhereFieldsReadOneByOneEnd)
                 EXPECT_EQ(field, expected);
             }
             EXPECT_FALSE(skipped.Next(field));
+        }
+    }
+}
+
+namespace {
+
+// A field garbled on its way from the sensor, as a line of noise on the wire
+// or a damaged file leaves it.
+struct Garbling {
+    const char* what;
+    QString (*apply)(const QString& field); // a null string: not for this field
+};
+
+const Garbling Garblings[] = {
+    {"a NUL for its last character", [](const QString& field) { return field.chopped(1) + QChar(0); }},
+    {"a letter inside",
+     [](const QString& field) { return QString(field).replace(field.size() / 2, 1, u'O'); }},
+    {"a blank inside",
+     [](const QString& field) {
+         // A blank behind a field's only character stands around it.
+         return field.size() < 2 ? QString() : QString(field).insert(1, u' ');
+     }},
+    {"a 0xFF byte for its last character",
+     [](const QString& field) { return field.chopped(1) + QChar(0xFF); }},
+    {"nothing at all", [](const QString&) { return QStringLiteral(""); }},
+};
+
+QString WithField(const QString& line, int index, const QString& field)
+{
+    QStringList fields = line.split(u',');
+    fields[index] = field;
+    return fields.join(u',');
+}
+
+} // namespace
+
+// A sensor writes nothing but numbers into a decimal record: a field that is
+// none, wherever it stands (a field the decoder reads or passes over, the
+// distance of a mu-curve line), makes the line no sample, which writes
+// nothing, as a line cut short does. Blanks around a field leave it a number.
+TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
+{
+    const struct {
+        QString line;
+        DeviceType model;
+    } records[] = {
+        {LumivaneDecimal, DeviceLumivane6},
+        {CorvoShort, DeviceCCorvo},
+        {CorvoLong, DeviceXCorvo},
+        {Nerio4Short, DeviceNerio4},
+        {Nerio4Long, DeviceNerio4},
+        {QStringLiteral("0.75,") + LumivaneDecimal, DeviceLumivane6},
+        {QStringLiteral("0.25,") + CorvoShort, DeviceXCorvo},
+    };
+    for (const auto& [line, model] : records) {
+        RawSample whole{};
+        whole.Voltage = 3; // as an earlier line left it
+        ASSERT_TRUE(DecodeDataLine(line, model, whole)) << line.toStdString();
+        const qsizetype fieldCount = line.count(u',') + 1;
+        for (int index = 0; index < fieldCount; ++index) {
+            const QString field = line.section(u',', index, index);
+            for (const Garbling& garbling : Garblings) {
+                const QString garbled = garbling.apply(field);
+                if (garbled.isNull())
+                    continue;
+                const QString odd = WithField(line, index, garbled);
+                SCOPED_TRACE(odd.toStdString() + ": field " + std::to_string(index + 1) + " with " +
+                             garbling.what);
+                RawSample sample{};
+                sample.Voltage = 3;
+                EXPECT_FALSE(DecodeDataLine(odd, model, sample));
+                RawSample untouched{};
+                untouched.Voltage = 3;
+                untouched.DeviceType = model;
+                EXPECT_EQ(sample, untouched);
+            }
+            for (const QString& padded : {QStringLiteral(" ") + field + QStringLiteral(" "),
+                                          QStringLiteral("\t") + field, field + QStringLiteral("  ")}) {
+                // A line's first character tells whether it is a decimal
+                // record at all: one that starts with a blank is none.
+                if (index == 0 && padded[0] != field[0])
+                    continue;
+                const QString blanked = WithField(line, index, padded);
+                SCOPED_TRACE(blanked.toStdString());
+                RawSample sample{};
+                sample.Voltage = 3;
+                EXPECT_TRUE(DecodeDataLine(blanked, model, sample));
+                EXPECT_EQ(sample, whole);
+            }
         }
     }
 }
