@@ -484,6 +484,8 @@ TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
         {CorvoLong, DeviceXCorvo},
         {Nerio4Short, DeviceNerio4},
         {Nerio4Long, DeviceNerio4},
+        // A whole-second time stamp: the second field is passed over.
+        {QStringLiteral("1600000000,5.5,10,20,30,40,1000,1100,1200"), DeviceNerio2},
         {QStringLiteral("0.75,") + LumivaneDecimal, DeviceLumivane6},
         {QStringLiteral("0.25,") + CorvoShort, DeviceXCorvo},
     };
@@ -524,4 +526,60 @@ TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
             }
         }
     }
+}
+
+// What a field must be to count as a number: a sign, digits with at most one
+// point among them, an exponent, and blanks around it; nothing else, and
+// nothing less.
+TEST(DecimalRecordDecode, WhatCountsAsANumber)
+{
+    const struct {
+        const char* text;
+        bool number;
+    } fields[] = {
+        {"12", true},
+        {"-12.5", true},
+        {"+3", true},
+        {".5", true},
+        {"-.5", true},
+        {"5.", true},
+        {"007", true},
+        {"1e3", true},
+        {"2.5E-2", true},
+        {"1e+308", true},
+        {" 7 ", true},
+        {"\t7", true},
+        {"123456789012345678901", true},
+        {"", false},
+        {" ", false},
+        {"-", false},
+        {".", false},
+        {"-.", false},
+        {"+-5", false},
+        {"1.2.3", false},
+        {"1 234", false},
+        {"- 5", false},
+        {"1e", false},
+        {"1e+", false},
+        {"3d2", false},
+        {"&HFF", false},
+        {"12abc", false},
+        {"abc", false},
+        {"5-", false},
+        {"1e3.5", false},
+        {"\xff", false},
+    };
+    for (const auto& [text, number] : fields) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AllFieldsAreNumbers(QString::fromLatin1(text)), number);
+        // The same field among others, and as a line's last.
+        EXPECT_EQ(
+            AllFieldsAreNumbers(QStringLiteral("1,") + QString::fromLatin1(text) + QStringLiteral(",2")),
+            number);
+        EXPECT_EQ(AllFieldsAreNumbers(QStringLiteral("1,") + QString::fromLatin1(text)), number);
+    }
+    EXPECT_TRUE(AllFieldsAreNumbers(QStringLiteral("1, 2 ,3")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringLiteral("1,2,")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringLiteral(",1")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringView(u"1,2\0,3", 7)));
 }
