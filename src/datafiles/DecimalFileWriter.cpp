@@ -140,7 +140,7 @@ void WriteDecimalLine(QStringView line, QByteArray& text, DeviceType deviceType,
         if (VerifyLineChecksum(line))
             DecodeCorvoAuxLine(line, state.sample);
     } else if (!line.isEmpty() && line[0] >= u'0' && line[0] <= u'9' && IsCorvo(deviceType)) {
-        if (DecodeCorvoDecimalLine(line, state.sample))
-            state.sample.DeviceType = deviceType;
+        DecodeCorvoDecimalLine(line, state.sample);
+        state.sample.DeviceType = deviceType;
     }
 }

@@ -528,6 +528,53 @@ TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
     }
 }
 
+// However a field is met, read as a value, as a whole number, as text,
+// passed over or left unread, the walk over a record's fields tells when it
+// is no number.
+TEST(DecimalRecordDecode, TheWalkTellsAFieldThatIsNoNumberHoweverItIsMet)
+{
+    const struct {
+        const char* how;
+        void (*meet)(DecimalFields& fields); // the third field
+    } ways[] = {
+        {"read as a value",
+         [](DecimalFields& fields) {
+             double value = 0;
+             fields.NextValue(value);
+         }},
+        {"read as a whole number",
+         [](DecimalFields& fields) {
+             int16_t value = 0;
+             fields.NextRounded(value);
+         }},
+        {"read as text",
+         [](DecimalFields& fields) {
+             QStringView field;
+             fields.Next(field);
+         }},
+        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }},
+        {"left unread", [](DecimalFields&) {}},
+    };
+    const struct {
+        const char* text;
+        bool number;
+    } thirds[] = {{"30", true}, {" 30 ", true}, {"3O", false}, {"", false}, {"3 0", false}};
+    for (const auto& [how, meet] : ways) {
+        for (const auto& [third, number] : thirds) {
+            const QString line =
+                QStringLiteral("10,-2.5,") + QString::fromLatin1(third) + QStringLiteral(",40");
+            SCOPED_TRACE(std::string(how) + ": " + line.toStdString());
+            DecimalFields fields(line);
+            double value = 0;
+            fields.NextValue(value);
+            fields.NextValue(value);
+            meet(fields);
+            EXPECT_EQ(fields.EveryFieldIsANumber(), number);
+            EXPECT_FALSE(fields.NextValue(value)); // nothing is left to read
+        }
+    }
+}
+
 // What a field must be to count as a number: a sign, digits with at most one
 // point among them, an exponent, and blanks around it; nothing else, and
 // nothing less.
