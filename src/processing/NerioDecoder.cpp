@@ -11,7 +11,7 @@ namespace {
 // its time with a fraction, so the counts start after the first comma behind
 // the first "." of the line (after the first comma when it has no "."); -1
 // when no comma follows that ".".
-qsizetype FieldsAfterTime(QStringView line)
+qsizetype FieldsPassedAfterTime(QStringView line)
 {
     const qsizetype dot = line.indexOf(u'.');
     const qsizetype firstComma = line.indexOf(u',');
@@ -69,7 +69,7 @@ void ReadNerioFields(QStringView line, DecimalFields& fields, RawSample& sample,
     fields.NextValue(sample.Time);
     sample.Hundredths = 0;
 
-    const qsizetype passed = FieldsAfterTime(line);
+    const qsizetype passed = FieldsPassedAfterTime(line);
     if (passed < 0 || !fields.Skip(int(passed)))
         return;
     if (!ReadCounts(fields, channels, sample.Signal) || !ReadCounts(fields, channels, sample.Reference))
