@@ -45,7 +45,8 @@ bool DecodeTerminalLine(InstrumentRecord& record, LineDecoding decoding, LineTyp
         calibrated.Voltage = raw.Voltage;
         break;
     case LineDecoding::CorvoDecimal:
-        DecodeCorvoDecimalLine(line, raw);
+        if (!DecodeCorvoDecimalLine(line, raw))
+            return false;
         calibrate = true;
         break;
     }

@@ -54,6 +54,21 @@ bool NextSingle(DecimalFields& fields, float& target)
     return true;
 }
 
+// The fields of a decimal record; decoding stops where the commas run out.
+void ReadCorvoDecimalFields(DecimalFields& fields, RawSample& sample)
+{
+    ReadDecimalTimeAndBeta(fields, sample);
+    if (!fields.NextRounded(sample.Gain[0]) || !fields.NextRounded(sample.Trans) ||
+        !NextSingle(fields, sample.Pressure) || !NextSingle(fields, sample.Temp))
+        return;
+    // The short record ends here; the long one goes on with the "*I" values.
+    if (!NextSingle(fields, sample.Voltage) || !NextSingle(fields, sample.LEDDrive) ||
+        !fields.NextRounded(sample.BBgnd[0]) || !fields.NextRounded(sample.TBgnd))
+        return;
+    if (NextSingle(fields, sample.Temp2))
+        NextSingle(fields, sample.Temp3);
+}
+
 } // namespace
 
 bool DecodeCorvoHexLine(QStringView line, RawSample& sample)
@@ -93,17 +108,9 @@ bool DecodeCorvoAuxLine(QStringView line, RawSample& sample)
     return true;
 }
 
-void DecodeCorvoDecimalLine(QStringView line, RawSample& sample)
+bool DecodeCorvoDecimalLine(QStringView line, RawSample& sample)
 {
-    DecimalFields fields(line);
-    ReadDecimalTimeAndBeta(fields, sample);
-    if (!fields.NextRounded(sample.Gain[0]) || !fields.NextRounded(sample.Trans) ||
-        !NextSingle(fields, sample.Pressure) || !NextSingle(fields, sample.Temp))
-        return;
-    // The short record ends here; the long one goes on with the "*I" values.
-    if (!NextSingle(fields, sample.Voltage) || !NextSingle(fields, sample.LEDDrive) ||
-        !fields.NextRounded(sample.BBgnd[0]) || !fields.NextRounded(sample.TBgnd))
-        return;
-    if (NextSingle(fields, sample.Temp2))
-        NextSingle(fields, sample.Temp3);
+    return DecodeDecimalRecord(line, sample, [](DecimalFields& fields, RawSample& target) {
+        ReadCorvoDecimalFields(fields, target);
+    });
 }

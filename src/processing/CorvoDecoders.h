@@ -15,7 +15,8 @@ bool DecodeCorvoHexLine(QStringView line, RawSample& sample);
 // False, writing nothing, when the record does not have its layout's length.
 bool DecodeCorvoAuxLine(QStringView line, RawSample& sample);
 
-// Short (6 fields) and long (12 fields) decimal records. Never fails: decoding
-// stops where the commas run out, and a field whose value does not fit leaves
-// the sample's value as it was.
-void DecodeCorvoDecimalLine(QStringView line, RawSample& sample);
+// Short (6 fields) and long (12 fields) decimal records. False, writing
+// nothing, when a field of the line is no number (AllFieldsAreNumbers);
+// otherwise decoding stops where the commas run out, and a field whose value
+// does not fit leaves the sample's value as it was.
+bool DecodeCorvoDecimalLine(QStringView line, RawSample& sample);

@@ -30,24 +30,36 @@ bool IsStarRecord(QStringView record)
     return record.startsWith(u'*');
 }
 
+// The record is decoded first and the distance stored only with its sample,
+// so that a line without one writes nothing; a distance that is no number
+// makes a line of no sample too, as a field of the record does.
 bool DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
 {
-    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
+    if (!AllFieldsAreNumbers(DistanceField(line)))
+        return false;
     const QStringView record = RecordAfterDistance(line);
-    if (IsStarRecord(record))
-        return DecodeLumivaneLine(record, sample);
-    DecodeLumivaneDecimalLine(record, sample);
-    ComputeLumivaneRatios(sample);
+    if (IsStarRecord(record)) {
+        if (!DecodeLumivaneLine(record, sample))
+            return false;
+    } else {
+        if (!DecodeLumivaneDecimalLine(record, sample))
+            return false;
+        ComputeLumivaneRatios(sample);
+    }
+    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
     return true;
 }
 
 bool DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
 {
-    StoreSingle(DecimalFieldValue(DistanceField(line)) * 100, sample.Distance);
+    if (!AllFieldsAreNumbers(DistanceField(line)))
+        return false;
     const QStringView record = RecordAfterDistance(line);
-    if (IsStarRecord(record))
-        return DecodeCorvoHexLine(record, sample);
-    DecodeCorvoDecimalLine(record, sample);
+    const bool decoded =
+        IsStarRecord(record) ? DecodeCorvoHexLine(record, sample) : DecodeCorvoDecimalLine(record, sample);
+    if (!decoded)
+        return false;
+    StoreSingle(DecimalFieldValue(DistanceField(line)) * 100, sample.Distance);
     return true;
 }
 
@@ -126,8 +138,7 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, 
     case LineDecoding::LumivaneDistance:
         return DecodeLumivaneDistanceLine(line, sample);
     case LineDecoding::Nerio:
-        DecodeNerioDecimalLine(line, sample, deviceType);
-        return true;
+        return DecodeNerioDecimalLine(line, sample, deviceType);
     case LineDecoding::CorvoHex:
         return DecodeCorvoHexLine(line, sample);
     case LineDecoding::CorvoAux:
@@ -136,8 +147,7 @@ bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample, 
     case LineDecoding::CorvoDistance:
         return DecodeCorvoDistanceLine(line, sample);
     case LineDecoding::CorvoDecimal:
-        DecodeCorvoDecimalLine(line, sample);
-        return true;
+        return DecodeCorvoDecimalLine(line, sample);
     case LineDecoding::LumivaneHousekeeping: // carries no sample
     case LineDecoding::None:
         break;

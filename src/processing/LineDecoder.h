@@ -12,7 +12,8 @@
 // Decodes any data line into `sample`, first setting its DeviceType to the
 // device type of the window or file the line belongs to. True when the line
 // carried a sample. False for lines without one ("*H", text, a wrong checksum,
-// a record without its layout's length, a decimal line of no layout) and for
+// a record without its layout's length, a decimal line of no layout or with a
+// field that is no number: AllFieldsAreNumbers) and for
 // lines that are no record of the device type's model (IsRecordOfModel: a
 // line of another family, a decimal line cut to another model's field count),
 // which write nothing; and for "*I" lines, whose values are still written into

@@ -134,9 +134,20 @@ inline bool IsPlainDecimal(const PlainDigits& digits)
 // The value of a decimal field by the program's one leading-number rule.
 double DecimalFieldValue(QStringView field);
 
-// The first field of a record whose counter or distance may follow other text:
-// the number from the field's first digit on (with a "." and "-" right before
-// it), up to the first blank.
+// Whether every comma-separated field of the text is a number: a sign,
+// digits with at most one point among them, and perhaps an exponent ("e" or
+// "E", a sign and digits), with blanks (spaces and tabs) around it. A sensor
+// writes nothing else into a decimal record, so a line with any other field
+// (a NUL, a letter, a blank among the digits, a byte of noise, an empty
+// field) came garbled and holds no sample, however leniently its fields would
+// read. The decimal decoders learn it as they read the line (DecimalFields,
+// DecodeDecimalRecord).
+bool AllFieldsAreNumbers(QStringView text);
+
+// The first field of a line whose number may follow other text (the
+// distance of a mu-curve line): the number from the field's first digit on
+// (with a "." and "-" right before it), up to the first blank. For a field
+// that is a number it is DecimalFieldValue's.
 double FirstFieldValue(QStringView field);
 
 // Values stored into integer fields are rounded, halves to even. A value the
@@ -169,6 +180,12 @@ inline bool StoreSingle(double value, float& target)
 // field, but read a plain decimal ("-12.5", "1234") in the same pass that
 // finds its end, and store a whole number into an integer without a detour
 // through rounding; any other field takes the general rule.
+//
+// The walk also notes whether every field it meets is a number
+// (AllFieldsAreNumbers): a field read on the fast path is one, so only the
+// unusual fields are looked at again, and a decoder learns it for the cost
+// of the reading it does anyway. EveryFieldIsANumber ends the walk with the
+// fields not read.
 class DecimalFields {
 public:
     explicit DecimalFields(QStringView line) : m_next(line.utf16()), m_end(line.utf16() + line.size()) {}
@@ -182,29 +199,32 @@ public:
         // search here.
         const char16_t* const end = FieldEnd(m_next, m_end);
         field = QStringView(m_next, end - m_next);
+        m_numbers = m_numbers && IsNumber(m_next, end);
         Pass(end);
         return true;
     }
 
     // Passes over fields that are not read; false when the line ended first.
+    // They are read all the same, which tells whether they are numbers at
+    // the cost of a plain scan.
     bool Skip(int count)
     {
-        if (count <= 0)
-            return true;
-        if (m_done)
-            return false;
-        // The count-th comma from here ends the last field passed over.
-        int commas = count;
-        for (const char16_t* p = m_next; p < m_end; ++p) {
-            if (*p == u',' && --commas == 0) {
-                m_next = p + 1;
-                return true;
-            }
+        double unread = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!NextValue(unread))
+                return false;
         }
-        // The line ended: the field after the last comma was its last.
-        m_next = m_end;
-        m_done = true;
-        return commas == 1;
+        return true;
+    }
+
+    // Whether every field of the line is a number: those met so far and
+    // those after them. Nothing is left to read after it.
+    bool EveryFieldIsANumber()
+    {
+        double unread = 0;
+        while (NextValue(unread)) {
+        }
+        return m_numbers;
     }
 
     // The next field's value (DecimalFieldValue); false once no field is left.
@@ -314,6 +334,7 @@ private:
     {
         const char16_t* const end = FieldEnd(stop, m_end);
         const double value = GeneralFieldValue(m_next, end);
+        m_numbers = m_numbers && IsNumber(m_next, end);
         Pass(end);
         return value;
     }
@@ -325,8 +346,30 @@ private:
         return p;
     }
     static double GeneralFieldValue(const char16_t* begin, const char16_t* end);
+    static bool IsNumber(const char16_t* begin, const char16_t* end)
+    {
+        return AllFieldsAreNumbers(QStringView(begin, end - begin));
+    }
 
     const char16_t* m_next; // start of the next field
     const char16_t* m_end;
-    bool m_done = false; // no field is left
+    bool m_done = false;   // no field is left
+    bool m_numbers = true; // every field met was a number
 };
+
+// Decodes a decimal record: read(fields, sample) reads its fields into the
+// sample. A record with a field that is no number is no sample: it leaves
+// the sample as it was and gives false. The sample is kept aside whole and
+// put back only then: checking the line before reading it would scan it
+// twice, which costs more than the copy.
+template <typename Sample, typename Read>
+bool DecodeDecimalRecord(QStringView line, Sample& sample, Read read)
+{
+    const Sample before = sample;
+    DecimalFields fields(line);
+    read(fields, sample);
+    if (fields.EveryFieldIsANumber())
+        return true;
+    sample = before;
+    return false;
+}

@@ -57,6 +57,20 @@ void ReadDecimalTail(DecimalFields& fields, RawSample& sample)
         sample.Voltage = sample.Voltage2;
 }
 
+void ReadLumivaneDecimalFields(DecimalFields& fields, RawSample& sample)
+{
+    // A decimal record has no clock: its first field counts hundredths of a
+    // second since sampling started, and the sensor sends no normalised counts.
+    sample.Time = 0;
+    std::fill_n(sample.Snorm.begin(), LineChannels, 0);
+    double count = 0;
+    fields.NextValue(count);
+    StoreRounded(count, sample.RelCount);
+    sample.RelTime = count / 100 / 86400;
+    if (ReadDecimalCounts(fields, sample) && fields.Skip(8)) // fields 34 to 41 are not used
+        ReadDecimalTail(fields, sample);
+}
+
 } // namespace
 
 bool DecodeLumivaneLine(QStringView line, RawSample& sample)
@@ -76,7 +90,8 @@ bool DecodeLumivaneLineOfType(LineType type, QStringView line, RawSample& sample
         ComputeLumivaneRatios(sample);
         return true;
     case LineLumivaneDec:
-        DecodeLumivaneDecimalLine(line, sample);
+        if (!DecodeLumivaneDecimalLine(line, sample))
+            return false;
         ComputeLumivaneRatios(sample);
         return true;
     default:
@@ -130,23 +145,11 @@ bool DecodeLumivaneVLine(QStringView line, RawSample& sample)
     return true;
 }
 
-void DecodeLumivaneDecimalLine(QStringView line, RawSample& sample)
+bool DecodeLumivaneDecimalLine(QStringView line, RawSample& sample)
 {
-    // A decimal record has no clock: its first field counts hundredths of a
-    // second since sampling started, and the sensor sends no normalised counts.
-    sample.Time = 0;
-    std::fill_n(sample.Snorm.begin(), LineChannels, 0);
-    DecimalFields fields(line);
-    QStringView field;
-    fields.Next(field);
-    const double count = FirstFieldValue(field);
-    StoreRounded(count, sample.RelCount);
-    sample.RelTime = count / 100 / 86400;
-    if (!ReadDecimalCounts(fields, sample))
-        return;
-    if (!fields.Skip(8)) // fields 34 to 41 are not used
-        return;
-    ReadDecimalTail(fields, sample);
+    return DecodeDecimalRecord(line, sample, [](DecimalFields& fields, RawSample& target) {
+        ReadLumivaneDecimalFields(fields, target);
+    });
 }
 
 void ComputeLumivaneRatios(RawSample& sample)

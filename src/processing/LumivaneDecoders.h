@@ -24,9 +24,10 @@ bool DecodeLumivaneLineOfType(LineType type, QStringView line, RawSample& sample
 bool DecodeLumivaneDTLine(QStringView line, RawSample& sample);
 bool DecodeLumivaneVLine(QStringView line, RawSample& sample);
 
-// Never fails: decoding stops where the commas run out, and a field whose value
-// does not fit leaves the sample's value as it was.
-void DecodeLumivaneDecimalLine(QStringView line, RawSample& sample);
+// False, writing nothing, when a field of the line is no number
+// (AllFieldsAreNumbers); otherwise decoding stops where the commas run out,
+// and a field whose value does not fit leaves the sample's value as it was.
+bool DecodeLumivaneDecimalLine(QStringView line, RawSample& sample);
 
 // Ratio of channels 0 to 8: (Signal - SignalDark) / (Reference - ReferenceDark),
 // 0 when the reference difference is 0.

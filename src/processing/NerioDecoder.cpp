@@ -7,14 +7,18 @@
 
 namespace {
 
-// Where the fields after the time stamp start. The sensor writes its time with
-// a fraction, so they start after the first comma behind the first "."; -1
-// when no comma follows it.
-qsizetype FieldsAfterTime(QStringView line)
+// How many fields after the time stamp are passed over. The sensor writes
+// its time with a fraction, so the counts start after the first comma behind
+// the first "." of the line (after the first comma when it has no "."); -1
+// when no comma follows that ".".
+qsizetype FieldsPassedAfterTime(QStringView line)
 {
     const qsizetype dot = line.indexOf(u'.');
-    const qsizetype comma = line.indexOf(u',', dot < 0 ? 0 : dot);
-    return comma < 0 ? -1 : comma + 1;
+    const qsizetype firstComma = line.indexOf(u',');
+    if (dot < 0 || dot < firstComma)
+        return 0; // the usual line: the counts follow the time stamp
+    const qsizetype comma = line.indexOf(u',', dot);
+    return comma < 0 ? -1 : line.first(comma).count(u',');
 }
 
 // Reads `count` fields into one channel array; false when the line ended.
@@ -59,22 +63,26 @@ void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
     fields.NextRounded(sample.TBgnd);
 }
 
-} // namespace
-
-void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType)
+void ReadNerioFields(QStringView line, DecimalFields& fields, RawSample& sample, DeviceType deviceType)
 {
     const int channels = std::clamp(NumNerioChannels(deviceType), 0, RawChannelCount);
-    DecimalFields timeField(line);
-    timeField.NextValue(sample.Time);
+    fields.NextValue(sample.Time);
     sample.Hundredths = 0;
 
-    const qsizetype start = FieldsAfterTime(line);
-    if (start < 0)
+    const qsizetype passed = FieldsPassedAfterTime(line);
+    if (passed < 0 || !fields.Skip(int(passed)))
         return;
-    DecimalFields fields(line.sliced(start));
     if (!ReadCounts(fields, channels, sample.Signal) || !ReadCounts(fields, channels, sample.Reference))
         return;
-    if (!ReadDepthAndTemperatures(fields, sample))
-        return;
-    ReadVoltageAndBackground(fields, sample);
+    if (ReadDepthAndTemperatures(fields, sample))
+        ReadVoltageAndBackground(fields, sample);
+}
+
+} // namespace
+
+bool DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType)
+{
+    return DecodeDecimalRecord(line, sample, [&](DecimalFields& fields, RawSample& target) {
+        ReadNerioFields(line, fields, target, deviceType);
+    });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 // The channel count comes from the device type of the window or file, not from
-// the line. Never fails: decoding stops at the line's last field, and a field
-// whose value does not fit leaves the sample's value as it was.
-void DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType);
+// the line. False, writing nothing, when a field of the line is no number
+// (AllFieldsAreNumbers); otherwise decoding stops at the line's last field,
+// and a field whose value does not fit leaves the sample's value as it was.
+bool DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType);

@@ -176,6 +176,39 @@ OddFile Between(std::string what, const Family& family, const QString& odd)
             {{family.time(0), family.marked}, {family.time(1), family.marked}}};
 }
 
+// The family's line 5 between its lines 0 and 1, read as a sample: all
+// three give rows.
+OddFile AmidAsASample(std::string what, const Family& family, const QString& line5)
+{
+    return {
+        std::move(what),
+        &family,
+        Ended({family.line(0), line5, family.line(1)}),
+        {{family.time(0), family.marked}, {family.time(5), family.marked}, {family.time(1), family.marked}}};
+}
+
+// A field of a decimal line garbled on its way from the sensor, as noise on
+// the wire or a damaged file leaves it.
+struct Garbling {
+    const char* what;
+    QString (*apply)(const QString& field);
+};
+
+const Garbling Garblings[] = {
+    {"a NUL for its last digit", [](const QString& field) { return field.chopped(1) + QChar(0); }},
+    {"a letter among its digits", [](const QString& field) { return QString(field).replace(1, 1, u'O'); }},
+    {"a blank among its digits", [](const QString& field) { return QString(field).insert(2, u' '); }},
+    {"a 0xFF byte for its last digit", [](const QString& field) { return field.chopped(1) + QChar(0xFF); }},
+    {"nothing in it", [](const QString&) { return QString(); }},
+};
+
+QString WithField(const QString& line, int index, const QString& field)
+{
+    QStringList fields = line.split(u',');
+    fields[index] = field;
+    return fields.join(u',');
+}
+
 // Lines 0 and 1, then line 2 without its line end, cut to `kept`
 // characters.
 OddFile CutLast(const Family& family, qsizetype kept, bool proves)
@@ -288,6 +321,32 @@ std::vector<OddFile> OddFiles()
         // The only data line, without its line end: nothing is converted.
         {"Nerio-4 only line, whole but without its line end", &Nerio4, Nerio4Short(0).toLatin1(), {}, true},
     };
+    // Decimal lines with a field that is no number (a field of three digits
+    // or more, so that the garbling leaves digits on both sides): none is a
+    // sample, as a line not of its layout is none. Blanks around the field
+    // leave it a number.
+    const struct {
+        const Family* family;
+        int field;
+        const char* name;
+    } garbledFields[] = {
+        {&Nerio4, 4, "fourth signal"},
+        {&CCorvoDecimal, 3, "transmission"},
+        {&XCorvo, 1, "beta signal"},
+        {&Lumivane6Decimal, 1, "channel 0 signal"},
+    };
+    for (const auto& [family, index, name] : garbledFields) {
+        const QString line = family->line(5);
+        const QString field = line.section(u',', index, index);
+        for (const Garbling& garbling : Garblings) {
+            files.push_back(
+                Between(family->model.toStdString() + " decimal line whose " + name + " has " + garbling.what,
+                        *family, WithField(line, index, garbling.apply(field))));
+        }
+        files.push_back(
+            AmidAsASample(family->model.toStdString() + " decimal line with blanks around its " + name,
+                          *family, WithField(line, index, QStringLiteral("  ") + field + u'\t')));
+    }
     for (const auto& [family, star] : {std::pair{&Nerio4, false},
                                        {&CCorvoDecimal, false},
                                        {&XCorvo, false},

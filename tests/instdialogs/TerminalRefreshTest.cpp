@@ -144,6 +144,11 @@ TEST_F(TerminalRefreshTest, EachFamilysLinesShowAsReceivedOrAsDecimalRows)
     const QString singleDigitGains =
         WithChecksum(StarD.left(StarD.size() - 2).replace("3A2F1100", "32211100"));
     const QString corvo1000 = WithChecksum(QStringLiteral("*C000003E80504D23800000FFFF12C"));
+    // Decimal records with a field that is no number decode to nothing.
+    const QString lumivaneNoNumber =
+        QString(LumivaneDecimal).replace(QStringLiteral(",2010,"), QStringLiteral(",2O10,"));
+    const QString corvoNoNumber =
+        QString(CorvoLong).replace(QStringLiteral(",812.5,"), QStringLiteral(",81 2.5,"));
     const struct {
         const char* what;
         DeviceType device;
@@ -158,6 +163,10 @@ TEST_F(TerminalRefreshTest, EachFamilysLinesShowAsReceivedOrAsDecimalRows)
         {"Corvo hex as decimal", DeviceCCorvo, corvo1000, true, QStringLiteral(" 1000.5, 1234, 3,")},
         {"Corvo auxiliary as decimal", DeviceCCorvo, StarI, true, QString()},
         {"Corvo decimal as decimal", DeviceXCorvo, CorvoLong, true, CorvoLong + "\r\n"},
+        {"Corvo decimal with a field that is no number", DeviceXCorvo, corvoNoNumber, true,
+         corvoNoNumber + "\r\n"},
+        {"Lumivane decimal with a field that is no number", DeviceLumivane6, lumivaneNoNumber, true,
+         QString()},
         {"Nerio-4 as hex", DeviceNerio4, Nerio4Long, false, Nerio4Long + "\r\n"},
         {"Nerio-4 as decimal", DeviceNerio4, Nerio4Short, true, Nerio4Short + "\r\n"},
         {"Lumivane raw counts", DeviceLumivane6, StarV, false, QString()},
@@ -234,17 +243,22 @@ TEST_F(TerminalRefreshTest, AnUndecodableLineLeavesTheLastSamplesAndTheNextLineG
     const CalibratedSample calibrated = window.Record.LastCalibrated;
     EXPECT_EQ(raw.Time, 1600000000);
 
-    // A "*D" record whose time stamp is no hexadecimal number.
+    // A "*D" record whose time stamp is no hexadecimal number, and a decimal
+    // record with a field that is no number.
     const QString bad = WithChecksum(StarD.left(StarD.size() - 2).replace(2, 8, "5F5E10G0"));
     ASSERT_EQ(GetLineType(bad), LineStarD);
+    const QString noNumber =
+        QString(LumivaneDecimal).replace(QStringLiteral(",1100,"), QStringLiteral(",1100\xff,"));
+    ASSERT_EQ(GetLineType(noNumber), LineLumivaneDec);
     const qsizetype before = DataBox().size();
     window.TerminalQueue.Add(bad);
+    window.TerminalQueue.Add(noNumber);
     window.TerminalQueue.Add(StarH);
     UpdateTerminal(window, display, clock.Now());
     EXPECT_EQ(window.Record.LastRaw, raw);
     EXPECT_EQ(window.Record.LastCalibrated.Depth, calibrated.Depth);
     EXPECT_EQ(window.Record.LastCalibrated.Voltage, 12.5f); // the "*H" after it
-    EXPECT_EQ(DataBox().size(), before);                    // no row for the bad line, none for "*H"
+    EXPECT_EQ(DataBox().size(), before);                    // no row for the bad lines, none for "*H"
 }
 
 TEST_F(TerminalRefreshTest, AFullQueueEmptiesInOneTickAndTheDataBoxNeverPassesItsLimit)

@@ -53,19 +53,18 @@ TEST(DecimalRecordDecode, LumivaneLineGivesCountsGainsAndTheHigherVoltage)
 TEST(DecimalRecordDecode, LumivaneLineStopsWhereItsCommasEndAndSkipsValuesThatDoNotFit)
 {
     // Cut after the first field of channel 2; then channel 0's dark count is
-    // too large for its field and channel 1's reference is not a number.
+    // too large for its field.
     QString line = LumivaneDecimal.section(u',', 0, 9);
     line.replace(QStringLiteral(",50,"), QStringLiteral(",99999,"));
-    line.replace(QStringLiteral(",2010,"), QStringLiteral(",abc,"));
     RawSample sample{};
     sample.SignalDark[0] = -7;
     sample.Reference[2] = 8;
     sample.Gain[0] = 4;
     sample.Temp = 17;
-    DecodeLumivaneDecimalLine(line, sample);
+    ASSERT_TRUE(DecodeLumivaneDecimalLine(line, sample));
     EXPECT_EQ(sample.Signal[0], 1000);
     EXPECT_EQ(sample.SignalDark[0], -7);
-    EXPECT_EQ(sample.Reference[1], 0);
+    EXPECT_EQ(sample.Reference[1], 2010);
     EXPECT_EQ(sample.Signal[2], 1200);
     EXPECT_EQ(sample.Reference[2], 8);
     EXPECT_EQ(sample.Gain[0], 4);
@@ -261,12 +260,13 @@ TEST(DecimalRecordDecode, MuCurveLinesCarryTheDistanceInCentimetres)
     EXPECT_EQ(lumivane.Signal[7], 1700);
     EXPECT_FLOAT_EQ(lumivane.Ratio[0], 950.0f / 1960.0f);
 
-    // A 54-comma line that starts with text has no distance; none is taken
-    // from the record behind it.
+    // A 54-comma line that starts with text has no distance, and so is no
+    // sample: no distance is taken from the record behind it, nor anything
+    // else.
     RawSample text{};
-    ASSERT_TRUE(DecodeDataLine(QStringLiteral("d=,") + LumivaneDecimal, DeviceLumivane6, text));
+    EXPECT_FALSE(DecodeDataLine(QStringLiteral("d=,") + LumivaneDecimal, DeviceLumivane6, text));
     EXPECT_EQ(text.Distance, 0.0f);
-    EXPECT_EQ(text.RelCount, 360000);
+    EXPECT_EQ(text.RelCount, 0);
 }
 
 TEST(DecimalRecordDecode, FieldsReadAsTheLeadingNumberWhateverTheRegionalFormat)
@@ -435,4 +435,198 @@ TEST(DecimalRecordDecode, SkippedFieldsEndWhereFieldsReadOneByOneEnd)
             EXPECT_FALSE(skipped.Next(field));
         }
     }
+}
+
+namespace {
+
+// A field garbled on its way from the sensor, as a line of noise on the wire
+// or a damaged file leaves it.
+struct Garbling {
+    const char* what;
+    QString (*apply)(const QString& field); // a null string: not for this field
+};
+
+const Garbling Garblings[] = {
+    {"a NUL for its last character", [](const QString& field) { return field.chopped(1) + QChar(0); }},
+    {"a letter inside",
+     [](const QString& field) { return QString(field).replace(field.size() / 2, 1, u'O'); }},
+    {"a blank inside",
+     [](const QString& field) {
+         // A blank behind a field's only character stands around it.
+         return field.size() < 2 ? QString() : QString(field).insert(1, u' ');
+     }},
+    {"a 0xFF byte for its last character",
+     [](const QString& field) { return field.chopped(1) + QChar(0xFF); }},
+    {"nothing at all", [](const QString&) { return QStringLiteral(""); }},
+};
+
+QString WithField(const QString& line, int index, const QString& field)
+{
+    QStringList fields = line.split(u',');
+    fields[index] = field;
+    return fields.join(u',');
+}
+
+} // namespace
+
+// A sensor writes nothing but numbers into a decimal record: a field that is
+// none, wherever it stands (a field the decoder reads or passes over, the
+// distance of a mu-curve line), makes the line no sample, which writes
+// nothing, as a line cut short does. Blanks around a field leave it a number.
+TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
+{
+    const struct {
+        QString line;
+        DeviceType model;
+    } records[] = {
+        {LumivaneDecimal, DeviceLumivane6},
+        {CorvoShort, DeviceCCorvo},
+        {CorvoLong, DeviceXCorvo},
+        {Nerio4Short, DeviceNerio4},
+        {Nerio4Long, DeviceNerio4},
+        // A whole-second time stamp: the second field is passed over.
+        {QStringLiteral("1600000000,5.5,10,20,30,40,1000,1100,1200"), DeviceNerio2},
+        {QStringLiteral("0.75,") + LumivaneDecimal, DeviceLumivane6},
+        {QStringLiteral("0.25,") + CorvoShort, DeviceXCorvo},
+    };
+    for (const auto& [line, model] : records) {
+        RawSample whole{};
+        whole.Voltage = 3; // as an earlier line left it
+        ASSERT_TRUE(DecodeDataLine(line, model, whole)) << line.toStdString();
+        const qsizetype fieldCount = line.count(u',') + 1;
+        for (int index = 0; index < fieldCount; ++index) {
+            const QString field = line.section(u',', index, index);
+            for (const Garbling& garbling : Garblings) {
+                const QString garbled = garbling.apply(field);
+                if (garbled.isNull())
+                    continue;
+                const QString odd = WithField(line, index, garbled);
+                SCOPED_TRACE(odd.toStdString() + ": field " + std::to_string(index + 1) + " with " +
+                             garbling.what);
+                RawSample sample{};
+                sample.Voltage = 3;
+                EXPECT_FALSE(DecodeDataLine(odd, model, sample));
+                RawSample untouched{};
+                untouched.Voltage = 3;
+                untouched.DeviceType = model;
+                EXPECT_EQ(sample, untouched);
+            }
+            for (const QString& padded : {QStringLiteral(" ") + field + QStringLiteral(" "),
+                                          QStringLiteral("\t") + field, field + QStringLiteral("  ")}) {
+                // A line's first character tells whether it is a decimal
+                // record at all: one that starts with a blank is none.
+                if (index == 0 && padded[0] != field[0])
+                    continue;
+                const QString blanked = WithField(line, index, padded);
+                SCOPED_TRACE(blanked.toStdString());
+                RawSample sample{};
+                sample.Voltage = 3;
+                EXPECT_TRUE(DecodeDataLine(blanked, model, sample));
+                EXPECT_EQ(sample, whole);
+            }
+        }
+    }
+}
+
+// However a field is met, read as a value, as a whole number, as text,
+// passed over or left unread, the walk over a record's fields tells when it
+// is no number.
+TEST(DecimalRecordDecode, TheWalkTellsAFieldThatIsNoNumberHoweverItIsMet)
+{
+    const struct {
+        const char* how;
+        void (*meet)(DecimalFields& fields); // the third field
+    } ways[] = {
+        {"read as a value",
+         [](DecimalFields& fields) {
+             double value = 0;
+             fields.NextValue(value);
+         }},
+        {"read as a whole number",
+         [](DecimalFields& fields) {
+             int16_t value = 0;
+             fields.NextRounded(value);
+         }},
+        {"read as text",
+         [](DecimalFields& fields) {
+             QStringView field;
+             fields.Next(field);
+         }},
+        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }},
+        {"left unread", [](DecimalFields&) {}},
+    };
+    const struct {
+        const char* text;
+        bool number;
+    } thirds[] = {{"30", true}, {" 30 ", true}, {"3O", false}, {"", false}, {"3 0", false}};
+    for (const auto& [how, meet] : ways) {
+        for (const auto& [third, number] : thirds) {
+            const QString line =
+                QStringLiteral("10,-2.5,") + QString::fromLatin1(third) + QStringLiteral(",40");
+            SCOPED_TRACE(std::string(how) + ": " + line.toStdString());
+            DecimalFields fields(line);
+            double value = 0;
+            fields.NextValue(value);
+            fields.NextValue(value);
+            meet(fields);
+            EXPECT_EQ(fields.EveryFieldIsANumber(), number);
+            EXPECT_FALSE(fields.NextValue(value)); // nothing is left to read
+        }
+    }
+}
+
+// What a field must be to count as a number: a sign, digits with at most one
+// point among them, an exponent, and blanks around it; nothing else, and
+// nothing less.
+TEST(DecimalRecordDecode, WhatCountsAsANumber)
+{
+    const struct {
+        const char* text;
+        bool number;
+    } fields[] = {
+        {"12", true},
+        {"-12.5", true},
+        {"+3", true},
+        {".5", true},
+        {"-.5", true},
+        {"5.", true},
+        {"007", true},
+        {"1e3", true},
+        {"2.5E-2", true},
+        {"1e+308", true},
+        {" 7 ", true},
+        {"\t7", true},
+        {"123456789012345678901", true},
+        {"", false},
+        {" ", false},
+        {"-", false},
+        {".", false},
+        {"-.", false},
+        {"+-5", false},
+        {"1.2.3", false},
+        {"1 234", false},
+        {"- 5", false},
+        {"1e", false},
+        {"1e+", false},
+        {"3d2", false},
+        {"&HFF", false},
+        {"12abc", false},
+        {"abc", false},
+        {"5-", false},
+        {"1e3.5", false},
+        {"\xff", false},
+    };
+    for (const auto& [text, number] : fields) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AllFieldsAreNumbers(QString::fromLatin1(text)), number);
+        // The same field among others, and as a line's last.
+        EXPECT_EQ(
+            AllFieldsAreNumbers(QStringLiteral("1,") + QString::fromLatin1(text) + QStringLiteral(",2")),
+            number);
+        EXPECT_EQ(AllFieldsAreNumbers(QStringLiteral("1,") + QString::fromLatin1(text)), number);
+    }
+    EXPECT_TRUE(AllFieldsAreNumbers(QStringLiteral("1, 2 ,3")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringLiteral("1,2,")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringLiteral(",1")));
+    EXPECT_FALSE(AllFieldsAreNumbers(QStringView(u"1,2\0,3", 7)));
 }

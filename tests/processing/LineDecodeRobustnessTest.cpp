@@ -109,30 +109,32 @@ TEST(LineDecodeRobustness, ACutStarRecordNeverGivesASample)
     }
 }
 
-TEST(LineDecodeRobustness, FieldsThatAreNoNumbersOrDoNotFit)
+TEST(LineDecodeRobustness, FieldsThatDoNotFit)
 {
     QStringList fields = LumivaneDecimal.split(u',');
     fields[0] = QStringLiteral("1e300");  // counter beyond any integer
     fields[1] = QStringLiteral("-1e300"); // signal likewise
-    fields[2] = QStringLiteral("\xff\xfe");
+    fields[2] = QStringLiteral("1e5");    // a signal dark count beyond 16 bits
     fields[41] = QStringLiteral("1e40");  // gain of channel 0
     fields[50] = QStringLiteral("1e300"); // depth beyond single range
     RawSample sample{};
     sample.RelCount = 5;
     sample.Signal[0] = 6;
+    sample.SignalDark[0] = 9;
     sample.Gain[0] = 7;
     sample.Pressure = 8;
     ASSERT_TRUE(DecodeDataLine(fields.join(u','), DeviceLumivane6, sample));
     EXPECT_EQ(sample.RelCount, 5);
     EXPECT_EQ(sample.Signal[0], 6);
-    EXPECT_EQ(sample.SignalDark[0], 0);
+    EXPECT_EQ(sample.SignalDark[0], 9);
     EXPECT_EQ(sample.Gain[0], 7);
     EXPECT_EQ(sample.Pressure, 8.0f);
     EXPECT_EQ(sample.Signal[1], 1100); // later fields are still read
     EXPECT_FLOAT_EQ(sample.Voltage, 12.1f);
 
     RawSample corvo{};
-    DecodeCorvoDecimalLine(QStringLiteral("1e300,1e300,1e9,1e10,1e39,x"), corvo);
+    corvo.Temp = 5;
+    ASSERT_TRUE(DecodeCorvoDecimalLine(QStringLiteral("1e300,1e300,1e9,1e10,1e39,-1e39"), corvo));
     EXPECT_EQ(corvo.Time, 1e300);
     EXPECT_EQ(corvo.Hundredths, 0);
     EXPECT_EQ(corvo.Signal[0], 0);
@@ -140,6 +142,7 @@ TEST(LineDecodeRobustness, FieldsThatAreNoNumbersOrDoNotFit)
     EXPECT_EQ(corvo.Gain[0], 0);
     EXPECT_EQ(corvo.Trans, 0);
     EXPECT_EQ(corvo.Pressure, 0.0f);
+    EXPECT_EQ(corvo.Temp, 5.0f);
 }
 
 TEST(LineDecodeRobustness, HugeLines)
