@@ -113,14 +113,16 @@ void BM_DecodeAndCalibrateNerio4Decimal(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeAndCalibrateNerio4Decimal);
 
-// The calibration alone, without the decoding.
-void BM_CalibrateLumivane6Sample(benchmark::State& state)
+// The calibration alone, without the decoding: the eight channels of a
+// Lumivane-6, and the four of a Lumivane-4 with the same constants.
+void CalibrateLumivaneSample(benchmark::State& state, DeviceType deviceType)
 {
     UseTypicalParameters();
     CalibrationDataClass cal;
     SetUpLumivane6(cal);
+    cal.DeviceType = deviceType;
     RawSample raw{};
-    raw.DeviceType = DeviceLumivane6;
+    raw.DeviceType = deviceType;
     raw.Time = 1600000000;
     raw.Temp = 21;
     raw.Gain = {1, 2, 3, 4, 5, 1, 3, 4};
@@ -133,6 +135,17 @@ void BM_CalibrateLumivane6Sample(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_CalibrateLumivane6Sample(benchmark::State& state)
+{
+    CalibrateLumivaneSample(state, DeviceLumivane6);
+}
 BENCHMARK(BM_CalibrateLumivane6Sample);
+
+void BM_CalibrateLumivane4Sample(benchmark::State& state)
+{
+    CalibrateLumivaneSample(state, DeviceLumivane4);
+}
+BENCHMARK(BM_CalibrateLumivane4Sample);
 
 } // namespace

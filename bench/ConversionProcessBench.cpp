@@ -1,13 +1,17 @@
 // The command-line conversion timed as a user runs it: the whole program
 // started on a large raw file, against `wc -l` reading the same file, with the
-// program's peak resident memory. The line count can be changed with
-// KELDAVINE_BENCH_LINES (default 1,000,000).
+// program's peak resident memory; and the forms the processor chooses for the
+// code written for vector registers timed side by side with the plain ones on
+// the same file. The line count can be changed with KELDAVINE_BENCH_LINES
+// (default 1,000,000), the pairs of the side-by-side runs with
+// KELDAVINE_BENCH_PAIRS (default 9).
 
 #include "RawFileGenerator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -104,11 +109,16 @@ std::string ProgramPath()
     return QDir(QFileInfo(self).absolutePath()).filePath(QStringLiteral("../keldavine")).toStdString();
 }
 
+int64_t PositiveSetting(const char* name, int64_t fallback)
+{
+    const char* text = std::getenv(name);
+    const long long value = text ? std::atoll(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
 int64_t LineCount()
 {
-    const char* text = std::getenv("KELDAVINE_BENCH_LINES");
-    const long long lines = text ? std::atoll(text) : 0;
-    return lines > 0 ? lines : 1000000;
+    return PositiveSetting("KELDAVINE_BENCH_LINES", 1000000);
 }
 
 // The program's environment: no display, and settings of its own in the
@@ -133,8 +143,7 @@ std::vector<std::string> ProgramEnvironment(const QString& folder, bool plainFor
     return environment;
 }
 
-void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name,
-                         bool plainForms = false)
+void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name)
 {
     QTemporaryDir dir;
     const int64_t lines = LineCount();
@@ -144,7 +153,7 @@ void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const 
         return;
     }
     const std::string folder = dir.path().toStdString();
-    const std::vector<std::string> environment = ProgramEnvironment(dir.path(), plainForms);
+    const std::vector<std::string> environment = ProgramEnvironment(dir.path(), false);
     const std::string program = ProgramPath();
 
     ProcessRun convert;
@@ -171,19 +180,136 @@ void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const 
         lines / convert.cpuSeconds, count.seconds, convert.seconds / count.seconds, convert.peakMegabytes);
 }
 
+// The two forms side by side: pairs of runs on the same file, the chosen
+// forms first in one pair and second in the next, so that a change in the
+// machine's load falls on both. The program runs on the core the benchmark
+// started on, as one core's work; its CPU time is the figure (the wall clock
+// waits on the disk). Both forms must write the same file.
+struct FormRuns {
+    const char* name;
+    std::vector<std::string> environment;
+    std::vector<double> cpuSeconds;
+    QByteArray digest;
+};
+
+// The data file without its creation time, which differs from run to run.
+QByteArray DataDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.startsWith("CreationDate="))
+            hash.addData(line);
+    }
+    return hash.result();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// This process and the programs it starts on one core, for as long as it lives.
+class OnOneCore {
+public:
+    OnOneCore()
+    {
+        m_pinned = sched_getaffinity(0, sizeof m_previous, &m_previous) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(std::max(sched_getcpu(), 0), &one);
+        m_pinned = m_pinned && sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OnOneCore()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_previous, &m_previous);
+    }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+
+private:
+    cpu_set_t m_previous{};
+    bool m_pinned = false;
+};
+
+void ConvertFormsSideBySide(benchmark::State& state, GeneratedSensor sensor, const char* name)
+{
+    QTemporaryDir dir;
+    const int64_t lines = LineCount();
+    if (!dir.isValid() || !WriteGeneratedRawFile(dir.filePath("big.raw"), sensor, lines) ||
+        !WriteGeneratedCalibration(dir.filePath("big.cal"), sensor)) {
+        state.SkipWithError("cannot write the raw file");
+        return;
+    }
+    const std::string folder = dir.path().toStdString();
+    const std::string program = ProgramPath();
+    const int64_t pairs = PositiveSetting("KELDAVINE_BENCH_PAIRS", 9);
+    FormRuns forms[2] = {{"chosen", ProgramEnvironment(dir.path(), false), {}, {}},
+                         {"plain", ProgramEnvironment(dir.path(), true), {}, {}}};
+    const OnOneCore pinned;
+
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int64_t pair = 0; pair < pairs; ++pair) {
+            for (int turn = 0; turn < 2; ++turn) {
+                FormRuns& form = forms[pair % 2 == 0 ? turn : 1 - turn];
+                const ProcessRun run = RunProcess({program, "big.raw;big.cal"}, folder, form.environment);
+                if (!run.ok) {
+                    state.SkipWithError(("the conversion failed: " + program).c_str());
+                    return;
+                }
+                seconds += run.seconds;
+                form.cpuSeconds.push_back(run.cpuSeconds);
+                if (form.digest.isEmpty())
+                    form.digest = DataDigest(dir.filePath("big.dat"));
+            }
+        }
+        state.SetIterationTime(seconds);
+    }
+    if (forms[0].digest.isEmpty() || forms[0].digest != forms[1].digest) {
+        state.SkipWithError("the chosen and the plain forms wrote different data files");
+        return;
+    }
+
+    // Each pair's plain CPU time over the chosen forms': above 1 where the
+    // chosen forms are faster.
+    std::vector<double> ratios;
+    for (size_t pair = 0; pair < forms[0].cpuSeconds.size(); ++pair)
+        ratios.push_back(forms[1].cpuSeconds[pair] / forms[0].cpuSeconds[pair]);
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%s, %lld lines, %lld pairs on one core:\n", name, static_cast<long long>(lines),
+                static_cast<long long>(pairs));
+    for (const FormRuns& form : forms) {
+        const double median = Median(form.cpuSeconds);
+        const auto [fastest, slowest] = std::minmax_element(form.cpuSeconds.begin(), form.cpuSeconds.end());
+        std::printf("  %-6s forms: median CPU %.3f s (%.3f to %.3f), %.0f lines per CPU-s\n", form.name,
+                    median, *fastest, *slowest, lines / median);
+        state.counters[std::string(form.name) + "_lines_per_cpu_s"] = lines / median;
+    }
+    std::printf("  plain/chosen CPU time: median %.3f (%.3f to %.3f); data files identical\n", Median(ratios),
+                *lowest, *highest);
+    state.counters["plain_over_chosen"] = Median(ratios);
+}
+
 void BM_ConvertProcessLumivane6(benchmark::State& state)
 {
     ConvertWholeProcess(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D");
 }
 BENCHMARK(BM_ConvertProcessLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same with the plain forms of the vector code, as on a processor without
-// 512-bit registers.
-void BM_ConvertProcessLumivane6Plain(benchmark::State& state)
+// The chosen and the plain forms side by side: on a processor without the
+// vector forms the two are the same code.
+void BM_ConvertProcessFormsLumivane6(benchmark::State& state)
 {
-    ConvertWholeProcess(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D, plain forms", true);
+    ConvertFormsSideBySide(state, GeneratedSensor::Lumivane6, "Lumivane-6 *D");
 }
-BENCHMARK(BM_ConvertProcessLumivane6Plain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertProcessFormsLumivane6)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The four-channel model writes the same columns with the last four zero.
 void BM_ConvertProcessLumivane4(benchmark::State& state)
@@ -191,6 +317,12 @@ void BM_ConvertProcessLumivane4(benchmark::State& state)
     ConvertWholeProcess(state, GeneratedSensor::Lumivane4, "Lumivane-4 *D");
 }
 BENCHMARK(BM_ConvertProcessLumivane4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ConvertProcessFormsLumivane4(benchmark::State& state)
+{
+    ConvertFormsSideBySide(state, GeneratedSensor::Lumivane4, "Lumivane-4 *D");
+}
+BENCHMARK(BM_ConvertProcessFormsLumivane4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ConvertProcessCCorvo(benchmark::State& state)
 {

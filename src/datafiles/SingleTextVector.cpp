@@ -261,14 +261,6 @@ VECTOR_TARGET char* WriteFieldsWithVectors(char* out, const double* values, std:
     return out;
 }
 
-bool ProcessorHasVectors()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512cd") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2");
-}
-
 } // namespace
 
 #endif
@@ -289,8 +281,8 @@ char* WriteOneAfterTheOther(char* out, const double* values, std::size_t count)
 bool VectorSingleFieldsAvailable()
 {
 #ifdef KELDAVINE_VECTOR_SINGLES
-    static const bool available = !PlainFormsForced() && ProcessorHasVectors();
-    return available;
+    // VECTOR_TARGET's features are those of WideVectorFormsChosen().
+    return WideVectorFormsChosen();
 #else
     return false;
 #endif

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-// True when this processor has the vector registers and the plain forms are
-// not forced (decided once).
+// True when this processor takes the 512-bit forms (WideVectorFormsChosen in
+// util/PlainForms.h).
 bool VectorSingleFieldsAvailable();
 
 // Writes each value's text followed by "," at out and returns the position

@@ -63,15 +63,15 @@ int GainCodeOf(const RawSample& raw, const ScatteringChannelConstants& k, int ch
     return gainCode >= 1 && gainCode <= 5 && k.gain[gainCode] != 0 ? gainCode : 0;
 }
 
-// The plain form: one channel after the other.
+// The plain form: one channel after the other, from channel `first` on.
 void CalibrateChannelByChannel(RawSample& raw, const CalibrationDataClass& calibration,
                                const CalibrationConstants& constants, const DeviceModel& model,
-                               CalibratedSample& out)
+                               CalibratedSample& out, int first = 0)
 {
     const double tempTerm = float(out.Temp - calibration.bCalTemp);
     const bool includePurewater = constants.Params().includePurewater;
     const int channels = std::min(model.channels, RawChannelCount);
-    for (int chan = 0; chan < channels; ++chan) {
+    for (int chan = first; chan < channels; ++chan) {
         const ScatteringChannelConstants& k = constants.Scattering(chan);
         const int gainCode = GainCodeOf(raw, k, chan);
         if (gainCode == 0) {
@@ -86,7 +86,9 @@ void CalibrateChannelByChannel(RawSample& raw, const CalibrationDataClass& calib
 
 // The channels in blocks of eight side by side in vector registers: the gain
 // codes and the missing normalised signals one by one, the arithmetic for the
-// block at once.
+// block at once. Channels that fill no whole block (the four of a
+// Lumivane-4) go one by one: handing part of a block to the registers and
+// taking it back costs more than its arithmetic side by side saves.
 void CalibrateChannelsSideBySide(RawSample& raw, const CalibrationDataClass& calibration,
                                  const CalibrationConstants& constants, const DeviceModel& model,
                                  CalibratedSample& out)
@@ -94,8 +96,9 @@ void CalibrateChannelsSideBySide(RawSample& raw, const CalibrationDataClass& cal
     const ScatteringLaneConstants& lanes = constants.ScatteringLanes();
     const ScatteringChannelConstants* channelConstants = &constants.Scattering(0);
     const int channels = std::min(model.channels, RawChannelCount);
-    for (int first = 0; first < channels; first += ScatteringLaneCount) {
-        const int count = std::min(channels - first, ScatteringLaneCount);
+    int first = 0;
+    for (; first + ScatteringLaneCount <= channels; first += ScatteringLaneCount) {
+        constexpr int count = ScatteringLaneCount;
         ScatteringLaneInput input;
         input.tempTerm = float(out.Temp - calibration.bCalTemp);
         input.primaryChannels = model.primaryChannels;
@@ -114,6 +117,7 @@ void CalibrateChannelsSideBySide(RawSample& raw, const CalibrationDataClass& cal
         }
         CalibrateScatteringLanes(input, lanes, channelConstants, first / ScatteringLaneCount, count, out);
     }
+    CalibrateChannelByChannel(raw, calibration, constants, model, out, first);
 }
 
 // The product of two sigma factors' square roots: the fluorescence light

@@ -201,15 +201,11 @@ void CalibrateWide(const ScatteringLaneInput& input, const ScatteringLaneConstan
 #pragma GCC pop_options
 #endif
 
+// The features the wide form is built for are among those of
+// WideVectorFormsChosen().
 bool WideScatteringLanesAvailable()
 {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return !PlainFormsForced() && __builtin_cpu_supports("avx512f") &&
-               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512bw");
-    }();
-    return available;
+    return WideVectorFormsChosen();
 }
 
 void CalibrateScatteringLanes(const ScatteringLaneInput& input, const ScatteringLaneConstants& constants,

@@ -65,6 +65,6 @@ void CalibrateScatteringLanes(const ScatteringLaneInput& input, const Scattering
                               const ScatteringChannelConstants* channels, int block, int count,
                               CalibratedSample& out);
 
-// True when this processor has the 512-bit vector registers and the plain
-// forms are not forced (decided once).
+// True when this processor takes the 512-bit forms (WideVectorFormsChosen in
+// util/PlainForms.h).
 bool WideScatteringLanesAvailable();
