@@ -5,7 +5,7 @@
 // A table keeps one accumulator per channel 0..12 and quantity; the channel
 // index comes first, as the procedures' grids list channels by row.
 
-#include "calprocedures/GainSettings.h"
+#include "calibration/GainSettings.h"
 #include "processing/RawSample.h"
 #include "util/CheckedArray.h"
 

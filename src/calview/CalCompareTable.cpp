@@ -1,6 +1,7 @@
 #include "calview/CalCompareTable.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calibration/GainSettings.h"
 #include "calview/CalendarTexts.h"
 #include "util/ConversionUtils.h"
 #include "util/InstUtils.h"
@@ -238,25 +239,25 @@ void AddChannelRows(TableBuilder& table, const CalibrationDataClass& first, int 
         Rule::Percent);
     table.Row(
         QStringLiteral("Temp Coeff."), [=](const Cal& cal) { return r6(cal.bTempCoeff(c)); }, Rule::Absolute);
-    for (int g = 1; g <= 5; ++g)
+    for (int g = FirstGain; g <= LastGain; ++g)
         table.Row(
             Numbered("Gain", g), [=](const Cal& cal) { return r6(cal.gain(c, g)); }, Rule::Percent);
-    for (int g = 1; g <= 4; ++g)
+    for (int g = FirstGain; g < LastGain; ++g)
         table.Row(
             Numbered("Gain", g + 1) + Numbered("/Gain", g),
             [=](const Cal& cal) { return Quotient(cal.gain(c, g + 1), cal.gain(c, g)); }, Rule::Percent);
-    for (int g = 1; g <= 5; ++g)
+    for (int g = FirstGain; g <= LastGain; ++g)
         table.Row(
             Numbered("Offset", g), [=](const Cal& cal) { return r6(cal.DarkOffset(c, g)); }, Rule::Absolute);
     if (IsLumivane(first.DeviceType)) {
-        for (int g = 1; g <= 5; ++g)
+        for (int g = FirstGain; g <= LastGain; ++g)
             table.Row(
                 Numbered("Nom. Offset", g), [=](const Cal& cal) { return r6(cal.NomOffset(c, g)); },
                 Rule::Absolute);
     }
     // Only the model whose fluorescence channels have offsets of their own.
     if (DeviceModelOf(first.DeviceType).fluorescence == FluorescenceLayout::LinkedChannels) {
-        for (int g = 1; g <= 5; ++g)
+        for (int g = FirstGain; g <= LastGain; ++g)
             table.Row(
                 Numbered("Fl. Offset", g), [=](const Cal& cal) { return r6(cal.FlOffset(c, g)); },
                 Rule::Absolute);

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsOffsetBox(const CalViewerBox& box)
-{
-    return box.part == CalPartOffset;
-}
-
 // The part an edit changes on that channel: the mu values of a
 // fluorescence channel are its own part.
 int32_t PartOn(const CalViewerBox& box, DeviceType type, int chan)
@@ -55,8 +50,10 @@ std::vector<CalEditableValue> CalEditableValues(DeviceType type)
                 values.push_back({box.name, chan, NoOffsetKind, PartOn(box, type, chan)});
         }
         for (const CalOffsetKind kind : {DarkOffsets, NominalOffsets, FlOffsets}) {
-            for (int i = 0; i < 5; ++i)
-                values.push_back({OffsetBoxName(i), chan, kind, CalPartOffset});
+            for (const CalViewerBox& box : CalViewerBoxes()) {
+                if (IsOffsetBox(box))
+                    values.push_back({box.name, chan, kind, CalPartOffset});
+            }
         }
     }
     return values;

@@ -2,6 +2,7 @@
 
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CalibrationDataClass.h"
+#include "calibration/GainSettings.h"
 #include "util/ElementName.h"
 #include "util/InstUtils.h"
 
@@ -14,6 +15,12 @@
 namespace {
 
 using Cal = CalibrationDataClass;
+// A box's value in the calibration, on the channel shown and, for an offset
+// box, of the kind of offsets shown; none when the box shows no number there
+// (an offset box while no kind is shown).
+using ReadValue = std::function<std::optional<double>(const Cal&, int chan, CalOffsetKind kind)>;
+using WriteValue = std::function<void(Cal&, int chan, CalOffsetKind kind, double value)>;
+// A value that is the same whichever offsets are shown.
 using ReadNumber = std::function<double(const Cal&, int chan)>;
 using WriteNumber = std::function<void(Cal&, int chan, double value)>;
 
@@ -38,20 +45,40 @@ constexpr Edits CalibrationValue(int32_t part)
     return {part, true};
 }
 
+// The calibration's offsets of one kind, read and written by gain setting.
+struct OffsetAccess {
+    int16_t (Cal::*read)(int chan, int setting) const;
+    void (Cal::*write)(int chan, int setting, int16_t value);
+};
+
+// The offsets of the kind; none for NoOffsetKind, whose offset boxes show
+// and store nothing.
+std::optional<OffsetAccess> OffsetsOf(CalOffsetKind kind)
+{
+    switch (kind) {
+    case DarkOffsets:
+        return OffsetAccess{&Cal::DarkOffset, &Cal::SetDarkOffset};
+    case NominalOffsets:
+        return OffsetAccess{&Cal::NomOffset, &Cal::SetNomOffset};
+    case FlOffsets:
+        return OffsetAccess{&Cal::FlOffset, &Cal::SetFlOffset};
+    case NoOffsetKind:
+        break;
+    }
+    return std::nullopt;
+}
+
 // One box: its row, what it shows of a calibration and how its text is
 // written back.
 struct Field {
     CalViewerBox box;
-    std::function<QString(const Cal&, int chan)> text;
-    // Empty when never stored; name is the box's, for the values it takes.
-    std::function<void(Cal&, int chan, const QString& name, const QString& text)> store;
+    std::function<QString(const Cal&, int chan, CalOffsetKind kind)> text;
+    // Empty when never stored.
+    std::function<void(Cal&, int chan, CalOffsetKind kind, const QString& text)> store;
     // The value itself and the write a stored text makes, for the change
     // check and for an edit put back; empty for a text box.
-    ReadNumber number;
-    WriteNumber write;
-    // An offset box: the gain (1 to 5) whose offset of the kind shown it
-    // holds; the kind is the viewer's, so the box has no field of its own.
-    int offsetGain = 0;
+    ReadValue number;
+    WriteValue write;
 
     // The parts whose merge in the calibration dialog writes the value anew,
     // and whether it is relative to the gain setting the channel's gains are.
@@ -93,43 +120,68 @@ CalViewerBox Row(const QString& name, const QString& caption, CalBoxForm form, E
     return row;
 }
 
-Field Number(const QString& name, const QString& caption, CalBoxForm form, Edits edits, ReadNumber read,
-             WriteNumber write = {})
+// A box of a number: it shows the value in its form, and stores a text its
+// form takes (on a Corvo, within what the sensor holds).
+Field NumberField(const CalViewerBox& row, ReadValue read, WriteValue write)
 {
-    Field field{Row(name, caption, form, edits, bool(write)),
-                [form, read](const Cal& cal, int chan) { return CalBoxText(form, read(cal, chan)); },
-                {},
-                read,
-                write};
+    Field field{row, {}, {}, read, write};
+    field.box.stored = bool(write);
+    field.text = [form = row.form, read](const Cal& cal, int chan, CalOffsetKind kind) {
+        const std::optional<double> value = read(cal, chan, kind);
+        return value ? CalBoxText(form, *value) : QString();
+    };
     if (write) {
-        field.store = [write](Cal& cal, int chan, const QString& name, const QString& text) {
+        field.store = [name = row.name, write](Cal& cal, int chan, CalOffsetKind kind, const QString& text) {
             if (const std::optional<double> value = ReadCalBoxFor(name, cal.DeviceType, text))
-                write(cal, chan, *value);
+                write(cal, chan, kind, *value);
         };
     }
     return field;
 }
 
+Field Number(const QString& name, const QString& caption, CalBoxForm form, Edits edits, ReadNumber read,
+             WriteNumber write = {})
+{
+    WriteValue anyKind;
+    if (write)
+        anyKind = [write](Cal& cal, int chan, CalOffsetKind, double value) { write(cal, chan, value); };
+    return NumberField(
+        Row(name, caption, form, edits, bool(write)),
+        [read](const Cal& cal, int chan, CalOffsetKind) { return std::optional<double>(read(cal, chan)); },
+        anyKind);
+}
+
 Field Text(const QString& name, const QString& caption, Edits edits,
            std::function<QString(const Cal&, int)> read, std::function<void(Cal&, const QString&)> write = {})
 {
-    Field field{Row(name, caption, CalBoxForm::Text, edits, bool(write)), std::move(read), {}, {}, {}};
-    if (write)
-        field.store = [write](Cal& cal, int, const QString&, const QString& text) { write(cal, text); };
-    return field;
-}
-
-// The offset of gain index + 1, of the kind the viewer shows.
-Field Offset(int index)
-{
-    Field field{Row(OffsetBoxName(index), QStringLiteral("Offset %1").arg(index + 1), CalBoxForm::Whole16,
-                    ChannelValue(CalPartOffset), true),
-                {},
+    Field field{Row(name, caption, CalBoxForm::Text, edits, bool(write)),
+                [read](const Cal& cal, int chan, CalOffsetKind) { return read(cal, chan); },
                 {},
                 {},
                 {}};
-    field.offsetGain = index + 1;
-    return field.MergedBy(CalPartOffset);
+    if (write)
+        field.store = [write](Cal& cal, int, CalOffsetKind, const QString& text) { write(cal, text); };
+    return field;
+}
+
+// The offset of the gain setting, of the kind the viewer shows.
+Field Offset(int gain)
+{
+    const CalViewerBox row = Row(OffsetBoxName(gain - FirstGain), QStringLiteral("Offset %1").arg(gain),
+                                 CalBoxForm::Whole16, ChannelValue(CalPartOffset), true);
+    return NumberField(
+               row,
+               [gain](const Cal& cal, int chan, CalOffsetKind kind) -> std::optional<double> {
+                   const std::optional<OffsetAccess> offsets = OffsetsOf(kind);
+                   if (!offsets)
+                       return std::nullopt;
+                   return (cal.*offsets->read)(chan, gain);
+               },
+               [gain](Cal& cal, int chan, CalOffsetKind kind, double value) {
+                   if (const std::optional<OffsetAccess> offsets = OffsetsOf(kind))
+                       (cal.*offsets->write)(chan, gain, static_cast<int16_t>(value));
+               })
+        .MergedBy(CalPartOffset);
 }
 
 // The sigma merge writes the first coefficient with the exponent; every
@@ -155,17 +207,16 @@ void AddSigmaFields(std::vector<Field>& fields)
 void AddChannelFields(std::vector<Field>& fields)
 {
     const CalBoxForm real = CalBoxForm::Real;
-    for (int i = 0; i < 5; ++i)
+    for (int g = FirstGain; g <= LastGain; ++g)
         fields.push_back(Number(
-                             ElementName("GainBox", i), QStringLiteral("Gain %1").arg(i + 1), real,
-                             ChannelValue(CalPartGain),
-                             [i](const Cal& c, int ch) { return c.gain(ch, i + 1); },
-                             [i](Cal& c, int ch, double v) { c.Setgain(ch, i + 1, v); })
+                             ElementName("GainBox", g - FirstGain), QStringLiteral("Gain %1").arg(g), real,
+                             ChannelValue(CalPartGain), [g](const Cal& c, int ch) { return c.gain(ch, g); },
+                             [g](Cal& c, int ch, double v) { c.Setgain(ch, g, v); })
                              .MergedBy(CalPartGain, true)
                              .FollowsReceiver());
     // A Corvo's image keeps the offsets of gains 1 and 2 in a byte each.
-    for (int i = 0; i < 5; ++i)
-        fields.push_back(i < 2 ? Offset(i).OnCorvo(CorvoByteOffsetRange) : Offset(i));
+    for (int g = FirstGain; g <= LastGain; ++g)
+        fields.push_back(g <= 2 ? Offset(g).OnCorvo(CorvoByteOffsetRange) : Offset(g));
     fields.push_back(Number(
         "RNomBox", "Nominal Ref", real, ChannelValue(CalPartReference),
         [](const Cal& c, int ch) { return c.RNominal(ch); },
@@ -326,41 +377,6 @@ const Field* EditableField(const QString& name)
     return byName.value(name);
 }
 
-int16_t OffsetOf(const Cal& cal, int chan, CalOffsetKind kind, int gain)
-{
-    switch (kind) {
-    case NominalOffsets:
-        return cal.NomOffset(chan, gain);
-    case FlOffsets:
-        return cal.FlOffset(chan, gain);
-    default:
-        return cal.DarkOffset(chan, gain);
-    }
-}
-
-void SetOffset(Cal& cal, int chan, CalOffsetKind kind, int gain, int16_t value)
-{
-    switch (kind) {
-    case NominalOffsets:
-        cal.SetNomOffset(chan, gain, value);
-        break;
-    case FlOffsets:
-        cal.SetFlOffset(chan, gain, value);
-        break;
-    case DarkOffsets:
-        cal.SetDarkOffset(chan, gain, value);
-        break;
-    default:
-        break;
-    }
-}
-
-void StoreOffsetText(Cal& cal, int chan, CalOffsetKind kind, int gain, const QString& text)
-{
-    if (const std::optional<double> value = ReadCalBoxFor(OffsetBoxName(gain - 1), cal.DeviceType, text))
-        SetOffset(cal, chan, kind, gain, static_cast<int16_t>(*value));
-}
-
 } // namespace
 
 const std::vector<CalViewerBox>& CalViewerBoxes()
@@ -423,18 +439,18 @@ QString OffsetBoxName(int gainIndex)
     return ElementName("OffsetBox", gainIndex);
 }
 
+bool IsOffsetBox(const CalViewerBox& box)
+{
+    return box.part == CalPartOffset;
+}
+
 QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
 {
     const bool offsets = calibration.HasOffsets();
     QMap<QString, QString> texts;
     for (const Field& field : Fields()) {
-        if (field.offsetGain == 0)
-            texts.insert(field.box.name, field.text(calibration, chan));
-        else if (offsets)
-            texts.insert(field.box.name, CalBoxText(CalBoxForm::Whole16,
-                                                    OffsetOf(calibration, chan, kind, field.offsetGain)));
-        else
-            texts.insert(field.box.name, QString());
+        const bool blank = IsOffsetBox(field.box) && !offsets;
+        texts.insert(field.box.name, blank ? QString() : field.text(calibration, chan, kind));
     }
     return texts;
 }
@@ -445,66 +461,42 @@ void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetK
     const bool follower = GainsFollowedChannel(calibration, chan) >= 0;
     for (const Field& field : Fields()) {
         const auto text = texts.constFind(field.box.name);
-        if (text == texts.constEnd() || (follower && field.box.followsReceiver))
+        if (text == texts.constEnd() || !field.store || (follower && field.box.followsReceiver))
             continue;
-        if (field.offsetGain != 0) {
-            StoreOffsetText(calibration, chan, kind, field.offsetGain, *text);
-        } else if (field.store) {
-            try {
-                field.store(calibration, chan, field.box.name, *text);
-            } catch (const std::exception&) {
-                // The calibration refused the value (a coupled gain it cannot
-                // work out); the boxes after it are stored all the same.
-            }
+        try {
+            field.store(calibration, chan, kind, *text);
+        } catch (const std::exception&) {
+            // The calibration refused the value (a coupled gain it cannot
+            // work out); the boxes after it are stored all the same.
         }
     }
 }
 
-QStringList OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
+QMap<QString, QString> OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind)
 {
-    QStringList texts;
-    for (int gain = 1; gain <= 5; ++gain)
-        texts << CalBoxText(CalBoxForm::Whole16, OffsetOf(calibration, chan, kind, gain));
+    QMap<QString, QString> texts;
+    for (const Field& field : Fields()) {
+        if (IsOffsetBox(field.box))
+            texts.insert(field.box.name, field.text(calibration, chan, kind));
+    }
     return texts;
 }
 
-void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
-                      const QStringList& texts)
-{
-    for (int gain = 1; gain <= 5 && gain <= texts.size(); ++gain)
-        StoreOffsetText(calibration, chan, kind, gain, texts[gain - 1]);
-}
-
-namespace {
-
-int OffsetGain(const CalEditableValue& value)
-{
-    return value.box.mid(value.box.lastIndexOf(u'_') + 1).toInt() + 1;
-}
-
-} // namespace
-
 std::optional<double> CalBoxNumber(const CalibrationDataClass& calibration, const CalEditableValue& value)
 {
-    if (value.kind != NoOffsetKind)
-        return OffsetOf(calibration, value.chan, value.kind, OffsetGain(value));
     const Field* field = EditableField(value.box);
     if (!field || !field->number)
         return std::nullopt;
-    return field->number(calibration, value.chan);
+    return field->number(calibration, value.chan, value.kind);
 }
 
 void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& value, double number)
 {
-    if (value.kind != NoOffsetKind) {
-        SetOffset(calibration, value.chan, value.kind, OffsetGain(value), static_cast<int16_t>(number));
-        return;
-    }
     const Field* field = EditableField(value.box);
     if (!field || !field->write)
         return;
     try {
-        field->write(calibration, value.chan, number);
+        field->write(calibration, value.chan, value.kind, number);
     } catch (const std::exception&) {
         // A coupled gain the calibration cannot work out keeps its value, as
         // it does when the box is stored.
@@ -513,24 +505,17 @@ void SetCalBoxNumber(CalibrationDataClass& calibration, const CalEditableValue& 
 
 QString CalBoxShownText(const CalibrationDataClass& calibration, const CalEditableValue& value)
 {
-    if (value.kind != NoOffsetKind)
-        return CalBoxText(CalBoxForm::Whole16,
-                          OffsetOf(calibration, value.chan, value.kind, OffsetGain(value)));
     const Field* field = EditableField(value.box);
-    return field ? field->text(calibration, value.chan) : QString();
+    return field ? field->text(calibration, value.chan, value.kind) : QString();
 }
 
 void StoreCalBoxText(CalibrationDataClass& calibration, const CalEditableValue& value, const QString& text)
 {
-    if (value.kind != NoOffsetKind) {
-        StoreOffsetText(calibration, value.chan, value.kind, OffsetGain(value), text);
-        return;
-    }
     const Field* field = EditableField(value.box);
     if (!field)
         return;
     try {
-        field->store(calibration, value.chan, value.box, text);
+        field->store(calibration, value.chan, value.kind, text);
     } catch (const std::exception&) {
     }
 }

@@ -11,7 +11,6 @@
 
 #include <QMap>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -68,7 +67,8 @@ QString CalBoxRefusalFor(const QString& name, DeviceType type, const QString& te
 // work them out. -1 when the channel's gains are its own.
 int GainsFollowedChannel(const CalibrationDataClass& calibration, int chan);
 
-// The offset kinds the offset boxes can show.
+// The offset kinds the offset boxes can show. With NoOffsetKind they show
+// and store nothing.
 enum CalOffsetKind { NoOffsetKind = -1, DarkOffsets = 0, NominalOffsets = 1, FlOffsets = 2 };
 
 // The texts of the boxes for channel chan of the calibration, by box name.
@@ -83,12 +83,13 @@ QMap<QString, QString> CalViewerTexts(const CalibrationDataClass& calibration, i
 void StoreCalViewerTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
                          const QMap<QString, QString>& texts);
 
-// The five offsets of the kind, as whole numbers, for gains 1 to 5.
-QStringList OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind);
-void StoreOffsetTexts(CalibrationDataClass& calibration, int chan, CalOffsetKind kind,
-                      const QStringList& texts);
+// The texts of the offset boxes alone, by box name: the offsets of the kind,
+// even when the calibration has none.
+QMap<QString, QString> OffsetTexts(const CalibrationDataClass& calibration, int chan, CalOffsetKind kind);
 
-QString OffsetBoxName(int gainIndex); // 0 to 4
+QString OffsetBoxName(int gainIndex); // gain setting - 1
+// One of the offset boxes, which show the offsets of the kind the viewer shows.
+bool IsOffsetBox(const CalViewerBox& box);
 
 // A value the user may edit in the viewer: its box, the channel it belongs
 // to (0 for a value of the whole calibration), the kind of an offset (none

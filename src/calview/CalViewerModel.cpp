@@ -83,17 +83,15 @@ void CalViewerModel::ChangeChannel(int to)
 void CalViewerModel::SelectOffsetKind(CalOffsetKind kind)
 {
     QMap<QString, QString> shown;
-    for (int i = 0; i < 5; ++i)
-        shown.insert(OffsetBoxName(i), boxes.value(OffsetBoxName(i)));
-    if (m_offsetKind != NoOffsetKind) {
-        m_typing.Note(shown, m_work, m_currentChannel, m_offsetKind);
-        StoreOffsetTexts(m_work, m_currentChannel, m_offsetKind, shown.values());
+    for (const CalViewerBox& box : CalViewerBoxes()) {
+        if (IsOffsetBox(box))
+            shown.insert(box.name, boxes.value(box.name));
     }
-    const QStringList offsets = OffsetTexts(m_work, m_currentChannel, kind);
-    for (int i = 0; i < 5; ++i)
-        shown.insert(OffsetBoxName(i), offsets[i]);
-    boxes.insert(shown);
-    m_typing.Filled(shown);
+    m_typing.Note(shown, m_work, m_currentChannel, m_offsetKind);
+    StoreCalViewerTexts(m_work, m_currentChannel, m_offsetKind, shown);
+    const QMap<QString, QString> offsets = OffsetTexts(m_work, m_currentChannel, kind);
+    boxes.insert(offsets);
+    m_typing.Filled(offsets);
     m_offsetKind = kind;
 }
 

@@ -23,7 +23,7 @@ int BbSeries(const PlotLayout& layout, int channel)
 
 int SpectrumChannelCount(DeviceType type)
 {
-    return IsLumivane(type) ? int(NumPrimaryChannels(type)) : 0;
+    return HasSpectralData(type) ? int(NumPrimaryChannels(type)) : 0;
 }
 
 std::vector<int> OrderByWavelength(std::span<const float> wavelengths)

@@ -1,7 +1,7 @@
 #pragma once
 // Which of the parent window's channels make the spectrum, and where: the
-// backscattering channels of a Lumivane (the fluorescence channels that
-// follow them are left out), each at its wavelength in nm, in
+// backscattering channels of a model with spectral data (the fluorescence
+// channels that follow them are left out), each at its wavelength in nm, in
 // ascending wavelength. A channel's wavelength is the number leading its
 // legend name, else its calibration's (ChannelWavelength); the series that
 // holds a channel's bb in the parent chart comes from the model's plot
@@ -22,7 +22,8 @@ struct SpectrumPoint {
 };
 
 // How many channels a parent of the type offers the spectrum: its
-// backscattering channels when it is a Lumivane, none otherwise.
+// backscattering channels when the model table says its data make a
+// spectrum, none otherwise.
 int SpectrumChannelCount(DeviceType type);
 
 // Orders channels by wavelength: the indices of the distinct wavelengths

@@ -17,20 +17,20 @@ using enum CastDeletion;
 using FL = FluorescenceLayout;
 // clang-format off
 constexpr std::array<DeviceModel, 12> Catalogue{{
-//   type             name          family       chan prim att fluorescence        fl     mu      serial codes  image name     chars/tick  shutter cast deletion   data file form             header baud
+//   type             name          family       chan prim att fluorescence        fl     mu      serial codes  image name     chars/tick  shutter cast deletion   data file form             header baud spectral
 //                                                                                                                     old new above
-    {DeviceLumivane6, "Lumivane-6", Lumivane,    8,   6,   0,  FL::LinkedChannels, true,  4.81f,  {"LV"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         8,  57600},
-    {DeviceLumivane4, "Lumivane-4", Lumivane,    4,   4,   0,  FL::None,           false, 3.64f,  {"L4"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         4,  57600},
-    {DeviceLumivane2, "Lumivane-2", Lumivane,    3,   2,   0,  FL::SharedPath,     false, 4.81f,  {"L2"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         3,  57600},
-    {DeviceACorvo,    "a-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {"AV"},       0xA,  "a",     1,  0,  0,    false,  Never,          DatForm::CorvoAbsorption,  3,  38400},
-    {DeviceCCorvo,    "c-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {"CV"},       0xC,  "c",     1,  0,  0,    false,  Never,          DatForm::CorvoAttenuation, 2,  38400},
-    {DeviceXCorvo,    "x-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0,  38400},
-    {DeviceFathra2,   "Fathra-2",   FathraNerio, 0,   0,   2,  FL::None,           false, -1.0f,  {},           0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2, 115200},
-    {DeviceNerio2,    "Nerio-2",    FathraNerio, 0,   0,   2,  FL::None,           false, -1.0f,  {"F2", "N2"}, 0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2, 115200},
-    {DeviceNerio4,    "Nerio-4",    FathraNerio, 0,   0,   4,  FL::None,           false, -1.0f,  {"N4"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      4, 115200},
-    {DeviceNerio6,    "Nerio-6",    FathraNerio, 0,   0,   6,  FL::None,           false, -1.0f,  {"N6"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      6, 115200},
-    {DeviceNerio8,    "Nerio-8",    FathraNerio, 0,   0,   8,  FL::None,           false, -1.0f,  {"N8"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      8, 115200},
-    {DeviceUnknown,   "unknown",    None,        -1,  -1,  0,  FL::None,           false, -1.0f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0, 115200},
+    {DeviceLumivane6, "Lumivane-6", Lumivane,    8,   6,   0,  FL::LinkedChannels, true,  4.81f,  {"LV"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         8,  57600, true },
+    {DeviceLumivane4, "Lumivane-4", Lumivane,    4,   4,   0,  FL::None,           false, 3.64f,  {"L4"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         4,  57600, true },
+    {DeviceLumivane2, "Lumivane-2", Lumivane,    3,   2,   0,  FL::SharedPath,     false, 4.81f,  {"L2"},       0,    nullptr, 10, 0,  0,    true,   WhenConfigHasF, DatForm::Lumivane,         3,  57600, true },
+    {DeviceACorvo,    "a-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {"AV"},       0xA,  "a",     1,  0,  0,    false,  Never,          DatForm::CorvoAbsorption,  3,  38400, false},
+    {DeviceCCorvo,    "c-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {"CV"},       0xC,  "c",     1,  0,  0,    false,  Never,          DatForm::CorvoAttenuation, 2,  38400, false},
+    {DeviceXCorvo,    "x-Corvo",    Corvo,       1,   1,   1,  FL::None,           false, 4.83f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0,  38400, false},
+    {DeviceFathra2,   "Fathra-2",   FathraNerio, 0,   0,   2,  FL::None,           false, -1.0f,  {},           0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2, 115200, false},
+    {DeviceNerio2,    "Nerio-2",    FathraNerio, 0,   0,   2,  FL::None,           false, -1.0f,  {"F2", "N2"}, 0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      2, 115200, false},
+    {DeviceNerio4,    "Nerio-4",    FathraNerio, 0,   0,   4,  FL::None,           false, -1.0f,  {"N4"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      4, 115200, false},
+    {DeviceNerio6,    "Nerio-6",    FathraNerio, 0,   0,   6,  FL::None,           false, -1.0f,  {"N6"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      6, 115200, false},
+    {DeviceNerio8,    "Nerio-8",    FathraNerio, 0,   0,   8,  FL::None,           false, -1.0f,  {"N8"},       0,    nullptr, 1,  20, 1.01, false,  Always,         DatForm::Attenuation,      8, 115200, false},
+    {DeviceUnknown,   "unknown",    None,        -1,  -1,  0,  FL::None,           false, -1.0f,  {},           0,    nullptr, 1,  0,  0,    false,  Never,          DatForm::None,             0, 115200, false},
 }};
 // clang-format on
 
@@ -126,6 +126,11 @@ bool IsCorvo(DeviceType type)
 bool IsFathraOrNerio(DeviceType type)
 {
     return FamilyOf(type) == DeviceFamily::FathraNerio;
+}
+
+bool HasSpectralData(DeviceType type)
+{
+    return DeviceModelOf(type).spectralData;
 }
 
 int32_t NumChannels(DeviceType type)

@@ -4,9 +4,10 @@
 // depends on the model alone: its name and family, its channel counts, the
 // serial-number codes that name it, how its calibration image marks it, how
 // fast the program may send it commands, which configuration letters it
-// reports, and what its calibrated data file holds. Code elsewhere asks the
-// table instead of testing models itself. The tests made on a sensor's
-// configuration string and serial number are here too.
+// reports, what its calibrated data file holds and whether its data make a
+// spectrum. Code elsewhere asks the table instead of testing models itself.
+// The tests made on a sensor's configuration string and serial number are
+// here too.
 
 #include <QString>
 #include <array>
@@ -87,6 +88,9 @@ struct DeviceModel {
     int headerChannels; // channel names listed in a calibrated data file's header
     // The fastest baud rate the program may switch the sensor to.
     int32_t highestBaudRate;
+    // Its backscattering channels measure at wavelengths across the spectrum:
+    // its window offers the spectrum window, which plots them by wavelength.
+    bool spectralData;
 };
 
 // The model's row; DeviceUnknown's for DeviceUnmatched.
@@ -123,6 +127,7 @@ DeviceType DeviceTypeFromName(const QString& name);
 bool IsLumivane(DeviceType type);
 bool IsCorvo(DeviceType type);
 bool IsFathraOrNerio(DeviceType type);
+bool HasSpectralData(DeviceType type);
 
 int32_t NumChannels(DeviceType type);
 int32_t NumPrimaryChannels(DeviceType type);

@@ -32,20 +32,22 @@ TEST(DeviceCatalogue, NamesAndCodes)
 
 TEST(DeviceCatalogue, FamiliesAndChannels)
 {
+    // spectral: the window offers a spectrum of the channels.
     const struct {
         int32_t code; // as files carry it
         bool lumivane, corvo, nerio;
         int channels, primary, nerioChannels;
         float mu;
+        bool spectral;
     } rows[] = {
-        {0, true, false, false, 8, 6, 0, 4.81f},  {1, true, false, false, 4, 4, 0, 3.64f},
-        {2, true, false, false, 3, 2, 0, 4.81f},  {3, false, true, false, 1, 1, 1, 4.83f},
-        {4, false, true, false, 1, 1, 1, 4.83f},  {5, false, true, false, 1, 1, 1, 4.83f},
-        {6, false, false, true, 0, 0, 2, -1},     {7, false, false, true, 0, 0, 2, -1},
-        {8, false, false, true, 0, 0, 4, -1},     {9, false, false, true, 0, 0, 6, -1},
-        {10, false, false, true, 0, 0, 8, -1},    {11, false, false, false, -1, -1, 0, -1},
-        {12, false, false, false, -1, -1, 0, -1}, {-5, false, false, false, -1, -1, 0, -1},
-        {99, false, false, false, -1, -1, 0, -1},
+        {0, true, false, false, 8, 6, 0, 4.81f, true},   {1, true, false, false, 4, 4, 0, 3.64f, true},
+        {2, true, false, false, 3, 2, 0, 4.81f, true},   {3, false, true, false, 1, 1, 1, 4.83f, false},
+        {4, false, true, false, 1, 1, 1, 4.83f, false},  {5, false, true, false, 1, 1, 1, 4.83f, false},
+        {6, false, false, true, 0, 0, 2, -1, false},     {7, false, false, true, 0, 0, 2, -1, false},
+        {8, false, false, true, 0, 0, 4, -1, false},     {9, false, false, true, 0, 0, 6, -1, false},
+        {10, false, false, true, 0, 0, 8, -1, false},    {11, false, false, false, -1, -1, 0, -1, false},
+        {12, false, false, false, -1, -1, 0, -1, false}, {-5, false, false, false, -1, -1, 0, -1, false},
+        {99, false, false, false, -1, -1, 0, -1, false},
     };
     for (const auto& r : rows) {
         const DeviceType type = DeviceTypeFromCode(r.code);
@@ -56,6 +58,7 @@ TEST(DeviceCatalogue, FamiliesAndChannels)
         EXPECT_EQ(NumPrimaryChannels(type), r.primary) << r.code;
         EXPECT_EQ(NumNerioChannels(type), r.nerioChannels) << r.code;
         EXPECT_FLOAT_EQ(MuCalConstant(type), r.mu) << r.code;
+        EXPECT_EQ(HasSpectralData(type), r.spectral) << r.code;
     }
 }
 

@@ -85,7 +85,7 @@ void MainForm::SigmaChoiceChanged(bool noSigma)
 
 void MainForm::SpectrumCommand()
 {
-    if (!IsLumivane(m_window.Record.Instrument.DeviceType)) {
+    if (!HasSpectralData(m_window.Record.Instrument.DeviceType)) {
         ShowErrorMessage(QStringLiteral("No spectral data available to display."));
         return;
     }

@@ -1,6 +1,6 @@
 #include "calprocedures/dialog/CalGridLayouts.h"
 
-#include "calprocedures/GainSettings.h"
+#include "calibration/GainSettings.h"
 
 namespace {
 

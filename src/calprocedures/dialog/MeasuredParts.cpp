@@ -1,7 +1,7 @@
 #include "calprocedures/dialog/MeasuredParts.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/GainSettings.h"
+#include "calibration/GainSettings.h"
 #include "util/ConversionUtils.h"
 
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #include "calprocedures/dialog/RevisedTypedValues.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calibration/GainSettings.h"
 #include "calview/CalViewerBoxes.h"
 #include "util/InstUtils.h"
 
@@ -16,7 +17,7 @@ constexpr int32_t PartsOfEveryMerge = CalPartPolySigma;
 double ReferenceFactor(const CalibrationDataClass& before, const CalibrationDataClass& after, int chan)
 {
     const int setting = after.MuGain(chan);
-    if (setting == before.MuGain(chan) || setting < 1 || setting > 5)
+    if (setting == before.MuGain(chan) || setting < FirstGain || setting > LastGain)
         return 1;
     const double factor = before.gain(chan, setting);
     return factor > 0 ? factor : 1;

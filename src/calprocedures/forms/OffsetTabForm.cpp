@@ -1,6 +1,7 @@
 #include "calprocedures/forms/OffsetTabForm.h"
 
 #include "calibration/CalibrationDataClass.h"
+#include "calibration/GainSettings.h"
 #include "calprocedures/dialog/CalSession.h"
 #include "calprocedures/forms/ProcedureWidgets.h"
 #include "util/ConversionUtils.h"
@@ -10,12 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int Gains = 5;
-
-} // namespace
 
 OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     : ProcedureTab(parent), m_session(session), m_procedure(session, *this)
@@ -32,9 +27,9 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
     });
     for (int c = 0; c < session.ChannelCount; ++c) {
         // The channel's name once for its five rows.
-        m_grid->setSpan(Gains * c, 0, Gains, 1);
-        for (int g = 1; g <= Gains; ++g)
-            SetGridText(m_grid, g + Gains * c, 1, DoubleToText(g));
+        m_grid->setSpan(GainCount * c, 0, GainCount, 1);
+        for (int g = FirstGain; g <= LastGain; ++g)
+            SetGridText(m_grid, g + GainCount * c, 1, DoubleToText(g));
     }
     // Sized with the widest values of a run in place (signal, N, uncertainty,
     // then offsets), so the columns do not jump once the run fills them.
@@ -43,7 +38,7 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
         const int i = column - OffsetProcedure::FirstColumn;
         SetGridText(m_grid, 1, column, i < widest.size() ? widest[i] : QStringLiteral("-00000"));
     }
-    FitGridToRows(m_grid, 3 * Gains); // three channels at a time
+    FitGridToRows(m_grid, 3 * GainCount); // three channels at a time
     for (int column = OffsetProcedure::FirstColumn; column < m_grid->columnCount(); ++column)
         SetGridText(m_grid, 1, column, QString());
 
@@ -72,7 +67,7 @@ OffsetTabForm::OffsetTabForm(CalSession& session, QWidget* parent)
 void OffsetTabForm::ShowChannelNames()
 {
     for (int c = 0; c < m_session.ChannelCount; ++c)
-        SetGridText(m_grid, 1 + Gains * c, 0, m_session.NewCal.name(c));
+        SetGridText(m_grid, 1 + GainCount * c, 0, m_session.NewCal.name(c));
 }
 
 void OffsetTabForm::SetRunning(bool running)

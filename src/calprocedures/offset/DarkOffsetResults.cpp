@@ -1,7 +1,7 @@
 #include "calprocedures/offset/DarkOffsetResults.h"
 
 #include "calibration/CalibrationDataClass.h"
-#include "calprocedures/GainSettings.h"
+#include "calibration/GainSettings.h"
 #include "calprocedures/ProcedureChannelName.h"
 #include "util/ConversionUtils.h"
 

@@ -1,6 +1,6 @@
 #include "calprocedures/offset/OffsetProcedure.h"
 
-#include "calprocedures/GainSettings.h"
+#include "calibration/GainSettings.h"
 #include "calprocedures/GridNumbers.h"
 #include "calprocedures/StatsUtils.h"
 #include "calprocedures/dialog/CalGridLayouts.h"

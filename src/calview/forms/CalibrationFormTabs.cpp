@@ -3,6 +3,7 @@
 
 #include "calview/forms/CalibrationForm.h"
 
+#include "calibration/GainSettings.h"
 #include "calview/forms/ChannelSpinner.h"
 #include "calview/forms/LockToggle.h"
 #include "util/ElementName.h"
@@ -188,12 +189,12 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     AddBox(first, 1, QStringLiteral("ChanNameBox"), tab)
         ->setToolTip(QStringLiteral("Select the channel to calibrate"));
     AddBox(first, 2, QStringLiteral("bLambdaBox"), tab);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < GainCount; ++i)
         AddBox(first, 3 + i, ElementName("GainBox", i), tab);
     m_gainFollowNote = NewCaption(QString(), tab);
     m_gainFollowNote->setObjectName(QStringLiteral("GainFollowNote"));
     m_gainFollowNote->hide();
-    first->addWidget(m_gainFollowNote, 8, 1);
+    first->addWidget(m_gainFollowNote, 3 + GainCount, 1);
 
     QGridLayout* second = NewColumn(columns, tab);
     AddBox(second, 0, QStringLiteral("RNomBox"), tab);
@@ -209,9 +210,9 @@ QWidget* CalibrationForm::BuildBackscatterTab()
     AddBox(second, 9, QStringLiteral("MuRhoBox"), tab);
 
     QGridLayout* third = NewColumn(columns, tab);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < GainCount; ++i)
         AddBox(third, i, OffsetBoxName(i), tab);
-    third->addWidget(BuildOffsetOptions(tab), 5, 1);
+    third->addWidget(BuildOffsetOptions(tab), GainCount, 1);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(columns, 1);

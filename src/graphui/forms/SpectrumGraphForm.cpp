@@ -297,7 +297,7 @@ bool SpectrumGraphForm::CloseUnlessSpectral()
 {
     // A sensor without spectral data has no spectrum window: its window
     // refuses to open one.
-    if (IsLumivane(m_parent.Record.Instrument.DeviceType))
+    if (HasSpectralData(m_parent.Record.Instrument.DeviceType))
         return false;
     close();
     return true;
