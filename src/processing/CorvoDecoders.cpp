@@ -35,8 +35,8 @@ void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
     double beta = 0;
     if (!fields.NextValue(beta))
         return;
-    StoreSingle(beta, sample.Ratio[0]);
-    StoreRounded(beta, sample.Signal[0]);
+    fields.StoreSingle(beta, sample.Ratio[0]);
+    fields.StoreRounded(beta, sample.Signal[0]);
     // No dark counts and a unit reference: the ratio of the counts is the beta
     // signal itself.
     sample.SignalDark[0] = 0;
@@ -50,7 +50,7 @@ bool NextSingle(DecimalFields& fields, float& target)
     double value = 0;
     if (!fields.NextValue(value))
         return false;
-    StoreSingle(value, target);
+    fields.StoreSingle(value, target);
     return true;
 }
 
