@@ -107,8 +107,9 @@ bool IsBeyondDoubleRange(QStringView field, double value)
     const char16_t* const end = p + field.size();
     p = PastSign(PastBlanks(p, end), end);
     // The power of ten of the first significant digit's place, plus one: 1
-    // for "1" or "0.1e1", -2 for "0.001". A number is 1 or more when it is
-    // above 0, and one that reads as 0 then lies beyond the range.
+    // for "1" or "0.1e1", -2 for "0.001". A number whose power is above 0 is
+    // 1 or more, so when it reads as 0 it lies beyond the range; otherwise it
+    // is below 1 and read as 0 for being too small.
     int64_t power = 0;
     bool significant = false;
     for (; p < end && IsDigit(*p); ++p) {

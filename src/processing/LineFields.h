@@ -412,9 +412,9 @@ private:
 
 // Decodes a decimal record: read(fields, sample) reads its fields into the
 // sample. A record with a field that is no number, or a number its field
-// cannot hold, is no sample: it leaves the sample as it was and gives false. The sample is kept aside whole and
-// put back only then: checking the line before reading it would scan it
-// twice, which costs more than the copy.
+// cannot hold, is no sample: it leaves the sample as it was and gives false.
+// The sample is kept aside whole and put back only then: checking the line
+// before reading it would scan it twice, which costs more than the copy.
 template <typename Sample, typename Read>
 bool DecodeDecimalRecord(QStringView line, Sample& sample, Read read)
 {

@@ -409,7 +409,8 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
             EXPECT_EQ(value, expected);
             EXPECT_EQ(std::signbit(value), std::signbit(expected));
             // Any number within a double's range is a double's.
-            EXPECT_EQ(fast.EveryValueFits(), NumberFieldValue(field).has_value() || !AllFieldsAreNumbers(field));
+            EXPECT_EQ(fast.EveryValueFits(),
+                      NumberFieldValue(field).has_value() || !AllFieldsAreNumbers(field));
         }
         EXPECT_FALSE(fast.NextValue(value));
     }
@@ -564,17 +565,24 @@ TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
         // gain (16 bits), transmission (32 bits), depth and temperature
         // (singles).
         {CorvoShort, DeviceCCorvo, 0, "1e400", nullptr},
-        {CorvoShort, DeviceCCorvo, 0, "1E+308", [](RawSample& s) { s.Time = 1e308;
-            s.Hundredths = 0; }},
+        {CorvoShort, DeviceCCorvo, 0, "1E+308",
+         [](RawSample& s) {
+             s.Time = 1e308;
+             s.Hundredths = 0;
+         }},
         {CorvoShort, DeviceCCorvo, 1, "1e40", nullptr},
-        {CorvoShort, DeviceCCorvo, 1, "2147483648", nullptr}, // a single, but past the count's range
+        {CorvoShort, DeviceCCorvo, 1, "2147483648", nullptr},   // a single, but past the count's range
         {CorvoShort, DeviceCCorvo, 1, "2147483647.5", nullptr}, // rounds to 2147483648
         {CorvoShort, DeviceCCorvo, 1, "2147483647.25",
-         [](RawSample& s) { s.Ratio[0] = 2147483648.0f;
-             s.Signal[0] = 2147483647; }},
+         [](RawSample& s) {
+             s.Ratio[0] = 2147483648.0f;
+             s.Signal[0] = 2147483647;
+         }},
         {CorvoShort, DeviceCCorvo, 1, "-2147483648.5",
-         [](RawSample& s) { s.Ratio[0] = -2147483648.0f;
-             s.Signal[0] = -2147483647 - 1; }},
+         [](RawSample& s) {
+             s.Ratio[0] = -2147483648.0f;
+             s.Signal[0] = -2147483647 - 1;
+         }},
         {CorvoShort, DeviceCCorvo, 2, "32768", nullptr},
         {CorvoShort, DeviceCCorvo, 2, "-32769", nullptr},
         {CorvoShort, DeviceCCorvo, 2, "32767", [](RawSample& s) { s.Gain[0] = 32767; }},
@@ -619,8 +627,10 @@ TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
         {LumivaneDecimal, DeviceLumivane6, 50, "3.5e38", nullptr},
         {LumivaneDecimal, DeviceLumivane6, 51, "3.5e39", nullptr},
         {LumivaneDecimal, DeviceLumivane6, 52, "3.4e39",
-         [](RawSample& s) { s.Voltage2 = 3.4e38f;
-             s.Voltage = 3.4e38f; }},
+         [](RawSample& s) {
+             s.Voltage2 = 3.4e38f;
+             s.Voltage = 3.4e38f;
+         }},
         {LumivaneDecimal, DeviceLumivane6, 33, "1e400", [](RawSample&) {}}, // passed over
         {LumivaneDecimal, DeviceLumivane6, 53, "1e400", [](RawSample&) {}}, // not read
         // Nerio-4: time (a double), signals and references (32 bits), depth
@@ -722,7 +732,7 @@ TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
     const struct {
         const char* how;
         void (*meet)(DecimalFields& fields); // the third field
-        const char* fits; // the thirds (below) that fit, one letter each
+        const char* fits;                    // the thirds (below) that fit, one letter each
     } ways[] = {
         {"read as a value",
          [](DecimalFields& fields) {
