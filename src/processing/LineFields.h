@@ -177,12 +177,7 @@ inline bool StoreSingle(double value, float& target)
     constexpr double SingleRoundingLimit = 0x1.ffffffp127;
     if (!(std::fabs(value) < SingleRoundingLimit))
         return false;
-    // Converted by hand beyond the largest single: the conversion itself is
-    // defined only within the range.
-    if (std::fabs(value) > double(FLT_MAX))
-        target = value > 0 ? FLT_MAX : -FLT_MAX;
-    else
-        target = static_cast<float>(value);
+    target = static_cast<float>(value);
     return true;
 }
 
