@@ -138,6 +138,11 @@ bool IsBeyondDoubleRange(QStringView field, double value)
     return power > 0;
 }
 
+double DecimalFields::GeneralFieldValue(const char16_t* begin, const char16_t* end)
+{
+    return DecimalFieldValue(QStringView(begin, end - begin));
+}
+
 std::optional<double> NumberFieldValue(QStringView field)
 {
     if (!AllFieldsAreNumbers(field))

@@ -255,20 +255,33 @@ public:
         return true;
     }
 
+    // The next field's value stored into a single as StoreSingle stores it;
+    // false once no field is left.
+    bool NextSingle(float& target)
+    {
+        double value = 0;
+        if (!NextValue(value))
+            return false;
+        StoreSingle(value, target);
+        return true;
+    }
+
     // A value read from the line stored into a field by the free functions
     // of the same names, noting one the field cannot hold (EveryValueFits);
     // false for it, which leaves the field as it was.
     bool StoreSingle(double value, float& target)
     {
-        const bool stored = ::StoreSingle(value, target);
-        m_fits = m_fits && stored;
-        return stored;
+        if (::StoreSingle(value, target))
+            return true;
+        m_fits = false;
+        return false;
     }
     template <typename T> bool StoreRounded(double value, T& target)
     {
-        const bool stored = ::StoreRounded(value, target);
-        m_fits = m_fits && stored;
-        return stored;
+        if (::StoreRounded(value, target))
+            return true;
+        m_fits = false;
+        return false;
     }
 
     // The next field's value stored as StoreRounded stores it; false once no
@@ -379,12 +392,12 @@ private:
     bool OtherFieldValue(const char16_t* stop, double& value)
     {
         const char16_t* const end = FieldEnd(stop, m_end);
-        const QStringView field(m_next, end - m_next);
-        value = DecimalFieldValue(field);
-        const bool number = AllFieldsAreNumbers(field);
+        value = GeneralFieldValue(m_next, end);
+        const bool number = IsNumber(m_next, end);
         m_numbers = m_numbers && number;
+        const bool fits = !number || !IsBeyondDoubleRange(QStringView(m_next, end - m_next), value);
         Pass(end);
-        return !number || !IsBeyondDoubleRange(field, value);
+        return fits;
     }
     // Apart from the object, so that its state can stay in registers.
     static const char16_t* FieldEnd(const char16_t* p, const char16_t* end)
@@ -393,6 +406,10 @@ private:
             ++p;
         return p;
     }
+    // Apart from the object too, and giving its value back rather than
+    // through a reference: what the object holds and the value of a field
+    // that is not used can stay out of memory.
+    static double GeneralFieldValue(const char16_t* begin, const char16_t* end);
     static bool IsNumber(const char16_t* begin, const char16_t* end)
     {
         return AllFieldsAreNumbers(QStringView(begin, end - begin));
