@@ -550,6 +550,9 @@ TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
 TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
 {
     const QString nerio2WholeSecond = QStringLiteral("1600000000,5.5,10,20,30,40,1000,1100,1200");
+    const QString twoChannels = QStringLiteral("1600000000.5,1000,2000,500,600,1234,1850,1900,1950");
+    const QString nerio8Short =
+        QStringLiteral("1600000000.5,1,2,3,4,5,6,7,8,11,12,13,14,15,16,17,18,1234,1850,1900,1950");
     const QString lumivaneDistance = QStringLiteral("0.75,") + LumivaneDecimal;
     const QString corvoDistance = QStringLiteral("0.25,") + CorvoShort;
     // What the whole line's sample holds instead; nullptr: no sample.
@@ -631,6 +634,7 @@ TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
              s.Voltage2 = 3.4e38f;
              s.Voltage = 3.4e38f;
          }},
+        {LumivaneDecimal, DeviceLumivane2, 9, "1E+308", nullptr},
         {LumivaneDecimal, DeviceLumivane6, 33, "1e400", [](RawSample&) {}}, // passed over
         {LumivaneDecimal, DeviceLumivane6, 53, "1e400", [](RawSample&) {}}, // not read
         // Nerio-4: time (a double), signals and references (32 bits), depth
@@ -648,6 +652,11 @@ TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
         {Nerio4Short, DeviceNerio4, 12, "1e40", [](RawSample& s) { s.Temp3 = 1e38f; }},
         {Nerio4Long, DeviceNerio4, 13, "3.5e40", nullptr},
         {Nerio4Long, DeviceNerio4, 14, "32768", nullptr},
+        // Two and eight channels: a Fathra-2's signal, a Nerio-8's reference.
+        {twoChannels, DeviceFathra2, 2, "1E+308", nullptr},
+        {twoChannels, DeviceFathra2, 2, "-2147483648", [](RawSample& s) { s.Signal[1] = -2147483647 - 1; }},
+        {nerio8Short, DeviceNerio8, 9, "1E+308", nullptr},
+        {nerio8Short, DeviceNerio8, 16, "2147483648", nullptr},
         // A whole-second time stamp: the second field is passed over.
         {nerio2WholeSecond, DeviceNerio2, 1, "5.5e400", [](RawSample&) {}},
         {nerio2WholeSecond, DeviceNerio2, 2, "1e40", nullptr},
