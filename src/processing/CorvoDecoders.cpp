@@ -35,8 +35,8 @@ void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
     double beta = 0;
     if (!fields.NextValue(beta))
         return;
-    StoreSingle(beta, sample.Ratio[0]);
-    StoreRounded(beta, sample.Signal[0]);
+    fields.StoreSingle(beta, sample.Ratio[0]);
+    fields.StoreRounded(beta, sample.Signal[0]);
     // No dark counts and a unit reference: the ratio of the counts is the beta
     // signal itself.
     sample.SignalDark[0] = 0;
@@ -44,29 +44,19 @@ void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
     sample.Reference[0] = 1;
 }
 
-// Reads the next field as a single; false once no field is left.
-bool NextSingle(DecimalFields& fields, float& target)
-{
-    double value = 0;
-    if (!fields.NextValue(value))
-        return false;
-    StoreSingle(value, target);
-    return true;
-}
-
 // The fields of a decimal record; decoding stops where the commas run out.
 void ReadCorvoDecimalFields(DecimalFields& fields, RawSample& sample)
 {
     ReadDecimalTimeAndBeta(fields, sample);
     if (!fields.NextRounded(sample.Gain[0]) || !fields.NextRounded(sample.Trans) ||
-        !NextSingle(fields, sample.Pressure) || !NextSingle(fields, sample.Temp))
+        !fields.NextSingle(sample.Pressure) || !fields.NextSingle(sample.Temp))
         return;
     // The short record ends here; the long one goes on with the "*I" values.
-    if (!NextSingle(fields, sample.Voltage) || !NextSingle(fields, sample.LEDDrive) ||
+    if (!fields.NextSingle(sample.Voltage) || !fields.NextSingle(sample.LEDDrive) ||
         !fields.NextRounded(sample.BBgnd[0]) || !fields.NextRounded(sample.TBgnd))
         return;
-    if (NextSingle(fields, sample.Temp2))
-        NextSingle(fields, sample.Temp3);
+    if (fields.NextSingle(sample.Temp2))
+        fields.NextSingle(sample.Temp3);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ bool DecodeCorvoHexLine(QStringView line, RawSample& sample);
 bool DecodeCorvoAuxLine(QStringView line, RawSample& sample);
 
 // Short (6 fields) and long (12 fields) decimal records. False, writing
-// nothing, when a field of the line is no number (AllFieldsAreNumbers);
-// otherwise decoding stops where the commas run out, and a field whose value
-// does not fit leaves the sample's value as it was.
+// nothing, when a field of the line is no number (AllFieldsAreNumbers) or a
+// number its field cannot hold (DecimalFields::EveryValueFits); otherwise
+// decoding stops where the commas run out.
 bool DecodeCorvoDecimalLine(QStringView line, RawSample& sample);

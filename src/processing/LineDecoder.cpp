@@ -7,6 +7,8 @@
 #include "processing/NerioDecoder.h"
 #include "util/InstUtils.h"
 
+#include <optional>
+
 namespace {
 
 // A mu-curve line is the target distance in metres, a comma and the record
@@ -30,12 +32,24 @@ bool IsStarRecord(QStringView record)
     return record.startsWith(u'*');
 }
 
-// The record is decoded first and the distance stored only with its sample,
-// so that a line without one writes nothing; a distance that is no number
-// makes a line of no sample too, as a field of the record does.
+// The distance of a mu-curve line in centimetres. A distance that is no
+// number, or one the sample's distance cannot hold, makes a line of no
+// sample, as such a field of the record does.
+std::optional<float> DistanceOf(QStringView line)
+{
+    const std::optional<double> metres = NumberFieldValue(DistanceField(line));
+    float centimetres = 0;
+    if (!metres || !StoreSingle(*metres * 100, centimetres))
+        return std::nullopt;
+    return centimetres;
+}
+
+// The distance is stored only with the record's sample, so that a line
+// without one writes nothing.
 bool DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
 {
-    if (!AllFieldsAreNumbers(DistanceField(line)))
+    const std::optional<float> distance = DistanceOf(line);
+    if (!distance)
         return false;
     const QStringView record = RecordAfterDistance(line);
     if (IsStarRecord(record)) {
@@ -46,20 +60,21 @@ bool DecodeLumivaneDistanceLine(QStringView line, RawSample& sample)
             return false;
         ComputeLumivaneRatios(sample);
     }
-    StoreSingle(FirstFieldValue(DistanceField(line)) * 100, sample.Distance);
+    sample.Distance = *distance;
     return true;
 }
 
 bool DecodeCorvoDistanceLine(QStringView line, RawSample& sample)
 {
-    if (!AllFieldsAreNumbers(DistanceField(line)))
+    const std::optional<float> distance = DistanceOf(line);
+    if (!distance)
         return false;
     const QStringView record = RecordAfterDistance(line);
     const bool decoded =
         IsStarRecord(record) ? DecodeCorvoHexLine(record, sample) : DecodeCorvoDecimalLine(record, sample);
     if (!decoded)
         return false;
-    StoreSingle(DecimalFieldValue(DistanceField(line)) * 100, sample.Distance);
+    sample.Distance = *distance;
     return true;
 }
 

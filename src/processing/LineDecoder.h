@@ -13,11 +13,12 @@
 // device type of the window or file the line belongs to. True when the line
 // carried a sample. False for lines without one ("*H", text, a wrong checksum,
 // a record without its layout's length, a decimal line of no layout or with a
-// field that is no number: AllFieldsAreNumbers) and for
-// lines that are no record of the device type's model (IsRecordOfModel: a
-// line of another family, a decimal line cut to another model's field count),
-// which write nothing; and for "*I" lines, whose values are still written into
-// the sample to accompany the next one.
+// field that is no number, AllFieldsAreNumbers, or a number its field cannot
+// hold, DecimalFields::EveryValueFits) and for lines that are no record of
+// the device type's model (IsRecordOfModel: a line of another family, a
+// decimal line cut to another model's field count), which write nothing; and
+// for "*I" lines, whose values are still written into the sample to
+// accompany the next one.
 bool DecodeDataLine(QStringView line, DeviceType deviceType, RawSample& sample);
 
 // Which lines the reader of a file takes. A mu-step file holds lines that

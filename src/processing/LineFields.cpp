@@ -2,6 +2,8 @@
 
 #include "util/ConversionUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 // Most fields are plain decimals; only the unusual ones (blanks, exponents,
@@ -95,16 +97,58 @@ double DecimalFieldValue(QStringView field)
     return LeadingNumber(field);
 }
 
+bool IsBeyondDoubleRange(QStringView field, double value)
+{
+    // The general reader gives 0 for a number beyond the range; any other
+    // value is within it.
+    if (value != 0)
+        return false;
+    const char16_t* p = field.utf16();
+    const char16_t* const end = p + field.size();
+    p = PastSign(PastBlanks(p, end), end);
+    // The power of ten of the first significant digit's place, plus one: 1
+    // for "1" or "0.1e1", -2 for "0.001". A number whose power is above 0 is
+    // 1 or more, so when it reads as 0 it lies beyond the range; otherwise it
+    // is below 1 and read as 0 for being too small.
+    int64_t power = 0;
+    bool significant = false;
+    for (; p < end && IsDigit(*p); ++p) {
+        significant = significant || *p != u'0';
+        power += significant ? 1 : 0;
+    }
+    if (p < end && *p == u'.') {
+        for (++p; p < end && IsDigit(*p); ++p) {
+            power -= significant || *p != u'0' ? 0 : 1;
+            significant = significant || *p != u'0';
+        }
+    }
+    if (!significant)
+        return false; // a zero
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        ++p;
+        const bool negative = p < end && *p == u'-';
+        p = PastSign(p, end);
+        // Far beyond any double, the exponent's size stops mattering.
+        constexpr int64_t Far = int64_t(1) << 40;
+        int64_t exponent = 0;
+        for (; p < end && IsDigit(*p); ++p)
+            exponent = std::min(Far, exponent * 10 + (*p - u'0'));
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
+}
+
 double DecimalFields::GeneralFieldValue(const char16_t* begin, const char16_t* end)
 {
     return DecimalFieldValue(QStringView(begin, end - begin));
 }
 
-double FirstFieldValue(QStringView field)
+std::optional<double> NumberFieldValue(QStringView field)
 {
-    // For a plain decimal the text from its first digit is the number itself
-    // (a "+" is dropped, which changes nothing).
-    if (const auto value = PlainDecimal(field))
-        return *value;
-    return FirstNumberInText(field.toString());
+    if (!AllFieldsAreNumbers(field))
+        return std::nullopt;
+    const double value = DecimalFieldValue(field);
+    if (IsBeyondDoubleRange(field, value))
+        return std::nullopt;
+    return value;
 }

@@ -144,15 +144,19 @@ double DecimalFieldValue(QStringView field);
 // DecodeDecimalRecord).
 bool AllFieldsAreNumbers(QStringView text);
 
-// The first field of a line whose number may follow other text (the
-// distance of a mu-curve line): the number from the field's first digit on
-// (with a "." and "-" right before it), up to the first blank. For a field
-// that is a number it is DecimalFieldValue's.
-double FirstFieldValue(QStringView field);
+// Whether a field that is a number (AllFieldsAreNumbers) and reads as
+// `value` lies beyond a double's range. DecimalFieldValue gives 0 for such a
+// number, as it does for one too small for a double, which any field rounds
+// to 0 and so holds.
+bool IsBeyondDoubleRange(QStringView field, double value);
+
+// The value of a field that must be a number (the distance of a mu-curve
+// line): nothing when it is none, or a number beyond a double's range.
+std::optional<double> NumberFieldValue(QStringView field);
 
 // Values stored into integer fields are rounded, halves to even. A value the
-// field cannot hold is not stored: a decimal field that cannot be converted
-// leaves the record's value as it was.
+// field cannot hold is not stored, and false tells it: a decimal record with
+// such a field is no sample (DecimalFields::EveryValueFits).
 template <typename T> inline bool StoreRounded(double value, T& target)
 {
     const double rounded = std::nearbyint(value); // default mode: halves to even
@@ -163,11 +167,15 @@ template <typename T> inline bool StoreRounded(double value, T& target)
     return true;
 }
 
-// A single-precision field likewise keeps its value when the number is beyond
-// single range.
+// A single-precision field likewise takes only a number that rounds to a
+// finite single: one up to half a step beyond the largest single rounds to
+// it, one too small for a single to the single nearest to it (perhaps 0).
 inline bool StoreSingle(double value, float& target)
 {
-    if (!(std::fabs(value) <= static_cast<double>(FLT_MAX)))
+    // The largest single, 2^128 - 2^104, plus half its step: the tie rounds
+    // to the even neighbour, which is 2^128, beyond range.
+    constexpr double SingleRoundingLimit = 0x1.ffffffp127;
+    if (!(std::fabs(value) < SingleRoundingLimit))
         return false;
     target = static_cast<float>(value);
     return true;
@@ -186,6 +194,11 @@ inline bool StoreSingle(double value, float& target)
 // unusual fields are looked at again, and a decoder learns it for the cost
 // of the reading it does anyway. EveryFieldIsANumber ends the walk with the
 // fields not read.
+//
+// It notes too whether every value read went into its field: a number that
+// a field cannot hold (beyond a double's range, or the range of the integer
+// or single it is stored into) is no reading of the sensor's, and
+// EveryValueFits tells it. Fields passed over have no field to fit.
 class DecimalFields {
 public:
     explicit DecimalFields(QStringView line) : m_next(line.utf16()), m_end(line.utf16() + line.size()) {}
@@ -211,8 +224,9 @@ public:
     {
         double unread = 0;
         for (int i = 0; i < count; ++i) {
-            if (!NextValue(unread))
+            if (m_done)
                 return false;
+            ReadValue(unread);
         }
         return true;
     }
@@ -222,30 +236,57 @@ public:
     bool EveryFieldIsANumber()
     {
         double unread = 0;
-        while (NextValue(unread)) {
-        }
+        while (!m_done)
+            ReadValue(unread);
         return m_numbers;
     }
 
+    // Whether every value read so far went into its field (see above).
+    bool EveryValueFits() const { return m_fits; }
+
     // The next field's value (DecimalFieldValue); false once no field is left.
+    // A number beyond a double's range is noted (EveryValueFits).
     bool NextValue(double& value)
     {
         if (m_done)
             return false;
-        PlainDigits digits;
-        const char16_t* const stop = ReadPlainDigits(m_next, m_end, digits);
-        if (EndsField(stop) && IsPlainDecimal(digits)) {
-            value = digits.Value();
-            Pass(stop);
-        } else {
-            value = OtherFieldValue(stop);
-        }
+        if (!ReadValue(value))
+            m_fits = false;
         return true;
     }
 
+    // The next field's value stored into a single as StoreSingle stores it;
+    // false once no field is left.
+    bool NextSingle(float& target)
+    {
+        double value = 0;
+        if (!NextValue(value))
+            return false;
+        StoreSingle(value, target);
+        return true;
+    }
+
+    // A value read from the line stored into a field by the free functions
+    // of the same names, noting one the field cannot hold (EveryValueFits);
+    // false for it, which leaves the field as it was.
+    bool StoreSingle(double value, float& target)
+    {
+        if (::StoreSingle(value, target))
+            return true;
+        m_fits = false;
+        return false;
+    }
+    template <typename T> bool StoreRounded(double value, T& target)
+    {
+        if (::StoreRounded(value, target))
+            return true;
+        m_fits = false;
+        return false;
+    }
+
     // The next field's value stored as StoreRounded stores it; false once no
-    // field is left (a value the target cannot hold is not stored, but the
-    // field is read).
+    // field is left (a value the target cannot hold is not stored but noted,
+    // and the field is read).
     template <typename T> bool NextRounded(T& target)
     {
         // The usual field is a whole number, perhaps negative: read here. Any
@@ -271,6 +312,8 @@ public:
                                            : uint64_t(std::numeric_limits<T>::max());
             if (whole <= most)
                 target = static_cast<T>(negative ? uint64_t(0) - whole : whole);
+            else
+                m_fits = false;
             Pass(p);
             return true;
         }
@@ -317,6 +360,8 @@ private:
         if (value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
             value <= static_cast<int64_t>(std::numeric_limits<T>::max()))
             target = static_cast<T>(value);
+        else
+            m_fits = false;
         m_next = p + count + 1;
         return true;
     }
@@ -328,15 +373,31 @@ private:
         m_done = end == m_end;
         m_next = m_done ? m_end : end + 1;
     }
+    // The next field's value (DecimalFieldValue), which must be left: false
+    // when it is a number beyond a double's range.
+    bool ReadValue(double& value)
+    {
+        PlainDigits digits;
+        const char16_t* const stop = ReadPlainDigits(m_next, m_end, digits);
+        if (EndsField(stop) && IsPlainDecimal(digits)) {
+            value = digits.Value();
+            Pass(stop);
+            return true;
+        }
+        return OtherFieldValue(stop, value);
+    }
     // The value of a field that is not a plain decimal, by the general rule;
-    // the reading of the field had stopped at `stop`.
-    double OtherFieldValue(const char16_t* stop)
+    // the reading of the field had stopped at `stop`. False when it is a
+    // number beyond a double's range.
+    bool OtherFieldValue(const char16_t* stop, double& value)
     {
         const char16_t* const end = FieldEnd(stop, m_end);
-        const double value = GeneralFieldValue(m_next, end);
-        m_numbers = m_numbers && IsNumber(m_next, end);
+        value = GeneralFieldValue(m_next, end);
+        const bool number = IsNumber(m_next, end);
+        m_numbers = m_numbers && number;
+        const bool fits = !number || !IsBeyondDoubleRange(QStringView(m_next, end - m_next), value);
         Pass(end);
-        return value;
+        return fits;
     }
     // Apart from the object, so that its state can stay in registers.
     static const char16_t* FieldEnd(const char16_t* p, const char16_t* end)
@@ -345,6 +406,9 @@ private:
             ++p;
         return p;
     }
+    // Apart from the object too, and giving its value back rather than
+    // through a reference: what the object holds and the value of a field
+    // that is not used can stay out of memory.
     static double GeneralFieldValue(const char16_t* begin, const char16_t* end);
     static bool IsNumber(const char16_t* begin, const char16_t* end)
     {
@@ -355,20 +419,21 @@ private:
     const char16_t* m_end;
     bool m_done = false;   // no field is left
     bool m_numbers = true; // every field met was a number
+    bool m_fits = true;    // every value read went into its field
 };
 
 // Decodes a decimal record: read(fields, sample) reads its fields into the
-// sample. A record with a field that is no number is no sample: it leaves
-// the sample as it was and gives false. The sample is kept aside whole and
-// put back only then: checking the line before reading it would scan it
-// twice, which costs more than the copy.
+// sample. A record with a field that is no number, or a number its field
+// cannot hold, is no sample: it leaves the sample as it was and gives false.
+// The sample is kept aside whole and put back only then: checking the line
+// before reading it would scan it twice, which costs more than the copy.
 template <typename Sample, typename Read>
 bool DecodeDecimalRecord(QStringView line, Sample& sample, Read read)
 {
     const Sample before = sample;
     DecimalFields fields(line);
     read(fields, sample);
-    if (fields.EveryFieldIsANumber())
+    if (fields.EveryFieldIsANumber() && fields.EveryValueFits())
         return true;
     sample = before;
     return false;

@@ -42,16 +42,16 @@ void ReadDecimalTail(DecimalFields& fields, RawSample& sample)
     double value = 0;
     if (!fields.NextValue(value))
         return;
-    StoreSingle(value / 5 - 10, sample.Temp);
+    fields.StoreSingle(value / 5 - 10, sample.Temp);
     if (!fields.NextValue(value))
         return;
-    StoreSingle(value, sample.Pressure);
+    fields.StoreSingle(value, sample.Pressure);
     if (!fields.NextValue(value))
         return;
-    StoreSingle(value / 10, sample.Voltage);
+    fields.StoreSingle(value / 10, sample.Voltage);
     if (!fields.NextValue(value))
         return;
-    StoreSingle(value / 10, sample.Voltage2);
+    fields.StoreSingle(value / 10, sample.Voltage2);
     // The sensor has two supplies; the one in use is the higher.
     if (sample.Voltage2 > sample.Voltage)
         sample.Voltage = sample.Voltage2;
@@ -65,7 +65,7 @@ void ReadLumivaneDecimalFields(DecimalFields& fields, RawSample& sample)
     std::fill_n(sample.Snorm.begin(), LineChannels, 0);
     double count = 0;
     fields.NextValue(count);
-    StoreRounded(count, sample.RelCount);
+    fields.StoreRounded(count, sample.RelCount);
     sample.RelTime = count / 100 / 86400;
     if (ReadDecimalCounts(fields, sample) && fields.Skip(8)) // fields 34 to 41 are not used
         ReadDecimalTail(fields, sample);

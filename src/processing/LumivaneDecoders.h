@@ -25,8 +25,9 @@ bool DecodeLumivaneDTLine(QStringView line, RawSample& sample);
 bool DecodeLumivaneVLine(QStringView line, RawSample& sample);
 
 // False, writing nothing, when a field of the line is no number
-// (AllFieldsAreNumbers); otherwise decoding stops where the commas run out,
-// and a field whose value does not fit leaves the sample's value as it was.
+// (AllFieldsAreNumbers) or a number its field cannot hold
+// (DecimalFields::EveryValueFits); otherwise decoding stops where the commas
+// run out.
 bool DecodeLumivaneDecimalLine(QStringView line, RawSample& sample);
 
 // Ratio of channels 0 to 8: (Signal - SignalDark) / (Reference - ReferenceDark),

@@ -37,11 +37,11 @@ bool ReadDepthAndTemperatures(DecimalFields& fields, RawSample& sample)
     double value = 0;
     if (!fields.NextValue(value))
         return false;
-    StoreSingle(value, sample.Pressure);
+    fields.StoreSingle(value, sample.Pressure);
     for (float* temperature : {&sample.Temp, &sample.Temp2, &sample.Temp3}) {
         if (!fields.NextValue(value))
             return false;
-        StoreSingle(value / 100, *temperature);
+        fields.StoreSingle(value / 100, *temperature);
     }
     return true;
 }
@@ -54,7 +54,7 @@ void ReadVoltageAndBackground(DecimalFields& fields, RawSample& sample)
     if (!fields.NextValue(value))
         return;
     float voltage = 0;
-    if (StoreSingle(value / 100, voltage)) {
+    if (fields.StoreSingle(value / 100, voltage)) {
         // No sensor runs on more than 75 V: such a reading is in thousandths.
         if (voltage > 75)
             voltage /= 10;

@@ -10,6 +10,7 @@
 
 // The channel count comes from the device type of the window or file, not from
 // the line. False, writing nothing, when a field of the line is no number
-// (AllFieldsAreNumbers); otherwise decoding stops at the line's last field,
-// and a field whose value does not fit leaves the sample's value as it was.
+// (AllFieldsAreNumbers) or a number its field cannot hold
+// (DecimalFields::EveryValueFits); otherwise decoding stops at the line's
+// last field.
 bool DecodeNerioDecimalLine(QStringView line, RawSample& sample, DeviceType deviceType);

@@ -347,6 +347,39 @@ std::vector<OddFile> OddFiles()
             AmidAsASample(family->model.toStdString() + " decimal line with blanks around its " + name,
                           *family, WithField(line, index, QStringLiteral("  ") + field + u'\t')));
     }
+    // Decimal lines with a number that its field cannot hold: beyond single
+    // range (1E+308 is beyond it for a count as well, and 1e40 for a
+    // single), or a count past its integer's range. None is a sample, as a
+    // line with a field that is no number is none; the largest count that
+    // fits makes its line one.
+    const struct {
+        const Family* family;
+        int field;
+        const char* name;
+        const char* text;
+    } unheldNumbers[] = {
+        {&Nerio4, 4, "fourth signal", "1E+308"},
+        {&Nerio4, 6, "second reference", "1e40"},
+        {&Nerio4, 1, "first signal", "2147483648"},
+        {&CCorvoDecimal, 5, "temperature", "1E+308"},
+        {&CCorvoDecimal, 5, "temperature", "1e40"},
+        {&CCorvoDecimal, 3, "transmission", "2147483648"},
+        {&XCorvo, 1, "beta signal", "1e40"},
+        {&XCorvo, 11, "third temperature", "1E+308"},
+        {&XCorvo, 9, "transmission background", "32768"},
+        {&Lumivane6Decimal, 3, "channel 0 reference", "1E+308"},
+        {&Lumivane6Decimal, 50, "depth", "1e40"},
+        {&Lumivane6Decimal, 1, "channel 0 signal", "2147483648"},
+    };
+    for (const auto& [family, index, name, text] : unheldNumbers) {
+        files.push_back(Between(family->model.toStdString() + " decimal line whose " + name + " is " + text,
+                                *family, WithField(family->line(5), index, QString::fromLatin1(text))));
+    }
+    files.push_back(AmidAsASample("Nerio-4 decimal line whose first signal is the largest count", Nerio4,
+                                  WithField(Nerio4.line(5), 1, QStringLiteral("2147483647"))));
+    files.push_back(AmidAsASample("c-Corvo decimal line whose transmission is the largest count",
+                                  CCorvoDecimal,
+                                  WithField(CCorvoDecimal.line(5), 3, QStringLiteral("2147483647"))));
     for (const auto& [family, star] : {std::pair{&Nerio4, false},
                                        {&CCorvoDecimal, false},
                                        {&XCorvo, false},

@@ -219,4 +219,47 @@ TEST(LiveOddLinesTest, ADecimalRecordWithAFieldThatIsNoNumberIsNoSample)
     }
 }
 
+// A decimal record with a number its field cannot hold (1E+308 or 1e40 in
+// a single, a count past its 32-bit range) is no sample either, and so no
+// point and no logged line; the largest count that fits is one.
+TEST(LiveOddLinesTest, ADecimalRecordWithANumberItsFieldCannotHoldIsNoSample)
+{
+    const struct {
+        DeviceType model;
+        const char* calibration;
+        QString (*line)(int);
+        int count;  // a 32-bit count
+        int single; // a single-precision value
+        double (*identity)(const RawSample&);
+        double (*expected)(int);
+    } families[] = {
+        {DeviceCCorvo, "conversion/ccorvo.cal", CCorvoDecimal, 3, 5, SampleTime,
+         [](int i) { return double(1100000000 + i); }},
+        {DeviceNerio4, "cal/nerio4.cal", Nerio4Decimal, 4, 9, SampleTime,
+         [](int i) { return 1700000000.5 + i; }},
+        {DeviceLumivane6, "conversion/lumivane6.cal", LumivaneDecimal, 1, 50,
+         [](const RawSample& sample) { return double(sample.RelCount); }, [](int i) { return 100.0 * i; }},
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(DeviceTypeName(family.model).toStdString());
+        const QString odd = family.line(9);
+        const WindowOutcome outcome =
+            ReadLiveLines(family.model, QString::fromLatin1(family.calibration),
+                          {
+                              family.line(1),
+                              WithField(odd, family.single, QStringLiteral("1E+308")),
+                              WithField(odd, family.single, QStringLiteral("1e40")),
+                              WithField(odd, family.count, QStringLiteral("2147483648")),
+                              WithField(odd, family.count, QStringLiteral("1E+308")),
+                              WithField(family.line(2), family.count, QStringLiteral("2147483647")),
+                              family.line(3),
+                          },
+                          3, family.identity);
+        EXPECT_EQ(outcome.decoded,
+                  (std::vector<double>{family.expected(1), family.expected(2), family.expected(3)}));
+        EXPECT_EQ(outcome.points, 3);
+        EXPECT_EQ(outcome.loggedLines, 3);
+    }
+}
+
 } // namespace

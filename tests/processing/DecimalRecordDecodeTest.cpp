@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <iterator>
+#include <optional>
 #include <string>
 
 using namespace testlines;
@@ -50,20 +53,17 @@ TEST(DecimalRecordDecode, LumivaneLineGivesCountsGainsAndTheHigherVoltage)
     EXPECT_FLOAT_EQ(sample.Voltage2, 12.1f);
 }
 
-TEST(DecimalRecordDecode, LumivaneLineStopsWhereItsCommasEndAndSkipsValuesThatDoNotFit)
+TEST(DecimalRecordDecode, LumivaneLineStopsWhereItsCommasEnd)
 {
-    // Cut after the first field of channel 2; then channel 0's dark count is
-    // too large for its field.
-    QString line = LumivaneDecimal.section(u',', 0, 9);
-    line.replace(QStringLiteral(",50,"), QStringLiteral(",99999,"));
+    // Cut after the first field of channel 2.
+    const QString line = LumivaneDecimal.section(u',', 0, 9);
     RawSample sample{};
-    sample.SignalDark[0] = -7;
     sample.Reference[2] = 8;
     sample.Gain[0] = 4;
     sample.Temp = 17;
     ASSERT_TRUE(DecodeLumivaneDecimalLine(line, sample));
     EXPECT_EQ(sample.Signal[0], 1000);
-    EXPECT_EQ(sample.SignalDark[0], -7);
+    EXPECT_EQ(sample.SignalDark[0], 50);
     EXPECT_EQ(sample.Reference[1], 2010);
     EXPECT_EQ(sample.Signal[2], 1200);
     EXPECT_EQ(sample.Reference[2], 8);
@@ -311,7 +311,6 @@ TEST(DecimalRecordDecode, FieldsReadAsTheLeadingNumberWhateverTheRegionalFormat)
         const double value = DecimalFieldValue(field);
         EXPECT_EQ(value, expected);
         EXPECT_EQ(std::signbit(value), std::signbit(expected));
-        EXPECT_EQ(FirstFieldValue(field), FirstNumberInText(field));
     }
 }
 
@@ -325,12 +324,16 @@ template <typename T> void ExpectRoundedLikeTheGeneralRule(const QString& line)
     DecimalFields fast(line);
     DecimalFields general(line);
     QStringView field;
+    bool allFit = true;
     while (general.Next(field)) {
         T expected = 99;
-        StoreRounded(DecimalFieldValue(field), expected);
+        const double value = DecimalFieldValue(field);
+        const bool beyondDoubles = AllFieldsAreNumbers(field) && IsBeyondDoubleRange(field, value);
+        allFit = StoreRounded(value, expected) && !beyondDoubles && allFit;
         T read = 99;
         ASSERT_TRUE(fast.NextRounded(read));
         EXPECT_EQ(read, expected) << field.toString().toStdString();
+        EXPECT_EQ(fast.EveryValueFits(), allFit) << field.toString().toStdString();
     }
     T unread = 0;
     EXPECT_FALSE(fast.NextRounded(unread));
@@ -367,6 +370,13 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
         "2147483648",
         "-2147483648",
         "-2147483649",
+        "2147483647.4",
+        "2147483647.5",
+        "-2147483648.5",
+        "-32768.5",
+        "1E+308",
+        "1e400",
+        "-1e-400",
         "123456789012345",
         "1234567890123456",
         "99999999999999999999",
@@ -398,6 +408,9 @@ TEST(DecimalRecordDecode, FastFieldReadsGiveWhatTheGeneralRuleGives)
             const double expected = DecimalFieldValue(generalField);
             EXPECT_EQ(value, expected);
             EXPECT_EQ(std::signbit(value), std::signbit(expected));
+            // Any number within a double's range is a double's.
+            EXPECT_EQ(fast.EveryValueFits(),
+                      NumberFieldValue(field).has_value() || !AllFieldsAreNumbers(field));
         }
         EXPECT_FALSE(fast.NextValue(value));
     }
@@ -528,6 +541,151 @@ TEST(DecimalRecordDecode, ALineWithAFieldThatIsNoNumberIsNoSample)
     }
 }
 
+// A number that the sample's field cannot hold, beyond a double's range or
+// that of the integer or single it goes into (after the record's scaling,
+// and rounded as the field rounds), makes the line no sample, which writes
+// nothing, as a field that is no number does. A number that rounds into the
+// field is stored as it rounds; a field passed over or left unread holds
+// nothing, and any number is good there.
+TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
+{
+    const QString nerio2WholeSecond = QStringLiteral("1600000000,5.5,10,20,30,40,1000,1100,1200");
+    const QString twoChannels = QStringLiteral("1600000000.5,1000,2000,500,600,1234,1850,1900,1950");
+    const QString nerio8Short =
+        QStringLiteral("1600000000.5,1,2,3,4,5,6,7,8,11,12,13,14,15,16,17,18,1234,1850,1900,1950");
+    const QString lumivaneDistance = QStringLiteral("0.75,") + LumivaneDecimal;
+    const QString corvoDistance = QStringLiteral("0.25,") + CorvoShort;
+    // What the whole line's sample holds instead; nullptr: no sample.
+    using Change = void (*)(RawSample&);
+    const struct {
+        QString line;
+        DeviceType model;
+        int index; // of the field replaced
+        const char* text;
+        Change change;
+    } rows[] = {
+        // c-Corvo: time (a double), beta (a single and a 32-bit count),
+        // gain (16 bits), transmission (32 bits), depth and temperature
+        // (singles).
+        {CorvoShort, DeviceCCorvo, 0, "1e400", nullptr},
+        {CorvoShort, DeviceCCorvo, 0, "1E+308",
+         [](RawSample& s) {
+             s.Time = 1e308;
+             s.Hundredths = 0;
+         }},
+        {CorvoShort, DeviceCCorvo, 1, "1e40", nullptr},
+        {CorvoShort, DeviceCCorvo, 1, "2147483648", nullptr},   // a single, but past the count's range
+        {CorvoShort, DeviceCCorvo, 1, "2147483647.5", nullptr}, // rounds to 2147483648
+        {CorvoShort, DeviceCCorvo, 1, "2147483647.25",
+         [](RawSample& s) {
+             s.Ratio[0] = 2147483648.0f;
+             s.Signal[0] = 2147483647;
+         }},
+        {CorvoShort, DeviceCCorvo, 1, "-2147483648.5",
+         [](RawSample& s) {
+             s.Ratio[0] = -2147483648.0f;
+             s.Signal[0] = -2147483647 - 1;
+         }},
+        {CorvoShort, DeviceCCorvo, 2, "32768", nullptr},
+        {CorvoShort, DeviceCCorvo, 2, "-32769", nullptr},
+        {CorvoShort, DeviceCCorvo, 2, "32767", [](RawSample& s) { s.Gain[0] = 32767; }},
+        {CorvoShort, DeviceCCorvo, 2, "-32768", [](RawSample& s) { s.Gain[0] = -32768; }},
+        {CorvoShort, DeviceCCorvo, 3, "2147483648", nullptr},
+        {CorvoShort, DeviceCCorvo, 3, "-2147483649", nullptr},
+        {CorvoShort, DeviceCCorvo, 3, "1E+308", nullptr},
+        {CorvoShort, DeviceCCorvo, 3, " 2147483647 ", [](RawSample& s) { s.Trans = 2147483647; }},
+        {CorvoShort, DeviceCCorvo, 4, "3.5e38", nullptr},
+        {CorvoShort, DeviceCCorvo, 4, "-3.5e38", nullptr},
+        {CorvoShort, DeviceCCorvo, 4, "3.4e38", [](RawSample& s) { s.Pressure = 3.4e38f; }},
+        // Up to half a step beyond the largest single, 3.40282347e38, a
+        // number rounds to it; at half a step, 3.4028235677973366e38, to
+        // the even neighbour, which is beyond range.
+        {CorvoShort, DeviceCCorvo, 4, "3.4028235e38", [](RawSample& s) { s.Pressure = FLT_MAX; }},
+        {CorvoShort, DeviceCCorvo, 4, "-3.40282356e38", [](RawSample& s) { s.Pressure = -FLT_MAX; }},
+        {CorvoShort, DeviceCCorvo, 4, "3.4028235677973366e38", nullptr},
+        {CorvoShort, DeviceCCorvo, 4, "1e-50", [](RawSample& s) { s.Pressure = 0; }}, // too small: 0
+        {CorvoShort, DeviceCCorvo, 5, "1E+308", nullptr},
+        {CorvoShort, DeviceCCorvo, 5, "1e40", nullptr},
+        // x-Corvo's long record: voltage, drive (singles), backgrounds
+        // (16 bits), the two temperatures (singles).
+        {CorvoLong, DeviceXCorvo, 6, "1e40", nullptr},
+        {CorvoLong, DeviceXCorvo, 7, "-1E+308", nullptr},
+        {CorvoLong, DeviceXCorvo, 8, "32768", nullptr},
+        {CorvoLong, DeviceXCorvo, 9, "-32769", nullptr},
+        {CorvoLong, DeviceXCorvo, 11, "3.5e38", nullptr},
+        {CorvoLong, DeviceXCorvo, 11, "-3.4e38", [](RawSample& s) { s.Temp3 = -3.4e38f; }},
+        // Lumivane-6: counter, signal, reference (32 bits), dark counts and
+        // gains (16 bits), the temperature field's value / 5 - 10, depth, and
+        // the voltages' value / 10 (singles).
+        {LumivaneDecimal, DeviceLumivane6, 0, "2147483648", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 1, "2147483648", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 1, "1E+308", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 2, "32768", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 2, "99999", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 3, "1e40", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 4, "-32769", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 41, "32768", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 49, "1e40", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 49, "1.7e39", [](RawSample& s) { s.Temp = 3.4e38f; }},
+        {LumivaneDecimal, DeviceLumivane6, 50, "3.5e38", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 51, "3.5e39", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 52, "3.4e39",
+         [](RawSample& s) {
+             s.Voltage2 = 3.4e38f;
+             s.Voltage = 3.4e38f;
+         }},
+        {LumivaneDecimal, DeviceLumivane2, 9, "1E+308", nullptr},
+        {LumivaneDecimal, DeviceLumivane6, 33, "1e400", [](RawSample&) {}}, // passed over
+        {LumivaneDecimal, DeviceLumivane6, 53, "1e400", [](RawSample&) {}}, // not read
+        // Nerio-4: time (a double), signals and references (32 bits), depth
+        // (a single), temperatures in hundredths (singles); the long record's
+        // voltage in hundredths (a single) and background (16 bits).
+        {Nerio4Short, DeviceNerio4, 0, "1e400", nullptr},
+        {Nerio4Short, DeviceNerio4, 0, "-1E+308", [](RawSample& s) { s.Time = -1e308; }},
+        {Nerio4Short, DeviceNerio4, 1, "2147483648", nullptr},
+        {Nerio4Short, DeviceNerio4, 1, "2147483647", [](RawSample& s) { s.Signal[0] = 2147483647; }},
+        {Nerio4Short, DeviceNerio4, 4, "1E+308", nullptr},
+        {Nerio4Short, DeviceNerio4, 5, "1E+308", nullptr},
+        {Nerio4Short, DeviceNerio4, 8, "-2147483649", nullptr},
+        {Nerio4Short, DeviceNerio4, 9, "1e40", nullptr},
+        {Nerio4Short, DeviceNerio4, 10, "3.5e40", nullptr},
+        {Nerio4Short, DeviceNerio4, 12, "1e40", [](RawSample& s) { s.Temp3 = 1e38f; }},
+        {Nerio4Long, DeviceNerio4, 13, "3.5e40", nullptr},
+        {Nerio4Long, DeviceNerio4, 14, "32768", nullptr},
+        // Two and eight channels: a Fathra-2's signal, a Nerio-8's reference.
+        {twoChannels, DeviceFathra2, 2, "1E+308", nullptr},
+        {twoChannels, DeviceFathra2, 2, "-2147483648", [](RawSample& s) { s.Signal[1] = -2147483647 - 1; }},
+        {nerio8Short, DeviceNerio8, 9, "1E+308", nullptr},
+        {nerio8Short, DeviceNerio8, 16, "2147483648", nullptr},
+        // A whole-second time stamp: the second field is passed over.
+        {nerio2WholeSecond, DeviceNerio2, 1, "5.5e400", [](RawSample&) {}},
+        {nerio2WholeSecond, DeviceNerio2, 2, "1e40", nullptr},
+        // A mu-curve line's distance in metres, stored in centimetres as a
+        // single, and a field of its record.
+        {lumivaneDistance, DeviceLumivane6, 0, "3.5e36", nullptr},
+        {lumivaneDistance, DeviceLumivane6, 0, "1e400", nullptr},
+        {lumivaneDistance, DeviceLumivane6, 0, "3.4e36", [](RawSample& s) { s.Distance = 3.4e38f; }},
+        {lumivaneDistance, DeviceLumivane6, 2, "2147483648", nullptr},
+        {corvoDistance, DeviceXCorvo, 0, "1E+308", nullptr},
+        {corvoDistance, DeviceXCorvo, 6, "1e40", nullptr},
+    };
+    for (const auto& row : rows) {
+        const QString line = WithField(row.line, row.index, QString::fromLatin1(row.text));
+        SCOPED_TRACE(line.toStdString() + " / " + DeviceTypeName(row.model).toStdString());
+        RawSample expected{};
+        expected.Voltage = 3; // as an earlier line left it
+        expected.DeviceType = row.model;
+        if (row.change) {
+            ASSERT_TRUE(DecodeDataLine(row.line, row.model, expected));
+            row.change(expected);
+        }
+        RawSample sample{};
+        sample.Voltage = 3;
+        EXPECT_EQ(DecodeDataLine(line, row.model, sample), row.change != nullptr);
+        EXPECT_EQ(sample, expected);
+    }
+}
+
 // However a field is met, read as a value, as a whole number, as text,
 // passed over or left unread, the walk over a record's fields tells when it
 // is no number.
@@ -572,6 +730,108 @@ TEST(DecimalRecordDecode, TheWalkTellsAFieldThatIsNoNumberHoweverItIsMet)
             EXPECT_EQ(fields.EveryFieldIsANumber(), number);
             EXPECT_FALSE(fields.NextValue(value)); // nothing is left to read
         }
+    }
+}
+
+// The walk notes a number that the field it is read into cannot hold, however
+// it is read; a field read as text, passed over or left unread goes into no
+// field, and its number is no matter.
+TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
+{
+    const struct {
+        const char* how;
+        void (*meet)(DecimalFields& fields); // the third field
+        const char* fits;                    // the thirds (below) that fit, one letter each
+    } ways[] = {
+        {"read as a value",
+         [](DecimalFields& fields) {
+             double value = 0;
+             fields.NextValue(value);
+         },
+         "yyyyy-yy"},
+        {"read as a 16-bit whole number",
+         [](DecimalFields& fields) {
+             int16_t value = 0;
+             fields.NextRounded(value);
+         },
+         "yy----yy"},
+        {"read as a value stored into a single",
+         [](DecimalFields& fields) {
+             double value = 0;
+             fields.NextValue(value);
+             float single = 0;
+             fields.StoreSingle(value, single);
+         },
+         "yyyy--yy"},
+        {"read as a value stored into a 32-bit whole number",
+         [](DecimalFields& fields) {
+             double value = 0;
+             fields.NextValue(value);
+             int32_t whole = 0;
+             fields.StoreRounded(value, whole);
+         },
+         "yyy---yy"},
+        {"read as text",
+         [](DecimalFields& fields) {
+             QStringView field;
+             fields.Next(field);
+         },
+         "yyyyyyyy"},
+        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }, "yyyyyyyy"},
+        {"left unread", [](DecimalFields&) {}, "yyyyyyyy"},
+    };
+    const char* const thirds[] = {"30", "-32768", "40000", "2147483648", "1e39", "1e400", "1e-400", "3O"};
+    for (const auto& [how, meet, fits] : ways) {
+        for (std::size_t i = 0; i < std::size(thirds); ++i) {
+            const QString line =
+                QStringLiteral("10,-2.5,") + QString::fromLatin1(thirds[i]) + QStringLiteral(",40");
+            SCOPED_TRACE(std::string(how) + ": " + line.toStdString());
+            DecimalFields fields(line);
+            double value = 0;
+            fields.NextValue(value);
+            fields.NextValue(value);
+            meet(fields);
+            EXPECT_EQ(fields.EveryValueFits(), fits[i] == 'y');
+            EXPECT_EQ(fields.EveryFieldIsANumber(), i != std::size(thirds) - 1);
+            EXPECT_EQ(fields.EveryValueFits(), fits[i] == 'y'); // the fields after it hold nothing
+        }
+    }
+}
+
+// A field that must be a number (a mu-curve line's distance) gives its value
+// when it is one within a double's range. A number too small for a double
+// is 0, the double nearest to it.
+TEST(DecimalRecordDecode, ANumberFieldsValueIsADoublesOrNone)
+{
+    const QString zeros308(308, u'0');
+    const struct {
+        QString text;
+        std::optional<double> value;
+    } fields[] = {
+        {QStringLiteral("12"), 12},
+        {QStringLiteral(" -0.25 "), -0.25},
+        {QStringLiteral("1.7976931348623157e308"), DBL_MAX},
+        {QStringLiteral("-1.7976931348623157E+308"), -DBL_MAX},
+        {QStringLiteral("1.7976931348623159e308"), std::nullopt},
+        {QStringLiteral("1.8e308"), std::nullopt},
+        {QStringLiteral("-1e400"), std::nullopt},
+        {QStringLiteral("1") + zeros308, 1e308},
+        {QStringLiteral("1") + zeros308 + u'0', std::nullopt},
+        {QStringLiteral("0.00000000001e319"), 1e308},
+        {QStringLiteral("0.00000000001e320"), std::nullopt},
+        {QStringLiteral("1e99999999999999999999"), std::nullopt},
+        {QStringLiteral("1e-400"), 0},
+        {QStringLiteral("1e-99999999999999999999"), 0},
+        {QStringLiteral("1") + zeros308 + QStringLiteral("e-400"), 1e-92},
+        {QStringLiteral("0e999"), 0},
+        {QStringLiteral("000.000e999"), 0},
+        {QStringLiteral("1e"), std::nullopt},
+        {QStringLiteral("&HFF"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& [text, value] : fields) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(NumberFieldValue(text), value);
     }
 }
 

@@ -109,6 +109,8 @@ TEST(LineDecodeRobustness, ACutStarRecordNeverGivesASample)
     }
 }
 
+// Numbers no field of the record can hold, in many fields at once: the line
+// is no sample and writes nothing, none of its fields and none after them.
 TEST(LineDecodeRobustness, FieldsThatDoNotFit)
 {
     QStringList fields = LumivaneDecimal.split(u',');
@@ -123,26 +125,17 @@ TEST(LineDecodeRobustness, FieldsThatDoNotFit)
     sample.SignalDark[0] = 9;
     sample.Gain[0] = 7;
     sample.Pressure = 8;
-    ASSERT_TRUE(DecodeDataLine(fields.join(u','), DeviceLumivane6, sample));
-    EXPECT_EQ(sample.RelCount, 5);
-    EXPECT_EQ(sample.Signal[0], 6);
-    EXPECT_EQ(sample.SignalDark[0], 9);
-    EXPECT_EQ(sample.Gain[0], 7);
-    EXPECT_EQ(sample.Pressure, 8.0f);
-    EXPECT_EQ(sample.Signal[1], 1100); // later fields are still read
-    EXPECT_FLOAT_EQ(sample.Voltage, 12.1f);
+    RawSample before = sample;
+    EXPECT_FALSE(DecodeDataLine(fields.join(u','), DeviceLumivane6, sample));
+    before.DeviceType = DeviceLumivane6;
+    EXPECT_EQ(sample, before);
 
     RawSample corvo{};
     corvo.Temp = 5;
-    ASSERT_TRUE(DecodeCorvoDecimalLine(QStringLiteral("1e300,1e300,1e9,1e10,1e39,-1e39"), corvo));
-    EXPECT_EQ(corvo.Time, 1e300);
-    EXPECT_EQ(corvo.Hundredths, 0);
-    EXPECT_EQ(corvo.Signal[0], 0);
-    EXPECT_EQ(corvo.Ratio[0], 0.0f);
-    EXPECT_EQ(corvo.Gain[0], 0);
-    EXPECT_EQ(corvo.Trans, 0);
-    EXPECT_EQ(corvo.Pressure, 0.0f);
-    EXPECT_EQ(corvo.Temp, 5.0f);
+    EXPECT_FALSE(DecodeCorvoDecimalLine(QStringLiteral("1e300,1e300,1e9,1e10,1e39,-1e39"), corvo));
+    RawSample untouched{};
+    untouched.Temp = 5;
+    EXPECT_EQ(corvo, untouched);
 }
 
 TEST(LineDecodeRobustness, HugeLines)
