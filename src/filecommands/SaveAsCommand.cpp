@@ -2,7 +2,6 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartBatch.h"
-#include "datafiles/ConversionOutput.h"
 #include "datafiles/RawConverter.h"
 #include "filecommands/FileCopy.h"
 #include "filecommands/LogFiles.h"
@@ -12,6 +11,7 @@
 #include "mainwindows/WindowTitles.h"
 #include "util/ConversionUtils.h"
 #include "util/FileDialogs.h"
+#include "util/FileKind.h"
 #include "util/PathUtils.h"
 #include "util/SameFile.h"
 #include "util/UserServices.h"
