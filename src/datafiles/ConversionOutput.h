@@ -13,6 +13,9 @@
 // /dev/null). A name that links to a file, or to nothing yet, gets the new
 // file where the link points, and the link stays, as the link's owner meant
 // it. A file replaced keeps its permissions (SaveFileMode.h).
+//
+// A copy of a file to a name the user chose (FileCopy.h) is written the same
+// way.
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -61,8 +64,8 @@ private:
     bool m_refused = false;
 };
 
-// Where conversions write: a QSaveFile of the path. Tests install another
-// (an empty one: the QSaveFile again) to meet a disk that fills up; returns
-// the opener installed before.
+// Where conversions and copies write: a QSaveFile of the path. Tests install
+// another (an empty one: the QSaveFile again) to meet a disk that fills up;
+// returns the opener installed before.
 using ConversionFileOpener = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
 ConversionFileOpener InstallConversionFileOpener(ConversionFileOpener opener);
