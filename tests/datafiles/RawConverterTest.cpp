@@ -7,6 +7,7 @@
 #include "support/SimulatedSensorLines.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/datafiles/FillingDisk.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -50,44 +51,6 @@ QByteArray DataPart(const QByteArray& dat)
 {
     return dat.mid(dat.indexOf("[Data]\r\n"));
 }
-
-// A file on a disk with `room` bytes left: a write takes what fits and then
-// fails as the system fails it, with "no space left on the device".
-class FillingDisk : public QSaveFile {
-public:
-    FillingDisk(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        const qint64 fits = std::min(length, m_room);
-        const qint64 written = fits > 0 ? QSaveFile::writeData(data, fits) : -1;
-        if (written > 0)
-            m_room -= written;
-        if (written < length)
-            errno = ENOSPC;
-        return written;
-    }
-
-private:
-    qint64 m_room;
-};
-
-// Conversions write to a disk with `room` bytes left while it is installed.
-class ScopedFillingDisk {
-public:
-    explicit ScopedFillingDisk(qint64 room)
-        : m_before(InstallConversionFileOpener(
-              [room](const QString& path) { return std::make_unique<FillingDisk>(path, room); }))
-    {
-    }
-    ~ScopedFillingDisk() { InstallConversionFileOpener(m_before); }
-    ScopedFillingDisk(const ScopedFillingDisk&) = delete;
-    ScopedFillingDisk& operator=(const ScopedFillingDisk&) = delete;
-
-private:
-    ConversionFileOpener m_before;
-};
 
 // A file whose name is given to something else while it is written: before
 // its first block, its name is made a named pipe, or a link to one beside it.
