@@ -8,6 +8,7 @@
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/datafiles/FillingDisk.h"
+#include "support/datafiles/TakenWhileWritten.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -51,45 +52,6 @@ QByteArray DataPart(const QByteArray& dat)
 {
     return dat.mid(dat.indexOf("[Data]\r\n"));
 }
-
-// A file whose name is given to something else while it is written: before
-// its first block, its name is made a named pipe, or a link to one beside it.
-class TakenWhileWritten : public QSaveFile {
-public:
-    TakenWhileWritten(const QString& path, bool byLink) : QSaveFile(path), m_byLink(byLink) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (!m_taken) {
-            m_taken = true;
-            const QString pipe = m_byLink ? fileName() + QStringLiteral(".pipe") : fileName();
-            QFile::remove(fileName());
-            if (!MakeNamedPipe(pipe) || (m_byLink && !QFile::link(pipe, fileName())))
-                ADD_FAILURE() << "cannot give the name to a pipe";
-        }
-        return QSaveFile::writeData(data, length);
-    }
-
-private:
-    const bool m_byLink;
-    bool m_taken = false;
-};
-
-class ScopedTakenWhileWritten {
-public:
-    explicit ScopedTakenWhileWritten(bool byLink)
-        : m_before(InstallConversionFileOpener(
-              [byLink](const QString& path) { return std::make_unique<TakenWhileWritten>(path, byLink); }))
-    {
-    }
-    ~ScopedTakenWhileWritten() { InstallConversionFileOpener(m_before); }
-    ScopedTakenWhileWritten(const ScopedTakenWhileWritten&) = delete;
-    ScopedTakenWhileWritten& operator=(const ScopedTakenWhileWritten&) = delete;
-
-private:
-    ConversionFileOpener m_before;
-};
 
 class RawConverterTest : public ::testing::Test {
 protected:
