@@ -61,25 +61,19 @@ int Fail(const QString& message, int status = CommandLineFailed)
     return status;
 }
 
-// What a name that is there but no plain file names, for the user.
-QString SpecialFileKind(const QString& path)
-{
-    const QString kind = NotAFileKind(path);
-    return kind.isEmpty() ? QStringLiteral("no plain file") : kind;
-}
-
-// Refuses a name that is a folder, a device or pipe, or nothing at all; what
-// is "raw file" or "calibration file".
+// Refuses a name that is a folder, a device or pipe, a loop of links, or
+// nothing at all; what is "raw file" or "calibration file".
 int CheckNamesAFile(const QString& path, const QString& what)
 {
-    if (DirExists(path))
-        return Fail(path + QStringLiteral(" is a folder, not a ") + what + u'.');
-    if (!FileExists(path) && QFileInfo::exists(path))
-        return Fail(path + QStringLiteral(" is ") + SpecialFileKind(path) + QStringLiteral(", not a ") +
-                    what + u'.');
-    if (!FileExists(path))
-        return Fail(what.left(1).toUpper() + what.mid(1) + QStringLiteral(" not found: ") + path);
-    return CommandLineSuccess;
+    if (FileExists(path))
+        return CommandLineSuccess;
+    // A loop of links is not there for QFileInfo, but it is no missing file.
+    QString kind = NotAFileKind(path);
+    if (kind.isEmpty() && QFileInfo::exists(path))
+        kind = QStringLiteral("no plain file");
+    if (!kind.isEmpty())
+        return Fail(path + QStringLiteral(" is ") + kind + QStringLiteral(", not a ") + what + u'.');
+    return Fail(what.left(1).toUpper() + what.mid(1) + QStringLiteral(" not found: ") + path);
 }
 
 // A file that cannot be opened is told with the reason: an unreadable raw
@@ -224,8 +218,8 @@ QString HelpText()
         "  1  it failed or converted nothing: a file missing or unreadable, a file that is no\n"
         "     raw file or holds no data line, a calibration file cut short or incomplete, a\n"
         "     calibration that does not fit the raw file, an output name taken by a folder,\n"
-        "     a device, a named pipe or a socket, a file that cannot be written (told in one\n"
-        "     line on standard error)\n"
+        "     a device, a named pipe, a socket or a loop of links, a file that cannot be\n"
+        "     written (told in one line on standard error)\n"
         "  2  the command line does not name both files, or names an unknown option\n"
         "\n"
         "Environment:\n"

@@ -4,6 +4,8 @@
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calibration/Windows1252.h"
+#include "util/FileKind.h"
+#include "util/SaveFileMode.h"
 
 #include <QSaveFile>
 #include <exception>
@@ -31,11 +33,16 @@ OperationResult CalFileBytes(const CalibrationDataClass& cal, QByteArray& bytes)
     return {};
 }
 
-// The old file is replaced only once the new one is complete on disk.
+// The old file is replaced only once the new one is complete on disk, and
+// only a file: a device, a pipe or a socket the name is taken by or links to
+// would be replaced by the calibration (which would take the device's
+// permissions), and a loop of links leads to no file.
 OperationResult WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
+    if (const QString refusal = NotAFileRefusal(path, path); !refusal.isEmpty())
+        return OperationResult::Failed(refusal);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!OpenSaveFile(file, QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return OperationResult::Failed(file.errorString());
     return {};
 }

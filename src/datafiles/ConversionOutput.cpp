@@ -2,6 +2,7 @@
 
 #include "datafiles/LogFile.h"
 #include "util/FileKind.h"
+#include "util/SaveFileMode.h"
 
 #include <cerrno>
 #include <utility>
@@ -17,19 +18,7 @@ ConversionFileOpener& InstalledOpener()
     return opener;
 }
 
-// The name a user gave, told as what it is, or links to.
-QString RefusalText(const QString& path, const QString& kind)
-{
-    return path + QStringLiteral(" is ") + kind + QStringLiteral(", not a file: nothing was written.");
-}
-
 } // namespace
-
-QString NotAFileRefusal(const QString& path, const QString& shownPath)
-{
-    const QString kind = NotAFileKind(path);
-    return kind.isEmpty() ? QString() : RefusalText(shownPath, kind);
-}
 
 ConversionFileOpener InstallConversionFileOpener(ConversionFileOpener opener)
 {
@@ -51,7 +40,7 @@ bool ConversionOutput::Open()
     if (Refuse())
         return false;
     // Unbuffered: each write reaches the system at once, and so does its error.
-    if (m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (OpenSaveFile(*m_file, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     m_failure = m_file->errorString();
     return false;

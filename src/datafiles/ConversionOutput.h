@@ -7,11 +7,15 @@
 // ("no space left on the device" when the disk is full).
 //
 // The output is a file, never what its name is taken by: a name that is, or
-// links to, a folder, a device, a named pipe or a socket is refused, and
-// nothing is written there (the renaming would otherwise put the file in the
-// place of the device: for the superuser, even the system's /dev/null). A name
-// that links to a file, or to nothing yet, gets the new file where the link
-// points, and the link stays, as the link's owner meant it.
+// links to, a folder, a device, a named pipe or a socket, and a loop of links,
+// is refused, and nothing is written there (the renaming would otherwise put
+// the file in the place of the device: for the superuser, even the system's
+// /dev/null). A name that links to a file, or to nothing yet, gets the new
+// file where the link points, and the link stays, as the link's owner meant
+// it. A file replaced keeps its permissions (SaveFileMode.h).
+//
+// A copy of a file to a name the user chose (FileCopy.h) is written the same
+// way.
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -44,8 +48,8 @@ public:
     void Discard();
     // Why the file could not be opened, written or committed.
     QString ErrorText() const { return m_failure; }
-    // The name was refused (NotAFileRefusal): ErrorText is then the whole
-    // message.
+    // The name was refused (NotAFileRefusal in FileKind.h): ErrorText is then
+    // the whole message.
     bool Refused() const { return m_refused; }
 
 private:
@@ -60,14 +64,8 @@ private:
     bool m_refused = false;
 };
 
-// Why nothing is written to path: "cast.dat is a device, not a file: nothing
-// was written." for a name that is, or links to, a folder, a device, a named
-// pipe or a socket; "" for a file, a link to one, or a name not there yet. The
-// message names the path as shownPath (a path a message box can wrap).
-QString NotAFileRefusal(const QString& path, const QString& shownPath);
-
-// Where conversions write: a QSaveFile of the path. Tests install another
-// (an empty one: the QSaveFile again) to meet a disk that fills up; returns
-// the opener installed before.
+// Where conversions and copies write: a QSaveFile of the path. Tests install
+// another (an empty one: the QSaveFile again) to meet a disk that fills up;
+// returns the opener installed before.
 using ConversionFileOpener = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
 ConversionFileOpener InstallConversionFileOpener(ConversionFileOpener opener);

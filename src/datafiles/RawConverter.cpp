@@ -27,11 +27,12 @@ namespace {
 
 constexpr int LinesPerYield = 300;
 
-ConversionResult Failure(int16_t error, const QString& message)
+ConversionResult Failure(int16_t error, const QString& message, const QString& cause = QString())
 {
     ConversionResult result;
     result.error = error;
     result.message = message;
+    result.cause = cause.isEmpty() ? message : cause;
     return result;
 }
 
@@ -64,12 +65,14 @@ public:
                                m_raw.errorString());
         }
         if (IsSameFile(m_outPath, m_rawPath) || IsSameFile(m_outPath, otherInput)) {
+            const QString cause = QStringLiteral("it is an input of the conversion and is left unchanged");
             return Failure(ErrorPathAccess,
-                           QStringLiteral("Error opening ") + m_outPath +
-                               QStringLiteral(": it is an input of the conversion and is left unchanged"));
+                           QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": ") + cause,
+                           cause);
         }
         if (!m_out.Open())
-            return Failure(ErrorPathAccess, OutputFailure(QStringLiteral("Error opening ")));
+            return Failure(ErrorPathAccess, OutputFailure(QStringLiteral("Error opening ")),
+                           m_out.ErrorText());
         m_rawSize = m_raw.size();
         Report(0);
         return {};
@@ -106,7 +109,7 @@ public:
             m_out.Discard();
         else if (!m_out.Commit())
             return Failure(m_out.Refused() ? ErrorPathAccess : ErrorDeviceIO,
-                           OutputFailure(QStringLiteral("Error writing ")));
+                           OutputFailure(QStringLiteral("Error writing ")), m_out.ErrorText());
         Report(ConversionProgressMaximum);
         return {};
     }

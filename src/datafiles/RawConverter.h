@@ -42,6 +42,10 @@ struct ConversionResult {
     // Why it failed, or which lines could not be converted; "" when there is
     // nothing to tell.
     QString message;
+    // Why it failed, for a message that names the output itself: the
+    // system's reason alone when the output could not be opened or written
+    // ("no space left on the device"), else the whole message.
+    QString cause;
     qint64 samplesWritten = 0; // data lines of a calibrated file written
     bool stopped = false;      // ended early by its token
     // Stopped, and the output holds its header and the lines converted

@@ -10,6 +10,7 @@
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "util/ConversionUtils.h"
+#include "util/FileKind.h"
 #include "util/UserServices.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ bool SaveOneLog(WindowContext& window, const QString& tempFile, const QString& f
     const std::optional<CopyFailure> failure = CopyFileSafely(tempFile, finalName);
     if (!failure)
         return true;
-    SaveFileErrorDialog(window, failure->number, failure->description, finalName, tempFile);
+    SaveFileErrorDialog(window, *failure, finalName, tempFile);
     return false;
 }
 
@@ -57,14 +58,17 @@ int32_t SaveLogFiles(WindowContext& window)
     return 1;
 }
 
-QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,
-                          const QString& tempFile)
+QString SaveFileErrorText(const CopyFailure& failure, const QString& destFile, const QString& tempFile)
 {
     const QString destName = QFileInfo(destFile).fileName();
     const QString tempName = QFileInfo(tempFile).fileName();
-    return QStringLiteral("Saving to \"") + destName + QStringLiteral("\" failed because of error") +
-           LeadingBlankNumberText(errorNumber) + QStringLiteral(" (") + description +
-           QStringLiteral(").\r\n\r\n") + QStringLiteral("The data have been saved in the file \"") +
+    const QString why = failure.notAFile.isEmpty()
+                            ? QStringLiteral("Saving to \"") + destName +
+                                  QStringLiteral("\" failed because of error") +
+                                  LeadingBlankNumberText(failure.number) + QStringLiteral(" (") +
+                                  failure.description + QStringLiteral(").")
+                            : NotAFileRefusalText(destName, failure.notAFile);
+    return why + QStringLiteral("\r\n\r\n") + QStringLiteral("The data have been saved in the file \"") +
            tempName + QStringLiteral("\" in the temporary folder.  \r\n\r\n") +
            QStringLiteral("Either us \"Save As...\" to save the file to a different destination, or click on "
                           "Open Temporary Folder and copy or rename the file there.  ") +
@@ -72,10 +76,10 @@ QString SaveFileErrorText(int errorNumber, const QString& description, const QSt
                           "\"New File\" command.");
 }
 
-void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& description,
-                         const QString& destFile, const QString& tempFile)
+void SaveFileErrorDialog(WindowContext& window, const CopyFailure& failure, const QString& destFile,
+                         const QString& tempFile)
 {
-    const QString text = SaveFileErrorText(errorNumber, description, destFile, tempFile);
+    const QString text = SaveFileErrorText(failure, destFile, tempFile);
     if (!window.View().ShowSaveFailureNotice(text))
         ShowErrorMessage(text);
 }

@@ -10,6 +10,8 @@
 // throughout, so nothing that arrives meanwhile is lost. A temporary log is
 // deleted only when the close was forced or the user said not to save it.
 
+#include "filecommands/FileCopy.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -57,13 +59,14 @@ struct LogCopyFailures {
 };
 LogCopyFailures CopyNamedLogs(WindowContext& window);
 
-// The save-failure notice's text (file names without their folder).
-QString SaveFileErrorText(int errorNumber, const QString& description, const QString& destFile,
-                          const QString& tempFile);
+// The save-failure notice's text (file names without their folder): the
+// error number and its cause, or the refusal of a name that is no file, and
+// where the data are kept meanwhile.
+QString SaveFileErrorText(const CopyFailure& failure, const QString& destFile, const QString& tempFile);
 // Shown through the window's save-failure notice, or as an error message
 // when it has none.
-void SaveFileErrorDialog(WindowContext& window, int errorNumber, const QString& description,
-                         const QString& destFile, const QString& tempFile);
+void SaveFileErrorDialog(WindowContext& window, const CopyFailure& failure, const QString& destFile,
+                         const QString& tempFile);
 
 // Another sensor than earlier, whose data the window holds, is connecting
 // in the window (instrument/connection/SensorChange.h): the logs are closed

@@ -2,7 +2,6 @@
 
 #include "calibration/CalibrationDataClass.h"
 #include "chart/ChartBatch.h"
-#include "datafiles/ConversionOutput.h"
 #include "datafiles/RawConverter.h"
 #include "filecommands/FileCopy.h"
 #include "filecommands/LogFiles.h"
@@ -12,6 +11,7 @@
 #include "mainwindows/WindowTitles.h"
 #include "util/ConversionUtils.h"
 #include "util/FileDialogs.h"
+#include "util/FileKind.h"
 #include "util/PathUtils.h"
 #include "util/SameFile.h"
 #include "util/UserServices.h"
@@ -27,11 +27,20 @@ bool NothingToSave(const LogFileSet& files)
     return true;
 }
 
+// Why a file of Save As was not written, in one wording for the calibrated
+// file and the copy: the error number, which users may know, and its cause.
+void ShowSaveFailure(int number, const QString& cause, const QString& target)
+{
+    ShowErrorMessage(QStringLiteral("Error") + LeadingBlankNumberText(number) + QStringLiteral(" (") + cause +
+                     QStringLiteral(") occurred while saving ") + BreakablePath(target));
+}
+
 void ShowCopyFailure(const CopyFailure& failure, const QString& target)
 {
-    ShowErrorMessage(QStringLiteral("Error") + LeadingBlankNumberText(failure.number) + QStringLiteral(" (") +
-                     failure.description + QStringLiteral(") occurred while saving ") +
-                     BreakablePath(target));
+    if (!failure.notAFile.isEmpty())
+        ShowErrorMessage(NotAFileRefusalText(BreakablePath(target), failure.notAFile));
+    else
+        ShowSaveFailure(failure.number, failure.description, target);
 }
 
 // Copies the shown file to target unless it is that file; shownFile then
@@ -57,25 +66,26 @@ bool CopyShownFile(QString& shownFile, const QString& target)
 // telling the user of a failure.
 bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
 {
-    // A name taken by a folder, a device, a pipe or a socket is told for what
-    // it is: an error number alone would not say why nothing was written.
+    // A name taken by a folder, a device, a pipe or a socket, or a loop of
+    // links, is told for what it is, as the copy tells it.
     if (const QString refusal = NotAFileRefusal(target, BreakablePath(target)); !refusal.isEmpty()) {
         ShowErrorMessage(refusal);
         return false;
     }
+    // The conversion itself refuses to write over the raw file shown.
+    if (IsReadOnlyFile(target)) {
+        ShowSaveFailure(ErrorPathAccess, ReadOnlyFileCause(), target);
+        return false;
+    }
     ConversionResult result;
-    if (IsSameFile(target, record.Files.LoadedRawFile) || IsReadOnlyFile(target)) {
-        // Converting would replace the file shown, or a file marked read-only.
-        result.error = ErrorPathAccess;
-    } else {
+    {
         BusyPointer busy;
         result = ConvertRawToDat(record.Files.LoadedRawFile, target, EnsureCalibration(record),
                                  CancellationToken(), true);
     }
     if (result.error == ConversionOk)
         return true;
-    ShowErrorMessage(QStringLiteral("Error ") + LeadingBlankNumberText(result.error) +
-                     QStringLiteral(" occurred while saving ") + BreakablePath(target));
+    ShowSaveFailure(result.error, result.cause, target);
     return false;
 }
 

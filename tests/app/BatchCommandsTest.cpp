@@ -69,7 +69,7 @@ TEST_F(SaveFailureNoticeTest, AFailedSaveIsToldInTheSaveFailureNotice)
         text = dialog->findChild<QLabel*>("MessageLabel")->text();
         dialog->reject();
     });
-    SaveFileErrorDialog(Window(0), 28, "No space left on device", "/media/card/cast.raw",
+    SaveFileErrorDialog(Window(0), CopyFailure{28, "No space left on device", {}}, "/media/card/cast.raw",
                         "/tmp/Keldavine/Temp1.raw");
     EXPECT_EQ(shownBy, "SaveErrorAlert");
     EXPECT_TRUE(text.contains("No space left on device")) << text.toStdString();

@@ -97,7 +97,7 @@ TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
         {"a folder in its place",
          true,
          false,
-         {notKept + "Filename refers to a directory."},
+         {notKept + copy + " is a folder, not a file: nothing was written."},
          "Cal: from instrument (no copy kept)",
          earlier},
         {"no temporary folder",

@@ -1,61 +1,54 @@
 // What a conversion does with the name it writes to, on every way a raw file
 // becomes a calibrated file: the command line, the batch dialog and Save As.
 // A calibrated file takes the place of nothing but a file: a name that is, or
-// links to, a folder, a device, a named pipe or a socket is refused for what
-// it is and left as it was. A link to a file keeps what it always did: the
-// link stays, and the file it points to becomes the calibrated file.
-//
-// The devices are nodes of the null device made in the test's own folder, so
-// that a conversion that wrongly wrote there could harm nothing of the
-// system's. Only the superuser may make one; another user's run links to the
-// system's null device instead, which it may not replace, and leaves out the
-// row that needs a node of its own.
+// links to, a folder, a device, a named pipe or a socket, and a loop of
+// links, is refused for what it is and left as it was, in the same words on
+// every way. A link to a file keeps what it always did: the link stays, and
+// the file it points to becomes the calibrated file, with that file's
+// permissions; a link to a name not there gets the file where it leads. The
+// targets and what is found there afterwards: OutputTargets.h.
 
 #include "ConversionProgram.h"
+#include "OutputTargets.h"
 #include "ProgramWindowsFixture.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/WindowContext.h"
-#include "support/SpecialFiles.h"
 #include "util/PathUtils.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
 // test program, whose file-local names may be the same.
 namespace conversion_output_targets {
 
-// What stands at the output's name before the conversion.
-enum class Target { Absent, File, LinkToFile, Device, LinkToDevice, Pipe, LinkToPipe, Socket, Folder };
+using namespace output_targets;
 
 struct Row {
     const char* name;
     Target target;
     // The command line's exit status and its line on standard error, which
-    // the batch and Save As show too; "%1" stands for the output as each way
-    // names it. "" when nothing is told.
+    // the batch shows too; "%1" stands for the output as each way names it.
+    // "" when nothing is told.
     int status;
     QString message;
-    // What a failed copy of Save As says of its raw file.
-    QString copyMessage;
-    // What stands at the name afterwards: "written" is the file that the way
-    // writes (the calibrated file of the raw file's data lines, or the copy
-    // of the raw file), "earlier" the file that was there before; a link is
-    // told with where it leads ("*" for a name like its own).
+    // What Save As says of each of its files, the calibrated file and the
+    // copy of the raw file alike.
+    QString saveAsMessage;
+    // What stands at the name afterwards (TargetFolder::Describe): "written"
+    // is the file that the way writes (the calibrated file of the raw file's
+    // data lines, or the copy of the raw file), "earlier" the file that was
+    // there before.
     QString after;
 };
 
@@ -65,24 +58,33 @@ void PrintTo(const Row& row, std::ostream* out)
 }
 
 const Row Rows[] = {
-    {"Absent", Target::Absent, 0, "", "", "file: written"},
-    {"File", Target::File, 0, "", "", "file: written"},
-    {"LinkToFile", Target::LinkToFile, 0, "", "", "link to elsewhere/*, file: written"},
+    {"Absent", Target::Absent, 0, "", "", "file 0644: written"},
+    {"File", Target::File, 0, "", "", "file 0604: written"},
+    {"LinkToFile", Target::LinkToFile, 0, "", "", "link to elsewhere/*, file 0604: written"},
+    {"DanglingLink", Target::DanglingLink, 0, "", "", "link to elsewhere/*, file 0644: written"},
     {"Device", Target::Device, 1, "%1 is a device, not a file: nothing was written.",
-     "Error 75 (It is a device, not a file) occurred while saving %1", "device 1,3"},
+     "%1 is a device, not a file: nothing was written.", "device 1,3"},
     {"LinkToDevice", Target::LinkToDevice, 1, "%1 is a device, not a file: nothing was written.",
-     "Error 75 (It is a device, not a file) occurred while saving %1", "link to the node, device 1,3"},
+     "%1 is a device, not a file: nothing was written.", "link to the node, device 1,3"},
     {"Pipe", Target::Pipe, 1, "%1 is a named pipe, not a file: nothing was written.",
-     "Error 75 (It is a named pipe, not a file) occurred while saving %1", "named pipe"},
+     "%1 is a named pipe, not a file: nothing was written.", "named pipe, nothing came through"},
     {"LinkToPipe", Target::LinkToPipe, 1, "%1 is a named pipe, not a file: nothing was written.",
-     "Error 75 (It is a named pipe, not a file) occurred while saving %1", "link to elsewhere/*, named pipe"},
+     "%1 is a named pipe, not a file: nothing was written.",
+     "link to elsewhere/*, named pipe, nothing came through"},
     {"Socket", Target::Socket, 1, "%1 is a socket, not a file: nothing was written.",
-     "Error 75 (It is a socket, not a file) occurred while saving %1", "socket"},
+     "%1 is a socket, not a file: nothing was written.", "socket"},
     {"Folder", Target::Folder, 1, "%1 is a folder, not a file: nothing was written.",
-     "Error 75 (It is a folder, not a file) occurred while saving %1", "folder, empty"},
+     "%1 is a folder, not a file: nothing was written.", "folder, empty"},
+    {"LinkLoop", Target::LinkLoop, 1, "%1 is a loop of links, not a file: nothing was written.",
+     "%1 is a loop of links, not a file: nothing was written.", "link to elsewhere/*, link to *"},
+    {"SelfLink", Target::SelfLink, 1, "%1 is a loop of links, not a file: nothing was written.",
+     "%1 is a loop of links, not a file: nothing was written.", "link to *, link to *"},
+    // Not refused: the file cannot be made where the link leads.
+    {"LinkIntoMissingFolder", Target::LinkIntoMissingFolder, 1, "Error opening %1: No such file or directory",
+     "Error 75 (No such file or directory) occurred while saving %1", "link to elsewhere/gone/*, nothing"},
 };
 
-bool Refused(const Row& row)
+bool Failed(const Row& row)
 {
     return row.status != 0;
 }
@@ -94,11 +96,6 @@ bool IsAFile(const Row& row)
     return row.target == Target::File || row.target == Target::LinkToFile;
 }
 
-constexpr char EarlierText[] = "an earlier file\r\n";
-
-// Whether a file holds what the way wrote.
-using WrittenCheck = std::function<bool(const QByteArray& text)>;
-
 // A calibrated file of as many data lines as the fixture's hand-computed one.
 bool IsConverted(const QByteArray& text)
 {
@@ -109,40 +106,6 @@ bool IsConverted(const QByteArray& text)
     static const qsizetype expected =
         dataLines(ReadBytes(TestDataPath(QStringLiteral("conversion/lumivane6.dat.expected"))));
     return text.startsWith("[Header]") && dataLines(text) == expected;
-}
-
-// What stands at path, with no link followed, in the words of the table.
-QString Kind(const QString& path, const WrittenCheck& written)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    switch (status.st_mode & S_IFMT) {
-    case S_IFREG: {
-        const QByteArray text = ReadBytes(path);
-        return QStringLiteral("file: ") + (written(text)         ? QStringLiteral("written")
-                                           : text == EarlierText ? QStringLiteral("earlier")
-                                                                 : QStringLiteral("something else"));
-    }
-    case S_IFCHR:
-        return QStringLiteral("device %1,%2").arg(major(status.st_rdev)).arg(minor(status.st_rdev));
-    case S_IFIFO:
-        return QStringLiteral("named pipe");
-    case S_IFSOCK:
-        return QStringLiteral("socket");
-    case S_IFDIR:
-        return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                   ? QStringLiteral("folder, empty")
-                   : QStringLiteral("folder with something in it");
-    default:
-        return QStringLiteral("something else");
-    }
-}
-
-bool WriteEarlier(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(EarlierText) == qint64(std::strlen(EarlierText));
 }
 
 // Texts compared as standard strings, so that a failure prints them.
@@ -161,42 +124,34 @@ protected:
     {
         ProgramWindowsFixture::SetUp();
         SaveSetting("Sigma", "aStar", "0.05");
-        m_folder = temp.filePath(QStringLiteral("files"));
-        ASSERT_TRUE(QDir().mkpath(Path("elsewhere")));
+        m_targets = std::make_unique<TargetFolder>(temp.filePath(QStringLiteral("files")));
         ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.raw"), Path("cast.raw")));
         ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.cal"), Path("unit.cal")));
     }
+    void TearDown() override
+    {
+        m_targets.reset();
+        ProgramWindowsFixture::TearDown();
+    }
 
-    QString Path(const QString& name) const { return m_folder + u'/' + name; }
+    QString Path(const QString& name) const { return m_targets->Path(name); }
 
     // Puts the row's target at each of the names; the test is skipped, saying
     // why, when this user cannot make it.
     void Prepare(const QStringList& names)
     {
         for (const QString& name : names) {
-            errno = 0;
-            if (!MakeTarget(name)) {
-                if (!m_unavailable.isEmpty())
-                    GTEST_SKIP() << m_unavailable.toStdString();
+            if (!m_targets->Make(GetParam().target, name)) {
+                if (!m_targets->Unavailable().isEmpty())
+                    GTEST_SKIP() << m_targets->Unavailable().toStdString();
                 FAIL() << "cannot make the target " << name.toStdString() << ": " << std::strerror(errno);
             }
         }
     }
 
-    // What stands at the output's name, a link told with where it leads.
-    QString Describe(const QString& name, const WrittenCheck& written) const
+    QString Describe(const QString& name, const WrittenCheck& written)
     {
-        const QString path = Path(name);
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            return Kind(path, written);
-        const QString end = info.symLinkTarget();
-        QString to = QDir(m_folder).relativeFilePath(end);
-        if (end == m_node)
-            to = QStringLiteral("the node");
-        else if (to == QStringLiteral("elsewhere/") + name)
-            to = QStringLiteral("elsewhere/*");
-        return QStringLiteral("link to ") + to + QStringLiteral(", ") + Kind(end, written);
+        return m_targets->Describe(name, written);
     }
 
     // The row's message as a way names the output.
@@ -209,14 +164,10 @@ protected:
     // the test made and the output, nothing left behind beside them.
     void ExpectNothingElse(QStringList names) const
     {
-        const auto entries = [](const QString& folder) {
-            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot);
-        };
         names << QStringLiteral("cast.raw") << QStringLiteral("elsewhere") << QStringLiteral("unit.cal");
         names.sort();
-        EXPECT_EQ(Text(entries(m_folder)), Text(names));
-        EXPECT_EQ(Text(entries(Path("elsewhere"))), Text(m_madeElsewhere));
+        EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+        EXPECT_EQ(Text(m_targets->ElsewhereEntries()), Text(m_targets->MadeElsewhere()));
     }
 
     template <typename Control> Control* Find(QWidget* form, const char* name) const
@@ -227,68 +178,7 @@ protected:
     }
 
 private:
-    bool MakeTarget(const QString& name)
-    {
-        const QString path = Path(name);
-        const QString end = Path(QStringLiteral("elsewhere/") + name);
-        switch (GetParam().target) {
-        case Target::Absent:
-            return true;
-        case Target::File:
-            return WriteEarlier(path);
-        case Target::LinkToFile:
-            return WriteEarlier(end) && MadeElsewhere(name) && QFile::link(end, path);
-        case Target::Device:
-            return MakeNullDevice(path) || Unavailable("only the superuser may make a device node");
-        case Target::LinkToDevice:
-            return MakeNode() && QFile::link(m_node, path);
-        case Target::Pipe:
-            return MakeNamedPipe(path);
-        case Target::LinkToPipe:
-            return MakeNamedPipe(end) && MadeElsewhere(name) && QFile::link(end, path);
-        case Target::Socket:
-            return MakeSocketFile(path);
-        case Target::Folder:
-            return QDir().mkdir(path);
-        }
-        return false;
-    }
-
-    // The null device the links lead to: a node of the test's own; for a
-    // user who may not make one, the system's, which such a user cannot
-    // replace. The superuser is never pointed at the system's.
-    bool MakeNode()
-    {
-        if (!m_node.isEmpty())
-            return true;
-        const QString node = Path(QStringLiteral("elsewhere/node"));
-        if (MakeNullDevice(node)) {
-            m_node = node;
-            return MadeElsewhere(QStringLiteral("node"));
-        }
-        if (::geteuid() == 0)
-            return Unavailable("the superuser may not make a device node here");
-        m_node = QStringLiteral("/dev/null");
-        return true;
-    }
-
-    bool MadeElsewhere(const QString& name)
-    {
-        m_madeElsewhere << name;
-        m_madeElsewhere.sort();
-        return true;
-    }
-
-    bool Unavailable(const char* why)
-    {
-        m_unavailable = QString::fromLatin1(why);
-        return false;
-    }
-
-    QString m_folder;
-    QString m_node;
-    QStringList m_madeElsewhere;
-    QString m_unavailable;
+    std::unique_ptr<TargetFolder> m_targets;
 };
 
 TEST_P(ConversionOutputTargetsTest, TheCommandLine)
@@ -299,7 +189,7 @@ TEST_P(ConversionOutputTargetsTest, TheCommandLine)
         return;
     const ProgramRun run = RunConversionProgram({QStringLiteral("cast.raw;unit.cal")}, Path("."));
     EXPECT_EQ(run.status, row.status);
-    EXPECT_EQ(Text(run.errors), Text(Refused(row) ? Message(row.message, "cast.dat") + u'\n' : QString()));
+    EXPECT_EQ(Text(run.errors), Text(Failed(row) ? Message(row.message, "cast.dat") + u'\n' : QString()));
     EXPECT_EQ(Text(Describe("cast.dat", IsConverted)), Text(row.after));
     ExpectNothingElse({"cast.dat"});
 }
@@ -326,17 +216,18 @@ TEST_P(ConversionOutputTargetsTest, TheBatch)
     const QString asked = "1 of the 1 files you selected will overwrite existing data files. "
                           "Do you wish to overwrite them?";
     EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
-    EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? Message(row.message, Path("cast.dat")) : QString()));
+    EXPECT_EQ(Text(user.messages()), Text(Failed(row) ? Message(row.message, Path("cast.dat")) : QString()));
     EXPECT_EQ(Text(Find<QLabel>(&form, "ResultLabel")->text()),
-              Refused(row) ? "0 of 1 file converted.  Not converted: cast.raw." : "1 file converted.");
-    EXPECT_EQ(items.front()->isSelected(), Refused(row));
+              Failed(row) ? "0 of 1 file converted.  Not converted: cast.raw." : "1 file converted.");
+    EXPECT_EQ(items.front()->isSelected(), Failed(row));
     EXPECT_EQ(Text(Describe("cast.dat", IsConverted)), Text(row.after));
     ExpectNothingElse({"cast.dat"});
 }
 
 // A shown raw file saved as raw and calibrated data to names that are both
-// the row's target: the calibrated file is told as the other ways tell it,
-// and the copy of the raw file as a failed copy.
+// the row's target: a refused name is told as the other ways tell it, for
+// the calibrated file and the copy of the raw file alike; a file that cannot
+// be made is told with the error number and its cause.
 TEST_P(ConversionOutputTargetsTest, SaveAs)
 {
     const Row& row = GetParam();
@@ -359,9 +250,9 @@ TEST_P(ConversionOutputTargetsTest, SaveAs)
     const QString raw = BreakablePath(Path("saved.raw"));
     const QString asked = raw + " and " + Path("saved.dat") + " already exist.  Replace them?";
     EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
-    const QStringList told{Message(row.message, dat), Message(row.copyMessage, raw)};
-    EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? told : QStringList()));
-    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile), Text(Path(Refused(row) ? "cast.raw" : "saved.raw")));
+    const QStringList told{Message(row.saveAsMessage, dat), Message(row.saveAsMessage, raw)};
+    EXPECT_EQ(Text(user.messages()), Text(Failed(row) ? told : QStringList()));
+    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile), Text(Path(Failed(row) ? "cast.raw" : "saved.raw")));
     EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(row.after));
     const QByteArray rawText = ReadBytes(Path("cast.raw"));
     const WrittenCheck isCopy = [&rawText](const QByteArray& text) { return text == rawText; };

@@ -226,6 +226,9 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.dat"));
     ASSERT_TRUE(MakeNamedPipe(Path("pipe.raw")));
     ASSERT_TRUE(MakeSocketFile(Path("socket.raw")));
+    ASSERT_TRUE(QFile::link("loop2.raw", Path("loop.raw")));
+    ASSERT_TRUE(QFile::link("loop.raw", Path("loop2.raw")));
+    ASSERT_TRUE(QFile::link("self.cal", Path("self.cal")));
     const QString usage = "The command line must name a raw file and a calibration file separated by \";\", "
                           "for example: keldavine 'cast1.raw;unit.cal'";
     struct Case {
@@ -285,6 +288,11 @@ TEST_F(ConversionProcessTest, EveryFailureIsToldAndEndsWithAFailureStatus)
         {{"pipe.raw;lumivane6.cal"}, 1, "pipe.raw is a named pipe, not a raw file.", "pipe.dat"},
         {{"socket.raw;lumivane6.cal"}, 1, "socket.raw is a socket, not a raw file.", "socket.dat"},
         {{"lumivane6.raw;/dev/null"}, 1, "/dev/null is a device, not a calibration file.", "lumivane6.dat"},
+        {{"loop.raw;lumivane6.cal"}, 1, "loop.raw is a loop of links, not a raw file.", "loop.dat"},
+        {{"lumivane6.raw;self.cal"},
+         1,
+         "self.cal is a loop of links, not a calibration file.",
+         "lumivane6.dat"},
         {{"taken.raw;acorvo.cal"}, 1, "taken.dat is a folder, not a file: nothing was written.", "taken.dat"},
         {{"quiet.raw;acorvo.cal"},
          1,

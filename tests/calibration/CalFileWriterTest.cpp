@@ -8,12 +8,16 @@
 #include "calibration/CalFileValueText.h"
 #include "support/DeviceTypePrinting.h"
 #include "support/FakeUserServices.h"
+#include "support/SpecialFiles.h"
 #include "util/DateUtils.h"
+#include "util/FileKind.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -190,6 +194,46 @@ TEST_F(CalFileSaving, AFailedWriteChangesNothingAndKeepsThePreviousFile)
     EXPECT_FALSE(cal->SaveAsFile(previous));
     EXPECT_EQ(FileBytes(previous), QByteArray("previous contents"));
     EXPECT_EQ(cal->SourceFile(), source);
+}
+
+// A calibration takes the place of nothing but a file: a name that is, or
+// links to, a named pipe, a device or a folder, or a loop of links, is
+// refused before anything is written, and left as it was.
+TEST_F(CalFileSaving, ANameThatIsNoFileIsRefusedAndLeftAsItWas)
+{
+    const auto cal = LoadCalibration(CalFixture(QStringLiteral("lumivane2.cal")));
+    ASSERT_TRUE(cal);
+    const QString source = cal->SourceFile();
+    cal->SetRNominal(0, 5);
+    ASSERT_TRUE(MakeNamedPipe(Path("pipe.cal")));
+    ASSERT_TRUE(QFile::link(Path("pipe.cal"), Path("to-pipe.cal")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.cal"));
+    ASSERT_TRUE(QFile::link(Path("loop2.cal"), Path("loop1.cal")));
+    ASSERT_TRUE(QFile::link(Path("loop1.cal"), Path("loop2.cal")));
+    struct Case {
+        const char* name;
+        QString kind;
+    };
+    std::vector<Case> cases{{"pipe.cal", "a named pipe"},
+                            {"to-pipe.cal", "a named pipe"},
+                            {"folder.cal", "a folder"},
+                            {"loop1.cal", "a loop of links"}};
+    // A device of the test's own: only the superuser may make one, and
+    // another user's run names none.
+    if (MakeNullDevice(Path("node.cal")))
+        cases.push_back({"node.cal", "a device"});
+    const QStringList before =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OperationResult saved = cal->SaveAsFile(Path(c.name));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.message, Path(c.name) + " is " + c.kind + ", not a file: nothing was written.");
+        EXPECT_NE(cal->Changed, 0);
+        EXPECT_EQ(cal->SourceFile(), source);
+        EXPECT_EQ(NotAFileKind(Path(c.name)), c.kind);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(CalFileSaving, AMultiLineCommentReadsBackAsItWas)

@@ -1,6 +1,8 @@
 #include "chartcontrol/forms/ChartView.h"
 #include "chartcontrol/ChartControl.h"
 #include "support/FormCheck.h"
+#include "support/SpecialFiles.h"
+#include "util/FileKind.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -363,6 +367,54 @@ TEST_F(ChartViewTest, PictureFilesReadBackAtTheChartsSize)
               QFileInfo(folder.filePath("cast_high.jpg")).size());
     EXPECT_FALSE(m_view.WritePictureFile(folder.filePath("cast.xyz"), 2));
     EXPECT_FALSE(m_view.WritePictureFile(QDir(folder.path()).filePath("missing/cast.bmp"), 1));
+}
+
+// A picture takes the place of nothing but a file: a name that is, or links
+// to, a named pipe, a device or a folder, or a loop of links, is refused in
+// the words every saved file gets and left as it was, in every format.
+TEST_F(ChartViewTest, APictureIsWrittenOnlyInPlaceOfAFile)
+{
+    FillTimeChart(m_model, 100);
+    Show(320, 200);
+    QTemporaryDir folder;
+    const auto path = [&folder](const QString& name) { return folder.filePath(name); };
+    ASSERT_TRUE(MakeNamedPipe(path("pipe.bmp")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.bmp"));
+    ASSERT_TRUE(QFile::link(path("pipe.bmp"), path("to-pipe.bmp")));
+    ASSERT_TRUE(QFile::link(path("loop.bmp"), path("loop.bmp")));
+    // A device of the test's own: only the superuser may make one, and
+    // another user's run names none.
+    const bool device = MakeNullDevice(path("node.bmp"));
+    struct Case {
+        QString name;
+        QString kind;
+    };
+    std::vector<Case> cases{{"pipe.bmp", "a named pipe"},
+                            {"to-pipe.bmp", "a named pipe"},
+                            {"folder.bmp", "a folder"},
+                            {"loop.bmp", "a loop of links"}};
+    if (device)
+        cases.push_back({"node.bmp", "a device"});
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const Case& c : cases) {
+        const QString target = path(c.name);
+        const std::function<bool(QString*)> writes[] = {
+            [&](QString* error) {
+                return m_view.WritePictureFile(target, ChartPictureFormat::Bitmap, error);
+            },
+            [&](QString* error) {
+                return m_view.WritePictureFile(target, ChartPictureFormat::EnhancedMetafile, error);
+            },
+            [&](QString* error) { return m_view.WriteJpeg(target, 50, error); },
+        };
+        for (const auto& write : writes) {
+            QString error;
+            EXPECT_FALSE(write(&error)) << c.name.toStdString();
+            EXPECT_EQ(error, target + " is " + c.kind + ", not a file: nothing was written.");
+        }
+        EXPECT_EQ(NotAFileKind(target), c.kind);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
 }
 
 // With axes narrower than the data every picture shows the traces inside the

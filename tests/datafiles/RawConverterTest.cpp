@@ -7,6 +7,8 @@
 #include "support/SimulatedSensorLines.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/datafiles/FillingDisk.h"
+#include "support/datafiles/TakenWhileWritten.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -50,83 +52,6 @@ QByteArray DataPart(const QByteArray& dat)
 {
     return dat.mid(dat.indexOf("[Data]\r\n"));
 }
-
-// A file on a disk with `room` bytes left: a write takes what fits and then
-// fails as the system fails it, with "no space left on the device".
-class FillingDisk : public QSaveFile {
-public:
-    FillingDisk(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        const qint64 fits = std::min(length, m_room);
-        const qint64 written = fits > 0 ? QSaveFile::writeData(data, fits) : -1;
-        if (written > 0)
-            m_room -= written;
-        if (written < length)
-            errno = ENOSPC;
-        return written;
-    }
-
-private:
-    qint64 m_room;
-};
-
-// Conversions write to a disk with `room` bytes left while it is installed.
-class ScopedFillingDisk {
-public:
-    explicit ScopedFillingDisk(qint64 room)
-        : m_before(InstallConversionFileOpener(
-              [room](const QString& path) { return std::make_unique<FillingDisk>(path, room); }))
-    {
-    }
-    ~ScopedFillingDisk() { InstallConversionFileOpener(m_before); }
-    ScopedFillingDisk(const ScopedFillingDisk&) = delete;
-    ScopedFillingDisk& operator=(const ScopedFillingDisk&) = delete;
-
-private:
-    ConversionFileOpener m_before;
-};
-
-// A file whose name is given to something else while it is written: before
-// its first block, its name is made a named pipe, or a link to one beside it.
-class TakenWhileWritten : public QSaveFile {
-public:
-    TakenWhileWritten(const QString& path, bool byLink) : QSaveFile(path), m_byLink(byLink) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (!m_taken) {
-            m_taken = true;
-            const QString pipe = m_byLink ? fileName() + QStringLiteral(".pipe") : fileName();
-            QFile::remove(fileName());
-            if (!MakeNamedPipe(pipe) || (m_byLink && !QFile::link(pipe, fileName())))
-                ADD_FAILURE() << "cannot give the name to a pipe";
-        }
-        return QSaveFile::writeData(data, length);
-    }
-
-private:
-    const bool m_byLink;
-    bool m_taken = false;
-};
-
-class ScopedTakenWhileWritten {
-public:
-    explicit ScopedTakenWhileWritten(bool byLink)
-        : m_before(InstallConversionFileOpener(
-              [byLink](const QString& path) { return std::make_unique<TakenWhileWritten>(path, byLink); }))
-    {
-    }
-    ~ScopedTakenWhileWritten() { InstallConversionFileOpener(m_before); }
-    ScopedTakenWhileWritten(const ScopedTakenWhileWritten&) = delete;
-    ScopedTakenWhileWritten& operator=(const ScopedTakenWhileWritten&) = delete;
-
-private:
-    ConversionFileOpener m_before;
-};
 
 class RawConverterTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "BatchFolder.h"
 #include "filecommands/BatchRunner.h"
+#include "filecommands/LogFiles.h"
 #include "filecommands/LogRecovery.h"
 #include "filecommands/forms/FileHeaderForm.h"
 #include "filecommands/forms/ProcessFilesForm.h"
@@ -85,6 +86,16 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
                                                      "2015/station 12/cast7.raw: No space left on "
                                                      "device.  Your data are kept in the temporary folder.",
                                                      folder.SourceFolder());
+         }},
+        // Save refused a name taken by a named pipe: the refusal every saved
+        // file gets, then where the data are kept.
+        {"SaveErrorAlert_refused",
+         [&] {
+             return std::make_unique<SaveErrorAlert>(
+                 SaveFileErrorText(CopyFailure{75, "It is a named pipe, not a file", "a named pipe"},
+                                   "/media/card/cruise 2015/station 12/cast7.raw",
+                                   folder.SourceFolder() + "/untitled10.raw"),
+                 folder.SourceFolder());
          }},
         {"SaveErrorAlert_recovered",
          [&] {

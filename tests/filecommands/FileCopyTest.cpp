@@ -4,12 +4,15 @@
 // needed; where the system allows no such namespace the test is skipped.
 
 #include "filecommands/FileCopy.h"
+#include "support/datafiles/TakenWhileWritten.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -94,6 +97,39 @@ TEST(FileCopyTest, AFullDiskIsNamedAndTheEarlierFileStaysWhole)
     if (answer.startsWith(Skipped))
         GTEST_SKIP() << answer.constData();
     EXPECT_EQ(answer, "57|no space left on the device|saved before\r|cast.raw");
+}
+
+// A name given to a named pipe, or to a link to one, while the copy is
+// written is refused when the copy would take it, as a name that was a pipe
+// from the start is: nothing takes the pipe's place, nothing is left beside it.
+TEST(FileCopyTest, ANameGivenToAPipeWhileCopiedIsRefused)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString source = temp.filePath(QStringLiteral("cast.raw"));
+    QFile raw(source);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write("[Header]\r\n[EndHeader]\r\n*D1234\r");
+    raw.close();
+    for (const bool byLink : {false, true}) {
+        SCOPED_TRACE(byLink ? "a link to a pipe" : "a pipe");
+        const QString destination =
+            temp.filePath(byLink ? QStringLiteral("linked.raw") : QStringLiteral("saved.raw"));
+        std::optional<CopyFailure> failure;
+        {
+            const ScopedTakenWhileWritten taken(byLink);
+            failure = CopyFileSafely(source, destination);
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->number, 75);
+        EXPECT_EQ(failure->description, "It is a named pipe, not a file");
+        EXPECT_EQ(failure->notAFile, "a named pipe");
+        const QFileInfo taken(destination);
+        EXPECT_EQ(taken.isSymLink(), byLink);
+        EXPECT_EQ(QFileInfo(taken.canonicalFilePath()).isFile(), false);
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"cast.raw", "linked.raw", "linked.raw.pipe", "saved.raw"}));
 }
 
 } // namespace

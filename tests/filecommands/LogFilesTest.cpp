@@ -317,18 +317,36 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const QString&) {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The notice opens with why the copy failed: the error number and its
+// cause, or, for a name that is no file, the refusal every saved file gets.
 TEST_F(LogFilesTest, TheSaveFailureNoticeNamesBothFilesWithoutTheirFolders)
 {
-    EXPECT_EQ(
-        SaveFileErrorText(75, QStringLiteral("Permission denied"), QStringLiteral("/data/casts/c1.raw"),
-                          QStringLiteral("/tmp/k/untitled10.raw")),
-        QStringLiteral("Saving to \"c1.raw\" failed because of error 75 (Permission denied).\r\n\r\n"
-                       "The data have been saved in the file \"untitled10.raw\" in the temporary folder.  "
-                       "\r\n\r\n"
-                       "Either us \"Save As...\" to save the file to a different destination, or click on "
-                       "Open Temporary Folder and copy or rename the file there.  "
-                       "The temporary file will be deleted the next time Keldavine starts or you use the "
-                       "\"New File\" command."));
+    const QString rest = "\r\n\r\n"
+                         "The data have been saved in the file \"untitled10.raw\" in the temporary folder.  "
+                         "\r\n\r\n"
+                         "Either us \"Save As...\" to save the file to a different destination, or click on "
+                         "Open Temporary Folder and copy or rename the file there.  "
+                         "The temporary file will be deleted the next time Keldavine starts or you use the "
+                         "\"New File\" command.";
+    struct Case {
+        CopyFailure failure;
+        QString opening;
+    };
+    const Case cases[] = {
+        {{75, "Permission denied", ""},
+         "Saving to \"c1.raw\" failed because of error 75 (Permission denied)."},
+        {{57, "no space left on the device", ""},
+         "Saving to \"c1.raw\" failed because of error 57 (no space left on the device)."},
+        {{75, "It is a named pipe, not a file", "a named pipe"},
+         "c1.raw is a named pipe, not a file: nothing was written."},
+        {{75, "It is a loop of links, not a file", "a loop of links"},
+         "c1.raw is a loop of links, not a file: nothing was written."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveFileErrorText(c.failure, QStringLiteral("/data/casts/c1.raw"),
+                                    QStringLiteral("/tmp/k/untitled10.raw")),
+                  c.opening + rest);
+    }
 }
 
 struct CloseCase {

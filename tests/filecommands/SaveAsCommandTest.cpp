@@ -1,16 +1,27 @@
 // Save As of what a window shows: a raw file converted and copied, a
 // calibrated file copied, and nothing shown ever written onto itself or over
-// a file marked read-only. Dialogs and questions are scripted.
+// a file marked read-only; a failure is told with its cause. Dialogs and
+// questions are scripted.
 
 #include "filecommands/SaveAsCommand.h"
 #include "LogFilesFixture.h"
 #include "datafiles/RawConverter.h"
+#include "support/datafiles/FillingDisk.h"
 #include "util/PathUtils.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
+
+// Texts compared as one standard string, so that a failure prints them.
+std::string Text(const QStringList& texts)
+{
+    return texts.join(u'\n').toStdString();
+}
 
 class SaveAsCommandTest : public LogFilesFixture {
 protected:
@@ -111,7 +122,10 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
     user.QueueAnswers({AnswerYes});
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(ReadBytes(oddName), before);
-    EXPECT_EQ(user.messages(), QStringList{"Error  75 occurred while saving " + BreakablePath(oddName)});
+    EXPECT_EQ(user.messages(),
+              QStringList{
+                  "Error 75 (it is an input of the conversion and is left unchanged) occurred while saving " +
+                  BreakablePath(oddName)});
 }
 
 TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
@@ -135,11 +149,87 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     user.QueueAnswers({AnswerYes});
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(user.messages().size(), 2);
-    EXPECT_EQ(user.messages().value(0), "Error  75 occurred while saving " + BreakablePath(dat));
+    EXPECT_EQ(user.messages().value(0),
+              "Error 75 (The file is read-only) occurred while saving " + BreakablePath(dat));
     EXPECT_EQ(ReadBytes(dat), "old dat");
     EXPECT_EQ(ReadBytes(raw), "old raw");
     EXPECT_EQ(QDir(folder.path()).entryList({"locked*"}, QDir::Files),
               (QStringList{"locked.dat", "locked.raw"}));
+}
+
+// Each way a file of Save As cannot be written is told with the program's
+// error number and the cause, in one wording for the calibrated file and the
+// copy of the raw file; the names keep what they held, and nothing is left
+// beside them.
+TEST_F(SaveAsCommandTest, AFileThatCannotBeWrittenIsToldWithItsCause)
+{
+    Files().LoadedRawFile = shownRaw;
+    struct Case {
+        const char* what;
+        QString typed;        // the name typed, without its extension
+        bool earlier;         // files of the name hold "old dat" and "old raw" before
+        bool readOnly;        // and are marked read-only
+        qint64 room;          // bytes left on the disk; -1: as much as there is
+        int number;           // the error number told
+        QString cause;        // and its cause
+        QStringList leftHere; // what the folder holds afterwards
+    };
+    const Case cases[] = {
+        {"read-only files",
+         "locked",
+         true,
+         true,
+         -1,
+         75,
+         "The file is read-only",
+         {"locked.dat 0440: old dat", "locked.raw 0440: old raw"}},
+        {"a folder that is not there", "gone/saved", false, false, -1, 75, "No such file or directory", {}},
+        {"a full disk",
+         "full",
+         true,
+         false,
+         64,
+         57,
+         "no space left on the device",
+         {"full.dat 0644: old dat", "full.raw 0644: old raw"}},
+    };
+    const mode_t umaskBefore = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = folder.filePath(QStringLiteral("cases/") + c.what + u'/');
+        ASSERT_TRUE(QDir().mkpath(base));
+        const QString target = base + c.typed;
+        if (c.earlier) {
+            Write(QStringLiteral("cases/") + c.what + u'/' + c.typed + ".dat", "old dat", c.readOnly);
+            Write(QStringLiteral("cases/") + c.what + u'/' + c.typed + ".raw", "old raw", c.readOnly);
+        }
+        user.ClearRecords();
+        user.QueueFileToSave(target, 1); // "Raw and Calibrated Data"
+        if (c.earlier)
+            user.QueueAnswers({AnswerYes});
+        {
+            std::optional<ScopedFillingDisk> disk;
+            if (c.room >= 0)
+                disk.emplace(c.room);
+            EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
+        }
+        const QString told =
+            QStringLiteral("Error %1 (%2) occurred while saving ").arg(c.number).arg(c.cause);
+        EXPECT_EQ(Text(user.messages()),
+                  Text({told + BreakablePath(target + ".dat"), told + BreakablePath(target + ".raw")}));
+        EXPECT_EQ(user.questions().size(), c.earlier ? 1u : 0u);
+        QStringList left;
+        for (const QString& name :
+             QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            struct stat status {};
+            ::stat(QFile::encodeName(base + name).constData(), &status);
+            left << name + QStringLiteral(" %1: ").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                        QString::fromLatin1(ReadBytes(base + name));
+        }
+        EXPECT_EQ(Text(left), Text(c.leftHere));
+        EXPECT_EQ(Files().LoadedRawFile, shownRaw);
+    }
+    ::umask(umaskBefore);
 }
 
 TEST_F(SaveAsCommandTest, AShownCalibratedFileIsCopied)

@@ -67,16 +67,24 @@ TEST_F(ChartExportTest, EachTypeIsWrittenAndTheNextExportProposesTheLastType)
 
 TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
 {
-    // A folder of the chosen name cannot be replaced by a picture.
+    // A folder of the chosen name is not replaced by a picture: refused in
+    // the words every saved file gets.
     const QString blocked = Path("blocked.bmp");
     ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
     user.QueueFileToSave(blocked, 1);
-    user.QueueAnswers({AnswerYes});
     ExportGraph(false, Window(Slot), *view, nullptr);
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + blocked))
-        << user.messages()[0].toStdString();
+    EXPECT_EQ(user.messages(), QStringList{blocked + " is a folder, not a file: nothing was written."});
+    EXPECT_TRUE(user.questions().empty());
     EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
+
+    // A folder that is not there.
+    const QString gone = Path("gone/chart.bmp");
+    user.ClearRecords();
+    user.QueueFileToSave(gone, 1);
+    ExportGraph(false, Window(Slot), *view, nullptr);
+    EXPECT_EQ(user.messages(),
+              QStringList{"The picture could not be written to " + gone + ": No such file or directory"});
+    EXPECT_FALSE(QFileInfo::exists(Path("gone")));
 
     // A folder that may not be written keeps its old picture (the superuser
     // may write it all the same).

@@ -1,6 +1,8 @@
 #include "chartcontrol/forms/ChartView.h"
 
 #include "chartcontrol/forms/ChartPlotItem.h"
+#include "util/FileKind.h"
+#include "util/SaveFileMode.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -411,11 +413,18 @@ bool ChartView::DrawToPainter(QPainter& painter, int drawMode, const QRect& targ
 
 namespace {
 
-// Writes through a file beside the target that replaces it once complete.
+// Writes through a file beside the target that replaces it once complete;
+// a name that is no file (a device, a pipe, a socket, a folder, a loop of
+// links) is refused before anything is written.
 bool SaveBeside(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
+    if (const QString refusal = NotAFileRefusal(path, path); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+    if (OpenSaveFile(file, QIODevice::WriteOnly) && write(file) && file.commit())
         return true;
     if (error)
         *error = file.error() != QFileDevice::NoError ? file.errorString()

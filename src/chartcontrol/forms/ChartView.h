@@ -52,7 +52,8 @@ public:
     bool DrawToPainter(QPainter& painter, int drawMode, const QRect& target);
     // Picture files are written beside their target and renamed over it, so
     // a failure leaves an existing file whole; error (when given) then says
-    // why.
+    // why. A name that is, or links to, no file is left as it is, and error
+    // is then the whole message (NotAFileRefusal).
     bool WritePictureFile(const QString& path, int format, QString* error = nullptr);
     // quality 0 .. 100
     bool WriteJpeg(const QString& path, int quality, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "graphui/ExportPictureTypes.h"
 #include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
+#include "util/FileKind.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,12 @@ void ExportGraph(bool legendSwap, WindowContext& window, ChartView& view, QWidge
     const int number = PictureNumberAt(position);
     StorePictureType(number);
     ExportFileName = chosen;
+    // Told before the chart is laid out for the picture, in the words every
+    // saved file gets.
+    if (const QString refusal = NotAFileRefusal(chosen, chosen); !refusal.isEmpty()) {
+        ShowErrorMessage(refusal);
+        return;
+    }
 
     QString error;
     bool written = false;

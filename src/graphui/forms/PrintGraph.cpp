@@ -6,6 +6,7 @@
 #include "graphui/forms/ProgramPrinter.h"
 #include "instrument/WindowContext.h"
 #include "mainwindows/WindowQueries.h"
+#include "util/FileKind.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
 #include "util/UserServices.h"
@@ -101,6 +102,14 @@ void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* 
         file = ChoosePdfFile(window, owner);
         if (file.isEmpty())
             return;
+        // The printer writes into whatever the name opens: a named pipe would
+        // hold the program until something reads it, a device would take the
+        // page. Nothing is opened before this look.
+        if (const QString refusal = NotAFileRefusal(file, QDir::toNativeSeparators(file));
+            !refusal.isEmpty()) {
+            ShowErrorMessage(refusal);
+            return;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
     } else {

@@ -330,7 +330,8 @@ TEST_F(ConnectionTest, AReadOutLeavesNothingToSaveEvenWithoutItsCopy)
     // The folder in the copy's place refuses it, as a save refuses a folder.
     EXPECT_EQ(result.messages,
               QStringList{"The calibration read from the instrument could not be kept as " +
-                          dir.filePath(WindowCopyName()) + ": Filename refers to a directory."});
+                          dir.filePath(WindowCopyName()) + ": " + dir.filePath(WindowCopyName()) +
+                          " is a folder, not a file: nothing was written."});
     EXPECT_EQ(Calibration().SerialNum, "N20918");
     EXPECT_EQ(Calibration().Changed, 0);
     EXPECT_TRUE(Record().CalLoaded);

@@ -1,0 +1,273 @@
+// What the files a window writes besides its conversions do with the name
+// the user chose: a page printed to a PDF file, a calibration saved, a chart
+// exported as a picture and the raw log copied by Save. Each takes the place
+// of nothing but a file: a name that is, or links to, a device, a named pipe,
+// a socket or a folder, and a loop of links, is refused before anything is
+// written or opened there, in the words the conversions use, and left as it
+// was; a named pipe never holds the program up. A file replaced keeps its
+// permissions, and a new one gets those of every new file. The targets and
+// what is found there afterwards: OutputTargets.h.
+
+#include "OutputTargets.h"
+#include "ProgramWindowsFixture.h"
+#include "app/WindowTick.h"
+#include "graphui/forms/ProgramPrinter.h"
+#include "instrument/WindowCalibration.h"
+#include "instrument/WindowContext.h"
+#include "instrument/commands/StartLogging.h"
+#include "support/ModalDriver.h"
+#include "support/SimulatedSensorLines.h"
+#include "util/PathUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+
+// A named namespace: the unity build compiles this file with others of the
+// test program, whose file-local names may be the same.
+namespace written_file_targets {
+
+using namespace output_targets;
+
+struct Row {
+    const char* name;
+    Target target;
+    // What the user is told, "%1" standing for the name as the way names it;
+    // "" when nothing is told.
+    QString message;
+    // What stands at the name afterwards (TargetFolder::Describe): "written"
+    // is the file the way writes, "earlier" the file that was there before.
+    QString after;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const Row Rows[] = {
+    {"Absent", Target::Absent, "", "file 0644: written"},
+    {"File", Target::File, "", "file 0604: written"},
+    {"LinkToFile", Target::LinkToFile, "", "link to elsewhere/*, file 0604: written"},
+    {"DanglingLink", Target::DanglingLink, "", "link to elsewhere/*, file 0644: written"},
+    {"Device", Target::Device, "%1 is a device, not a file: nothing was written.", "device 1,3"},
+    {"LinkToDevice", Target::LinkToDevice, "%1 is a device, not a file: nothing was written.",
+     "link to the node, device 1,3"},
+    {"Pipe", Target::Pipe, "%1 is a named pipe, not a file: nothing was written.",
+     "named pipe, nothing came through"},
+    {"LinkToPipe", Target::LinkToPipe, "%1 is a named pipe, not a file: nothing was written.",
+     "link to elsewhere/*, named pipe, nothing came through"},
+    {"Socket", Target::Socket, "%1 is a socket, not a file: nothing was written.", "socket"},
+    {"Folder", Target::Folder, "%1 is a folder, not a file: nothing was written.", "folder, empty"},
+    {"LinkLoop", Target::LinkLoop, "%1 is a loop of links, not a file: nothing was written.",
+     "link to elsewhere/*, link to *"},
+    {"SelfLink", Target::SelfLink, "%1 is a loop of links, not a file: nothing was written.",
+     "link to *, link to *"},
+};
+
+bool Refused(const Row& row)
+{
+    return !row.message.isEmpty();
+}
+
+// The row's target is a file already, which the save dialog asks about.
+bool IsAFile(const Row& row)
+{
+    return row.target == Target::File || row.target == Target::LinkToFile;
+}
+
+// Texts compared as standard strings, so that a failure prints them.
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+std::string Text(const QStringList& texts)
+{
+    return texts.join(QStringLiteral("\n")).toStdString();
+}
+
+class WrittenFileTargetsTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowsFixture::SetUp();
+        m_targets = std::make_unique<TargetFolder>(temp.filePath(QStringLiteral("files")));
+        ASSERT_TRUE(QFile::copy(TestDataPath("cal/lumivane6.cal"), Path("unit.cal")));
+    }
+    void TearDown() override
+    {
+        m_targets.reset();
+        ProgramWindowsFixture::TearDown();
+    }
+
+    QString Path(const QString& name) const { return m_targets->Path(name); }
+
+    // Puts the row's target at name; the test is skipped, saying why, when
+    // this user cannot make it.
+    void Prepare(const QString& name)
+    {
+        if (!m_targets->Make(GetParam().target, name)) {
+            if (!m_targets->Unavailable().isEmpty())
+                GTEST_SKIP() << m_targets->Unavailable().toStdString();
+            FAIL() << "cannot make the target " << name.toStdString() << ": " << std::strerror(errno);
+        }
+    }
+
+    // The row's message with the name as the way names it.
+    static QString Message(const QString& shownName)
+    {
+        return QString(GetParam().message).replace(QLatin1String("%1"), shownName);
+    }
+
+    // What the user was told and asked, what stands at the name, and that
+    // nothing was left beside it.
+    void ExpectOutcome(const QString& name, const QString& told, const QString& asked,
+                       const WrittenCheck& written)
+    {
+        const Row& row = GetParam();
+        EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
+        EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? told : QString()));
+        EXPECT_EQ(Text(m_targets->Describe(name, written)), Text(row.after));
+        QStringList names{name, "elsewhere", "unit.cal"};
+        names.sort();
+        EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+        EXPECT_EQ(Text(m_targets->ElsewhereEntries()), Text(m_targets->MadeElsewhere()));
+    }
+
+    // A window whose graph commands are on.
+    int GraphWindow()
+    {
+        const int slot = OpenWindow();
+        Form(slot).EnableGraphCommands(true);
+        return slot;
+    }
+
+    // A window logging a Lumivane-6 on port 1, with data not yet saved.
+    int LoggingWindow()
+    {
+        const int slot = OpenWindow();
+        WindowContext& window = Window(slot);
+        window.Link().SetCommPort(1);
+        window.Link().SetPortOpen(true);
+        window.Record.Instrument.DeviceType = DeviceLumivane6;
+        window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
+        window.Record.Connected = true;
+        window.Record.State = StateStopped;
+        EXPECT_EQ(PrepareStartLogging(window), 1);
+        window.Record.State = StateSampling;
+        auto& link = dynamic_cast<FakeSerialLink&>(window.Link());
+        for (int sequence = 1; sequence <= 3; ++sequence) {
+            link.Receive(SensorLines::DataLine(DeviceLumivane6, sequence, 1'765'000'000'000 + sequence * 1000)
+                             .toLatin1() +
+                         "\r");
+        }
+        RunWindowTick(slot);
+        EXPECT_TRUE(window.Record.UnsavedData);
+        return slot;
+    }
+
+    static QString Asked(const QString& path)
+    {
+        return BreakablePath(path) + " already exists.  Replace it?";
+    }
+
+private:
+    std::unique_ptr<TargetFolder> m_targets;
+};
+
+TEST_P(WrittenFileTargetsTest, PrintToAPdfFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare("page.pdf"));
+    if (IsSkipped())
+        return;
+    const int slot = GraphWindow();
+    ASSERT_EQ(CurrentPrinterName(), PdfPrinterName);
+    user.QueueFilesToSave({Path("page.pdf")});
+    const ModalStep print =
+        OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
+    Choose(slot, "Print_menu");
+    EXPECT_TRUE(print.Done());
+    ExpectOutcome("page.pdf", Message(Path("page.pdf")), QString(),
+                  [](const QByteArray& text) { return text.startsWith("%PDF-"); });
+}
+
+TEST_P(WrittenFileTargetsTest, SaveCalibrationFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare("saved.cal"));
+    if (IsSkipped())
+        return;
+    const int slot = OpenWindow();
+    ASSERT_TRUE(LoadCalFileForWindow(Path("unit.cal"), Window(slot), true).ok);
+    user.QueueFilesToSave({Path("saved.cal")});
+    if (IsAFile(GetParam()))
+        user.QueueAnswers({AnswerYes});
+    Choose(slot, "SaveCalFileItem");
+    EXPECT_EQ(Text(EnsureCalibration(InstInfo(slot)).SourceFile()),
+              Text(Path(Refused(GetParam()) ? "unit.cal" : "saved.cal")));
+    // The calibration as its file holds it, saved by this program.
+    const QByteArray unit = ReadBytes(Path("unit.cal"));
+    ExpectOutcome(
+        "saved.cal", Message(Path("saved.cal")), Asked(Path("saved.cal")), [&unit](const QByteArray& text) {
+            return text.contains("[General]") && text.contains("\r\nSerial=LV120345\r\n") &&
+                   text.endsWith("[End]\r\n") && text.count("\r\n[Channel") == unit.count("\r\n[Channel");
+        });
+}
+
+TEST_P(WrittenFileTargetsTest, ExportGraph)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare("chart.bmp"));
+    if (IsSkipped())
+        return;
+    const int slot = GraphWindow();
+    user.QueueFileToSave(Path("chart.bmp"), 1); // "Bitmap"
+    if (IsAFile(GetParam()))
+        user.QueueAnswers({AnswerYes});
+    Choose(slot, "ExportGraph_menu");
+    ExpectOutcome("chart.bmp", Message(Path("chart.bmp")), Asked(Path("chart.bmp")),
+                  [](const QByteArray& text) { return text.startsWith("BM"); });
+}
+
+// The raw log saved under the name Save As gave it earlier: a name refused
+// is told in the save-failure notice, which says where the data are kept.
+TEST_P(WrittenFileTargetsTest, SaveCopiesTheRawLog)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare("saved.raw"));
+    if (IsSkipped())
+        return;
+    const int slot = LoggingWindow();
+    LogFileSet& files = InstInfo(slot).Files;
+    files.RawFileName = Path("saved.raw");
+    files.DatFileName.clear(); // the calibrated log is not saved
+    files.Untitled = false;
+    QString notice;
+    const ModalStep alert = OnNextModal([&notice](QDialog* dialog) {
+        notice = dialog->findChild<QLabel*>("MessageLabel")->text();
+        dialog->accept();
+    });
+    Choose(slot, "SaveFileItem");
+
+    const QString kept = "\r\n\r\nThe data have been saved in the file \"" +
+                         QFileInfo(files.RawTempFile).fileName() +
+                         "\" in the temporary folder.  \r\n\r\n"
+                         "Either us \"Save As...\" to save the file to a different destination, or click on "
+                         "Open Temporary Folder and copy or rename the file there.  "
+                         "The temporary file will be deleted the next time Keldavine starts or you use the "
+                         "\"New File\" command.";
+    EXPECT_EQ(Text(notice), Text(Refused(GetParam()) ? Message("saved.raw") + kept : QString()));
+    EXPECT_EQ(InstInfo(slot).UnsavedData, Refused(GetParam()));
+    const QByteArray log = ReadBytes(files.RawTempFile);
+    ExpectOutcome("saved.raw", QString(), QString(), [&log](const QByteArray& text) { return text == log; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, WrittenFileTargetsTest, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace written_file_targets
