@@ -112,4 +112,79 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
     }
 }
 
+// A device that streams and never says who it is goes away while the
+// window probes its port, in a window that logs a Nerio-2's data: the loss
+// names the port and "the device" on it (nobody the window knew), once, and
+// the probe of that port ends there. A single Connect ends with nothing more
+// said; a search goes on with the next port, where it finds a sensor.
+TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhatItIs)
+{
+    struct Case {
+        const char* what;
+        bool search;
+        ConnectOutcome outcome;
+        bool portOpen; // afterwards: the sensor the search found on port 2
+    };
+    const Case cases[] = {
+        {"a single Connect", false, ConnectOutcome::PortLost, false},
+        {"a search", true, ConnectOutcome::Connected, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        told.clear();
+        LoadWindowCalibration("cal/nerio2.cal");
+        // The window's sensor before: the Nerio-2 N20918, whose logs are open.
+        Record().Instrument.DeviceType = DeviceNerio2;
+        Record().Instrument.Serial = QStringLiteral("N20918");
+        Record().Files.LoggedInstrument = Record().Instrument;
+        auto raw = std::make_shared<LogFile>(dir.filePath(QStringLiteral("n2E.raw")));
+        ASSERT_TRUE(raw->Open(QIODevice::Truncate));
+        AttachRawLog(Record().Files, raw);
+        Record().UnsavedData = false;
+
+        ports.reset(); // port tables nest: the fixture's ends first
+        SimulatedSensor streaming(DeviceNerio2);
+        ASSERT_TRUE(streaming.Start()) << streaming.ErrorText().toStdString();
+        streaming.SetOnlyBaudRate(2400); // hears nothing the program says
+        streaming.SetDataInterval(std::chrono::milliseconds(20));
+        streaming.SetSampling(true);
+        SimulatedSensor nerio(DeviceNerio2);
+        ASSERT_TRUE(nerio.Start()) << nerio.ErrorText().toStdString();
+        nerio.SetSerial(QStringLiteral("N20918"));
+        const ScopedPortTable twoPorts({{1, streaming.DevicePath()}, {2, nerio.DevicePath()}});
+        ShownConnectView asking;
+        asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
+        asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+        // The device goes once the window has read a line of it.
+        const WhenReady cable([&] { return !linesRead.isEmpty(); },
+                              [&] {
+                                  streaming.HangUp();
+                                  EXPECT_TRUE(PortLossTaken());
+                              });
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
+        if (c.search) {
+            ASSERT_TRUE(ReadToTheEnd(nerio));
+        }
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, QStringList());
+        EXPECT_EQ(told.join(u'\n').toStdString(),
+                  ("The window \"2\" lost its connection to the device on Com 1 (" + streaming.DevicePath() +
+                   "): the device is gone (a cable or adapter may have come loose).  Connect again once the "
+                   "sensor is back.")
+                      .toStdString());
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
+        EXPECT_EQ(Record().Connected, c.portOpen);
+        EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
+        EXPECT_EQ(Record().ConnectState, ConnectIdle);
+        // Nothing of the device reached the log; the logs' own sensor, found
+        // on port 2, is logged from its opening on.
+        EXPECT_EQ(ReadBytes(raw->FileName()).toStdString(), (c.search ? nerio.Sent() : "").toStdString());
+        ClosePort(Window(Slot));
+        CloseRawLog(Record().Files);
+    }
+}
+
 } // namespace
