@@ -30,6 +30,16 @@ QByteArray DataLine(int number)
     return SensorLines::DataLine(DeviceNerio2, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r\n";
 }
 
+// A Nerio-2's answer to "ID" while it streams: two data lines before it
+// says who it is.
+QStringList StreamingThenIdentified(const QString& serial)
+{
+    QStringList reply{QString::fromLatin1(DataLine(2).trimmed()), QString::fromLatin1(DataLine(3).trimmed())};
+    reply << SensorLines::IdentificationReply(DeviceNerio2, serial, SensorLines::DefaultConfig(DeviceNerio2),
+                                              SensorLines::DefaultFirmware(DeviceNerio2));
+    return reply;
+}
+
 class ConnectionLogInputTest : public WindowTickConnectionFixture {
 protected:
     // The window logs the Nerio-2 N20918 into two logs of the test's own,
@@ -178,12 +188,7 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         } else {
             const QString serial = c.sender == Sender::LoggedNerio ? LoggedSerial : OtherSerial;
             sensor.SetSerial(serial);
-            QStringList reply{QString::fromLatin1(DataLine(2).trimmed()),
-                              QString::fromLatin1(DataLine(3).trimmed())};
-            reply << SensorLines::IdentificationReply(DeviceNerio2, serial,
-                                                      SensorLines::DefaultConfig(DeviceNerio2),
-                                                      SensorLines::DefaultFirmware(DeviceNerio2));
-            sensor.SetReply("ID", reply);
+            sensor.SetReply("ID", StreamingThenIdentified(serial));
         }
         ShownConnectView asking;
         asking.ports = {QStringLiteral("Com 1")};
@@ -300,12 +305,7 @@ TEST_F(ConnectionLogInputTest, ASearchKeepsEveryOtherPortAndRateOutOfTheLogs)
         if (c.found == Found::Nobody) {
             nerio.SetReply("ID", {});
         } else {
-            QStringList reply{QString::fromLatin1(DataLine(2).trimmed()),
-                              QString::fromLatin1(DataLine(3).trimmed())};
-            reply << SensorLines::IdentificationReply(DeviceNerio2, serial,
-                                                      SensorLines::DefaultConfig(DeviceNerio2),
-                                                      SensorLines::DefaultFirmware(DeviceNerio2));
-            nerio.SetReply("ID", reply);
+            nerio.SetReply("ID", StreamingThenIdentified(serial));
         }
         const ScopedPortTable twoPorts({{1, streaming.DevicePath()}, {2, nerio.DevicePath()}});
         ShownConnectView asking;
