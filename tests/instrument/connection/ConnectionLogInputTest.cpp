@@ -396,6 +396,7 @@ TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesIts
     ASSERT_TRUE(ReadToTheEnd(sensor));
     ASSERT_TRUE(Window(Slot).InputHold.PortIsNobodys());
     linesRead.clear();
+    Window(Slot).InputCounters.DroppedDataLines = 5; // the logs' sensor's, before
 
     NamingView naming;
     EXPECT_EQ(ConnectToChosenPort(Window(Slot), naming, true).outcome, ConnectOutcome::PortOpened);
@@ -406,6 +407,7 @@ TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesIts
     EXPECT_EQ(ReadBytes(RawPath()).toStdString(), (RawBefore() + DataLine(3) + "MARK\r\n").toStdString());
     EXPECT_EQ(ReadBytes(DatPath()).mid(DatBefore().size()).count("\r\n"), 1) << "rows added";
     EXPECT_TRUE(Record().UnsavedData);
+    EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 0) << "a sensor connected anew";
     EXPECT_EQ(told, QStringList());
 }
 

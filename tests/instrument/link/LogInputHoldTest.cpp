@@ -330,7 +330,7 @@ TEST_F(LogInputHoldTest, LinesOfNobodyCountNoDropAndMoveNoState)
     };
     const int sent = WindowQueueSize + 50;
     const Case cases[] = {
-        {"an attempt probes, logs open", true, false, WindowQueueSize - 1, 0, StateSampling,
+        {"an attempt probes, logs open", true, false, WindowQueueSize - 1, 0, StateOpenShutter,
          WindowQueueSize - 1},
         {"nobody identified, logs open", true, true, 0, 0, StateNoConnection, WindowQueueSize - 1},
         {"nobody identified, no logs", false, true, 0, 0, StateNoConnection, WindowQueueSize - 1},
@@ -349,6 +349,8 @@ TEST_F(LogInputHoldTest, LinesOfNobodyCountNoDropAndMoveNoState)
         for (int number = 1; number <= sent; ++number)
             lines += Line(number);
         Tick(lines);
+        // A line still arriving that says a shutter moves.
+        Tick("Opening shutter");
         EXPECT_EQ(window.Queue.size(), c.queued);
         EXPECT_EQ(window.InputCounters.DroppedDataLines, c.dropped);
         EXPECT_EQ(window.Record.State, c.state);
