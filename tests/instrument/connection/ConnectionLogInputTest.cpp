@@ -362,6 +362,7 @@ TEST_F(ConnectionLogInputTest, APortNobodyAnsweredOnDoesNotLookLikeASensorSampli
     ASSERT_TRUE(PollUntil([&] { return linesRead.size() > 2 * WindowQueueSize; }, 60s));
 
     EXPECT_EQ(Record().State, StateNoConnection);
+    EXPECT_EQ(Record().Instrument, InstrumentIdentity{}) << "the window knows nobody on its port";
     EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
     EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 7);
     EXPECT_EQ(Window(Slot).Queue.size(), 0);

@@ -10,6 +10,7 @@
 #include "datafiles/LogFile.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/InstrumentProbe.h"
 #include "support/WhenReady.h"
 
 #include <QElapsedTimer>
@@ -123,11 +124,13 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         const char* what;
         bool search;
         ConnectOutcome outcome;
-        bool portOpen; // afterwards: the sensor the search found on port 2
+        bool portOpen;      // afterwards: the sensor the search found on port 2
+        QStringList probes; // the baud rate and the port each probe showed
     };
     const Case cases[] = {
-        {"a single Connect", false, ConnectOutcome::PortLost, false},
-        {"a search", true, ConnectOutcome::Connected, true},
+        {"a single Connect", false, ConnectOutcome::PortLost, false, {"19200", "Com 1"}},
+        // Port 1 is not tried again at the next rates: its device is gone.
+        {"a search", true, ConnectOutcome::Connected, true, {"19200", "Com 1", "19200", "Com 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,18 +159,29 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         ShownConnectView asking;
         asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
-        // The device goes once the window has read a line of it.
-        const WhenReady cable([&] { return !linesRead.isEmpty(); },
+        // The device goes once the probe has asked it again to say who it is
+        // (it streams, so the probe told it to stop first).
+        QElapsedTimer sinceLoss;
+        const WhenReady cable([&] { return Window(Slot).OutgoingText.contains(QStringLiteral("STOP")); },
                               [&] {
                                   streaming.HangUp();
                                   EXPECT_TRUE(PortLossTaken());
+                                  sinceLoss.start();
                               });
 
         const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
+        if (!c.search) {
+            // Waiting for the answer that cannot come would take ProbeReplyMs.
+            EXPECT_LT(sinceLoss.elapsed(), ProbeReplyMs / 2) << "the probe ended once the port was gone";
+        }
         if (c.search) {
             ASSERT_TRUE(ReadToTheEnd(nerio));
         }
 
+        QStringList probes;
+        for (const QString& shown : asking.probed)
+            probes << shown.section(QStringLiteral(" ("), 0, 0);
+        EXPECT_EQ(probes, c.probes);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.messages, QStringList());
         EXPECT_EQ(told.join(u'\n').toStdString(),
