@@ -109,11 +109,14 @@ void SetPanel(QString& panel, const QString& text, bool& changed)
 // The depth, temperature and voltage panels from the window's last samples.
 void WritePanels(WindowContext& window, TerminalDisplay& display, int64_t nowMs)
 {
-    const SensorPanelTexts texts = SensorPanelTextsOf(window, nowMs);
+    const InstrumentRecord& record = window.Record;
+    const CalibratedSample& sample = record.LastCalibrated;
     bool panelsChanged = false;
-    SetPanel(display.DepthPanel, texts.depth, panelsChanged);
-    SetPanel(display.TempPanel, texts.temp, panelsChanged);
-    SetPanel(display.VoltagePanel, texts.voltage, panelsChanged);
+    SetPanel(display.DepthPanel, DepthPanelText(sample.Depth, window.Plot.DepthInMeters), panelsChanged);
+    SetPanel(display.TempPanel, TempPanelText(sample.Temp), panelsChanged);
+    // A window that never had a data line has no voltage to show either.
+    const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
+    SetPanel(display.VoltagePanel, VoltagePanelText(sample.Voltage, stale), panelsChanged);
     if (!panelsChanged)
         return;
     display.PanelsChanged = true;
@@ -121,16 +124,6 @@ void WritePanels(WindowContext& window, TerminalDisplay& display, int64_t nowMs)
 }
 
 } // namespace
-
-SensorPanelTexts SensorPanelTextsOf(const WindowContext& window, int64_t nowMs)
-{
-    const InstrumentRecord& record = window.Record;
-    const CalibratedSample& sample = record.LastCalibrated;
-    // A window that never had a data line has no voltage to show either.
-    const bool stale = record.LastDataTime == 0 || nowMs - record.LastDataClockMs > VoltageShownForMs;
-    return {DepthPanelText(sample.Depth, window.Plot.DepthInMeters), VoltagePanelText(sample.Voltage, stale),
-            TempPanelText(sample.Temp)};
-}
 
 void RefreshResponseBox(WindowContext& window, TerminalDisplay& display, bool portOpen)
 {

@@ -46,15 +46,6 @@ struct TerminalDisplay {
 // emits SensorPanelsChanged.
 void UpdateTerminal(WindowContext& window, TerminalDisplay& display, int64_t nowMs);
 
-// The texts of the depth, voltage and temperature panels for the window's
-// last samples at nowMs on the steady clock.
-struct SensorPanelTexts {
-    QString depth;
-    QString voltage;
-    QString temp;
-};
-SensorPanelTexts SensorPanelTextsOf(const WindowContext& window, int64_t nowMs);
-
 // The depth, temperature and voltage panels written again from the
 // window's last samples at once: after another sensor took the window over
 // (EarlierSensorDataClosed), which has none yet, they read as in a new

@@ -38,7 +38,6 @@
 class AcquisitionTimer;
 class MainFormView;
 struct InstrumentStatusControls;
-struct SensorPanelTexts;
 class QAction;
 class QFrame;
 class QMenu;
@@ -123,8 +122,6 @@ public:
     // The instrument state display on the window's controls; redrawn false
     // refreshes only the save item and the dropped-line count.
     void ShowInstrumentStatus(const InstrumentStatusControls& shown, bool redrawn);
-    // The depth, voltage and temperature panels of the status bar.
-    void ShowSensorPanels(const SensorPanelTexts& texts);
     // Whether the window shows its chart.
     bool ChartShown() const;
 

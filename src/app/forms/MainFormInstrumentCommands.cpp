@@ -7,7 +7,6 @@
 #include "app/WindowTick.h"
 #include "instdialogs/DisconnectCommand.h"
 #include "instdialogs/StartCommand.h"
-#include "instdialogs/TerminalRefresh.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/InstStatusForm.h"
 #include "instdialogs/forms/InstrumentStatusDisplay.h"
@@ -19,7 +18,6 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "util/Guarded.h"
-#include "util/SteadyClock.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -55,22 +53,12 @@ void MainForm::WireInstrumentCommands()
     connect(&m_window, &WindowContext::SensorPanelsChanged, this,
             Guarded("the sensor's panels",
                     [this](const QString& depth, const QString& voltage, const QString& temp) {
-                        ShowSensorPanels({depth, voltage, temp});
+                        const QString texts[] = {depth, voltage, temp};
+                        for (int i = 0; i < 3; ++i) {
+                            if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(i + 3)))
+                                panel->setText(texts[i]);
+                        }
                     }));
-    // Another sensor took the window over: its panels read as a new
-    // window's at once, whatever its port does meanwhile.
-    connect(&m_window, &WindowContext::EarlierSensorDataClosed, this,
-            Guarded("the sensor's panels after a take-over",
-                    [this] { ShowSensorPanels(SensorPanelTextsOf(m_window, SteadyClockMs())); }));
-}
-
-void MainForm::ShowSensorPanels(const SensorPanelTexts& texts)
-{
-    const QString shown[] = {texts.depth, texts.voltage, texts.temp};
-    for (int i = 0; i < 3; ++i) {
-        if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(i + 3)))
-            panel->setText(shown[i]);
-    }
 }
 
 bool MainForm::ChartShown() const
