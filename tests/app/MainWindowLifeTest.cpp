@@ -225,6 +225,7 @@ TEST_F(MainWindowLifeTest, AWindowWhosePortNobodyAnsweredOnClosesWithoutAQuestio
     window.Link().SetPortOpen(true);
     window.Record.Connected = false;
     window.Record.State = StateSampling; // what the device there streams
+    user.QueueAnswers({AnswerNo});       // a question would be declined, not wait
     Choose(0, "CloseWindowMenu");
     EXPECT_EQ(user.questionTexts(), QStringList());
     EXPECT_TRUE(window.OutgoingText.isEmpty());
