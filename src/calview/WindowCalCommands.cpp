@@ -26,7 +26,7 @@ bool ReadyToChange(WindowContext& window, QObject* owner)
 {
     const InstrumentRecord& record = window.Record;
     const LogFileSet& files = record.Files;
-    if ((files.RawFileNum != 0 || files.DatFileNum != 0) && record.UnsavedData) {
+    if (LogsOpen(files) && record.UnsavedData) {
         const int answer =
             Ask(QStringLiteral("Some data have already been collected using the current calibration "
                                "file.  Before changing calibration files you must close the current "

@@ -33,3 +33,8 @@ void CloseDatLog(LogFileSet& files)
 {
     Attach(files.DatLog, files.DatFileNum, nullptr);
 }
+
+bool LogsOpen(const LogFileSet& files)
+{
+    return files.RawFileNum != 0 || files.DatFileNum != 0;
+}

@@ -15,18 +15,6 @@
 
 class LogFile;
 
-// What becomes of the input of the window's port while no sensor there has
-// said who it is, in a window with open logs.
-enum class LogInputHold {
-    None,    // it goes to the logs as it arrives
-    Waiting, // a connection attempt runs: it waits until the sensor is known
-    Dropped, // another sensor answered: nothing of it is the logs'
-    // The attempt ended without anybody saying who they are, and the port
-    // stayed open (a search that found nothing): whatever it sends is
-    // dropped until the port closes or the next attempt begins.
-    Unidentified,
-};
-
 struct LogFileSet {
     int16_t RawFileNum = 0; // file number of the open raw log; 0 when none
     int16_t DatFileNum = 0; // file number of the open calibrated log; 0 when none
@@ -60,12 +48,6 @@ struct LogFileSet {
     // they were opened (unknown for logs opened otherwise, such as a cast's
     // files).
     InstrumentIdentity LoggedInstrument;
-    // While a connection attempt has yet to learn which sensor answers,
-    // nothing that arrives reaches the open logs (instrument/link/
-    // WindowLogs.h): the received text waits here, and the data lines wait
-    // in the window's queue.
-    LogInputHold InputHold = LogInputHold::None;
-    QString HeldRawText;
     // The open logs behind RawFileNum and DatFileNum; empty exactly while
     // their number is 0.
     std::shared_ptr<LogFile> RawLog;
@@ -79,3 +61,5 @@ void AttachDatLog(LogFileSet& files, std::shared_ptr<LogFile> log);
 // Closes the window's raw (or calibrated) log; its number becomes 0.
 void CloseRawLog(LogFileSet& files);
 void CloseDatLog(LogFileSet& files);
+// Whether the window logs: its raw or its calibrated log is open.
+bool LogsOpen(const LogFileSet& files);

@@ -221,7 +221,7 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
     InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
     bool deleteTemps = manner.force;
-    if (!manner.force && (files.RawFileNum != 0 || files.DatFileNum != 0)) {
+    if (!manner.force && LogsOpen(files)) {
         if (AskToCloseLogs(window, manner, deleteTemps) == -1)
             return -1;
     }
@@ -241,6 +241,7 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
             DeleteTempLog(files.DatTempFile);
         files.DatFileName.clear();
     }
+    window.InputHold.LogsClosed();
     record.UnsavedData = false;
     window.View().ShowFileControls(false, false);
     EnableGraphCommands(window, false);

@@ -32,7 +32,9 @@ struct DownloadProgress {
 void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop);
 
 // Why a cast's download ended.
-enum class CastEnd { Ended, Stopped, Closed, Silent, WriteFailed, NotOpened, LogsKept };
+// How one cast's download ended. Lost: the sensor went away, which the
+// window's tick tells (naming the sensor and the log that keeps what came).
+enum class CastEnd { Ended, Stopped, Closed, Lost, Silent, WriteFailed, NotOpened, LogsKept };
 
 struct CastFiles {
     std::shared_ptr<LogFile> raw;
@@ -141,7 +143,11 @@ CastEnd WatchCast(WindowContext& window, const CastToDownload& cast, const CastF
                 return true;
             }
             if (!window.Link().PortOpen()) {
-                end = CastEnd::Closed;
+                // A device that went away is told by the window's next tick,
+                // while the cast's files still take what arrived.
+                if (window.Link().DeviceLost())
+                    return false;
+                end = record.State == StateConnectionLost ? CastEnd::Lost : CastEnd::Closed;
                 return true;
             }
             if (WriteFailed(files)) {
@@ -197,6 +203,7 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
     }
     case CastEnd::NotOpened:
         return error;
+    case CastEnd::Lost: // told once, by the window
     case CastEnd::Ended:
     case CastEnd::Stopped:
     case CastEnd::LogsKept:
@@ -229,12 +236,15 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
     WaitForTransferOutput(window, stop);
 
     CastEnd end = WatchCast(window, cast, files, progress, stop, steps);
-    // The last of the cast reaches its files before they close.
-    WaitUntil([&record] { return !record.InputBusy; }, WaitLimits{DownloadLimits::QuietInputMs, stop});
+    // The last of the cast reaches its files before they close; a closed
+    // port has nothing more to give.
+    WaitUntil([&] { return !record.InputBusy || !window.Link().PortOpen(); },
+              WaitLimits{DownloadLimits::QuietInputMs, stop});
     if (end == CastEnd::Ended && WriteFailed(files))
         end = CastEnd::WriteFailed;
     CloseRawLog(record.Files);
     CloseDatLog(record.Files);
+    window.InputHold.LogsClosed();
     record.UnsavedData = false;
     failure = CastFailureText(cast, end, files, error, record.CastEnded);
     written = NamesOf(files);
@@ -296,10 +306,10 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
 
     outcome.complete = whole && !stop.IsCancelled();
     // Nothing selected transfers nothing: no "Transfer Complete" for that.
-    outcome.status = request.casts.isEmpty() ? QStringLiteral("No Cast Selected")
-                     : outcome.complete      ? QStringLiteral("Transfer Complete")
-                     : failure.isEmpty()     ? QStringLiteral("Transfer Cancelled")
-                                             : QStringLiteral("Transfer Failed");
+    outcome.status = request.casts.isEmpty()      ? QStringLiteral("No Cast Selected")
+                     : outcome.complete           ? QStringLiteral("Transfer Complete")
+                     : failure.isEmpty() && !lost ? QStringLiteral("Transfer Cancelled")
+                                                  : QStringLiteral("Transfer Failed");
     QString message = failure;
     if (request.datFiles && !datFiles && !request.casts.isEmpty()) {
         message +=

@@ -47,6 +47,7 @@ void WindowContext::ResetForNewWindow()
     TerminalQueue.SetMaxSize(WindowQueueSize);
     InputCounters = {};
     InputScan = {};
+    InputHold.Reset();
     fReportErrors = true;
     StatusControls = {};
     ReadOut = {};

@@ -18,6 +18,7 @@
 #include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
+#include "instrument/link/LogInputHold.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
@@ -110,6 +111,9 @@ public:
     WindowInputCounters InputCounters;
     // How far the input side searched InputBuffer (SerialInput.h).
     InputScanState InputScan;
+    // What becomes of what the port sends before a sensor there has said
+    // who it is (LogInputHold.h).
+    LogInputHold InputHold{*this};
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;

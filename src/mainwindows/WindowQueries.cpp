@@ -25,7 +25,7 @@ QString WindowDataName(const WindowContext& window)
     // Open logs are named after the sensor whose data they hold, also while
     // another sensor connecting in their window asks for them to be saved.
     const LogFileSet& files = record.Files;
-    const bool logsOpen = files.RawFileNum != 0 || files.DatFileNum != 0;
+    const bool logsOpen = LogsOpen(files);
     if (logsOpen && files.LoggedInstrument.DeviceType != DeviceUnknown)
         return files.LoggedInstrument.Serial;
     return record.Instrument.Serial;

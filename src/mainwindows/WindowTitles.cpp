@@ -46,7 +46,7 @@ QString WindowName(WindowContext& window)
     const InstrumentRecord& record = window.Record;
     const LogFileSet& files = record.Files;
     const QString& serial = record.Instrument.Serial;
-    if (files.RawFileNum != 0 || files.DatFileNum != 0) {
+    if (LogsOpen(files)) {
         QString name = LogName(window.Slot(), files);
         if (PortOpen(window)) {
             if (!serial.isEmpty())

@@ -5,6 +5,7 @@
 // whole; anything else says so and keeps what arrived; the window always
 // leaves download mode with its sensor stopped.
 
+#include "instdialogs/CastDownload.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/RawConverter.h"
@@ -17,6 +18,7 @@
 #include "support/instrument/SensorWindows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,21 +199,25 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
     TransferFilesForm* form = OpenLoaded();
     ASSERT_TRUE(form);
     QTimer watch;
+    QElapsedTimer sinceHangUp;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (Label(form, "Status").startsWith("Cast 1:")) {
             Sim().HangUp();
+            sinceHangUp.start();
             watch.stop();
         }
     });
     watch.start(5);
     DownloadAll(form);
+    // The download ends at once, not after waiting for input from a gone port.
+    EXPECT_LT(sinceHangUp.elapsed(), DownloadLimits::QuietInputMs);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    // The window tells the lost sensor, then the download what it kept.
-    ASSERT_EQ(user.messages().size(), 2);
-    EXPECT_TRUE(user.messages().front().contains("lost its connection"))
+    // The window tells the lost sensor once, with where what arrived is.
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(user.messages().front().contains(" lost its connection to the " + DeviceTypeName(GetParam())))
         << user.messages().front().toStdString();
-    EXPECT_TRUE(user.messages().back().startsWith("The port closed while cast 1"))
-        << user.messages().back().toStdString();
+    EXPECT_TRUE(user.messages().front().contains("The data received until then is in the log."))
+        << user.messages().front().toStdString();
     EXPECT_GT(ReadBytes(Base() + "1.raw").size(), 0);
     EXPECT_FALSE(InstInfo(0).Downloading);
     EXPECT_EQ(InstInfo(0).State, StateConnectionLost);

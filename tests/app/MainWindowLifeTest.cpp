@@ -114,6 +114,7 @@ void HoldUnsavedData(int slot, DeviceType type, const QString& serial, const QSt
     window.Record.Instrument.Serial = serial;
     window.Link().SetCommPort(int16_t(slot + 1));
     window.Link().SetPortOpen(true);
+    window.Record.Connected = true; // the sensor said who it is
 }
 
 QString UnsavedDataQuestion(const QString& model, const QString& serial)
@@ -198,6 +199,7 @@ TEST_F(MainWindowLifeTest, ADeclinedOrCancelledDisconnectDecidesTheClosing)
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Link().SetCommPort(1);
     window.Link().SetPortOpen(true);
+    window.Record.Connected = true;
     for (const int answer : {AnswerCancel, AnswerNo}) {
         SCOPED_TRACE(answer);
         user.ClearRecords();
@@ -210,6 +212,25 @@ TEST_F(MainWindowLifeTest, ADeclinedOrCancelledDisconnectDecidesTheClosing)
         EXPECT_EQ(window.Link().PortOpen(), answer == AnswerCancel);
     }
     EXPECT_EQ(programEnds, 1) << "the last window closed";
+}
+
+// A search that found nobody left the window's port open: the window closes
+// without asking anything about whatever is on that port, and sends it
+// nothing.
+TEST_F(MainWindowLifeTest, AWindowWhosePortNobodyAnsweredOnClosesWithoutAQuestion)
+{
+    OpenWindow();
+    WindowContext& window = Window(0);
+    window.Link().SetCommPort(1);
+    window.Link().SetPortOpen(true);
+    window.Record.Connected = false;
+    window.Record.State = StateSampling; // what the device there streams
+    user.QueueAnswers({AnswerNo});       // a question would be declined, not wait
+    Choose(0, "CloseWindowMenu");
+    EXPECT_EQ(user.questionTexts(), QStringList());
+    EXPECT_TRUE(window.OutgoingText.isEmpty());
+    EXPECT_FALSE(WindowInUse(0));
+    EXPECT_FALSE(window.Link().PortOpen());
 }
 
 TEST_F(MainWindowLifeTest, TheLastWindowClosingSavesTheSettingsAndEnds)

@@ -12,6 +12,7 @@
 #include "filecommands/LogFiles.h"
 #include "graphui/forms/SpectrumGraphForm.h"
 #include "instdialogs/forms/TermulatorForm.h"
+#include "instrument/commands/InstrumentCommands.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
 #include "support/TestProcessingParams.h"
@@ -89,10 +90,12 @@ protected:
         ASSERT_TRUE(PollUntil([&] { return !window.Record.InputBusy && window.Queue.size() == 0; }, 10s));
     }
 
-    // Instrument > Disconnect, not putting the sensor to sleep.
+    // Instrument > Disconnect, not putting the sensor to sleep (an answer
+    // queued for a question that does not come would answer the next one).
     void Disconnect()
     {
-        user.QueueAnswers({AnswerNo});
+        if (OfferBeforeDisconnect(Window(slot)) != DisconnectOffer::None)
+            user.QueueAnswers({AnswerNo});
         Choose(slot, "Disconnect_menu");
         ASSERT_FALSE(Window(slot).Link().PortOpen());
         user.ClearRecords();
@@ -360,62 +363,91 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
 // The new sensor's cable comes loose while the user reads the question about
 // the earlier sensor's unsaved data. The loss names the device that was on
 // the port (the new sensor), and once the question is answered the attempt
-// ends there: nothing more is asked of the gone port, and the loss is all
-// that is told.
+// ends there: nothing more is asked of the gone port. The user who let the
+// earlier data go finds the window as a new window of the new sensor shows
+// it; the user who kept them (a Save As cancelled) finds them as they were,
+// told that the new sensor was not connected and nothing about connecting
+// a sensor that is gone.
 TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEndsTheAttempt)
 {
-    slot = OpenWindow();
-    {
+    const QStringList newWindowPanels{"Elapsed Time", "0 m", "---", "0 C", "Start Time"};
+    struct Case {
+        const char* what;
+        int answer; // to "Save the data before proceeding?"; Yes opens a Save As that is cancelled
+        bool kept;  // the Nerio-4's data stay the window's
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the earlier data let go", AnswerNo, false, {}},
+        {"the earlier data kept", AnswerYes, true,
+         "The Lumivane-6 LV120345 was not connected: this window keeps the data of the Nerio-4 N40108."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slot = OpenWindow();
+        {
+            SensorWindowConnection connection;
+            SimulatedSensor& nerio = connection.Make(DeviceNerio4);
+            nerio.SetSerial(QStringLiteral("N40108"));
+            nerio.SetDataInterval(20ms);
+            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+            ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
+            ASSERT_NO_FATAL_FAILURE(Disconnect());
+        }
+        const QString rawTemp = Files().RawTempFile;
+        ASSERT_TRUE(QFile::exists(rawTemp));
+        const QByteArray rawBefore = ReadBytes(rawTemp);
+        const QStringList nerioPanels = Panels(slot);
+        ASSERT_NE(nerioPanels, newWindowPanels);
+
         SensorWindowConnection connection;
-        SimulatedSensor& nerio = connection.Make(DeviceNerio4);
-        nerio.SetSerial(QStringLiteral("N40108"));
-        nerio.SetDataInterval(20ms);
-        ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
-        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
-        ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
-        ASSERT_NO_FATAL_FAILURE(Disconnect());
+        SimulatedSensor& lumivane = connection.Make(DeviceLumivane6);
+        lumivane.SetSerial(QStringLiteral("LV120345"));
+        QString windowName; // as the window's title names it while the question is open
+        bool lostMeanwhile = false;
+        user.OnQuestion([&](const QString&) {
+            windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).trimmed();
+            lumivane.HangUp();
+            lostMeanwhile = PollUntil([&] { return Window(slot).Record.State == StateConnectionLost; }, 10s);
+        });
+        user.QueueAnswers({c.answer});
+        EXPECT_FALSE(connection.Connect(slot, &Form(slot)));
+        user.OnQuestion({});
+        QApplication::processEvents();
+        const QString lumivanePort = "Com 1 (" + lumivane.DevicePath() + ")";
+
+        EXPECT_TRUE(lostMeanwhile);
+        EXPECT_EQ(user.questionTexts(),
+                  QStringList{"The graph contains unsaved data from Nerio-4 N40108.  Save the data before "
+                              "proceeding?"});
+        // What the attempt says comes as it returns; the window's tick tells
+        // the loss.
+        QStringList told{
+            c.refusal,
+            "The window \"" + windowName + "\" lost its connection to the Lumivane-6 LV120345 on " +
+                lumivanePort +
+                ": the device is gone (a cable or adapter may have come loose).  Connect again once "
+                "the sensor is back."};
+        told.removeAll(QString());
+        EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
+        EXPECT_EQ(QFile::exists(rawTemp), c.kept);
+        EXPECT_EQ(Files().RawFileNum != 0, c.kept);
+        if (c.kept) {
+            EXPECT_EQ(ReadBytes(rawTemp), rawBefore);
+        }
+        EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
+        const InstrumentRecord& record = Window(slot).Record;
+        EXPECT_FALSE(record.Connected);
+        EXPECT_FALSE(Window(slot).Link().PortOpen());
+        EXPECT_EQ(record.State, StateConnectionLost);
+        EXPECT_EQ(record.ConnectState, ConnectIdle);
+        // Whose the window is: the kept data's sensor, or the gone one.
+        EXPECT_EQ(record.Instrument.DeviceType, c.kept ? DeviceNerio4 : DeviceLumivane6);
+        EXPECT_EQ(record.Instrument.Serial, c.kept ? "N40108" : "LV120345");
+        EndCase(connection);
+        user.ClearRecords();
     }
-    const QString rawTemp = Files().RawTempFile;
-    ASSERT_TRUE(QFile::exists(rawTemp));
-
-    SensorWindowConnection connection;
-    SimulatedSensor& lumivane = connection.Make(DeviceLumivane6);
-    lumivane.SetSerial(QStringLiteral("LV120345"));
-    QString windowName; // as the window's title names it while the question is open
-    bool lostMeanwhile = false;
-    user.OnQuestion([&](const QString&) {
-        windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).trimmed();
-        lumivane.HangUp();
-        lostMeanwhile = PollUntil([&] { return Window(slot).Record.State == StateConnectionLost; }, 10s);
-    });
-    user.QueueAnswers({AnswerNo});
-    EXPECT_FALSE(connection.Connect(slot, &Form(slot)));
-    user.OnQuestion({});
-    QApplication::processEvents();
-    const QString lumivanePort = "Com 1 (" + lumivane.DevicePath() + ")";
-
-    EXPECT_TRUE(lostMeanwhile);
-    EXPECT_EQ(user.questionTexts(),
-              QStringList{
-                  "The graph contains unsaved data from Nerio-4 N40108.  Save the data before proceeding?"});
-    const QString loss =
-        "The window \"" + windowName + "\" lost its connection to the Lumivane-6 LV120345 on " +
-        lumivanePort +
-        ": the device is gone (a cable or adapter may have come loose).  Connect again once the "
-        "sensor is back.";
-    EXPECT_EQ(user.messages().join(u'\n').toStdString(), loss.toStdString());
-    // The user discarded the Nerio-4's data; the window is the Lumivane-6's,
-    // which is gone.
-    EXPECT_FALSE(QFile::exists(rawTemp));
-    EXPECT_EQ(Files().RawFileNum, 0);
-    const InstrumentRecord& record = Window(slot).Record;
-    EXPECT_FALSE(record.Connected);
-    EXPECT_FALSE(Window(slot).Link().PortOpen());
-    EXPECT_EQ(record.State, StateConnectionLost);
-    EXPECT_EQ(record.ConnectState, ConnectIdle);
-    EXPECT_EQ(record.Instrument.DeviceType, DeviceLumivane6);
-    EXPECT_EQ(record.Instrument.Serial, "LV120345");
-    EndCase(connection);
 }
 
 // What the window shows of its sensor besides its data, when the next sensor

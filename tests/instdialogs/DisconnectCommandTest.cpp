@@ -98,6 +98,35 @@ TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
     }
 }
 
+// A search that found nobody left the port open: no sensor said who it is
+// there, so nothing is asked or sent to whatever streams on it (also
+// through the connect dialog a command would open), and the port closes.
+TEST_F(DisconnectCommandTest, APortNobodyAnsweredOnClosesWithoutAQuestion)
+{
+    const struct {
+        DeviceType type;
+        InstState state;
+    } cases[] = {
+        {DeviceUnknown, StateSampling},
+        {DeviceUnknown, StateStopped},
+        {DeviceLumivane6, StateNoData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DeviceTypeName(c.type).toStdString());
+        SetUp();
+        user.ClearRecords();
+        Connect(c.type, c.state);
+        window.Record.Connected = false;
+        EXPECT_EQ(DisconnectCommand(window), AnswerYes);
+        EXPECT_TRUE(user.questions().empty());
+        EXPECT_TRUE(window.OutgoingText.isEmpty());
+        EXPECT_TRUE(AsFake(window.Link()).TakeWritten().isEmpty());
+        EXPECT_FALSE(PortOpen());
+        EXPECT_EQ(window.Record.CommPort, 0);
+        EXPECT_EQ(window.Record.State, StateNoConnection);
+    }
+}
+
 TEST_F(DisconnectCommandTest, ACancelledDisconnectKeepsThePortOpen)
 {
     Connect(DeviceLumivane4, StateStopped);

@@ -175,8 +175,13 @@ void SimulatedSensor::Serve()
 void SimulatedSensor::HandleBytes(const QByteArray& bytes)
 {
     m_received += bytes;
-    if (m_silent || (m_onlyBaud != 0 && LineBaudRate() != m_onlyBaud))
+    if (m_silent)
         return;
+    if (m_onlyBaud != 0 && LineBaudRate() != m_onlyBaud) {
+        if (m_noiseAtOtherRates && bytes.contains('\r'))
+            Write(Noise(24));
+        return;
+    }
     if (m_loopback) {
         Write(bytes);
         return;
@@ -420,6 +425,10 @@ void SimulatedSensor::Write(const QByteArray& bytes)
 {
     // Nobody reading (port closed) fills the pty; the rest is lost, as on a
     // real line.
+    if (const int rate = LineBaudRate(); rate != m_writeRate) {
+        m_writeRate = rate;
+        m_rateStarts[rate] = m_sent.size();
+    }
     qsizetype offset = 0;
     while (m_master >= 0 && offset < bytes.size()) {
         const ssize_t count = ::write(m_master, bytes.constData() + offset, bytes.size() - offset);
@@ -564,6 +573,12 @@ void SimulatedSensor::SetOnlyBaudRate(int baud)
     m_onlyBaud = baud;
 }
 
+void SimulatedSensor::SetNoiseAtOtherRates(bool noise)
+{
+    std::lock_guard lock(m_mutex);
+    m_noiseAtOtherRates = noise;
+}
+
 void SimulatedSensor::SetGarbage(bool garbage)
 {
     {
@@ -609,6 +624,14 @@ QByteArray SimulatedSensor::Sent() const
 {
     std::lock_guard lock(m_mutex);
     return m_sent;
+}
+
+QByteArray SimulatedSensor::SentSinceRate(int baud) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_rateStarts.contains(baud))
+        return {};
+    return m_sent.mid(m_rateStarts.value(baud));
 }
 
 QStringList SimulatedSensor::Commands() const

@@ -90,6 +90,10 @@ public:
     // Understands the program only when the line is set to this baud rate
     // (0: at any); at any other rate what arrives is noise it ignores.
     void SetOnlyBaudRate(int baud);
+    // At a baud rate other than the one it understands, each text it hears
+    // that ends a line is answered with noise, as a sensor answers commands
+    // it heard garbled.
+    void SetNoiseAtOtherRates(bool noise);
     // Sends bytes as they are.
     void Send(const QByteArray& bytes);
 
@@ -102,6 +106,9 @@ public:
     QByteArray Received() const;
     // Everything written to the line so far (also what nobody read).
     QByteArray Sent() const;
+    // What it sent since its first write after the line last changed to this
+    // baud rate ("" when it never sent at that rate).
+    QByteArray SentSinceRate(int baud) const;
     QStringList Commands() const;
     int DataLinesSent() const;
     int BlockSends() const;     // times the image block went out
@@ -156,6 +163,9 @@ private:
     bool m_wrongChecksums = false;
     bool m_loopback = false;
     int m_onlyBaud = 0;
+    bool m_noiseAtOtherRates = false;
+    int m_writeRate = -1;              // the line's baud rate at the last write
+    QMap<int, qsizetype> m_rateStarts; // where in m_sent each rate's writes began
     int m_badCrcLeft = 0;
     int m_truncatedLeft = 0;
     QByteArray m_received;

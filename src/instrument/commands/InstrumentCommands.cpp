@@ -10,6 +10,10 @@
 DisconnectOffer OfferBeforeDisconnect(const WindowContext& window)
 {
     const InstrumentRecord& record = window.Record;
+    // No sensor said who it is on the port (a search that found nobody left
+    // it open): nothing is sent to whatever is there.
+    if (!record.Connected)
+        return DisconnectOffer::None;
     if (IsFathraOrNerio(record.Instrument.DeviceType) || record.State == StateSleeping)
         return record.State == StateSampling ? DisconnectOffer::StopLogging : DisconnectOffer::None;
     return DisconnectOffer::Sleep;

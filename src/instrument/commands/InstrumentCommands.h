@@ -14,7 +14,8 @@ inline constexpr int StateConfirmTimeoutMs = 3000;
 
 // What the disconnect offers to do first: stop a logging Fathra/Nerio (or a
 // sleeping sensor's logging), or put any other sensor to sleep; nothing for
-// a Fathra/Nerio or a sleeping sensor that is not logging.
+// a Fathra/Nerio or a sleeping sensor that is not logging, and nothing for a
+// port no sensor said who it is on (the window is not connected).
 enum class DisconnectOffer { None, StopLogging, Sleep };
 DisconnectOffer OfferBeforeDisconnect(const WindowContext& window);
 

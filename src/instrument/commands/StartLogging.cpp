@@ -10,8 +10,7 @@ int16_t OpenDataFilesFor(WindowContext& window, const QString& rawFileType, bool
 int16_t PrepareStartLogging(WindowContext& window)
 {
     const LogFileSet& files = window.Record.Files;
-    if (files.RawFileNum == 0 && files.DatFileNum == 0 &&
-        window.View().OpenLogs(QStringLiteral("raw"), true) == -1)
+    if (!LogsOpen(files) && window.View().OpenLogs(QStringLiteral("raw"), true) == -1)
         return -1;
     window.View().StartTick();
     return 1;

@@ -7,7 +7,6 @@
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/connection/SensorChange.h"
 #include "instrument/link/SerialPorts.h"
-#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 
 #include <utility>
@@ -68,35 +67,40 @@ ConnectResult EndAttempt(WindowContext& window, ConnectView& view, ConnectOutcom
     return {outcome, MessagesAfterClosing(closed, message.isEmpty() ? QStringList() : QStringList{message})};
 }
 
-ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool search, int16_t port,
-                            const QString& errorText)
+ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool search, ProbeResult probe,
+                            int16_t port, const QString& errorText)
 {
-    if (ConnectStopped(window))
+    if (probe == ProbeResult::Stopped || ConnectStopped(window))
         return {ConnectOutcome::Stopped, MessagesAfterClosing(ClosePort(window), {})};
+    // The window's tick tells the loss, naming the port: closing the port here
+    // would take its name from the message.
+    if (probe == ProbeResult::PortLost)
+        return EndAttempt(window, view, ConnectOutcome::PortLost);
     if (search) {
-        // The last port tried stays open: the dialog says so.
+        // The last port tried stays open: the dialog says so. What its device
+        // sent while it was probed says nothing of a sensor of the window's.
+        window.Record.State = StateNoConnection;
         return EndAttempt(window, view, ConnectOutcome::NotFound,
                           QStringLiteral("No instrument was detected."));
     }
-    if (window.Link().PortOpen()) {
-        const OperationResult closed = ClosePort(window);
-        if (!view.IsShown())
-            return EndAttempt(window, view, ConnectOutcome::NotFound, QString(), closed);
-        return EndAttempt(window, view, ConnectOutcome::NotFound,
-                          QStringLiteral("No instrument was detected.  If an instrument is connected but "
-                                         "asleep, it may connect on a second attempt.  If not, check your "
-                                         "connections and be sure the port and baud rate are correct."),
-                          closed);
-    }
-    return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
+    if (probe == ProbeResult::PortNotOpened)
+        return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
+    const OperationResult closed = ClosePort(window);
+    if (!view.IsShown())
+        return EndAttempt(window, view, ConnectOutcome::NotFound, QString(), closed);
+    return EndAttempt(window, view, ConnectOutcome::NotFound,
+                      QStringLiteral("No instrument was detected.  If an instrument is connected but "
+                                     "asleep, it may connect on a second attempt.  If not, check your "
+                                     "connections and be sure the port and baud rate are correct."),
+                      closed);
 }
 
-// Holds the window's log input for one attempt (WindowLogs.h); whatever way
-// the attempt ends, the hold ends with it.
+// One attempt as the window's log-input hold sees it (LogInputHold.h):
+// whatever way the attempt ends, the hold is told it is over.
 class HeldLogInput {
 public:
-    explicit HeldLogInput(WindowContext& window) : m_window(window) { HoldLogInput(window); }
-    ~HeldLogInput() { EndLogInputHold(m_window); }
+    explicit HeldLogInput(WindowContext& window) : m_window(window) { window.InputHold.AttemptBegun(); }
+    ~HeldLogInput() { m_window.InputHold.AttemptOver(); }
     HeldLogInput(const HeldLogInput&) = delete;
     HeldLogInput& operator=(const HeldLogInput&) = delete;
 
@@ -111,16 +115,17 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
     InstrumentRecord& record = window.Record;
     record.ConnectState = ConnectBusy;
     record.Connected = false;
-    record.Instrument.DeviceType = DeviceUnknown;
+    // Until a sensor says who it is, the window knows nobody on its port.
+    record.Instrument = InstrumentIdentity{};
     view.UpdateStatus();
     view.SetStatusText(QStringLiteral("Connecting"));
 
     QString errorText;
     const int16_t port = PortNumberFromName(view.PortText());
-    const bool found = search ? SearchForInstrument(window, view)
-                              : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
-    if (!found)
-        return AttemptFailed(window, view, search, port, errorText);
+    const ProbeResult probe = search ? SearchForInstrument(window, view)
+                                     : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
+    if (probe != ProbeResult::Identified)
+        return AttemptFailed(window, view, search, probe, port, errorText);
 
     QStringList messages;
     const CompletionResult completion =
@@ -133,7 +138,9 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
     }
     if (completion == CompletionResult::Refused || completion == CompletionResult::Stopped ||
         ConnectStopped(window)) {
-        const OperationResult closed = ClosePort(window);
+        // A port that went meanwhile was closed by the window's tick, which
+        // told the loss; the window goes on saying so.
+        const OperationResult closed = PortGone(window) ? OperationResult{} : ClosePort(window);
         record.ConnectState = ConnectIdle;
         view.UpdateStatus();
         return {completion == CompletionResult::Refused ? ConnectOutcome::Refused : ConnectOutcome::Stopped,
@@ -222,10 +229,8 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         const int32_t baud = ChosenBaud(view);
         if (ChosenPortRefused(window, port, errorText))
             return PortCannotBeOpened(view, errorText);
+        // The port opened is the model the user named (LogInputHold.h).
         const int16_t opened = OpenPort(window, port, baud, errorText);
-        // The port that sent text nobody said was theirs is closed, or is
-        // now the model the user named.
-        EndUnidentifiedInput(window);
         if (opened != 0)
             return PortCannotBeOpened(view, errorText);
         record.BaudRate = baud;
@@ -233,6 +238,7 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         record.Instrument.DeviceType = chosen.DeviceType;
         record.Instrument.Model = chosen.Model;
         record.Connected = true;
+        window.InputCounters.DroppedDataLines = 0;
         record.Instrument.Serial.clear();
         record.Instrument.Config.clear();
         record.Instrument.Firmware.clear();

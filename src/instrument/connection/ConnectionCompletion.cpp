@@ -9,7 +9,6 @@
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/connection/SensorChange.h"
-#include "instrument/link/WindowLogs.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
@@ -42,13 +41,6 @@ const QString SelectFileAdvice = QStringLiteral(
 bool KeepsNoCalibration(const InstrumentIdentity& sensor)
 {
     return sensor.Model.contains(QLatin1String("-Corvo")) && sensor.Serial.size() < 7;
-}
-
-// The device went away: the window's tick took the loss, told it and closed
-// the port. Nothing more can be read from it.
-bool PortGone(WindowContext& window)
-{
-    return !window.Link().PortOpen();
 }
 
 // Waits up to limitMs for the condition, or until the port is gone; false
@@ -146,7 +138,7 @@ CompletionResult ReadCalibrationOut(WindowContext& window, ConnectView& view, QS
     // The read-out's replies are nothing to save. But logs that go on (the
     // same sensor connecting again) keep whatever they held unsaved, or
     // closing would let it go without a question.
-    if (record.Files.RawFileNum == 0 && record.Files.DatFileNum == 0)
+    if (!LogsOpen(record.Files))
         record.UnsavedData = false;
     return CompletionResult::Completed;
 }
@@ -251,12 +243,15 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
 {
     const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
+    // Lines dropped before are no loss of this sensor's.
+    window.InputCounters.DroppedDataLines = 0;
     // The sensor is known: what it sent meanwhile reaches the window's logs
     // only when they are its own.
     const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
     if (earlier)
-        DropLogInput(window);
-    else if (const OperationResult released = ReleaseLogInput(window); !released.message.isEmpty())
+        window.InputHold.OtherSensorIdentified();
+    else if (const OperationResult released = window.InputHold.OwnSensorIdentified();
+             !released.message.isEmpty())
         messages << released.message;
     const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)

@@ -21,38 +21,61 @@ void AskForIdentification(InstrumentRecord& record)
     record.ResponseText.clear();
 }
 
+// How a wait of the probe ended.
+enum class Waited { Met, TimedOut, Stopped, PortGone };
+
 // Waits until the condition holds or the time since the clock started
-// reaches limitMs; true when the condition held. A stop ends it too.
-bool WaitWithin(const WindowContext& window, const QElapsedTimer& clock, qint64 limitMs,
-                const std::function<bool()>& condition)
+// reaches limitMs. A stop or a gone port ends it at once.
+Waited WaitWithin(WindowContext& window, const QElapsedTimer& clock, qint64 limitMs,
+                  const std::function<bool()>& condition)
 {
     const qint64 left = limitMs - clock.elapsed();
     if (left > 0)
-        WaitUntil([&] { return ConnectStopped(window) || condition(); }, static_cast<int>(left));
-    return !ConnectStopped(window) && condition();
+        WaitUntil([&] { return ConnectStopped(window) || PortGone(window) || condition(); },
+                  static_cast<int>(left));
+    if (ConnectStopped(window))
+        return Waited::Stopped;
+    if (PortGone(window))
+        return Waited::PortGone;
+    return condition() ? Waited::Met : Waited::TimedOut;
+}
+
+ProbeResult ProbeEnd(Waited waited)
+{
+    switch (waited) {
+    case Waited::Stopped:
+        return ProbeResult::Stopped;
+    case Waited::PortGone:
+        return ProbeResult::PortLost;
+    case Waited::Met:
+        return ProbeResult::Identified;
+    case Waited::TimedOut:
+        break;
+    }
+    return ProbeResult::NobodyAnswered;
 }
 
 // The identification, with one retry for a sensor that was busy streaming:
 // its data lines change the window's state, and it is told to stop first.
-bool WaitForIdentification(WindowContext& window, ConnectView& view)
+ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
 {
     InstrumentRecord& record = window.Record;
     QElapsedTimer clock;
     clock.start();
-    WaitWithin(window, clock, ProbeFirstLookMs, [] { return false; });
-    if (ConnectStopped(window))
-        return false;
+    if (const Waited first = WaitWithin(window, clock, ProbeFirstLookMs, [] { return false; });
+        first != Waited::TimedOut)
+        return ProbeEnd(first);
     if (record.IDReceived)
         view.SetStatusText(QStringLiteral(" Found ") + record.Instrument.Model);
     bool retried = false;
     for (;;) {
-        const bool answered = WaitWithin(window, clock, ProbeReplyMs, [&] {
+        const Waited answered = WaitWithin(window, clock, ProbeReplyMs, [&] {
             return record.IDReceived || (!retried && record.State != StateNoConnection);
         });
-        if (ConnectStopped(window) || !answered)
-            return false;
+        if (answered != Waited::Met)
+            return ProbeEnd(answered);
         if (record.IDReceived)
-            return true;
+            return ProbeResult::Identified;
         retried = true;
         clock.restart();
         record.State = StateNoConnection;
@@ -62,9 +85,9 @@ bool WaitForIdentification(WindowContext& window, ConnectView& view)
 }
 
 // Asks for the firmware version (not a Lumivane's, which does not know the
-// command) and waits for it; a Lumivane is given the same time. False when
-// the attempt was stopped meanwhile.
-bool WaitForVersion(WindowContext& window)
+// command) and waits for it; a Lumivane is given the same time. A sensor
+// that does not answer is still identified.
+ProbeResult WaitForVersion(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
     QElapsedTimer clock;
@@ -72,9 +95,10 @@ bool WaitForVersion(WindowContext& window)
     record.Instrument.Firmware = QStringLiteral("0");
     if (!IsLumivane(record.Instrument.DeviceType))
         SendInstrumentCommand(QStringLiteral("VER"), window);
-    WaitWithin(window, clock, ProbeVersionMs, [&] { return LeadingNumber(record.Instrument.Firmware) != 0; });
+    const Waited waited = WaitWithin(window, clock, ProbeVersionMs,
+                                     [&] { return LeadingNumber(record.Instrument.Firmware) != 0; });
     record.PendingCommand.clear();
-    return !ConnectStopped(window);
+    return waited == Waited::TimedOut ? ProbeResult::Identified : ProbeEnd(waited);
 }
 
 } // namespace
@@ -84,13 +108,17 @@ bool ConnectStopped(const WindowContext& window)
     return window.Record.ConnectState == ConnectIdle;
 }
 
-bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText, ConnectView& view)
+bool PortGone(WindowContext& window)
+{
+    return !window.Link().PortOpen();
+}
+
+ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                            ConnectView& view)
 {
     const QuietSensorMessages quiet(window);
     errorText.clear();
     InstrumentRecord& record = window.Record;
-    if (window.Link().PortOpen())
-        window.Link().SetPortOpen(false);
     view.ShowBaud(baud);
     view.ShowPort(PortName(port));
     const QString searching = QStringLiteral(" Searching");
@@ -99,42 +127,48 @@ bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString&
 
     record.CommPort = port;
     if (OpenPort(window, port, baud, errorText) != 0)
-        return false;
+        return ProbeResult::PortNotOpened;
     record.BaudRate = baud;
     window.Link().ClearInput();
     record.State = StateNoConnection;
     QueueToInstrument(window, QStringLiteral("\r\rID\r"));
     AskForIdentification(record);
 
-    if (!WaitForIdentification(window, view)) {
+    if (const ProbeResult identified = WaitForIdentification(window, view);
+        identified != ProbeResult::Identified) {
         record.Connected = false;
-        return false;
+        return identified;
     }
     record.Connected = true;
     record.Instrument.DeviceType = DeviceTypeFromName(record.Instrument.Model);
     view.ShowModel(record.Instrument.DeviceType);
-    if (!WaitForVersion(window)) {
+    if (const ProbeResult version = WaitForVersion(window); version != ProbeResult::Identified) {
         record.Connected = false;
-        return false;
+        return version;
     }
-    return true;
+    return ProbeResult::Identified;
 }
 
-bool SearchForInstrument(WindowContext& window, ConnectView& view)
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
 {
     InstrumentRecord& record = window.Record;
     for (const QString& name : view.ListedPorts()) {
         record.CommPort = PortNumberFromName(name);
         for (const int32_t baud : SearchBaudRates) {
             QString errorText;
-            if (ProbeInstrument(window, record.CommPort, baud, errorText, view)) {
+            const ProbeResult probed = ProbeInstrument(window, record.CommPort, baud, errorText, view);
+            if (probed == ProbeResult::Identified) {
                 view.SetStatusText(u' ' + record.Instrument.Model + QStringLiteral(" found"));
                 view.ShowModel(record.Instrument.DeviceType);
-                return true;
+                return probed;
             }
-            if (ConnectStopped(window))
-                return false;
+            if (probed == ProbeResult::Stopped || ConnectStopped(window))
+                return ProbeResult::Stopped;
+            // A port whose device went away is one more port where nobody
+            // answered: the search goes on with the next port.
+            if (probed == ProbeResult::PortLost)
+                break;
         }
     }
-    return false;
+    return ProbeResult::NobodyAnswered;
 }

@@ -21,22 +21,36 @@ inline constexpr int ProbeFirstLookMs = 1000;
 inline constexpr int ProbeReplyMs = 3000;
 inline constexpr int ProbeVersionMs = 3000;
 
+// How a probe (or a search) ended.
+enum class ProbeResult {
+    Identified,     // a sensor said who it is
+    NobodyAnswered, // nothing identified itself (a search: on any port)
+    PortNotOpened,  // the port could not be opened
+    PortLost,       // the device on the port went away (the window's tick tells the loss)
+    Stopped,        // the attempt was stopped
+};
+
 // Whether the window's connection attempt was stopped.
 bool ConnectStopped(const WindowContext& window);
+// Whether the window's port closed under the attempt: its device went away,
+// and the window's tick tells the loss.
+bool PortGone(WindowContext& window);
 
 // Opens the port at the baud rate and asks the sensor to identify itself. A
 // sensor that answers with something else (it is streaming data) is told to
 // stop and asked once more. Once identified the window is connected, its
 // device type is the model's, and the firmware version has been asked for
-// (a Lumivane is not asked; it gets the same time). Returns false when the
-// port could not be opened (with the reason in errorText), when nothing
-// identified itself, and when the attempt was stopped; the window is then not
-// connected and its port may be open. Sensor messages are not reported while
-// the probe runs.
-bool ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
-                     ConnectView& view);
+// (a Lumivane is not asked; it gets the same time). Every other result
+// leaves the window not connected: the port could not be opened (with the
+// reason in errorText), nothing identified itself (the port stays open), the
+// device went away (the probe ends at once), or the attempt was stopped.
+// Sensor messages are not reported while the probe runs.
+ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                            ConnectView& view);
 
 // Probes each port the view lists, at each of SearchBaudRates, until a sensor
-// identifies itself (true) or every port was tried or the attempt was
-// stopped (false). When nothing was found, the last port tried stays open.
-bool SearchForInstrument(WindowContext& window, ConnectView& view);
+// identifies itself (Identified) or every port was tried (NobodyAnswered) or
+// the attempt was stopped (Stopped). A port whose device goes away is left
+// for the next one. When nothing was found, the last port tried stays open
+// unless its device went.
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view);

@@ -3,7 +3,6 @@
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialInput.h"
 #include "instrument/link/SerialPorts.h"
-#include "instrument/link/WindowLogs.h"
 #include "util/InstUtils.h"
 
 namespace {
@@ -19,8 +18,12 @@ QString WindowNameOf(const WindowContext& window)
     return name.isEmpty() ? QStringLiteral("%1").arg(window.Slot() + 1) : name;
 }
 
+// What was on the port: the sensor connected there (one the user named
+// counts), else a device nobody said who it is.
 QString SensorText(const InstrumentRecord& record)
 {
+    if (!record.Connected)
+        return QStringLiteral("device");
     const DeviceType type = record.Instrument.DeviceType;
     QString sensor = type == DeviceUnknown ? QStringLiteral("sensor") : DeviceTypeName(type);
     if (!record.Instrument.Serial.isEmpty())
@@ -37,7 +40,7 @@ QString LossMessage(const WindowContext& window, const QString& port)
                    QStringLiteral(": the device is gone (a cable or adapter may have come loose).");
     // Logs that keep back what the port sends (no sensor there has said it
     // is theirs) hold nothing of it.
-    if (LogsTakeInput(window))
+    if (window.InputHold.LogsTakeInput())
         text += QStringLiteral("  The data received until then is in the log.");
     text += QStringLiteral("  Connect again once the sensor is back.");
     return text;

@@ -1,6 +1,7 @@
 #include "instrument/connection/SensorChange.h"
 
 #include "instrument/WindowContext.h"
+#include "instrument/connection/InstrumentProbe.h"
 #include "util/UserServices.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 {
     const LogFileSet& files = record.Files;
     const InstrumentIdentity* earlier = nullptr;
-    if (files.RawFileNum != 0 || files.DatFileNum != 0)
+    if (LogsOpen(files))
         earlier = &files.LoggedInstrument;
     else if (!files.LoadedRawFile.isEmpty() || !files.LoadedDatFile.isEmpty())
         earlier = &files.LoadedInstrument;
@@ -59,11 +60,17 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages)
 {
     const InstrumentIdentity& sensor = window.Record.Instrument;
+    const bool portOpen = window.Link().PortOpen();
     if (window.View().CloseEarlierSensorData(earlier) != AnswerCancel)
         return true;
-    messages << QStringLiteral("The ") + SensorName(sensor) +
-                    QStringLiteral(" was not connected: this window keeps the data of the ") +
-                    SensorName(earlier) + QStringLiteral(".  Save or close them first, or connect the ") +
-                    DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
+    QString refusal = QStringLiteral("The ") + SensorName(sensor) +
+                      QStringLiteral(" was not connected: this window keeps the data of the ") +
+                      SensorName(earlier) + u'.';
+    // A sensor whose port went while the user answered is no longer there to
+    // connect anywhere (the window told the loss).
+    if (!portOpen || !PortGone(window))
+        refusal += QStringLiteral("  Save or close them first, or connect the ") +
+                   DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
+    messages << refusal;
     return false;
 }

@@ -30,5 +30,7 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 // chosen, and the window holds data of the earlier sensor: the window
 // closes that data off (WindowView::CloseEarlierSensorData). True when it
 // did, and the connection goes on. False when the user kept the data (the
-// connection ends there), with what to tell the user added to messages.
+// connection ends there), with what to tell the user added to messages: the
+// advice on connecting the sensor elsewhere only while its port is still
+// there.
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages);

@@ -12,7 +12,9 @@ void DispatchInstrumentLine(WindowContext& window, const QString& line)
     window.TerminalQueue.Add(line);
     const LineTypeInfo& info = InfoOf(GetLineType(line));
     InstrumentRecord& record = window.Record;
-    if (info.queued && window.Queue.Add(line))
+    // A line the full queue drops while the lines wait for a sensor to say
+    // who it is was nobody's data yet.
+    if (info.queued && window.Queue.Add(line) && !window.InputHold.LinesHeld())
         ++window.InputCounters.DroppedDataLines;
     if (info.marksDataTime) {
         record.LastDataTime = DateTimeToDayNumber(QDateTime::currentDateTime());

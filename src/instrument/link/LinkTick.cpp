@@ -55,7 +55,7 @@ bool RunLinkTick(WindowContext& window, const TickResultSink& tell, const std::f
     // connection has yet to learn whose logs they may reach; the queue keeps
     // the newest and drops the oldest.
     return GuardedTest("the tick's live-line test", [&] {
-        return window.Record.CalLoaded && window.Queue.size() > 0 && !LogInputHeld(window);
+        return window.Record.CalLoaded && window.Queue.size() > 0 && !window.InputHold.LinesHeld();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "instrument/link/InstrumentMessages.h"
 #include "instrument/link/InstrumentStatusMessages.h"
 #include "instrument/link/LineDispatch.h"
+#include "instrument/link/LogInputHold.h"
 #include "instrument/link/WindowLogs.h"
 #include "instrument/link/WindowXModem.h"
 #include "util/DateUtils.h"
@@ -49,12 +50,8 @@ OperationResult TakeChunk(WindowContext& window, const QString& chunk)
     record.LastActivityTime = Now();
     record.LastActivityClockMs = SteadyClockMs();
     AppendKeepingNewest(record.ResponseText, chunk);
-    // While a connection learns which sensor answers, the text is not the
-    // logs' yet (WindowLogs.h).
-    LogFileSet& files = record.Files;
-    if (files.InputHold == LogInputHold::Waiting)
-        files.HeldRawText += chunk;
-    if (files.InputHold != LogInputHold::None)
+    // Text a sensor has yet to claim is not the logs' (LogInputHold.h).
+    if (!window.InputHold.TakeText(chunk))
         return {};
     record.UnsavedData = true;
     return WriteToRawLog(window, chunk);
@@ -109,6 +106,12 @@ void UpdateInputBusy(WindowContext& window)
 void HandleLine(WindowContext& window, const QString& line)
 {
     InstrumentRecord& record = window.Record;
+    // A port nobody said is theirs: the terminal shows what it sends, and
+    // nothing of it moves the window.
+    if (window.InputHold.PortIsNobodys()) {
+        window.TerminalQueue.Add(line);
+        return;
+    }
     if (line.startsWith(u'*')) {
         record.State = record.Downloading ? StateDownloading : StateSampling;
     } else {
@@ -131,7 +134,7 @@ void TestUnfinishedLine(WindowContext& window)
     const qsizetype from = std::max<qsizetype>(0, scan.MessagesScanned - UnfinishedMessageOverlap);
     scan.Message = FindUnfinishedLineMessage(buffer, from, scan.Message);
     scan.MessagesScanned = buffer.size();
-    if (scan.Message != UnfinishedLineMessage::None)
+    if (scan.Message != UnfinishedLineMessage::None && !window.InputHold.PortIsNobodys())
         window.Record.State = StateOfUnfinishedLine(scan.Message);
 }
 

@@ -2,7 +2,6 @@
 
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
-#include "instrument/link/WindowLogs.h"
 #include "util/ConversionUtils.h"
 #include "util/SerialLink.h"
 #include "util/SerialPortTable.h"
@@ -16,8 +15,10 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
 {
     SerialLink& link = window.Link();
     try {
-        if (link.PortOpen())
+        if (link.PortOpen()) {
             link.SetPortOpen(false);
+            window.InputHold.PortClosed();
+        }
         link.SetCommPort(port);
         link.SetSettings(PortSettingsText(baud));
         link.SetPortOpen(true);
@@ -26,6 +27,11 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
         errorText = error.description();
         return static_cast<int16_t>(error.number());
     }
+    // A line an earlier opening left unfinished is no part of what this one
+    // sends.
+    window.Record.InputBuffer.clear();
+    window.InputScan = InputScanState{};
+    window.InputHold.PortOpened();
     return 0;
 }
 
@@ -39,8 +45,7 @@ OperationResult ClosePort(WindowContext& window)
     } catch (const SerialPortError& error) {
         closed = OperationResult::Failed(QStringLiteral("Error while closing port: ") + error.description());
     }
-    // A port that never said who it is has nothing more to keep back.
-    EndUnidentifiedInput(window);
+    window.InputHold.PortClosed();
     InstrumentRecord& record = window.Record;
     record.CommPort = 0;
     record.Connected = false;

@@ -11,7 +11,6 @@
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
 #include "instrument/link/SerialPorts.h"
-#include "instrument/link/WindowLogs.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/WhenReady.h"
 
@@ -29,6 +28,16 @@ const QString OtherSerial = QStringLiteral("N20919");
 QByteArray DataLine(int number)
 {
     return SensorLines::DataLine(DeviceNerio2, number, 1'765'000'000'000 + number * 1000).toLatin1() + "\r\n";
+}
+
+// A Nerio-2's answer to "ID" while it streams: two data lines before it
+// says who it is.
+QStringList StreamingThenIdentified(const QString& serial)
+{
+    QStringList reply{QString::fromLatin1(DataLine(2).trimmed()), QString::fromLatin1(DataLine(3).trimmed())};
+    reply << SensorLines::IdentificationReply(DeviceNerio2, serial, SensorLines::DefaultConfig(DeviceNerio2),
+                                              SensorLines::DefaultFirmware(DeviceNerio2));
+    return reply;
 }
 
 class ConnectionLogInputTest : public WindowTickConnectionFixture {
@@ -179,19 +188,14 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         } else {
             const QString serial = c.sender == Sender::LoggedNerio ? LoggedSerial : OtherSerial;
             sensor.SetSerial(serial);
-            QStringList reply{QString::fromLatin1(DataLine(2).trimmed()),
-                              QString::fromLatin1(DataLine(3).trimmed())};
-            reply << SensorLines::IdentificationReply(DeviceNerio2, serial,
-                                                      SensorLines::DefaultConfig(DeviceNerio2),
-                                                      SensorLines::DefaultFirmware(DeviceNerio2));
-            sensor.SetReply("ID", reply);
+            sensor.SetReply("ID", StreamingThenIdentified(serial));
         }
         ShownConnectView asking;
         asking.ports = {QStringLiteral("Com 1")};
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
         std::unique_ptr<WhenReady> person;
         if (c.stop)
-            person = std::make_unique<WhenReady>([&] { return !Record().Files.HeldRawText.isEmpty(); },
+            person = std::make_unique<WhenReady>([&] { return !Window(Slot).InputHold.HeldText().isEmpty(); },
                                                  [&] { Record().ConnectState = ConnectIdle; });
 
         const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
@@ -214,17 +218,165 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         EXPECT_TRUE(dat.startsWith(DatBefore()));
         EXPECT_EQ(dat.mid(DatBefore().size()).count("\r\n"), c.logged ? 3 : 0) << "rows added";
         EXPECT_EQ(Record().UnsavedData, c.unsaved);
-        EXPECT_EQ(LogInputHeld(Window(Slot)), c.held);
+        EXPECT_EQ(Window(Slot).InputHold.PortIsNobodys(), c.held);
 
         // The port closes: whatever it kept from the logs goes with it.
         ClosePort(Window(Slot));
-        EXPECT_FALSE(LogInputHeld(Window(Slot)));
+        EXPECT_FALSE(Window(Slot).InputHold.PortIsNobodys());
         if (c.held) {
             EXPECT_EQ(Window(Slot).Queue.size(), 0);
         }
         CloseRawLog(Record().Files);
         CloseDatLog(Record().Files);
     }
+}
+
+// A search opens port after port and rate after rate. On port 1 another
+// device streams data lines and never answers (it listens at 2,400 baud
+// only); port 2 holds a Nerio-2 that understands 9,600 baud only and answers
+// garbled commands with noise at the other rates. Only what port 2 sent since
+// it was opened at 9,600 baud may reach the logs, and only when that Nerio-2
+// is the logs' own.
+TEST_F(ConnectionLogInputTest, ASearchKeepsEveryOtherPortAndRateOutOfTheLogs)
+{
+    enum class Found { LoggedNerio, OtherNerio, Nobody };
+    struct Case {
+        const char* what;
+        Found found;
+        ConnectOutcome outcome;
+        QStringList told;
+        QStringList asked; // whose data the window was asked to close
+        bool portOpen;     // port 2, afterwards
+        bool logged; // the logs hold what port 2 sent at 9,600 baud: raw byte for byte, its lines calibrated
+        bool unsaved;
+        bool nobodys; // port 2 is left nobody's
+    };
+    const QString logged = "Nerio-2 " + LoggedSerial;
+    const Case cases[] = {
+        {"the logs' own sensor",
+         Found::LoggedNerio,
+         ConnectOutcome::Connected,
+         {},
+         {},
+         true,
+         true,
+         true,
+         false},
+        {"another sensor, the hand-over refused",
+         Found::OtherNerio,
+         ConnectOutcome::Refused,
+         {"The Nerio-2 " + OtherSerial + " was not connected: this window keeps the data of the Nerio-2 " +
+          LoggedSerial + ".  Save or close them first, or connect the Nerio-2 in a new window."},
+         {logged},
+         false,
+         false,
+         false,
+         false},
+        {"nobody",
+         Found::Nobody,
+         ConnectOutcome::NotFound,
+         {"No instrument was detected."},
+         {},
+         true,
+         false,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        told.clear();
+        view.asked.clear();
+        view.answer = AnswerCancel;
+        ASSERT_NO_FATAL_FAILURE(OpenLogs());
+        ports.reset(); // port tables nest: the fixture's ends first
+        SimulatedSensor streaming(DeviceNerio2);
+        ASSERT_TRUE(streaming.Start()) << streaming.ErrorText().toStdString();
+        streaming.SetSerial(QStringLiteral("N20199"));
+        streaming.SetOnlyBaudRate(2400);
+        streaming.SetDataInterval(50ms);
+        streaming.SetSampling(true);
+        SimulatedSensor nerio(DeviceNerio2);
+        ASSERT_TRUE(nerio.Start()) << nerio.ErrorText().toStdString();
+        nerio.SetOnlyBaudRate(9600);
+        nerio.SetNoiseAtOtherRates(true);
+        const QString serial = c.found == Found::LoggedNerio ? LoggedSerial : OtherSerial;
+        nerio.SetSerial(serial);
+        if (c.found == Found::Nobody) {
+            nerio.SetReply("ID", {});
+        } else {
+            nerio.SetReply("ID", StreamingThenIdentified(serial));
+        }
+        const ScopedPortTable twoPorts({{1, streaming.DevicePath()}, {2, nerio.DevicePath()}});
+        ShownConnectView asking;
+        asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
+        asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, true);
+        if (c.portOpen) {
+            // The device goes on sending after the attempt.
+            nerio.Send(DataLine(4));
+            ASSERT_TRUE(ReadToTheEnd(nerio));
+        }
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, c.told);
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(view.asked, c.asked);
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
+        EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
+        EXPECT_GT(streaming.DataLinesSent(), 0);
+        EXPECT_FALSE(nerio.SentSinceRate(19200).isEmpty()) << "port 2 answered noise at 19,200 baud";
+        EXPECT_EQ(ReadBytes(RawPath()).toStdString(),
+                  (c.logged ? RawBefore() + nerio.SentSinceRate(9600) : RawBefore()).toStdString());
+        const QByteArray dat = ReadBytes(DatPath());
+        EXPECT_TRUE(dat.startsWith(DatBefore()));
+        EXPECT_EQ(dat.mid(DatBefore().size()).count("\r\n"), c.logged ? 3 : 0) << "rows added";
+        EXPECT_EQ(Record().UnsavedData, c.unsaved);
+        EXPECT_EQ(Window(Slot).InputHold.PortIsNobodys(), c.nobodys);
+        EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 0);
+
+        ClosePort(Window(Slot));
+        CloseRawLog(Record().Files);
+        CloseDatLog(Record().Files);
+    }
+}
+
+// A search that found nobody left its port open, where a device streams data
+// lines faster than the window's queue holds them. The window shows them in
+// its terminal and nothing more: no sampling state, no dropped line, nothing
+// in the logs. The next sensor connected starts its count of dropped lines
+// at 0.
+TEST_F(ConnectionLogInputTest, APortNobodyAnsweredOnDoesNotLookLikeASensorSampling)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogs());
+    Window(Slot).InputCounters.DroppedDataLines = 7; // the logs' sensor's, before
+    SimulatedSensor& streaming = Sensor(DeviceNerio2);
+    streaming.SetOnlyBaudRate(2400);
+    streaming.SetDataInterval(2ms);
+    streaming.SetSampling(true);
+    ShownConnectView asking;
+    ASSERT_EQ(DoConnect(Window(Slot), asking, true).outcome, ConnectOutcome::NotFound);
+    ASSERT_TRUE(Window(Slot).Link().PortOpen());
+    linesRead.clear();
+    ASSERT_TRUE(PollUntil([&] { return linesRead.size() > 2 * WindowQueueSize; }, 60s));
+
+    EXPECT_EQ(Record().State, StateNoConnection);
+    EXPECT_EQ(Record().Instrument, InstrumentIdentity{}) << "the window knows nobody on its port";
+    EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
+    EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 7);
+    EXPECT_EQ(Window(Slot).Queue.size(), 0);
+    EXPECT_EQ(ReadBytes(RawPath()), RawBefore());
+    EXPECT_FALSE(Record().UnsavedData);
+
+    // The logs' own sensor comes on that port.
+    streaming.SetSampling(false);
+    streaming.SetOnlyBaudRate(0);
+    streaming.SetSerial(LoggedSerial);
+    asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+    ASSERT_EQ(DoConnect(Window(Slot), asking, false).outcome, ConnectOutcome::Connected);
+    EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 0);
+    EXPECT_EQ(told, QStringList());
 }
 
 // A search left the port open with nobody identified on it. Once the user
@@ -238,23 +390,25 @@ TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesIts
     ASSERT_NO_FATAL_FAILURE(OpenLogs());
     SimulatedSensor& sensor = Sensor(DeviceNerio2);
     QString error;
+    Window(Slot).InputHold.AttemptBegun();
     ASSERT_EQ(OpenPort(Window(Slot), 1, 19200, error), 0) << error.toStdString();
-    HoldLogInput(Window(Slot));
-    EndLogInputHold(Window(Slot)); // nobody identified, the port left open
+    Window(Slot).InputHold.AttemptOver(); // nobody identified, the port left open
     sensor.Send(DataLine(2));
     ASSERT_TRUE(ReadToTheEnd(sensor));
-    ASSERT_TRUE(LogInputHeld(Window(Slot)));
+    ASSERT_TRUE(Window(Slot).InputHold.PortIsNobodys());
     linesRead.clear();
+    Window(Slot).InputCounters.DroppedDataLines = 5; // the logs' sensor's, before
 
     NamingView naming;
     EXPECT_EQ(ConnectToChosenPort(Window(Slot), naming, true).outcome, ConnectOutcome::PortOpened);
     sensor.Send(DataLine(3));
     ASSERT_TRUE(ReadToTheEnd(sensor));
 
-    EXPECT_FALSE(LogInputHeld(Window(Slot)));
+    EXPECT_FALSE(Window(Slot).InputHold.PortIsNobodys());
     EXPECT_EQ(ReadBytes(RawPath()).toStdString(), (RawBefore() + DataLine(3) + "MARK\r\n").toStdString());
     EXPECT_EQ(ReadBytes(DatPath()).mid(DatBefore().size()).count("\r\n"), 1) << "rows added";
     EXPECT_TRUE(Record().UnsavedData);
+    EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 0) << "a sensor connected anew";
     EXPECT_EQ(told, QStringList());
 }
 

@@ -10,6 +10,7 @@
 #include "datafiles/LogFile.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectAttempt.h"
+#include "instrument/connection/InstrumentProbe.h"
 #include "support/WhenReady.h"
 
 #include <QElapsedTimer>
@@ -108,6 +109,94 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
         EXPECT_EQ(Record().Instrument.DeviceType, c.logsOpen ? DeviceNerio2 : DeviceLumivane6)
             << "unconnected, a window that keeps the earlier sensor's data is that sensor's";
+        CloseRawLog(Record().Files);
+    }
+}
+
+// A device that streams and never says who it is goes away while the
+// window probes its port, in a window that logs a Nerio-2's data: the loss
+// names the port and "the device" on it (nobody the window knew), once, and
+// the probe of that port ends there. A single Connect ends with nothing more
+// said; a search goes on with the next port, where it finds a sensor.
+TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhatItIs)
+{
+    struct Case {
+        const char* what;
+        bool search;
+        ConnectOutcome outcome;
+        bool portOpen;      // afterwards: the sensor the search found on port 2
+        QStringList probes; // the baud rate and the port each probe showed
+    };
+    const Case cases[] = {
+        {"a single Connect", false, ConnectOutcome::PortLost, false, {"19200", "Com 1"}},
+        // Port 1 is not tried again at the next rates: its device is gone.
+        {"a search", true, ConnectOutcome::Connected, true, {"19200", "Com 1", "19200", "Com 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        told.clear();
+        LoadWindowCalibration("cal/nerio2.cal");
+        // The window's sensor before: the Nerio-2 N20918, whose logs are open.
+        Record().Instrument.DeviceType = DeviceNerio2;
+        Record().Instrument.Serial = QStringLiteral("N20918");
+        Record().Files.LoggedInstrument = Record().Instrument;
+        auto raw = std::make_shared<LogFile>(dir.filePath(QStringLiteral("n2E.raw")));
+        ASSERT_TRUE(raw->Open(QIODevice::Truncate));
+        AttachRawLog(Record().Files, raw);
+        Record().UnsavedData = false;
+
+        ports.reset(); // port tables nest: the fixture's ends first
+        SimulatedSensor streaming(DeviceNerio2);
+        ASSERT_TRUE(streaming.Start()) << streaming.ErrorText().toStdString();
+        streaming.SetOnlyBaudRate(2400); // hears nothing the program says
+        streaming.SetDataInterval(std::chrono::milliseconds(20));
+        streaming.SetSampling(true);
+        SimulatedSensor nerio(DeviceNerio2);
+        ASSERT_TRUE(nerio.Start()) << nerio.ErrorText().toStdString();
+        nerio.SetSerial(QStringLiteral("N20918"));
+        const ScopedPortTable twoPorts({{1, streaming.DevicePath()}, {2, nerio.DevicePath()}});
+        ShownConnectView asking;
+        asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
+        asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
+        // The device goes once the probe has asked it again to say who it is
+        // (it streams, so the probe told it to stop first).
+        QElapsedTimer sinceLoss;
+        const WhenReady cable([&] { return Window(Slot).OutgoingText.contains(QStringLiteral("STOP")); },
+                              [&] {
+                                  streaming.HangUp();
+                                  EXPECT_TRUE(PortLossTaken());
+                                  sinceLoss.start();
+                              });
+
+        const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
+        if (!c.search) {
+            // Waiting for the answer that cannot come would take ProbeReplyMs.
+            EXPECT_LT(sinceLoss.elapsed(), ProbeReplyMs / 2) << "the probe ended once the port was gone";
+        }
+        if (c.search) {
+            ASSERT_TRUE(ReadToTheEnd(nerio));
+        }
+
+        QStringList probes;
+        for (const QString& shown : asking.probed)
+            probes << shown.section(QStringLiteral(" ("), 0, 0);
+        EXPECT_EQ(probes, c.probes);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, QStringList());
+        EXPECT_EQ(told.join(u'\n').toStdString(),
+                  ("The window \"2\" lost its connection to the device on Com 1 (" + streaming.DevicePath() +
+                   "): the device is gone (a cable or adapter may have come loose).  Connect again once the "
+                   "sensor is back.")
+                      .toStdString());
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
+        EXPECT_EQ(Record().Connected, c.portOpen);
+        EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
+        EXPECT_EQ(Record().ConnectState, ConnectIdle);
+        // Nothing of the device reached the log; the logs' own sensor, found
+        // on port 2, is logged from its opening on.
+        EXPECT_EQ(ReadBytes(raw->FileName()).toStdString(), (c.search ? nerio.Sent() : "").toStdString());
+        ClosePort(Window(Slot));
         CloseRawLog(Record().Files);
     }
 }

@@ -84,7 +84,7 @@ TEST_F(ConnectionTest, TheProbeIdentifiesASensorOfEachFamily)
         ResetWindow(Slot);
         SimulatedSensor& sim = Sensor(model);
         QString errorText;
-        ASSERT_TRUE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+        ASSERT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::Identified);
         EXPECT_TRUE(Record().Connected);
         EXPECT_EQ(Record().Instrument.DeviceType, model);
         EXPECT_EQ(Record().CommPort, 1);
@@ -110,7 +110,7 @@ TEST_F(ConnectionTest, AStreamingSensorIsStoppedAndAskedAgainOnce)
     sim.SetSampling(true);
     sim.SetReply("ID", {});
     QString errorText;
-    EXPECT_FALSE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+    EXPECT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::NobodyAnswered);
     EXPECT_EQ(sim.Commands(), (QStringList{"ID", "STOP", "ID"}));
     EXPECT_FALSE(sim.IsSampling());
     EXPECT_FALSE(Record().Connected);
@@ -120,14 +120,14 @@ TEST_F(ConnectionTest, AProbeFailsOnAClosedPortAndOnSilence)
 {
     QString errorText;
     SimulatedSensor& sim = Sensor(DeviceLumivane6);
-    EXPECT_FALSE(ProbeInstrument(Window(Slot), 9, 19200, errorText, view));
+    EXPECT_EQ(ProbeInstrument(Window(Slot), 9, 19200, errorText, view), ProbeResult::PortNotOpened);
     EXPECT_FALSE(errorText.isEmpty());
     EXPECT_FALSE(Record().Connected);
 
     sim.SetSilent(true);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ProbeInstrument(Window(Slot), 1, 19200, errorText, view));
+    EXPECT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::NobodyAnswered);
     EXPECT_GE(clock.elapsed(), ProbeReplyMs);
     EXPECT_FALSE(Record().Connected);
     EXPECT_TRUE(Window(Slot).Link().PortOpen()) << "the caller closes it";
@@ -139,7 +139,7 @@ TEST_F(ConnectionTest, TheSearchFindsASensorAtAnotherBaudRate)
 {
     SimulatedSensor& sim = Sensor(DeviceFathra2);
     sim.SetOnlyBaudRate(9600);
-    ASSERT_TRUE(SearchForInstrument(Window(Slot), view));
+    ASSERT_EQ(SearchForInstrument(Window(Slot), view), ProbeResult::Identified);
     EXPECT_EQ(Record().BaudRate, 9600);
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceFathra2);
     EXPECT_EQ(view.statuses.last(), " Fathra-2 found");

@@ -34,6 +34,8 @@ public:
     bool LoadCalibrationChecked() const override { return loadCalibration; }
     QStringList ListedPorts() const override { return ports; }
     void SetStatusText(const QString& text) override { statuses << text; }
+    void ShowPort(const QString& port) override { probed << port; }
+    void ShowBaud(int32_t baud) override { probed << QString::number(baud); }
     void ClearLoadCalibration() override { loadCalibration = false; }
     void CloseDialog() override { closed = true; }
     bool TryReadOutAgain() override
@@ -56,6 +58,7 @@ public:
     bool loadCalibration = false;
     QStringList ports{QStringLiteral("Com 1")};
     QStringList statuses;
+    QStringList probed; // the baud rate and the port each probe showed, in order
     bool closed = false;
     QList<bool> readOutRetries;
     int readOutRetriesAsked = 0;

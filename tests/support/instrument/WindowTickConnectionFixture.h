@@ -33,6 +33,7 @@ struct QuestionAnsweringView : WindowView {
         if (answer != AnswerCancel) {
             CloseRawLog(window->Record.Files);
             CloseDatLog(window->Record.Files);
+            window->InputHold.LogsClosed();
             window->Record.UnsavedData = false;
         }
         return answer;

@@ -47,6 +47,10 @@ void AddOptions(QCommandLineParser& parser)
         {QStringLiteral("wrong-checksums"), QStringLiteral("Send \"*\" records whose checksum is wrong.")},
         {QStringLiteral("hang-up-after"), QStringLiteral("Drop the line after this many seconds."),
          QStringLiteral("seconds")},
+        {QStringLiteral("only-baud"),
+         QStringLiteral("Understand the program only at this baud rate; at any other rate ignore what "
+                        "arrives (with --sampling: a device that streams and never answers)."),
+         QStringLiteral("rate")},
     });
 }
 
@@ -81,6 +85,14 @@ bool Configure(const QCommandLineParser& parser, SimulatedSensor& sim, QString& 
         }
         const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
         sim.WithConversation([&](SensorConversation& sensor) { sensor.Calibration().SetText(lines); });
+    }
+    if (parser.isSet(QStringLiteral("only-baud"))) {
+        const int baud = parser.value(QStringLiteral("only-baud")).toInt(&ok);
+        if (!ok || baud <= 0) {
+            error = QStringLiteral("--only-baud needs a baud rate");
+            return false;
+        }
+        sim.SetOnlyBaudRate(baud);
     }
     sim.SetSampling(parser.isSet(QStringLiteral("sampling")));
     sim.SetSilent(parser.isSet(QStringLiteral("silent")));
