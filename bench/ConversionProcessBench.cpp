@@ -143,12 +143,19 @@ std::vector<std::string> ProgramEnvironment(const QString& folder, bool plainFor
     return environment;
 }
 
+// The generated raw file of that many lines and its calibration, in the
+// folder; false when either cannot be written.
+bool WriteBenchFiles(const QTemporaryDir& dir, GeneratedSensor sensor, int64_t lines)
+{
+    return dir.isValid() && WriteGeneratedRawFile(dir.filePath("big.raw"), sensor, lines) &&
+           WriteGeneratedCalibration(dir.filePath("big.cal"), sensor);
+}
+
 void ConvertWholeProcess(benchmark::State& state, GeneratedSensor sensor, const char* name)
 {
     QTemporaryDir dir;
     const int64_t lines = LineCount();
-    if (!dir.isValid() || !WriteGeneratedRawFile(dir.filePath("big.raw"), sensor, lines) ||
-        !WriteGeneratedCalibration(dir.filePath("big.cal"), sensor)) {
+    if (!WriteBenchFiles(dir, sensor, lines)) {
         state.SkipWithError("cannot write the raw file");
         return;
     }
@@ -242,8 +249,7 @@ void ConvertFormsSideBySide(benchmark::State& state, GeneratedSensor sensor, con
 {
     QTemporaryDir dir;
     const int64_t lines = LineCount();
-    if (!dir.isValid() || !WriteGeneratedRawFile(dir.filePath("big.raw"), sensor, lines) ||
-        !WriteGeneratedCalibration(dir.filePath("big.cal"), sensor)) {
+    if (!WriteBenchFiles(dir, sensor, lines)) {
         state.SkipWithError("cannot write the raw file");
         return;
     }

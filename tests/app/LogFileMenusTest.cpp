@@ -20,16 +20,7 @@ namespace {
 class LogFileMenusTest : public ProgramWindowsFixture {
 protected:
     // A Lumivane-6 on port 1 of the window, stopped.
-    void Connect(int slot)
-    {
-        WindowContext& window = Window(slot);
-        window.Link().SetCommPort(1);
-        window.Link().SetPortOpen(true);
-        window.Record.Instrument.DeviceType = DeviceLumivane6;
-        window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
-        window.Record.Connected = true;
-        window.Record.State = StateStopped;
-    }
+    void Connect(int slot) { ConnectLumivaneOnPortOne(Window(slot)); }
 
     // The sensor sends data lines; the window's tick reads them.
     void SensorSends(int slot, int lines)

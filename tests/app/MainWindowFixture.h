@@ -84,6 +84,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // The window's port 1 holds a stopped Lumivane-6 LV6-0042 that said who
+    // it is.
+    static void ConnectLumivaneOnPortOne(WindowContext& window)
+    {
+        window.Link().SetCommPort(1);
+        window.Link().SetPortOpen(true);
+        window.Record.Instrument.DeviceType = DeviceLumivane6;
+        window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
+        window.Record.Connected = true;
+        window.Record.State = StateStopped;
+    }
+
     QTemporaryDir temp;
     ScopedFakeSerialLinks links{{1, 2, 3, 4, 5, 6}};
     FakeUserServices user;

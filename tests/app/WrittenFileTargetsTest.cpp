@@ -153,12 +153,7 @@ protected:
     {
         const int slot = OpenWindow();
         WindowContext& window = Window(slot);
-        window.Link().SetCommPort(1);
-        window.Link().SetPortOpen(true);
-        window.Record.Instrument.DeviceType = DeviceLumivane6;
-        window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
-        window.Record.Connected = true;
-        window.Record.State = StateStopped;
+        ConnectLumivaneOnPortOne(window);
         EXPECT_EQ(PrepareStartLogging(window), 1);
         window.Record.State = StateSampling;
         auto& link = dynamic_cast<FakeSerialLink&>(window.Link());
