@@ -26,7 +26,9 @@ public:
     void SetSettings(const QString& settings) override;
     bool PortOpen() const override;
     void SetPortOpen(bool open) override;
-    bool DeviceLost() const override { return m_lost; }
+    // A device that vanished reads lost from the moment the port reads
+    // closed, before the port is actually closed at the next poll.
+    bool DeviceLost() const override { return m_lost || m_vanished; }
     QString Input() override;
     int InBufferCount() override;
     void ClearInput() override;

@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -212,7 +213,10 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
     // The download ends at once, not after waiting for input from a gone port.
     EXPECT_LT(sinceHangUp.elapsed(), DownloadLimits::QuietInputMs);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    // The window tells the lost sensor once, with where what arrived is.
+    // The window tells the lost sensor once, with where what arrived is: its
+    // tick posts the message, which comes once the event loop runs.
+    ASSERT_TRUE(PollUntil([&] { return !user.messages().isEmpty(); }, 10s));
+    QCoreApplication::processEvents();
     ASSERT_EQ(user.messages().size(), 1) << user.messages().join(u'\n').toStdString();
     EXPECT_TRUE(user.messages().front().contains(" lost its connection to the " + DeviceTypeName(GetParam())))
         << user.messages().front().toStdString();

@@ -209,7 +209,18 @@ TEST_F(SerialPortControlTest, TheEventLoopAloneNoticesAHangUp)
     SerialPortControl port;
     Open(port);
     sim.HangUp();
-    EXPECT_TRUE(PollUntil([&] { return !port.PortOpen(); }, 30s));
+    // From the moment the port reads closed it reads lost too: a download or
+    // a probe that looks in between must not take the loss for a close.
+    bool lostWhenClosed = false;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            if (port.PortOpen())
+                return false;
+            lostWhenClosed = port.DeviceLost();
+            return true;
+        },
+        30s));
+    EXPECT_TRUE(lostWhenClosed);
 }
 
 } // namespace
