@@ -11,6 +11,16 @@ qsizetype Less(qsizetype position, qsizetype count)
 
 } // namespace
 
+qsizetype AppendKeepingNewest(QString& text, const QString& chunk)
+{
+    text += chunk;
+    const qsizetype excess = text.size() - ReceivedTextCap;
+    if (excess <= 0)
+        return 0;
+    text.remove(0, excess);
+    return excess;
+}
+
 void InputScanState::DropFront(qsizetype count)
 {
     BufferLength = Less(BufferLength, count);

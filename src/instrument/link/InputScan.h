@@ -18,6 +18,11 @@
 // sensor line comes near it, so only text that never ends a line is cut.
 constexpr qsizetype ReceivedTextCap = 64 * 1024;
 
+// Appends received text, keeping only the newest ReceivedTextCap characters.
+// Returns how many characters left the front. (Removing from the front of a
+// QString moves no text, so this costs only the text appended.)
+qsizetype AppendKeepingNewest(QString& text, const QString& chunk);
+
 // The messages of a line the sensor has not finished, first row first.
 enum class UnfinishedLineMessage { None, OpeningShutter, ClosingShutter, Done };
 

@@ -116,9 +116,7 @@ bool LogInputHold::TakeText(const QString& chunk)
         // A window without logs has nothing to keep it from.
         if (!LogsOpen())
             return true;
-        m_heldText += chunk;
-        if (const qsizetype excess = m_heldText.size() - ReceivedTextCap; excess > 0)
-            m_heldText.remove(0, excess);
+        AppendKeepingNewest(m_heldText, chunk);
         return false;
     case State::Dropped:
     case State::Unidentified:

@@ -1,6 +1,7 @@
 #include "instrument/link/SerialInput.h"
 
 #include "instrument/WindowContext.h"
+#include "instrument/link/InputScan.h"
 #include "instrument/link/InstrumentMessages.h"
 #include "instrument/link/InstrumentStatusMessages.h"
 #include "instrument/link/LineDispatch.h"
@@ -19,19 +20,6 @@ namespace {
 double Now()
 {
     return DateTimeToDayNumber(QDateTime::currentDateTime());
-}
-
-// Appends received text, keeping only the newest ReceivedTextCap characters.
-// Returns how many characters left the front. (Removing from the front of a
-// QString moves no text, so this costs only the text appended.)
-qsizetype AppendKeepingNewest(QString& text, const QString& chunk)
-{
-    text += chunk;
-    const qsizetype excess = text.size() - ReceivedTextCap;
-    if (excess <= 0)
-        return 0;
-    text.remove(0, excess);
-    return excess;
 }
 
 // A failed read counts as nothing received; the next tick tries again.
