@@ -48,8 +48,25 @@ public:
         ConnectForm connect(Window(slot), owner);
         connect.SetLoadCalibration(loadCalibration);
         connect.ConnectClicked();
-        if (!Window(slot).Record.Connected)
+        if (!Window(slot).OnPort.IsWindowsSensor())
             return ::testing::AssertionFailure() << "the window did not connect";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The same through Search: the search finds the sensor on port 1 (or
+    // nobody, as the sensor answers). What the window asks comes from the
+    // user's answers.
+    ::testing::AssertionResult Search(int slot, QWidget* owner)
+    {
+        if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
+            return served;
+        m_slot = slot;
+        m_port.ForgetWindow();
+        if (MainForm* form = MainFormOf(slot))
+            m_port.RecordReminders(*form);
+        ConnectForm connect(Window(slot), owner);
+        connect.SetLoadCalibration(true);
+        connect.SearchClicked();
         return ::testing::AssertionSuccess();
     }
 
@@ -59,7 +76,7 @@ public:
 
     void Release()
     {
-        if (m_slot >= 0 && Window(m_slot).Record.Connected)
+        if (m_slot >= 0 && Window(m_slot).OnPort.IsWindowsSensor())
             ClosePort(Window(m_slot));
         m_slot = -1;
         m_port.Release();
