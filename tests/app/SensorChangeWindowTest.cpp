@@ -113,6 +113,21 @@ protected:
         EXPECT_FALSE(SaveFormPicture(&form, QString::fromLatin1(name)).isEmpty());
     }
 
+    // A new window connects to the Nerio-4 N40108, records, and is
+    // disconnected: its logs hold the Nerio-4's unsaved data.
+    void WindowWithUnsavedNerio4Data()
+    {
+        slot = OpenWindow();
+        SensorWindowConnection connection;
+        SimulatedSensor& nerio = connection.Make(DeviceNerio4);
+        nerio.SetSerial(QStringLiteral("N40108"));
+        nerio.SetDataInterval(20ms);
+        ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+        ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
+        ASSERT_NO_FATAL_FAILURE(Disconnect());
+    }
+
     // The window goes, its logs with it, before the next case's window.
     void EndCase(SensorWindowConnection& connection)
     {
@@ -384,17 +399,7 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        slot = OpenWindow();
-        {
-            SensorWindowConnection connection;
-            SimulatedSensor& nerio = connection.Make(DeviceNerio4);
-            nerio.SetSerial(QStringLiteral("N40108"));
-            nerio.SetDataInterval(20ms);
-            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
-            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
-            ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
-            ASSERT_NO_FATAL_FAILURE(Disconnect());
-        }
+        ASSERT_NO_FATAL_FAILURE(WindowWithUnsavedNerio4Data());
         const QString rawTemp = Files().RawTempFile;
         ASSERT_TRUE(QFile::exists(rawTemp));
         const QByteArray rawBefore = ReadBytes(rawTemp);
@@ -477,17 +482,7 @@ TEST_F(SensorChangeWindowTest, ASearchThatFindsAnotherSensorLeavesThePanelsToThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        slot = OpenWindow();
-        {
-            SensorWindowConnection connection;
-            SimulatedSensor& nerio = connection.Make(DeviceNerio4);
-            nerio.SetSerial(QStringLiteral("N40108"));
-            nerio.SetDataInterval(20ms);
-            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
-            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
-            ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
-            ASSERT_NO_FATAL_FAILURE(Disconnect());
-        }
+        ASSERT_NO_FATAL_FAILURE(WindowWithUnsavedNerio4Data());
         const QStringList nerioPanels = Panels(slot);
         ASSERT_NE(nerioPanels, newWindowPanels);
 

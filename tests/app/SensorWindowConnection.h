@@ -39,15 +39,8 @@ public:
     // against the sensor instead of reading the sensor's out.
     ::testing::AssertionResult Connect(int slot, QWidget* owner, bool loadCalibration = true)
     {
-        if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
+        if (::testing::AssertionResult served = Attempt(slot, owner, loadCalibration, false); !served)
             return served;
-        m_slot = slot;
-        m_port.ForgetWindow();
-        if (MainForm* form = MainFormOf(slot))
-            m_port.RecordReminders(*form);
-        ConnectForm connect(Window(slot), owner);
-        connect.SetLoadCalibration(loadCalibration);
-        connect.ConnectClicked();
         if (!Window(slot).OnPort.IsWindowsSensor())
             return ::testing::AssertionFailure() << "the window did not connect";
         return ::testing::AssertionSuccess();
@@ -56,19 +49,7 @@ public:
     // The same through Search: the search finds the sensor on port 1 (or
     // nobody, as the sensor answers). What the window asks comes from the
     // user's answers.
-    ::testing::AssertionResult Search(int slot, QWidget* owner)
-    {
-        if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
-            return served;
-        m_slot = slot;
-        m_port.ForgetWindow();
-        if (MainForm* form = MainFormOf(slot))
-            m_port.RecordReminders(*form);
-        ConnectForm connect(Window(slot), owner);
-        connect.SetLoadCalibration(true);
-        connect.SearchClicked();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult Search(int slot, QWidget* owner) { return Attempt(slot, owner, true, true); }
 
     // The window's reminder recording ends, for a test that closes the
     // window itself.
@@ -84,6 +65,24 @@ public:
     }
 
 private:
+    // The sensor serves, and the connect dialog's Connect or Search runs.
+    ::testing::AssertionResult Attempt(int slot, QWidget* owner, bool loadCalibration, bool search)
+    {
+        if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
+            return served;
+        m_slot = slot;
+        m_port.ForgetWindow();
+        if (MainForm* form = MainFormOf(slot))
+            m_port.RecordReminders(*form);
+        ConnectForm connect(Window(slot), owner);
+        connect.SetLoadCalibration(loadCalibration);
+        if (search)
+            connect.SearchClicked();
+        else
+            connect.ConnectClicked();
+        return ::testing::AssertionSuccess();
+    }
+
     std::unique_ptr<SimulatedSensor> m_sensor;
     SensorOnPortOne m_port;
     int m_slot = -1;
