@@ -49,6 +49,8 @@ struct BenchWindow {
         previous = InstallSerialLinkFactory([] { return std::make_unique<BenchLink>(); });
         window.ResetForNewWindow();
         link = static_cast<BenchLink*>(&window.Link());
+        // The window's own sensor sends: its lines take the whole path.
+        window.OnPort.SensorBecameWindows(window.Record.Instrument);
     }
     ~BenchWindow()
     {

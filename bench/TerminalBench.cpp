@@ -39,7 +39,7 @@ void FullTerminalTick(benchmark::State& state, bool shown)
         for (auto _ : state) {
             state.PauseTiming();
             for (const QString& line : lines)
-                window.TerminalQueue.Add(line);
+                window.TerminalQueue.Add({line, true});
             state.ResumeTiming();
             terminal.Refresh();
             if (shown)

@@ -43,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window.ResetForNewWindow();
     auto& link = static_cast<FuzzSerialLink&>(window.Link());
     InstrumentRecord& record = window.Record;
+    // The window's own sensor sends, or (a bit of the input says) a port
+    // nobody said who they are on.
+    if ((data[1] & 8) == 0)
+        window.OnPort.SensorBecameWindows(record.Instrument);
     record.Downloading = (data[1] & 1) != 0;
     // A pending command keeps its reply lines; a Fathra/Nerio calibration
     // dump keeps more of them than any other.
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         link.pending = stream.mid(at, pieceSize);
         ProcessSerialInput(window);
         while (window.TerminalQueue.size() > 0)
-            lines << window.TerminalQueue.GetNext();
+            lines << window.TerminalQueue.GetNext().Text;
         FUZZ_CHECK(record.InputBuffer.size() <= ReceivedTextCap &&
                    record.ResponseText.size() <= ReceivedTextCap);
         FUZZ_CHECK(record.ReplyCount >= 0 && record.ReplyCount <= ReplyLineLimit(record.PendingCommand));

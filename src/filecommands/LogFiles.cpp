@@ -109,9 +109,6 @@ struct CloseManner {
     bool force = false;
     // Asks before closing logs the window's sensor is sending into.
     bool askWhileSending = true;
-    // The sensor whose data the logs hold, as the question names it; none:
-    // the window's sensor.
-    const InstrumentIdentity* dataSensor = nullptr;
 };
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
@@ -119,7 +116,10 @@ struct CloseManner {
 int32_t AskToCloseLogs(WindowContext& window, const CloseManner& manner, bool& deleteTemps)
 {
     InstrumentRecord& record = window.Record;
-    const InstrumentIdentity& sensor = manner.dataSensor ? *manner.dataSensor : record.Instrument;
+    // The questions name the sensor whose data the logs hold, whoever is on
+    // the port now (nobody after a failed search, another sensor asking for
+    // the window).
+    const InstrumentIdentity& sensor = SensorOfLogs(record);
     const QString model = DeviceTypeName(sensor.DeviceType);
     if (record.UnsavedData) {
         const int answer =
@@ -241,7 +241,7 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
             DeleteTempLog(files.DatTempFile);
         files.DatFileName.clear();
     }
-    window.InputHold.LogsClosed();
+    window.OnPort.LogsClosed();
     record.UnsavedData = false;
     window.View().ShowFileControls(false, false);
     EnableGraphCommands(window, false);
@@ -263,16 +263,15 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
     return CloseLogsAndShownFile(window, manner);
 }
 
-int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier)
+int32_t CloseEarlierSensorData(WindowContext& window)
 {
     // Nothing of the new sensor reaches the logs, whatever it sends: only
-    // their own unsaved data are asked about, naming their sensor (a Save As
-    // names their sensor's data too: WindowDataName). The window stays the
-    // new sensor's meanwhile: its tick goes on reading that sensor's port,
-    // and a loss of the port names the device that was there.
+    // their own unsaved data are asked about, naming their sensor (as every
+    // question about the logs does: SensorOfLogs). The
+    // window stays the new sensor's meanwhile: its tick goes on reading that
+    // sensor's port, and a loss of the port names the sensor that was there.
     CloseManner manner;
     manner.askWhileSending = false;
-    manner.dataSensor = &earlier;
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity sensor = record.Instrument;
     const int32_t closed = CloseLogsAndShownFile(window, manner);
@@ -282,6 +281,9 @@ int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& 
     if (closed == -1)
         return -1;
     ClearChartData(window);
+    // Lines the tick has yet to take were the earlier sensor's: they reach
+    // neither its closed logs nor the new sensor's chart.
+    window.Queue.Clear();
     // The last samples (what the panels show, what a line that leaves a
     // value out keeps) were the earlier sensor's.
     record.LastRaw = RawSample{};

@@ -68,14 +68,14 @@ QString SaveFileErrorText(const CopyFailure& failure, const QString& destFile, c
 void SaveFileErrorDialog(WindowContext& window, const CopyFailure& failure, const QString& destFile,
                          const QString& tempFile);
 
-// Another sensor than earlier, whose data the window holds, is connecting
-// in the window (instrument/connection/SensorChange.h): the logs are closed
-// as CloseDataFiles closes them, asking only about their unsaved data (named
-// as earlier's), the file shown is no longer shown, the chart is emptied and
-// the window's companions are told (EarlierSensorDataClosed). The window's
-// model stays the new sensor's. -1 when the user kept the data, which then
-// stay as they were; else 1.
-int32_t CloseEarlierSensorData(WindowContext& window, const InstrumentIdentity& earlier);
+// Another sensor than the one whose data the window holds is connecting in
+// the window (instrument/connection/SensorChange.h): the logs are closed as
+// CloseDataFiles closes them, asking only about their unsaved data (named as
+// their sensor's), the file shown is no longer shown, the chart is emptied
+// and the window's companions are told (EarlierSensorDataClosed). The
+// window's model stays the new sensor's. -1 when the user kept the data,
+// which then stay as they were; else 1.
+int32_t CloseEarlierSensorData(WindowContext& window);
 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading

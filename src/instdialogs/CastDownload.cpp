@@ -244,7 +244,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
         end = CastEnd::WriteFailed;
     CloseRawLog(record.Files);
     CloseDatLog(record.Files);
-    window.InputHold.LogsClosed();
+    window.OnPort.LogsClosed();
     record.UnsavedData = false;
     failure = CastFailureText(cast, end, files, error, record.CastEnded);
     written = NamesOf(files);

@@ -12,12 +12,23 @@
 
 namespace {
 
-// Decodes into scratch copies and keeps them only when the line decoded and
-// calibrated, so a bad line leaves the window's last samples as they were.
-bool DecodeTerminalLine(InstrumentRecord& record, LineDecoding decoding, LineType type, const QString& line)
+// The last samples as one line leaves them (a value the line leaves out keeps
+// the window's last one).
+struct DecodedSamples {
+    RawSample raw;
+    CalibratedSample calibrated;
+};
+
+// Decodes into copies of the window's last samples, so a bad line leaves
+// them as they were; false when the line does not decode or calibrate. A
+// line the terminal does not decode leaves the copies as they are.
+bool DecodeTerminalLine(InstrumentRecord& record, LineDecoding decoding, LineType type, const QString& line,
+                        DecodedSamples& decoded)
 {
-    RawSample raw = record.LastRaw;
-    CalibratedSample calibrated = record.LastCalibrated;
+    RawSample& raw = decoded.raw;
+    CalibratedSample& calibrated = decoded.calibrated;
+    raw = record.LastRaw;
+    calibrated = record.LastCalibrated;
     bool calibrate = false;
     switch (decoding) {
     case LineDecoding::None:
@@ -58,8 +69,6 @@ bool DecodeTerminalLine(InstrumentRecord& record, LineDecoding decoding, LineTyp
         else
             CalibrateCorvoSample(raw, calibration, constants, calibrated);
     }
-    record.LastRaw = raw;
-    record.LastCalibrated = calibrated;
     return true;
 }
 
@@ -80,22 +89,32 @@ void ShowLine(TerminalBoxLines& shown, TerminalShow show, const QString& line, c
     }
 }
 
-void HandleLine(WindowContext& window, bool rawDecimal, TerminalBoxLines& shown, const QString& line)
+void HandleLine(WindowContext& window, bool rawDecimal, TerminalBoxLines& shown, const TerminalLine& received)
 {
+    const QString& line = received.Text;
     const LineType type = GetLineType(line);
     const LineTypeInfo& info = InfoOf(type);
     const TerminalShow show = rawDecimal ? info.asDecimal : info.asHex;
     const LineDecoding decoding = info.terminalDecodes ? info.decoding : LineDecoding::None;
-    bool decoded = false;
+    InstrumentRecord& record = window.Record;
+    DecodedSamples decoded;
+    bool ok = false;
     try {
-        decoded = DecodeTerminalLine(window.Record, decoding, type, line);
+        ok = DecodeTerminalLine(record, decoding, type, line, decoded);
     } catch (const std::exception&) {
-        decoded = false; // a value the calibration could not take: as an undecodable line
+        ok = false; // a value the calibration could not take: as an undecodable line
+    }
+    // Only the window's sensor's lines are its last samples: another
+    // device's (one being probed, one the window did not keep) are shown
+    // and nothing more.
+    if (ok && received.OfWindowsSensor) {
+        record.LastRaw = decoded.raw;
+        record.LastCalibrated = decoded.calibrated;
     }
     // The received line is shown as it came; a decimal row only from a line
     // that decoded.
-    if (decoded || show == TerminalShow::Line)
-        ShowLine(shown, show, line, window.Record.LastRaw);
+    if (ok || show == TerminalShow::Line)
+        ShowLine(shown, show, line, decoded.raw);
 }
 
 void SetPanel(QString& panel, const QString& text, bool& changed)

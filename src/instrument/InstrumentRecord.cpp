@@ -58,3 +58,9 @@ StringQueue& EnsureDirQueue(InstrumentRecord& record)
     }
     return *record.DirQueue;
 }
+
+const InstrumentIdentity& SensorOfLogs(const InstrumentRecord& record)
+{
+    const InstrumentIdentity& logged = record.Files.LoggedInstrument;
+    return logged.DeviceType != DeviceUnknown ? logged : record.Instrument;
+}

@@ -4,7 +4,9 @@
 // instrument state, the pending command with its reply lines and completion
 // flags, the download and XMODEM state, the log files, the last samples and
 // the sampling parameters read from the sensor. Each main window's
-// WindowContext holds one (WindowContext.h).
+// WindowContext holds one (WindowContext.h). Who is on the window's port
+// (nobody, a sensor being probed or identified, the window's sensor) is not
+// kept here: the window's port owner answers it (link/PortOwner.h).
 //
 // It is plain shared data. The input side fills it from the window's tick,
 // the command layer starts commands and turns replies into flags, and waiting
@@ -76,7 +78,6 @@ struct InstrumentRecord {
     int16_t CommPort = 0;   // 0 while the port is closed
     int32_t BaudRate = 0;
     bool InputBusy = false; // received text is still arriving
-    bool Connected = false; // a sensor is identified on the open port (or chosen without identification)
     InstState State = StateUnknown;
     InstState ShownState = StateUnknown;
     int16_t StartCountdown = 0; // seconds of the sensor's announced start delay
@@ -109,6 +110,11 @@ struct InstrumentRecord {
     SampleParams Sampling;
     bool SampleParamsReceived = false;
 };
+
+// The sensor whose data the window's logs hold, which every question and
+// message about them names: the sensor they were opened for, else (logs
+// opened before any sensor was known) the window's sensor.
+const InstrumentIdentity& SensorOfLogs(const InstrumentRecord& record);
 
 // The number of reply lines kept for the pending command.
 int ReplyLineLimit(const QString& pendingCommand);

@@ -47,7 +47,7 @@ void WindowContext::ResetForNewWindow()
     TerminalQueue.SetMaxSize(WindowQueueSize);
     InputCounters = {};
     InputScan = {};
-    InputHold.Reset();
+    OnPort.Reset();
     fReportErrors = true;
     StatusControls = {};
     ReadOut = {};

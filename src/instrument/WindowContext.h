@@ -18,11 +18,12 @@
 #include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
-#include "instrument/link/LogInputHold.h"
+#include "instrument/link/PortOwner.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
 #include "util/OperationResult.h"
+#include "util/RingQueue.h"
 #include "util/SerialLink.h"
 #include "util/StringQueue.h"
 
@@ -37,6 +38,14 @@ class PlotWindowControls;
 
 // The window's and the terminal's line queues hold up to 999 lines.
 constexpr int WindowQueueSize = 1000;
+
+// A line for the window's terminal: as it was received, and whether it was
+// the window's sensor's when it arrived (PortOwner.h). The terminal shows
+// every line; only the window's sensor's set its last samples and panels.
+struct TerminalLine {
+    QString Text;
+    bool OfWindowsSensor = false;
+};
 
 // What the input side counts for one window between ticks.
 struct WindowInputCounters {
@@ -107,13 +116,13 @@ public:
     // Data lines of the window's sensor, waiting for the window's tick.
     StringQueue Queue;
     // Every line received, waiting for the window's terminal.
-    StringQueue TerminalQueue;
+    RingQueue<TerminalLine> TerminalQueue;
     WindowInputCounters InputCounters;
     // How far the input side searched InputBuffer (SerialInput.h).
     InputScanState InputScan;
-    // What becomes of what the port sends before a sensor there has said
-    // who it is (LogInputHold.h).
-    LogInputHold InputHold{*this};
+    // Who is on the window's port, and what becomes of what it sends before
+    // a sensor there has said who it is (PortOwner.h).
+    PortOwner OnPort{*this};
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;

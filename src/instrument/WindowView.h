@@ -33,10 +33,9 @@ public:
     virtual bool IsInFront() { return false; }
 
     // ---- What only the user can do ----
-    // The connect dialog for the window, modally; the caller then looks at
-    // the window's Connected flag. Returns AnswerCancel when the user closed
-    // or stopped the dialog, or the window has none (it cannot become
-    // connected); else AnswerYes.
+    // The connect dialog for the window, modally; the caller then asks the
+    // window's port owner whether its sensor is there (PortOwner.h). Returns AnswerCancel when the user
+    // closed or stopped the dialog, or the window has none (it cannot become connected); else AnswerYes.
     virtual int ShowConnectDialog() { return AnswerCancel; }
     // The window's select-calibration command (a calibration file chosen by
     // the user, loaded into the window); AnswerCancel when none was chosen.

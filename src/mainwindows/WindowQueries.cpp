@@ -20,14 +20,12 @@ QString WindowDataName(const WindowContext& window)
         return record.Files.LoadedDatFile;
     if (!record.Files.LoadedRawFile.isEmpty())
         return record.Files.LoadedRawFile;
-    if (!record.Files.Untitled && !record.Connected)
+    if (!record.Files.Untitled && !window.OnPort.IsWindowsSensor())
         return QString();
     // Open logs are named after the sensor whose data they hold, also while
     // another sensor connecting in their window asks for them to be saved.
-    const LogFileSet& files = record.Files;
-    const bool logsOpen = LogsOpen(files);
-    if (logsOpen && files.LoggedInstrument.DeviceType != DeviceUnknown)
-        return files.LoggedInstrument.Serial;
+    if (LogsOpen(record.Files))
+        return SensorOfLogs(record).Serial;
     return record.Instrument.Serial;
 }
 
@@ -56,7 +54,9 @@ int16_t CalibrationSourceKind(WindowContext& window)
         return CalSourceDatFile;
     if (!EnsureCalibration(record).SourceFile().isEmpty())
         return CalSourceFile;
-    if (record.Connected)
+    // Read out of the sensor on the port: the window's, or one whose
+    // connection completes with the calibration it just sent.
+    if (window.OnPort.SensorOnPort())
         return CalSourceInstrument;
     return CalSourceNone;
 }
@@ -66,7 +66,7 @@ DeviceType GetWindowDeviceType(WindowContext& window)
     InstrumentRecord& record = window.Record;
     if (!record.Files.LoadedRawFile.isEmpty() || !record.Files.LoadedDatFile.isEmpty())
         return record.Files.LoadedInstrument.DeviceType;
-    if (!record.Connected)
+    if (!window.OnPort.IsWindowsSensor())
         return DeviceUnknown;
     return EnsureCalibration(record).DeviceType;
 }

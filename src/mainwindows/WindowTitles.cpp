@@ -1,10 +1,10 @@
 #include "mainwindows/WindowTitles.h"
 
+#include "instrument/HeldDataTitle.h"
 #include "instrument/WindowContext.h"
 #include "mainwindows/MainWindowServices.h"
 #include "mainwindows/MainWindowSlots.h"
 #include "util/ConversionUtils.h"
-#include "util/PathUtils.h"
 
 namespace {
 
@@ -18,36 +18,21 @@ QString PortText(const InstrumentRecord& record)
     return QStringLiteral("Port") + LeadingBlankNumberText(record.CommPort);
 }
 
-// The name of the open logs: "untitled" (and the window's number after the
-// first) until the user names them, else the names of the files they were
-// saved to: "cast (raw, dat)" for a pair of one name.
-QString LogName(int slot, const LogFileSet& files)
+// The serial number of the sensor on the window's port, as the port's owner
+// knows it; "" when nobody said who they are (or said no serial number).
+QString SerialOnPort(const WindowContext& window)
 {
-    if (files.Untitled) {
-        if (slot == 0)
-            return QStringLiteral("untitled");
-        return QStringLiteral("untitled") + LeadingBlankNumberText(slot + 1);
-    }
-    const bool raw = files.RawFileNum != 0 && !files.RawFileName.isEmpty();
-    const bool dat = files.DatFileNum != 0 && !files.DatFileName.isEmpty();
-    if (raw && dat) {
-        if (GetBaseName(files.RawFileName) != GetBaseName(files.DatFileName))
-            return GetFileName(files.RawFileName) + QStringLiteral(", ") + GetFileName(files.DatFileName);
-        return GetBaseName(files.RawFileName) + QStringLiteral(" (") + GetExtension(files.RawFileName) +
-               QStringLiteral(", ") + GetExtension(files.DatFileName) + QStringLiteral(")");
-    }
-    if (!raw && !dat)
-        return GetFileName(files.RawFileNum != 0 ? files.RawFileName : files.DatFileName);
-    return GetFileName(raw ? files.RawFileName : files.DatFileName);
+    return window.OnPort.SensorOnPort() ? window.OnPort.Sensor().Serial : QString();
 }
 
 QString WindowName(WindowContext& window)
 {
     const InstrumentRecord& record = window.Record;
     const LogFileSet& files = record.Files;
-    const QString& serial = record.Instrument.Serial;
+    const QString serial = SerialOnPort(window);
+    const QString held = HeldDataTitle(window);
     if (LogsOpen(files)) {
-        QString name = LogName(window.Slot(), files);
+        QString name = held;
         if (PortOpen(window)) {
             if (!serial.isEmpty())
                 name += QStringLiteral(" (") + serial + QStringLiteral(")");
@@ -56,10 +41,8 @@ QString WindowName(WindowContext& window)
         }
         return name;
     }
-    if (!files.LoadedRawFile.isEmpty())
-        return GetFileName(files.LoadedRawFile);
-    if (!files.LoadedDatFile.isEmpty())
-        return GetFileName(files.LoadedDatFile);
+    if (!held.isEmpty())
+        return held;
     if (PortOpen(window))
         return serial.isEmpty() ? QStringLiteral(" ") + PortText(record) : serial;
     return QStringLiteral("No connection");
@@ -77,8 +60,8 @@ QString TerminalTitleText(WindowContext& window)
     QString title;
     if (PortOpen(window)) {
         title = PortText(window.Record);
-        if (!window.Record.Instrument.Serial.isEmpty())
-            title += QStringLiteral(" (") + window.Record.Instrument.Serial + QStringLiteral(")");
+        if (const QString serial = SerialOnPort(window); !serial.isEmpty())
+            title += QStringLiteral(" (") + serial + QStringLiteral(")");
     }
     return title + QStringLiteral(" Terminal") + ProgramTitleSuffix;
 }

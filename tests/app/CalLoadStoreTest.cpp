@@ -62,7 +62,8 @@ protected:
         record.Instrument.DeviceType = calibration.DeviceType;
         record.Instrument.Serial = calibration.SerialNum;
         record.CalLoaded = true;
-        record.Connected = connected;
+        if (connected)
+            Window(slot).OnPort.SensorBecameWindows(record.Instrument);
         ShowDialog();
     }
     void ShowDialog()
@@ -90,7 +91,7 @@ protected:
         ConnectForm connect(Window(slot), &Form(slot));
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
-        ASSERT_TRUE(InstInfo(slot).Connected) << user.messages().join('\n').toStdString();
+        ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor()) << user.messages().join('\n').toStdString();
         user.ClearRecords();
     }
 
@@ -220,7 +221,7 @@ TEST_F(CalLoadStoreTest, FromFileTakesOnlyAFileThatLoadsAndFits)
         EXPECT_EQ(Model().RevisedCal->SerialNum, Model().BaselineCal->SerialNum) << "the revision follows";
         dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         ASSERT_TRUE(Form(slot).close());
     }
 }
@@ -327,7 +328,7 @@ TEST_F(CalLoadStoreTest, TypedValuesStayTypedWhenNoBaselineCame)
         EXPECT_EQ(user.questions()[1].text, "You have unsaved calibration data.  Do you wish to discard?");
         dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         ASSERT_TRUE(Form(slot).close());
     }
 }
@@ -651,7 +652,7 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
         ConnectForm connect(Window(slot), &Form(slot));
         connect.ConnectClicked();
     }
-    ASSERT_TRUE(InstInfo(slot).Connected);
+    ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor());
     Model().BaselineCal->SerialNum = "OLD";
     Model().ApplyBaselineCalibration();
     sensor.SetSilent(true);
@@ -686,7 +687,8 @@ TEST_F(CalLoadStoreTest, TheSensorButtonsRefuseWithoutASensorOrWhileAProcedureRu
         SCOPED_TRACE(c.name);
         user.ClearRecords();
         OpenDialog("acorvo.cal", true);
-        InstInfo(slot).Connected = c.connected;
+        if (!c.connected)
+            Window(slot).OnPort.PortClosed();
         Model().ProcState = c.procedureRuns ? ProcOffset : ProcIdle;
         Window(slot).OutgoingText.clear();
         const QString baseline = Model().BaselineCal->SerialNum;
@@ -702,7 +704,7 @@ TEST_F(CalLoadStoreTest, TheSensorButtonsRefuseWithoutASensorOrWhileAProcedureRu
         Model().ProcState = ProcIdle;
         dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         ASSERT_TRUE(Form(slot).close());
     }
 }
@@ -1128,7 +1130,7 @@ TEST_F(CalLoadStoreTest, TheTabWithBothViewersLaysOutCleanlyAtTwoFontSizes)
                 .isEmpty());
         dialog->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         ASSERT_TRUE(Form(slot).close());
     }
 }

@@ -76,7 +76,7 @@ protected:
         if (connected) {
             Window(slot).Link().SetCommPort(1);
             Window(slot).Link().SetPortOpen(true);
-            record.Connected = true;
+            Window(slot).OnPort.SensorBecameWindows(record.Instrument);
             record.State = StateStopped;
         }
         return slot;
@@ -203,7 +203,7 @@ TEST_F(CalibrateCommandTest, QuestionsAndRefusalsBySensorAndState)
         }
         InstInfo(slot).Files.RawFileNum = 0;
         InstInfo(slot).UnsavedData = false;
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         Window(slot).Link().SetPortOpen(false);
         ASSERT_TRUE(Form(slot).close());
     }
@@ -255,7 +255,7 @@ TEST_F(CalibrateCommandTest, AWindowOpensOneDialog)
     EXPECT_TRUE(user.questions().empty());
     EXPECT_EQ(user.messages(), QStringList{Asleep});
     EXPECT_EQ(CalMasterForm::Instance(), first);
-    InstInfo(slot).Connected = false;
+    Window(slot).OnPort.PortClosed();
     Window(slot).Link().SetPortOpen(false);
 }
 

@@ -226,6 +226,11 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
     EXPECT_FALSE(InstInfo(0).Downloading);
     EXPECT_EQ(InstInfo(0).State, StateConnectionLost);
     EXPECT_TRUE(Window(0).OutgoingText.isEmpty()); // nothing waits for the next sensor
+    // Nothing that would ask the gone sensor can be pressed; the rest can.
+    for (const char* name : {"transfer_button", "ClearButton", "RefreshButton"})
+        EXPECT_FALSE(form->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* name : {"SelectAllButton", "BrowseButton", "CancelCmnd"})
+        EXPECT_TRUE(form->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)

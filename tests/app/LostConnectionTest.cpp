@@ -32,7 +32,7 @@ protected:
         record.CommPort = 2;
         record.Instrument.DeviceType = DeviceLumivane6;
         record.Instrument.Serial = QStringLiteral("LV6-0042");
-        record.Connected = true;
+        window.OnPort.SensorBecameWindows(record.Instrument);
         EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
         record.State = StateSampling;
         return slot;
@@ -97,7 +97,7 @@ TEST_F(LostConnectionTest, APulledCableIsToldOnceAndTheWindowCountsAsDisconnecte
     EXPECT_NE(files.RawFileNum, 0) << "the logs stay open";
     EXPECT_TRUE(Form(slot).MenuItem(QStringLiteral("SaveFileItem"))->isEnabled());
 
-    EXPECT_FALSE(window.Record.Connected);
+    EXPECT_FALSE(window.OnPort.SensorOnPort());
     EXPECT_EQ(window.Record.State, StateConnectionLost);
     EXPECT_EQ(window.OutgoingText, "") << "nothing meant for this sensor waits for the next";
     EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control(QStringLiteral("Status_Box")))->text(),
@@ -113,6 +113,7 @@ TEST_F(LostConnectionTest, APulledCableIsToldOnceAndTheWindowCountsAsDisconnecte
     links.SetPortPresent(2, true);
     QString error;
     EXPECT_EQ(OpenPort(window, 2, 19200, error), 0) << error.toStdString();
+    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
     EXPECT_FALSE(window.Link().DeviceLost());
     SensorSends(slot, 1);
     RunWindowTick(slot);

@@ -68,7 +68,7 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     window.Link().SetPortOpen(true);
     window.OutgoingText = "STOP\r";
     window.Record.Instrument.DeviceType = DeviceCCorvo;
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     Window(1).Plot.VsTime = true;
     user.QueueAnswers({AnswerNo}); // the sensor is not put to sleep
     ASSERT_TRUE(Form(1).close());
@@ -77,7 +77,7 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     OpenWindow();
     EXPECT_TRUE(window.OutgoingText.isEmpty());
     EXPECT_EQ(window.Record.Instrument.DeviceType, DeviceUnknown);
-    EXPECT_FALSE(window.Record.Connected);
+    EXPECT_FALSE(window.OnPort.SensorOnPort());
     EXPECT_EQ(window.Record.State, StateNoConnection);
     EXPECT_FALSE(Window(1).Plot.VsTime);
     EXPECT_TRUE(Window(1).Plot.DepthInMeters);
@@ -114,7 +114,7 @@ void HoldUnsavedData(int slot, DeviceType type, const QString& serial, const QSt
     window.Record.Instrument.Serial = serial;
     window.Link().SetCommPort(int16_t(slot + 1));
     window.Link().SetPortOpen(true);
-    window.Record.Connected = true; // the sensor said who it is
+    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the sensor said who it is
 }
 
 QString UnsavedDataQuestion(const QString& model, const QString& serial)
@@ -199,7 +199,7 @@ TEST_F(MainWindowLifeTest, ADeclinedOrCancelledDisconnectDecidesTheClosing)
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Link().SetCommPort(1);
     window.Link().SetPortOpen(true);
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     for (const int answer : {AnswerCancel, AnswerNo}) {
         SCOPED_TRACE(answer);
         user.ClearRecords();
@@ -223,7 +223,7 @@ TEST_F(MainWindowLifeTest, AWindowWhosePortNobodyAnsweredOnClosesWithoutAQuestio
     WindowContext& window = Window(0);
     window.Link().SetCommPort(1);
     window.Link().SetPortOpen(true);
-    window.Record.Connected = false;
+    window.OnPort.PortClosed();
     window.Record.State = StateSampling; // what the device there streams
     user.QueueAnswers({AnswerNo});       // a question would be declined, not wait
     Choose(0, "CloseWindowMenu");

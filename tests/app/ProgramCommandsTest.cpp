@@ -65,8 +65,8 @@ protected:
             const auto* owner = qobject_cast<MainForm*>(dialog->parentWidget());
             const int slot = owner ? owner->FormIndex() : -1;
             connectDialogs << slot;
-            if (slot >= 0)
-                Window(slot).Record.Connected = connects;
+            if (slot >= 0 && connects)
+                Window(slot).OnPort.SensorBecameWindows(Window(slot).Record.Instrument);
             dialog->reject();
         });
     }

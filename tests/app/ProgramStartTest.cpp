@@ -158,7 +158,7 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
 
         InstanceRegistration instance;
         ASSERT_EQ(StartProgram(instance), 0);
-        EXPECT_TRUE(InstInfo(0).Connected) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(Window(0).OnPort.IsWindowsSensor()) << user.messages().join('\n').toStdString();
         EXPECT_EQ(InstInfo(0).Instrument.DeviceType, DeviceLumivane6);
         EXPECT_EQ(EnsureCalibration(InstInfo(0)).SerialNum, "LV120345");
         EXPECT_TRUE(InstInfo(0).CalLoaded);
@@ -218,7 +218,7 @@ TEST_F(ProgramStartTest, TheStartUpSearchShowsItsProgressAndStops)
     EXPECT_EQ(probesAfterStop, 0) << "no port or baud rate tried after Stop";
     EXPECT_EQ(statusSeen, " Searching");
     EXPECT_TRUE(user.questions().empty()) << "no question about an active connection";
-    EXPECT_FALSE(InstInfo(0).Connected);
+    EXPECT_FALSE(Window(0).OnPort.SensorOnPort());
     EXPECT_FALSE(Window(0).Link().PortOpen());
     ASSERT_TRUE(Form(0).close());
     InstallSerialLinkFactory(fakes);

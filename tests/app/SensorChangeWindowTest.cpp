@@ -113,6 +113,21 @@ protected:
         EXPECT_FALSE(SaveFormPicture(&form, QString::fromLatin1(name)).isEmpty());
     }
 
+    // A new window connects to the Nerio-4 N40108, records, and is
+    // disconnected: its logs hold the Nerio-4's unsaved data.
+    void WindowWithUnsavedNerio4Data()
+    {
+        slot = OpenWindow();
+        SensorWindowConnection connection;
+        SimulatedSensor& nerio = connection.Make(DeviceNerio4);
+        nerio.SetSerial(QStringLiteral("N40108"));
+        nerio.SetDataInterval(20ms);
+        ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
+        ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
+        ASSERT_NO_FATAL_FAILURE(Disconnect());
+    }
+
     // The window goes, its logs with it, before the next case's window.
     void EndCase(SensorWindowConnection& connection)
     {
@@ -384,17 +399,7 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        slot = OpenWindow();
-        {
-            SensorWindowConnection connection;
-            SimulatedSensor& nerio = connection.Make(DeviceNerio4);
-            nerio.SetSerial(QStringLiteral("N40108"));
-            nerio.SetDataInterval(20ms);
-            ASSERT_TRUE(connection.Connect(slot, &Form(slot))) << user.messages().join('\n').toStdString();
-            ASSERT_NO_FATAL_FAILURE(WaitUntilQuiet());
-            ASSERT_NO_FATAL_FAILURE(Record(nerio, 5));
-            ASSERT_NO_FATAL_FAILURE(Disconnect());
-        }
+        ASSERT_NO_FATAL_FAILURE(WindowWithUnsavedNerio4Data());
         const QString rawTemp = Files().RawTempFile;
         ASSERT_TRUE(QFile::exists(rawTemp));
         const QByteArray rawBefore = ReadBytes(rawTemp);
@@ -404,10 +409,12 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
         SensorWindowConnection connection;
         SimulatedSensor& lumivane = connection.Make(DeviceLumivane6);
         lumivane.SetSerial(QStringLiteral("LV120345"));
-        QString windowName; // as the window's title names it while the question is open
+        // As the window's title names what it holds while the question is
+        // open (its logs), without what the title says of the port.
+        QString windowName;
         bool lostMeanwhile = false;
         user.OnQuestion([&](const QString&) {
-            windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).trimmed();
+            windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).section(" (", 0, 0);
             lumivane.HangUp();
             lostMeanwhile = PollUntil([&] { return Window(slot).Record.State == StateConnectionLost; }, 10s);
         });
@@ -438,13 +445,63 @@ TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEnds
         }
         EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
         const InstrumentRecord& record = Window(slot).Record;
-        EXPECT_FALSE(record.Connected);
+        EXPECT_FALSE(Window(slot).OnPort.SensorOnPort());
         EXPECT_FALSE(Window(slot).Link().PortOpen());
         EXPECT_EQ(record.State, StateConnectionLost);
         EXPECT_EQ(record.ConnectState, ConnectIdle);
         // Whose the window is: the kept data's sensor, or the gone one.
         EXPECT_EQ(record.Instrument.DeviceType, c.kept ? DeviceNerio4 : DeviceLumivane6);
         EXPECT_EQ(record.Instrument.Serial, c.kept ? "N40108" : "LV120345");
+        EndCase(connection);
+        user.ClearRecords();
+    }
+}
+
+// The user searches from a window whose logs hold a Nerio-4's unsaved data,
+// and the search finds a Lumivane-2 that was left sampling. Its lines reach
+// the terminal, but the window's panels are its own sensor's: the user
+// who keeps the Nerio-4's data finds them as they were; the user who lets
+// them go finds what a new window of the Lumivane-2 shows before its first
+// line.
+TEST_F(SensorChangeWindowTest, ASearchThatFindsAnotherSensorLeavesThePanelsToTheWindowsSensor)
+{
+    const QStringList newWindowPanels{"Elapsed Time", "0 m", "---", "0 C", "Start Time"};
+    struct Case {
+        const char* what;
+        int answer; // to "Save the data before proceeding?"
+        bool kept;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"the earlier data kept",
+         AnswerCancel,
+         true,
+         {"The Lumivane-2 L21044 was not connected: this window keeps the data of the Nerio-4 N40108.  Save "
+          "or close them first, or connect the Lumivane-2 in a new window."}},
+        {"the earlier data let go", AnswerNo, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WindowWithUnsavedNerio4Data());
+        const QStringList nerioPanels = Panels(slot);
+        ASSERT_NE(nerioPanels, newWindowPanels);
+
+        SensorWindowConnection connection;
+        SimulatedSensor& lumivane = connection.Make(DeviceLumivane2);
+        lumivane.SetSerial(QStringLiteral("L21044"));
+        lumivane.SetDataInterval(20ms);
+        lumivane.SetSampling(true);
+        user.QueueAnswers({c.answer});
+        ASSERT_TRUE(connection.Search(slot, &Form(slot)));
+        QApplication::processEvents();
+
+        EXPECT_EQ(user.questionTexts(),
+                  QStringList{"The graph contains unsaved data from Nerio-4 N40108.  Save the data before "
+                              "proceeding?"});
+        EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
+        EXPECT_EQ(Window(slot).OnPort.IsWindowsSensor(), !c.kept);
+        EXPECT_GT(lumivane.DataLinesSent(), 0) << "it sampled while the search probed it";
+        EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
         EndCase(connection);
         user.ClearRecords();
     }

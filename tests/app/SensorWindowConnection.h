@@ -39,6 +39,35 @@ public:
     // against the sensor instead of reading the sensor's out.
     ::testing::AssertionResult Connect(int slot, QWidget* owner, bool loadCalibration = true)
     {
+        if (::testing::AssertionResult served = Attempt(slot, owner, loadCalibration, false); !served)
+            return served;
+        if (!Window(slot).OnPort.IsWindowsSensor())
+            return ::testing::AssertionFailure() << "the window did not connect";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The same through Search: the search finds the sensor on port 1 (or
+    // nobody, as the sensor answers). What the window asks comes from the
+    // user's answers.
+    ::testing::AssertionResult Search(int slot, QWidget* owner) { return Attempt(slot, owner, true, true); }
+
+    // The window's reminder recording ends, for a test that closes the
+    // window itself.
+    void ForgetWindow() { m_port.ForgetWindow(); }
+
+    void Release()
+    {
+        if (m_slot >= 0 && Window(m_slot).OnPort.IsWindowsSensor())
+            ClosePort(Window(m_slot));
+        m_slot = -1;
+        m_port.Release();
+        m_sensor.reset();
+    }
+
+private:
+    // The sensor serves, and the connect dialog's Connect or Search runs.
+    ::testing::AssertionResult Attempt(int slot, QWidget* owner, bool loadCalibration, bool search)
+    {
         if (::testing::AssertionResult served = m_port.Serve(*m_sensor); !served)
             return served;
         m_slot = slot;
@@ -47,26 +76,13 @@ public:
             m_port.RecordReminders(*form);
         ConnectForm connect(Window(slot), owner);
         connect.SetLoadCalibration(loadCalibration);
-        connect.ConnectClicked();
-        if (!Window(slot).Record.Connected)
-            return ::testing::AssertionFailure() << "the window did not connect";
+        if (search)
+            connect.SearchClicked();
+        else
+            connect.ConnectClicked();
         return ::testing::AssertionSuccess();
     }
 
-    // The window's reminder recording ends, for a test that closes the
-    // window itself.
-    void ForgetWindow() { m_port.ForgetWindow(); }
-
-    void Release()
-    {
-        if (m_slot >= 0 && Window(m_slot).Record.Connected)
-            ClosePort(Window(m_slot));
-        m_slot = -1;
-        m_port.Release();
-        m_sensor.reset();
-    }
-
-private:
     std::unique_ptr<SimulatedSensor> m_sensor;
     SensorOnPortOne m_port;
     int m_slot = -1;

@@ -571,7 +571,7 @@ TEST_F(SpectrumWindowTest, ASensorConnectingInTheParentLeavesTheSpectrumAsItWoul
         record.Instrument.DeviceType = c.sensor; // identified
         record.Instrument.Serial = QString::fromLatin1(c.serial);
         if (c.showsFile && c.sensor != DeviceLumivane6) {
-            EXPECT_EQ(CloseEarlierSensorData(window, earlier), 1);
+            EXPECT_EQ(CloseEarlierSensorData(window), 1);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(spectrum.isNull(), c.then == Then::Closed) << "whether the connection goes on or not";
         }

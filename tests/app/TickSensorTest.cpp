@@ -77,7 +77,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
     FakeUserServices user;
     WindowContext& window = Window(0);
     window.OutgoingText.clear();
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     window.Record.CommPort = 1;
     window.Record.Instrument.Serial = QStringLiteral("LV6-7");
     sensor.Send("Ready\r\nStopped\r\n");
@@ -86,7 +86,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
         [&] {
             RunWindowTick(0);
             while (window.TerminalQueue.size() > 0)
-                lines << window.TerminalQueue.GetNext();
+                lines << window.TerminalQueue.GetNext().Text;
             return lines.size() >= 2;
         },
         3s));
@@ -94,7 +94,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
     ASSERT_TRUE(PollUntil(
         [&] {
             RunWindowTick(0);
-            return !window.Record.Connected;
+            return !window.OnPort.IsWindowsSensor();
         },
         3s));
     QCoreApplication::processEvents();

@@ -58,7 +58,7 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.Instrument.DeviceType = type;
         window.Record.Instrument.Serial = QString::fromLatin1(serial);
-        window.Record.Connected = true;
+        window.OnPort.SensorBecameWindows(window.Record.Instrument);
     }
 
     SensorWindowConnection connection;
@@ -304,7 +304,7 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
         const CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
         EXPECT_EQ(calibration.SourceFile(), c.loads ? chosen : windowCal);
         EXPECT_EQ(Window(slot).CurrentCalFile == chosen, c.loads);
-        EXPECT_EQ(InstInfo(slot).Connected, c.connectedAfter);
+        EXPECT_EQ(Window(slot).OnPort.IsWindowsSensor(), c.connectedAfter);
         const LogFileSet& files = InstInfo(slot).Files;
         EXPECT_EQ(!files.LoadedRawFile.isEmpty() || !files.LoadedDatFile.isEmpty(), c.shownAfter);
         // A calibrated file keeps its model and the calibration stored in it.
@@ -322,7 +322,7 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
         InstInfo(slot).Files.RawFileNum = 0;
         InstInfo(slot).UnsavedData = false;
         EnsureCalibration(InstInfo(slot)).Changed = 0;
-        InstInfo(slot).Connected = false;
+        Window(slot).OnPort.PortClosed();
         Window(slot).Link().SetPortOpen(false);
         ASSERT_TRUE(Form(slot).close());
         QApplication::processEvents();
@@ -345,7 +345,7 @@ TEST_F(WindowCalCommandsTest, DisconnectingForAnotherModelsCalibrationClosesTheP
     ASSERT_EQ(user.questions().size(), 1u);
     EXPECT_EQ(user.questions()[0].captions, (QStringList{"Disconnect", "", "Cancel"}));
     EXPECT_EQ(user.questions()[0].defaultAnswer, AnswerYes);
-    EXPECT_FALSE(InstInfo(slot).Connected);
+    EXPECT_FALSE(Window(slot).OnPort.SensorOnPort());
     EXPECT_FALSE(Window(slot).Link().PortOpen());
     EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, DeviceLumivane6);
     EXPECT_EQ(EnsureCalibration(InstInfo(slot)).SourceFile(), chosen);

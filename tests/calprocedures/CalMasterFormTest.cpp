@@ -163,7 +163,7 @@ void FillWithRunValues(CalMasterForm& form, int channels, int primaryChannels)
 TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
 {
     LoadWindowCalibration(QStringLiteral("lumivane6.cal"));
-    window().Record.Connected = true; // the sensor's tabs are shown
+    window().OnPort.SensorBecameWindows(window().Record.Instrument); // the sensor's tabs are shown
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
         // The sensor's answer to the fluorescence query the dialog opens with.
@@ -193,7 +193,7 @@ TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
         form->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    window().Record.Connected = false;
+    window().OnPort.PortClosed();
 }
 
 } // namespace

@@ -15,7 +15,7 @@ protected:
     {
         CalDialogTestWindow::SetUp();
         LoadWindowCalibration(QStringLiteral("lumivane4.cal"));
-        window().Record.Connected = true;
+        window().OnPort.SensorBecameWindows(window().Record.Instrument);
         run = std::make_unique<CalProcedureRun>(window());
         run->InstrumentModel = DeviceLumivane4;
     }
@@ -100,7 +100,7 @@ TEST_F(CalProcedureRunTest, TheQueueKeepsTheNineNewestSamples)
 
 TEST_F(CalProcedureRunTest, ARequestThatCannotBeSentStopsTheProcedure)
 {
-    window().Record.Connected = false;
+    window().OnPort.PortClosed();
     EXPECT_EQ(run->RequestRawSample(30, 2), -1);
     EXPECT_TRUE(run->CancelRequested());
 }

@@ -198,7 +198,7 @@ protected:
         };
     }
 
-    void Disconnect() { Window(Slot).Record.Connected = false; }
+    void Disconnect() { Window(Slot).OnPort.PortClosed(); }
 
     // Whether the fluorescence was last switched on, as the sensor was told.
     bool FluorescenceOn() const

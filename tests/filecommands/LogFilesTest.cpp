@@ -6,6 +6,7 @@
 #include "filecommands/LogFiles.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/link/WindowLogs.h"
+#include "mainwindows/WindowQueries.h"
 #include "mainwindows/WindowTitles.h"
 #include "support/PermissionsBindingRoot.h"
 #include "util/ProgramFolders.h"
@@ -368,6 +369,7 @@ TEST_P(CloseAnswerTest, EachAnswerKeepsOrDropsWhatTheUserChose)
     const CloseCase& c = GetParam();
     Record().Instrument.DeviceType = DeviceLumivane6;
     Record().Instrument.Serial = QStringLiteral("LV6-104");
+    Window(Slot).OnPort.SensorBecameWindows(Record().Instrument); // what it sends is the window's
     OpenNamedLogs();
     WriteToRawLog(Window(Slot), QStringLiteral("*cast\r"));
     Record().UnsavedData = c.unsaved;
@@ -509,10 +511,12 @@ TEST_F(LogFilesTest, AnotherSensorClosesTheEarlierSensorsDataAskingOnlyAboutUnsa
         Record().State = c.state;
         Record().Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
         Record().Instrument.Serial = QStringLiteral("L4030117");
+        // A line of the earlier sensor the tick has yet to take.
+        Window(Slot).Queue.Add(QStringLiteral("*A2B3C4D5E1904D23800000FFFF12C7A"));
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
 
-        EXPECT_EQ(CloseEarlierSensorData(Window(Slot), earlier), c.result);
+        EXPECT_EQ(CloseEarlierSensorData(Window(Slot)), c.result);
 
         EXPECT_EQ(user.questionTexts(), c.asked);
         EXPECT_EQ(Files().RawFileNum != 0, c.result == -1);
@@ -523,8 +527,100 @@ TEST_F(LogFilesTest, AnotherSensorClosesTheEarlierSensorsDataAskingOnlyAboutUnsa
         EXPECT_EQ(Record().Instrument.DeviceType, DeviceLumivane4) << "the window stays the new sensor's";
         EXPECT_EQ(Window(Slot).Plot.PointIndex, c.emptied ? 1 : 12);
         EXPECT_EQ(told, c.emptied ? 1 : 0);
+        // It reaches neither the closed logs nor the new sensor's chart.
+        EXPECT_EQ(Window(Slot).Queue.size(), c.emptied ? 0 : 1);
+        Window(Slot).Queue.Clear();
         CloseDataFiles(Window(Slot), true);
         Window(Slot).Plot.Chart = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A window logs the Nerio-2 N20107, unsaved, and a connection attempt on its
+// port did not give it back its sensor: the questions about the logs name
+// the sensor whose data they hold, whoever is on the port now and whatever
+// the window's record says of the sensor.
+TEST_F(LogFilesTest, TheQuestionsAboutTheLogsNameTheirSensorWhoeverIsOnThePort)
+{
+    enum class After {
+        SearchFoundNobody, // the port left open, nobody known on it
+        Stopped,           // the port closed
+        Refused,           // another sensor refused; the window is the Nerio-2's again
+        StillConnected,    // no attempt: the Nerio-2 is the window's sensor
+    };
+    struct Case {
+        const char* what;
+        After after;
+        bool unsaved;
+        QStringList asked;
+    };
+    const QString unsavedQuestion =
+        "The graph contains unsaved data from Nerio-2 N20107.  Save the data before proceeding?";
+    const QString sendingQuestion =
+        "You are receiving data from the Nerio-2. Is it OK to close the files now?";
+    const Case cases[] = {
+        {"a search that found nobody, unsaved", After::SearchFoundNobody, true, {unsavedQuestion}},
+        {"a search that found nobody, saved", After::SearchFoundNobody, false, {}},
+        {"a Stop, unsaved", After::Stopped, true, {unsavedQuestion}},
+        {"a refusal, unsaved", After::Refused, true, {unsavedQuestion}},
+        {"a refusal, saved", After::Refused, false, {}},
+        {"the Nerio-2 sampling, unsaved", After::StillConnected, true, {unsavedQuestion}},
+        {"the Nerio-2 sampling, saved", After::StillConnected, false, {sendingQuestion}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowContext& window = Window(Slot);
+        window.ResetForNewWindow();
+        user.ClearRecords();
+        Record().Instrument.DeviceType = DeviceNerio2;
+        Record().Instrument.Model = QStringLiteral("Nerio-2");
+        Record().Instrument.Serial = QStringLiteral("N20107");
+        window.OnPort.SensorBecameWindows(Record().Instrument);
+        ASSERT_EQ(OpenDataFiles(window, QStringLiteral("raw"), true), 1);
+        Receive(QStringLiteral("1,2,3\r"));
+        Record().UnsavedData = c.unsaved;
+        Record().State = StateSampling; // as the Nerio-2 left it
+        switch (c.after) {
+        case After::SearchFoundNobody:
+            window.OnPort.AttemptBegun();
+            Record().Instrument = InstrumentIdentity{};
+            window.OnPort.AttemptOver();
+            Record().State = StateNoConnection;
+            break;
+        case After::Stopped:
+            window.OnPort.AttemptBegun();
+            Record().Instrument = InstrumentIdentity{};
+            window.OnPort.PortClosed();
+            window.OnPort.AttemptOver();
+            Record().State = StateNoConnection;
+            break;
+        case After::Refused: {
+            window.OnPort.AttemptBegun();
+            const InstrumentIdentity earlier = Record().Instrument;
+            Record().Instrument.DeviceType = DeviceLumivane2;
+            Record().Instrument.Serial = QStringLiteral("L21044");
+            window.OnPort.SensorSaidWhoItIs(Record().Instrument);
+            window.OnPort.OtherSensorIdentified();
+            Record().Instrument = earlier;
+            window.OnPort.PortClosed();
+            window.OnPort.AttemptOver();
+            Record().State = StateNoConnection;
+            break;
+        }
+        case After::StillConnected:
+            break;
+        }
+        // Whatever the question, the user keeps the logs.
+        user.QueueAnswers({AnswerCancel});
+
+        EXPECT_EQ(WindowDataName(window), QStringLiteral("N20107")) << "the name Save As offers";
+        EXPECT_EQ(CloseDataFiles(window, false), c.asked.isEmpty() ? 1 : -1);
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        user.ClearRecords();
+        CloseDataFiles(window, true);
     }
 }
 

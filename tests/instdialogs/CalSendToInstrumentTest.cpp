@@ -106,7 +106,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneReadBackThatFailsAsksWhetherToTryAgain)
     QTimer disconnect; // every read-back fails once it began
     QObject::connect(&disconnect, &QTimer::timeout, [] {
         if (InstInfo(0).VerifyingCal)
-            InstInfo(0).Connected = false;
+            Window(0).OnPort.PortClosed();
     });
     disconnect.start(1);
     user.QueueAnswers({AnswerYes, AnswerNo});
@@ -118,7 +118,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneReadBackThatFailsAsksWhetherToTryAgain)
     EXPECT_FALSE(user.questions()[0].centreOnOwner);
     EXPECT_EQ(user.messages(), QStringList{NotCompletelyLoaded});
     EXPECT_FALSE(user.progressVisible());
-    InstInfo(0).Connected = true;
+    Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
 }
 
 TEST_F(CalSendToInstrumentTest, ALumivaneCalibrationThatCannotBeSentIsReportedWithoutAQuestion)

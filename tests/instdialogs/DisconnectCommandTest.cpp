@@ -53,7 +53,7 @@ TEST_F(DisconnectCommandTest, DisconnectWithThePortClosedDoesNothing)
     window.Link().SetPortOpen(false);
     EXPECT_EQ(DisconnectCommand(window), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
-    EXPECT_TRUE(window.Record.Connected);
+    EXPECT_TRUE(window.OnPort.IsWindowsSensor());
 }
 
 TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
@@ -91,7 +91,7 @@ TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
         // No sends nothing and disconnects.
         EXPECT_TRUE(window.OutgoingText.isEmpty());
         EXPECT_FALSE(PortOpen());
-        EXPECT_FALSE(window.Record.Connected);
+        EXPECT_FALSE(window.OnPort.SensorOnPort());
         EXPECT_EQ(window.Record.CommPort, 0);
         EXPECT_EQ(window.Record.State, StateNoConnection);
         EXPECT_EQ(answer, *c.question ? AnswerNo : AnswerYes) << "the offer declined, or none made";
@@ -116,7 +116,7 @@ TEST_F(DisconnectCommandTest, APortNobodyAnsweredOnClosesWithoutAQuestion)
         SetUp();
         user.ClearRecords();
         Connect(c.type, c.state);
-        window.Record.Connected = false;
+        window.OnPort.PortClosed();
         EXPECT_EQ(DisconnectCommand(window), AnswerYes);
         EXPECT_TRUE(user.questions().empty());
         EXPECT_TRUE(window.OutgoingText.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(DisconnectCommandTest, ACancelledDisconnectKeepsThePortOpen)
     user.QueueAnswers({AnswerCancel});
     EXPECT_EQ(DisconnectCommand(window), AnswerCancel);
     EXPECT_TRUE(PortOpen());
-    EXPECT_TRUE(window.Record.Connected);
+    EXPECT_TRUE(window.OnPort.IsWindowsSensor());
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 }
 
@@ -209,7 +209,7 @@ TEST_F(DisconnectCommandTest, APortThatClosesDuringTheWaitEndsIt)
     DisconnectCommand(window);
     EXPECT_LT(clock.elapsed(), StateConfirmTimeoutMs);
     EXPECT_EQ(user.questions().size(), 1u);
-    EXPECT_FALSE(window.Record.Connected);
+    EXPECT_FALSE(window.OnPort.SensorOnPort());
     EXPECT_EQ(window.Record.State, StateNoConnection);
 }
 

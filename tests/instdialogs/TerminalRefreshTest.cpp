@@ -27,6 +27,8 @@ protected:
         ResetWindow(window.Slot());
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
+        // The lines are the window's sensor's (PortOwner.h).
+        window.OnPort.SensorBecameWindows(window.Record.Instrument);
     }
     void TearDown() override { ResetWindow(window.Slot()); }
 
@@ -251,9 +253,9 @@ TEST_F(TerminalRefreshTest, AnUndecodableLineLeavesTheLastSamplesAndTheNextLineG
         QString(LumivaneDecimal).replace(QStringLiteral(",1100,"), QStringLiteral(",1100\xff,"));
     ASSERT_EQ(GetLineType(noNumber), LineLumivaneDec);
     const qsizetype before = DataBox().size();
-    window.TerminalQueue.Add(bad);
-    window.TerminalQueue.Add(noNumber);
-    window.TerminalQueue.Add(StarH);
+    window.TerminalQueue.Add({bad, true});
+    window.TerminalQueue.Add({noNumber, true});
+    window.TerminalQueue.Add({StarH, true});
     UpdateTerminal(window, display, clock.Now());
     EXPECT_EQ(window.Record.LastRaw, raw);
     EXPECT_EQ(window.Record.LastCalibrated.Depth, calibrated.Depth);
@@ -264,8 +266,8 @@ TEST_F(TerminalRefreshTest, AnUndecodableLineLeavesTheLastSamplesAndTheNextLineG
 TEST_F(TerminalRefreshTest, AFullQueueEmptiesInOneTickAndTheDataBoxNeverPassesItsLimit)
 {
     for (int i = 0; i < 1000; ++i)
-        window.TerminalQueue.Add(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) +
-                                 ",1,2,3,4,5,6,7,8,9,10,11,12");
+        window.TerminalQueue.Add(
+            {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) + ",1,2,3,4,5,6,7,8,9,10,11,12", true});
     window.Record.Instrument.DeviceType = DeviceNerio4;
     UpdateTerminal(window, display, clock.Now());
     EXPECT_EQ(window.TerminalQueue.size(), 0);
@@ -297,6 +299,7 @@ TEST_F(TerminalRefreshTest, ATicksLinesShowAndLeaveTheSamplesAsOneTickForEachWou
     TerminalDisplay oneByOneDisplay;
     oneByOne.Link().SetCommPort(2);
     oneByOne.Link().SetPortOpen(true);
+    oneByOne.OnPort.SensorBecameWindows(oneByOne.Record.Instrument);
     for (WindowContext* w : {&window, &oneByOne}) {
         w->Record.Instrument.DeviceType = DeviceLumivane6;
         ASSERT_TRUE(EnsureCalibration(w->Record).SetSourceFile(KELDAVINE_TEST_DATA "/cal/lumivane6.cal").ok);

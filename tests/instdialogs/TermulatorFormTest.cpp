@@ -118,7 +118,7 @@ TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAnd
                          mainPanels = {depth, voltage, temp};
                      });
     form.findChild<QRadioButton*>(QStringLiteral("Numerical"))->setChecked(true);
-    window.TerminalQueue.Add(testlines::Nerio4Long);
+    window.TerminalQueue.Add({testlines::Nerio4Long, true});
     window.Record.ResponseText = QStringLiteral("OK");
     form.Refresh();
     EXPECT_EQ(BoxText(form, "Data_Box"), QString()); // hidden: no control touched
@@ -133,7 +133,7 @@ TEST(TermulatorFormTest, AHiddenTerminalKeepsRefreshingAndShowsItAllWhenShownAnd
     EXPECT_EQ(Panel(form, 4), QStringLiteral("---"));
     EXPECT_TRUE(form.findChild<QGroupBox*>(QStringLiteral("DataDisplayFrame"))->isHidden()); // a Nerio
 
-    window.TerminalQueue.Add(testlines::Nerio4Short);
+    window.TerminalQueue.Add({testlines::Nerio4Short, true});
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(window.TerminalQueue.size(), 0);
@@ -152,11 +152,11 @@ TEST(TermulatorFormTest, CloseTerminalOnlyHidesItKeepingTheQueueTheBoxesAndTheDi
     TermulatorForm form(window);
     form.show();
     form.findChild<QRadioButton*>(QStringLiteral("Numerical"))->setChecked(true);
-    window.TerminalQueue.Add(testlines::Nerio4Long);
+    window.TerminalQueue.Add({testlines::Nerio4Long, true});
     window.Record.ResponseText = QStringLiteral("OK");
     form.Refresh();
     CommandBox(form)->setText(QStringLiteral("DI"));
-    window.TerminalQueue.Add(testlines::Nerio4Short); // not yet shown
+    window.TerminalQueue.Add({testlines::Nerio4Short, true}); // not yet shown
 
     QAction* item = form.MenuItem(QStringLiteral("Close_Termulator_Menu"));
     ASSERT_TRUE(item);
@@ -233,7 +233,7 @@ TEST(TermulatorFormTest, ShowsItsWindowsStateAsRedrawnAndItsSaveItemFollowsEvery
     WindowContext& window = Window(1);
     ResetWindow(window.Slot());
     window.Link().SetPortOpen(true);
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     const int64_t now = window.Record.LastActivityClockMs;
     TermulatorForm form(window);
     form.WireCommand(QStringLiteral("SaveFileItem"), [] {}); // as the main window hands it over
@@ -286,13 +286,13 @@ TEST(TermulatorFormTest, ItsInstrumentMenuAndCalibrateItemFollowItsWindowsConnec
     };
     auto calibrate = [&] { return form.MenuItem(QStringLiteral("DoCalMenu"))->isEnabled(); };
 
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     UpdateConnectionMenus(window);
     EXPECT_EQ(caption(form), QStringLiteral("&Lumivane-6"));
     EXPECT_TRUE(calibrate());
 
-    other.Record.Connected = false;
+    other.OnPort.PortClosed();
     UpdateConnectionMenus(other);
     EXPECT_EQ(caption(form), QStringLiteral("&Lumivane-6"));
     EXPECT_TRUE(calibrate());
@@ -300,7 +300,7 @@ TEST(TermulatorFormTest, ItsInstrumentMenuAndCalibrateItemFollowItsWindowsConnec
     TermulatorForm later(window);
     EXPECT_EQ(caption(later), QStringLiteral("&Lumivane-6"));
 
-    window.Record.Connected = false;
+    window.OnPort.PortClosed();
     UpdateConnectionMenus(window);
     EXPECT_EQ(caption(form), QStringLiteral("&Instrument"));
     EXPECT_FALSE(calibrate());

@@ -26,7 +26,7 @@ protected:
     {
         WindowContext& window = Window(slot);
         InstrumentRecord& record = window.Record;
-        record.Connected = true;
+        window.OnPort.SensorBecameWindows(record.Instrument);
         record.CalLoaded = true;
         record.CommPort = 3;
         record.BaudRate = 19200;
@@ -46,7 +46,7 @@ protected:
         record.Files.LoadedDatFile = "/data/cast.dat";
         window.OutgoingText = "STOP\rID";
         window.Queue.Add("*C00A1");
-        window.TerminalQueue.Add("Cal Time: 06/15/05");
+        window.TerminalQueue.Add({"Cal Time: 06/15/05", true});
         window.InputCounters = {1, 12};
         window.fReportErrors = false;
         window.Link().SetCommPort(3);
@@ -94,7 +94,7 @@ TEST_F(WindowContextTest, TheLineQueuesHold999Lines)
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(window.Queue.GetNext(), "2");
     for (int line = 1; line <= 1000; ++line)
-        window.TerminalQueue.Add(QString::number(line));
+        window.TerminalQueue.Add({QString::number(line), true});
     EXPECT_EQ(window.TerminalQueue.size(), 999);
 }
 
@@ -113,7 +113,7 @@ TEST_F(WindowContextTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
     ResetInstrumentRecordForWindow(1);
 
     const InstrumentRecord& record = window.Record;
-    EXPECT_FALSE(record.Connected);
+    EXPECT_FALSE(window.OnPort.SensorOnPort());
     EXPECT_FALSE(record.CalLoaded);
     EXPECT_EQ(record.State, StateNoConnection);
     EXPECT_EQ(record.Instrument.DeviceType, DeviceUnknown);

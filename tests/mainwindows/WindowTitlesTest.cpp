@@ -24,6 +24,9 @@ struct TitleCase {
     const char* serial;
     const char* title;
     const char* terminal;
+    // The serial number is the window's, but nobody on its port said who
+    // they are (a search that found nobody left the port open).
+    bool nobodyOnPort = false;
 };
 
 const TitleCase Titles[] = {
@@ -47,6 +50,8 @@ const TitleCase Titles[] = {
      "cast2.dat - Keldavine", " Terminal - Keldavine"},
     {"raw file shown before the calibrated one", 0, false, false, false, "", "", "/data/cast3.raw",
      "/data/cast2.dat", 2, "AB-1234", "cast3.raw - Keldavine", "Port 2 (AB-1234) Terminal - Keldavine"},
+    {"untitled logs, nobody known on the open port", 0, true, true, true, "", "", "", "", 1, "AB-1234",
+     "untitled Port 1 - Keldavine", "Port 1 Terminal - Keldavine", true},
 };
 
 class WindowTitlesTest : public ::testing::Test {
@@ -75,6 +80,9 @@ TEST_F(WindowTitlesTest, TitlesNameTheLogsTheShownFileOrTheSensor)
             window.Link().SetCommPort(int16_t(c.openPort));
             window.Link().SetPortOpen(true);
         }
+        // The sensor that said its serial number is on the port.
+        if (*c.serial && !c.nobodyOnPort)
+            window.OnPort.SensorBecameWindows(window.Record.Instrument);
         EXPECT_EQ(MainWindowTitleText(window), QString::fromLatin1(c.title));
         EXPECT_EQ(TerminalTitleText(window), QString::fromLatin1(c.terminal));
         window.ResetForNewWindow();

@@ -54,7 +54,7 @@ void MainForm::ConnectCommand()
 
 void MainForm::ApplyConnectionMenus()
 {
-    const ConnectionMenuState state = ConnectionMenusFor(m_window.Record);
+    const ConnectionMenuState state = ConnectionMenusFor(m_window);
     if (auto* menu = findChild<QMenu*>(QStringLiteral("Inst_menu")))
         menu->setTitle(state.InstrumentMenuCaption);
     SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);

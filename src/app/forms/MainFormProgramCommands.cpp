@@ -33,9 +33,9 @@ void MainForm::WireProgramCommands()
 void MainForm::newFile()
 {
     WindowContext& window = m_window;
-    if (!window.Record.Connected)
+    if (!window.OnPort.IsWindowsSensor())
         ShowConnectDialog(m_window, this);
-    if (window.Record.Connected)
+    if (window.OnPort.IsWindowsSensor())
         OpenDataFilesFor(window, QStringLiteral("raw"), true);
 }
 

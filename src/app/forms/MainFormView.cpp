@@ -119,9 +119,9 @@ void MainFormView::ShowConnectDialogStatus(const QString& text)
     ShowStatusOnConnectDialogs(m_form.WindowObject(), text);
 }
 
-int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& earlier)
+int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/)
 {
-    return ::CloseEarlierSensorData(m_form.WindowObject(), earlier) == -1 ? AnswerCancel : AnswerYes;
+    return ::CloseEarlierSensorData(m_form.WindowObject()) == -1 ? AnswerCancel : AnswerYes;
 }
 
 // The connect dialog reads the calibration into one of its own and keeps the
@@ -136,7 +136,7 @@ std::optional<bool> MainFormView::ReconnectForReadBack()
     const ConnectResult result = DoConnect(window, comparing, false);
     comparing.close();
     ShowConnectMessages(result.messages);
-    return window.Record.Connected;
+    return window.OnPort.IsWindowsSensor();
 }
 
 void MainFormView::ShowTerminal()

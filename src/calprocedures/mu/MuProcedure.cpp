@@ -126,7 +126,7 @@ QString MuProcedure::CellText(int row, int column) const
 
 bool MuProcedure::Connected() const
 {
-    return m_session.Window.Record.Connected;
+    return m_session.Window.OnPort.IsWindowsSensor();
 }
 
 void MuProcedure::ShowChannelNames()

@@ -184,7 +184,7 @@ void TermulatorForm::SetElapsedTime(const QString& text)
 
 void TermulatorForm::ShowConnectionMenus()
 {
-    const ConnectionMenuState state = ConnectionMenusFor(m_window.Record);
+    const ConnectionMenuState state = ConnectionMenusFor(m_window);
     m_instrumentMenu->setTitle(state.InstrumentMenuCaption);
     SetCommandEnabled(QStringLiteral("DoCalMenu"), state.CalibrateEnabled);
 }

@@ -49,9 +49,13 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
     connect(m_browse, &QPushButton::clicked, this, &TransferFilesForm::Browse);
     connect(m_close, &QPushButton::clicked, this, &TransferFilesForm::reject);
     connect(m_dirList, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!m_dirList->selectedItems().isEmpty())
+        if (!m_dirList->selectedItems().isEmpty() && SensorThere())
             m_transfer->setEnabled(true);
     });
+    // A sensor that went (or a port the window closed) can be asked for
+    // nothing: what would ask it is disabled until it is back.
+    connect(&m_window, &WindowContext::ConnectionMenusChanged, this,
+            Guarded("the download dialog following its sensor", [this] { FollowSensor(); }));
     m_transfer->setEnabled(false);
     StartDirectoryLoad();
 }
@@ -59,6 +63,21 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
 TransferFilesForm::~TransferFilesForm()
 {
     m_stop.Cancel();
+}
+
+bool TransferFilesForm::SensorThere() const
+{
+    return m_window.OnPort.IsWindowsSensor();
+}
+
+void TransferFilesForm::FollowSensor()
+{
+    if (Busy())
+        return; // what runs ends on its own, and then enables what it may
+    const bool there = SensorThere();
+    m_refresh->setEnabled(there);
+    m_clear->setEnabled(there);
+    m_transfer->setEnabled(there && !m_dirList->selectedItems().isEmpty());
 }
 
 void TransferFilesForm::SetStatus(const QString& text, bool bold)
@@ -208,6 +227,7 @@ void TransferFilesForm::DeleteSelectedCasts()
     for (QWidget* control : {static_cast<QWidget*>(m_clear), static_cast<QWidget*>(m_refresh),
                              static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_transfer)})
         control->setEnabled(true);
+    FollowSensor();
     if (m_closeRequested) {
         QDialog::reject();
         return;

@@ -57,6 +57,11 @@ private:
     void BuildControls();
     void ArrangeControls();
     void EnableTransferControls(bool enabled);
+    // Whether the window's sensor is on its port, to be asked anything.
+    bool SensorThere() const;
+    // Load Directory, Delete and Download are enabled only while it is (and
+    // nothing runs).
+    void FollowSensor();
     void DeleteSelectedCasts();
     void EraseMemory();
     void SetStatus(const QString& text, bool bold = false);

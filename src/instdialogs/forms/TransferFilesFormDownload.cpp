@@ -30,6 +30,7 @@ void TransferFilesForm::EnableTransferControls(bool enabled)
         m_transfer->setText(QStringLiteral("Stop"));
     } else {
         m_transfer->setText(m_downloadButtonCaption);
+        FollowSensor();
     }
 }
 

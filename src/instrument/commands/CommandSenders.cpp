@@ -10,12 +10,13 @@
 
 namespace {
 
-// The window must be connected; the connect dialog is offered once.
+// A sensor must be on the window's port (the window's, or one a connection
+// is completing with); the connect dialog is offered once.
 bool EnsureConnected(WindowContext& window)
 {
-    if (window.Record.Connected)
+    if (window.OnPort.SensorOnPort())
         return true;
-    return window.View().ShowConnectDialog() != AnswerCancel && window.Record.Connected;
+    return window.View().ShowConnectDialog() != AnswerCancel && window.OnPort.SensorOnPort();
 }
 
 void BeginCommand(InstrumentRecord& record, const QString& upperName)

@@ -42,7 +42,8 @@ void SetAwakeCommands(InstrumentStatusControls& shown, bool enabled)
     shown.baudEnabled = enabled;
 }
 
-void ShowState(InstrumentStatusControls& shown, const InstrumentRecord& record, bool portOpen)
+void ShowState(InstrumentStatusControls& shown, const InstrumentRecord& record, bool portOpen,
+               bool windowsSensor)
 {
     const InstState state = record.State;
     shown.sleepCaption = QStringLiteral("Sleep");
@@ -120,7 +121,7 @@ void ShowState(InstrumentStatusControls& shown, const InstrumentRecord& record, 
         SetAwakeCommands(shown, false);
     shown.portCommandsEnabled = portOpen;
     shown.samplingPanelsEnabled = state == StateSampling;
-    shown.terminalPanelsVisible = record.Connected;
+    shown.terminalPanelsVisible = windowsSensor;
 }
 
 } // namespace
@@ -181,7 +182,7 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
     const bool redrawn = ApplyTimeouts(record, nowMs) &&
                          (force || record.State != record.ShownState || record.State == StateStarting);
     if (redrawn) {
-        ShowState(shown, record, window.Link().PortOpen());
+        ShowState(shown, record, window.Link().PortOpen(), window.OnPort.IsWindowsSensor());
         record.ShownState = record.State;
         emit window.InstrumentStateChanged();
     }

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int FluorescenceReplyWaitMs = 10000;
 
-bool IsConnectedLumivane6(const InstrumentRecord& record)
+bool IsConnectedLumivane6(const WindowContext& window)
 {
-    return record.Connected && record.Instrument.DeviceType == DeviceLumivane6;
+    return window.OnPort.IsWindowsSensor() && window.Record.Instrument.DeviceType == DeviceLumivane6;
 }
 
 QString ModeLine(const CalibrationDataClass& cal, int channel, int16_t mode)
@@ -28,7 +28,7 @@ QString ModeLine(const CalibrationDataClass& cal, int channel, int16_t mode)
 bool QueryFluorescenceStatus(WindowContext& window, const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
-    if (!IsConnectedLumivane6(record))
+    if (!IsConnectedLumivane6(window))
         return false;
     SendInstrumentCommand(QStringLiteral("FL"), window);
     const WaitResult result = WaitUntil([&record] { return record.SampleParamsReceived; },
@@ -39,7 +39,7 @@ bool QueryFluorescenceStatus(WindowContext& window, const CancellationToken& sto
 void RestoreFluorescenceSettings(WindowContext& window)
 {
     InstrumentRecord& record = window.Record;
-    if (!IsConnectedLumivane6(record))
+    if (!IsConnectedLumivane6(window))
         return;
     const CalibrationDataClass& cal = EnsureCalibration(record);
     QString text = QStringLiteral("\r");

@@ -74,7 +74,7 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
         return {ConnectOutcome::Stopped, MessagesAfterClosing(ClosePort(window), {})};
     // The window's tick tells the loss, naming the port: closing the port here
     // would take its name from the message.
-    if (probe == ProbeResult::PortLost)
+    if (probe == ProbeResult::PortLost || probe == ProbeResult::SensorLost)
         return EndAttempt(window, view, ConnectOutcome::PortLost);
     if (search) {
         // The last port tried stays open: the dialog says so. What its device
@@ -95,14 +95,14 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
                       closed);
 }
 
-// One attempt as the window's log-input hold sees it (LogInputHold.h):
-// whatever way the attempt ends, the hold is told it is over.
-class HeldLogInput {
+// One attempt as the window's port owner sees it (PortOwner.h): whatever
+// way the attempt ends, the owner is told it is over.
+class AttemptScope {
 public:
-    explicit HeldLogInput(WindowContext& window) : m_window(window) { window.InputHold.AttemptBegun(); }
-    ~HeldLogInput() { m_window.InputHold.AttemptOver(); }
-    HeldLogInput(const HeldLogInput&) = delete;
-    HeldLogInput& operator=(const HeldLogInput&) = delete;
+    explicit AttemptScope(WindowContext& window) : m_window(window) { window.OnPort.AttemptBegun(); }
+    ~AttemptScope() { m_window.OnPort.AttemptOver(); }
+    AttemptScope(const AttemptScope&) = delete;
+    AttemptScope& operator=(const AttemptScope&) = delete;
 
 private:
     WindowContext& m_window;
@@ -114,8 +114,8 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
 {
     InstrumentRecord& record = window.Record;
     record.ConnectState = ConnectBusy;
-    record.Connected = false;
-    // Until a sensor says who it is, the window knows nobody on its port.
+    // Until a sensor says who it is, the window knows nobody on its port
+    // (the attempt told the port owner so as it began).
     record.Instrument = InstrumentIdentity{};
     view.UpdateStatus();
     view.SetStatusText(QStringLiteral("Connecting"));
@@ -169,7 +169,7 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
 QString ConnectStatusText(WindowContext& window)
 {
     const InstrumentRecord& record = window.Record;
-    if (record.Connected)
+    if (window.OnPort.IsWindowsSensor())
         return u' ' + DeviceTypeName(record.Instrument.DeviceType) + QStringLiteral(" connected");
     if (window.Link().PortOpen())
         return QStringLiteral(" Port open, no instrument");
@@ -189,8 +189,8 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
     QStringList told; // by the attempts tried again
     for (;;) {
         // Until the sensor has said who it is, nothing it sends reaches the
-        // window's logs (WindowLogs.h).
-        const HeldLogInput held(window);
+        // window's logs or moves the window (PortOwner.h).
+        const AttemptScope attempt(window);
         bool again = false;
         const ConnectResult result = AttemptOnce(window, view, search, again);
         told << result.messages;
@@ -206,7 +206,6 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         return {ConnectOutcome::Refused,
                 {QStringLiteral("Please select a Com Port and Baud Rate, or click Search")}};
     if (!record.CalLoaded && !view.LoadCalibrationChecked()) {
-        record.Connected = false;
         record.ConnectState = ConnectIdle;
         view.UpdateStatus();
         window.fReportErrors = true;
@@ -229,19 +228,16 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         const int32_t baud = ChosenBaud(view);
         if (ChosenPortRefused(window, port, errorText))
             return PortCannotBeOpened(view, errorText);
-        // The port opened is the model the user named (LogInputHold.h).
         const int16_t opened = OpenPort(window, port, baud, errorText);
         if (opened != 0)
             return PortCannotBeOpened(view, errorText);
         record.BaudRate = baud;
         record.CommPort = port;
+        record.Instrument = InstrumentIdentity{};
         record.Instrument.DeviceType = chosen.DeviceType;
         record.Instrument.Model = chosen.Model;
-        record.Connected = true;
-        window.InputCounters.DroppedDataLines = 0;
-        record.Instrument.Serial.clear();
-        record.Instrument.Config.clear();
-        record.Instrument.Firmware.clear();
+        // The sensor on the port is the model the user named.
+        window.OnPort.SensorBecameWindows(record.Instrument);
         view.UpdateStatus();
         UpdateConnectionMenus(window);
         view.CloseDialog();

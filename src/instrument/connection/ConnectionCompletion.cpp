@@ -9,6 +9,7 @@
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/connection/SensorChange.h"
+#include "instrument/link/SerialPorts.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
 
@@ -53,7 +54,6 @@ bool WaitUnlessStopped(WindowContext& window, int limitMs, const std::function<b
 
 CompletionResult Refuse(WindowContext& window, ConnectView& view, CompletionResult result)
 {
-    window.Record.Connected = false;
     window.Record.ConnectState = ConnectIdle;
     view.UpdateStatus();
     return result;
@@ -243,17 +243,17 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
 {
     const QuietSensorMessages quiet(window);
     InstrumentRecord& record = window.Record;
-    // Lines dropped before are no loss of this sensor's.
-    window.InputCounters.DroppedDataLines = 0;
     // The sensor is known: what it sent meanwhile reaches the window's logs
     // only when they are its own.
     const std::optional<InstrumentIdentity> earlier = EarlierSensorOfWindowData(record, record.Instrument);
     if (earlier)
-        window.InputHold.OtherSensorIdentified();
-    else if (const OperationResult released = window.InputHold.OwnSensorIdentified();
+        window.OnPort.OtherSensorIdentified();
+    else if (const OperationResult released = window.OnPort.OwnSensorIdentified();
              !released.message.isEmpty())
         messages << released.message;
     const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
+    if (result == CompletionResult::Completed)
+        window.OnPort.SensorBecameWindows(record.Instrument);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         emit window.SensorIdentified(record.Instrument);
     else if (earlier && EarlierSensorOfWindowData(record, record.Instrument))

@@ -4,13 +4,14 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/InstrumentStatus.h"
 
-ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record)
+ConnectionMenuState ConnectionMenusFor(const WindowContext& window)
 {
-    const DeviceType type = record.Instrument.DeviceType;
+    const DeviceType type = window.Record.Instrument.DeviceType;
+    const bool connected = window.OnPort.IsWindowsSensor();
     ConnectionMenuState state;
-    state.InstrumentMenuCaption = type != DeviceUnknown && record.Connected ? u'&' + DeviceTypeName(type)
-                                                                            : QStringLiteral("&Instrument");
-    state.CalibrateEnabled = record.Connected;
+    state.InstrumentMenuCaption =
+        type != DeviceUnknown && connected ? u'&' + DeviceTypeName(type) : QStringLiteral("&Instrument");
+    state.CalibrateEnabled = connected;
     state.SigmaParamsEnabled = !IsFathraOrNerio(type);
     state.CompareCalEnabled = state.SigmaParamsEnabled;
     return state;

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-struct InstrumentRecord;
 class WindowContext;
 
 struct ConnectionMenuState {
@@ -18,7 +17,7 @@ struct ConnectionMenuState {
     bool CompareCalEnabled = false;  // CompareCalItem
 };
 
-ConnectionMenuState ConnectionMenusFor(const InstrumentRecord& record);
+ConnectionMenuState ConnectionMenusFor(const WindowContext& window);
 
 // After the window's connection or device type changed: the forced refresh
 // of its state display, then its titles and menus (WindowView.h), then

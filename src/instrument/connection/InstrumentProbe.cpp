@@ -108,11 +108,6 @@ bool ConnectStopped(const WindowContext& window)
     return window.Record.ConnectState == ConnectIdle;
 }
 
-bool PortGone(WindowContext& window)
-{
-    return !window.Link().PortOpen();
-}
-
 ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
                             ConnectView& view)
 {
@@ -135,17 +130,13 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
     AskForIdentification(record);
 
     if (const ProbeResult identified = WaitForIdentification(window, view);
-        identified != ProbeResult::Identified) {
-        record.Connected = false;
+        identified != ProbeResult::Identified)
         return identified;
-    }
-    record.Connected = true;
     record.Instrument.DeviceType = DeviceTypeFromName(record.Instrument.Model);
+    window.OnPort.SensorSaidWhoItIs(record.Instrument);
     view.ShowModel(record.Instrument.DeviceType);
-    if (const ProbeResult version = WaitForVersion(window); version != ProbeResult::Identified) {
-        record.Connected = false;
-        return version;
-    }
+    if (const ProbeResult version = WaitForVersion(window); version != ProbeResult::Identified)
+        return version == ProbeResult::PortLost ? ProbeResult::SensorLost : version;
     return ProbeResult::Identified;
 }
 
@@ -162,10 +153,13 @@ ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
                 view.ShowModel(record.Instrument.DeviceType);
                 return probed;
             }
-            if (probed == ProbeResult::Stopped || ConnectStopped(window))
-                return ProbeResult::Stopped;
-            // A port whose device went away is one more port where nobody
-            // answered: the search goes on with the next port.
+            // A sensor that said who it is and went is told as its loss;
+            // reopening the port for the next one would take that loss away.
+            if (probed == ProbeResult::Stopped || probed == ProbeResult::SensorLost || ConnectStopped(window))
+                return probed == ProbeResult::SensorLost ? probed : ProbeResult::Stopped;
+            // A port whose device went away before anybody said who they are
+            // is one more port where nobody answered: the search goes on with
+            // the next port.
             if (probed == ProbeResult::PortLost)
                 break;
         }

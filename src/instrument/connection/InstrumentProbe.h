@@ -26,31 +26,35 @@ enum class ProbeResult {
     Identified,     // a sensor said who it is
     NobodyAnswered, // nothing identified itself (a search: on any port)
     PortNotOpened,  // the port could not be opened
-    PortLost,       // the device on the port went away (the window's tick tells the loss)
+    PortLost,       // the device on the port went away before anybody said who they are (the
+                    // window's tick tells the loss)
+    SensorLost,     // a sensor said who it is and its device went away (the window's tick tells
+                    // the loss, naming it)
     Stopped,        // the attempt was stopped
 };
 
 // Whether the window's connection attempt was stopped.
 bool ConnectStopped(const WindowContext& window);
-// Whether the window's port closed under the attempt: its device went away,
-// and the window's tick tells the loss.
-bool PortGone(WindowContext& window);
 
 // Opens the port at the baud rate and asks the sensor to identify itself. A
 // sensor that answers with something else (it is streaming data) is told to
-// stop and asked once more. Once identified the window is connected, its
-// device type is the model's, and the firmware version has been asked for
-// (a Lumivane is not asked; it gets the same time). Every other result
-// leaves the window not connected: the port could not be opened (with the
-// reason in errorText), nothing identified itself (the port stays open), the
-// device went away (the probe ends at once), or the attempt was stopped.
+// stop and asked once more. Once identified the window's device type is the
+// model's, and the firmware version has been asked for
+// (a Lumivane is not asked; it gets the same time). Once it said who it is,
+// the window's port owner knows it (PortOwner.h); it becomes the window's
+// sensor only when the connection completes. Every other result: the port
+// could not be opened (with the reason in errorText), nothing identified
+// itself (the port stays open), the device went away (the probe ends at
+// once), or the attempt was stopped.
 // Sensor messages are not reported while the probe runs.
 ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
                             ConnectView& view);
 
 // Probes each port the view lists, at each of SearchBaudRates, until a sensor
 // identifies itself (Identified) or every port was tried (NobodyAnswered) or
-// the attempt was stopped (Stopped). A port whose device goes away is left
-// for the next one. When nothing was found, the last port tried stays open
-// unless its device went.
+// the attempt was stopped (Stopped). A port whose device goes away before
+// anybody said who they are is left for the next one; a sensor that said who
+// it is and then went ends the search (SensorLost), so that its loss is told.
+// When nothing was found, the last port tried stays open unless its device
+// went.
 ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view);

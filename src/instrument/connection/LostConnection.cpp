@@ -1,5 +1,6 @@
 #include "instrument/connection/LostConnection.h"
 
+#include "instrument/HeldDataTitle.h"
 #include "instrument/WindowContext.h"
 #include "instrument/link/SerialInput.h"
 #include "instrument/link/SerialPorts.h"
@@ -7,40 +8,38 @@
 
 namespace {
 
-// The window as its title names it, without the program's name after " - ".
+// The window as its title names what it holds (its logs, the file it
+// shows), else by its number: not by what its title says of the port, which
+// the message itself tells.
 QString WindowNameOf(const WindowContext& window)
 {
-    QString name = window.SlotInfo.Caption;
-    const qsizetype programName = name.lastIndexOf(QStringLiteral(" - "));
-    if (programName > 0)
-        name.truncate(programName);
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("%1").arg(window.Slot() + 1) : name;
+    const QString held = HeldDataTitle(window);
+    return held.isEmpty() ? QString::number(window.Slot() + 1) : held;
 }
 
-// What was on the port: the sensor connected there (one the user named
-// counts), else a device nobody said who it is.
-QString SensorText(const InstrumentRecord& record)
+// What was on the port: the sensor that said who it is there, or that the
+// user named, else a device nobody said who it is.
+QString SensorText(const PortOwner& onPort)
 {
-    if (!record.Connected)
+    if (!onPort.SensorOnPort())
         return QStringLiteral("device");
-    const DeviceType type = record.Instrument.DeviceType;
-    QString sensor = type == DeviceUnknown ? QStringLiteral("sensor") : DeviceTypeName(type);
-    if (!record.Instrument.Serial.isEmpty())
-        sensor += QStringLiteral(" ") + record.Instrument.Serial;
-    return sensor;
+    const InstrumentIdentity& sensor = onPort.Sensor();
+    QString text =
+        sensor.DeviceType == DeviceUnknown ? QStringLiteral("sensor") : DeviceTypeName(sensor.DeviceType);
+    if (!sensor.Serial.isEmpty())
+        text += QStringLiteral(" ") + sensor.Serial;
+    return text;
 }
 
 QString LossMessage(const WindowContext& window, const QString& port)
 {
-    const InstrumentRecord& record = window.Record;
     QString text = QStringLiteral("The window \"") + WindowNameOf(window) +
-                   QStringLiteral("\" lost its connection to the ") + SensorText(record) +
+                   QStringLiteral("\" lost its connection to the ") + SensorText(window.OnPort) +
                    QStringLiteral(" on ") + port +
                    QStringLiteral(": the device is gone (a cable or adapter may have come loose).");
     // Logs that keep back what the port sends (no sensor there has said it
     // is theirs) hold nothing of it.
-    if (window.InputHold.LogsTakeInput())
+    if (window.OnPort.LogsTakeInput())
         text += QStringLiteral("  The data received until then is in the log.");
     text += QStringLiteral("  Connect again once the sensor is back.");
     return text;

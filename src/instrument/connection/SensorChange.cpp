@@ -1,7 +1,7 @@
 #include "instrument/connection/SensorChange.h"
 
 #include "instrument/WindowContext.h"
-#include "instrument/connection/InstrumentProbe.h"
+#include "instrument/link/SerialPorts.h"
 #include "util/UserServices.h"
 
 namespace {
@@ -67,8 +67,10 @@ bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QS
                       QStringLiteral(" was not connected: this window keeps the data of the ") +
                       SensorName(earlier) + u'.';
     // A sensor whose port went while the user answered is no longer there to
-    // connect anywhere (the window told the loss).
-    if (!portOpen || !PortGone(window))
+    // connect anywhere (the window told the loss). One named by hand has yet
+    // to have its port opened.
+    const bool portWentMeanwhile = portOpen && PortGone(window);
+    if (!portWentMeanwhile)
         refusal += QStringLiteral("  Save or close them first, or connect the ") +
                    DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
     messages << refusal;

@@ -9,14 +9,17 @@
 
 void DispatchInstrumentLine(WindowContext& window, const QString& line)
 {
-    window.TerminalQueue.Add(line);
+    // Only the window's sensor's lines are its data: another device's (one
+    // being probed, one the window does not keep) are shown and no more.
+    const bool windows = window.OnPort.LinesAreWindows();
+    window.TerminalQueue.Add({line, windows});
     const LineTypeInfo& info = InfoOf(GetLineType(line));
     InstrumentRecord& record = window.Record;
     // A line the full queue drops while the lines wait for a sensor to say
     // who it is was nobody's data yet.
-    if (info.queued && window.Queue.Add(line) && !window.InputHold.LinesHeld())
+    if (info.queued && window.Queue.Add(line) && !window.OnPort.LinesHeld())
         ++window.InputCounters.DroppedDataLines;
-    if (info.marksDataTime) {
+    if (info.marksDataTime && windows) {
         record.LastDataTime = DateTimeToDayNumber(QDateTime::currentDateTime());
         record.LastDataClockMs = SteadyClockMs();
     }

@@ -1,9 +1,11 @@
 #pragma once
-// Where each line the sensor sends goes: every line to the window's terminal,
-// data lines also to the window's own queue, which its tick decodes and plots.
-// A line of the sensor's output also marks when data last arrived, counts
-// towards a cast being downloaded and clears the terminal's response text, as
-// its line type says (processing/LineTypes.h).
+// Where each line of a port someone is on goes: every line to the window's
+// terminal, marked as the window's sensor's or not (PortOwner.h), data lines
+// also to the window's own queue, which its tick decodes and plots unless
+// they wait for their sensor to be known. A data line of the window's sensor
+// also marks when data last arrived; a line counts towards a cast being
+// downloaded and clears the terminal's response text, as its line type says
+// (processing/LineTypes.h).
 
 #include <QString>
 

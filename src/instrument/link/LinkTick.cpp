@@ -51,11 +51,11 @@ bool RunLinkTick(WindowContext& window, const TickResultSink& tell, const std::f
         RunGuarded("logging downloaded lines", [&] { LogDownloadedLines(window, tell); });
         return false;
     }
-    // Lines stay queued while no calibration is loaded, and while a
-    // connection has yet to learn whose logs they may reach; the queue keeps
-    // the newest and drops the oldest.
+    // Lines stay queued while no calibration is loaded, and while their
+    // sensor has yet to become the window's or to be known as its logs' own
+    // (PortOwner.h); the queue keeps the newest and drops the oldest.
     return GuardedTest("the tick's live-line test", [&] {
-        return window.Record.CalLoaded && window.Queue.size() > 0 && !window.InputHold.LinesHeld();
+        return window.Record.CalLoaded && window.Queue.size() > 0 && !window.OnPort.LinesHeld();
     });
 }
 

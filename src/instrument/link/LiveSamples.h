@@ -1,6 +1,7 @@
 #pragma once
 // The live data of a window's line path: each tick takes a bounded number of
-// the sensor's queued data lines and, for each, decodes it (the window emits
+// the sensor's queued data lines (the tick takes none while they wait for
+// their sensor to be known: PortOwner.h) and, for each, decodes it (the window emits
 // LineDecoded, so a calibration dialog working with it takes the sample),
 // calibrates it and appends it to the calibrated log, as the raw log got the
 // received text. The samples then go to the window's chart, which only plots

@@ -5,7 +5,7 @@
 #include "instrument/link/InstrumentMessages.h"
 #include "instrument/link/InstrumentStatusMessages.h"
 #include "instrument/link/LineDispatch.h"
-#include "instrument/link/LogInputHold.h"
+#include "instrument/link/PortOwner.h"
 #include "instrument/link/WindowLogs.h"
 #include "instrument/link/WindowXModem.h"
 #include "util/DateUtils.h"
@@ -38,8 +38,8 @@ OperationResult TakeChunk(WindowContext& window, const QString& chunk)
     record.LastActivityTime = Now();
     record.LastActivityClockMs = SteadyClockMs();
     AppendKeepingNewest(record.ResponseText, chunk);
-    // Text a sensor has yet to claim is not the logs' (LogInputHold.h).
-    if (!window.InputHold.TakeText(chunk))
+    // Text no sensor of the logs' has claimed is not theirs (PortOwner.h).
+    if (window.OnPort.HoldsBackText(chunk))
         return {};
     record.UnsavedData = true;
     return WriteToRawLog(window, chunk);
@@ -96,8 +96,8 @@ void HandleLine(WindowContext& window, const QString& line)
     InstrumentRecord& record = window.Record;
     // A port nobody said is theirs: the terminal shows what it sends, and
     // nothing of it moves the window.
-    if (window.InputHold.PortIsNobodys()) {
-        window.TerminalQueue.Add(line);
+    if (window.OnPort.PortIsNobodys()) {
+        window.TerminalQueue.Add({line, false});
         return;
     }
     if (line.startsWith(u'*')) {
@@ -122,7 +122,7 @@ void TestUnfinishedLine(WindowContext& window)
     const qsizetype from = std::max<qsizetype>(0, scan.MessagesScanned - UnfinishedMessageOverlap);
     scan.Message = FindUnfinishedLineMessage(buffer, from, scan.Message);
     scan.MessagesScanned = buffer.size();
-    if (scan.Message != UnfinishedLineMessage::None && !window.InputHold.PortIsNobodys())
+    if (scan.Message != UnfinishedLineMessage::None && !window.OnPort.PortIsNobodys())
         window.Record.State = StateOfUnfinishedLine(scan.Message);
 }
 

@@ -2,13 +2,16 @@
 // The input side of a main window's sensor link, run first in each 50 ms tick
 // of a window whose port is open. It reads everything the sensor sent since
 // the last tick and, in this order:
-//   - logs it verbatim to the window's raw log while one is open;
+//   - logs it verbatim to the window's raw log while one is open and the
+//     text is the logs' (text no sensor of the logs' has claimed waits or is
+//     dropped, as the window's port owner says: PortOwner.h);
 //   - hands it to the XMODEM receiver while a calibration image arrives, or
 //     collects it as the reply to a calibration upload ("LOADCFG"), and then
 //     does nothing more with it;
-//   - splits it into lines at CR (one LF at the start of a line is dropped),
-//     derives the instrument state from the sensor's messages, shows its "!"
-//     messages, and dispatches every line to the terminal's and the window's
+//   - splits it into lines at CR (one LF at the start of a line is dropped);
+//     a line of a port nobody is on goes to the terminal only. Every other
+//     line moves the instrument state as the sensor's messages say, shows
+//     its "!" messages, and is dispatched to the terminal's and the window's
 //     queues (LineDispatch.h);
 //   - keeps the lines of the reply to the pending command for the reply
 //     parsers.

@@ -17,7 +17,7 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
     try {
         if (link.PortOpen()) {
             link.SetPortOpen(false);
-            window.InputHold.PortClosed();
+            window.OnPort.PortClosed();
         }
         link.SetCommPort(port);
         link.SetSettings(PortSettingsText(baud));
@@ -27,11 +27,7 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
         errorText = error.description();
         return static_cast<int16_t>(error.number());
     }
-    // A line an earlier opening left unfinished is no part of what this one
-    // sends.
-    window.Record.InputBuffer.clear();
-    window.InputScan = InputScanState{};
-    window.InputHold.PortOpened();
+    window.OnPort.PortOpened();
     return 0;
 }
 
@@ -45,13 +41,17 @@ OperationResult ClosePort(WindowContext& window)
     } catch (const SerialPortError& error) {
         closed = OperationResult::Failed(QStringLiteral("Error while closing port: ") + error.description());
     }
-    window.InputHold.PortClosed();
+    window.OnPort.PortClosed();
     InstrumentRecord& record = window.Record;
     record.CommPort = 0;
-    record.Connected = false;
     record.State = StateNoConnection;
     UpdateConnectionMenus(window);
     return closed;
+}
+
+bool PortGone(WindowContext& window)
+{
+    return !window.Link().PortOpen();
 }
 
 bool IsPortAvailable(int16_t port)

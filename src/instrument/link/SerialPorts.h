@@ -14,15 +14,22 @@ class WindowContext;
 QString PortSettingsText(int32_t baud);
 
 // Opens the window's port at the baud rate, closing it first when it is open,
-// with its input emptied. Returns 0, or the link's error number with its
-// description in errorText.
+// with its input emptied: nothing an earlier opening sent, nor a line it
+// left unfinished, is part of what this one sends (PortOwner::PortOpened). Returns 0, or the link's error
+// number with its description in errorText.
 int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& errorText);
 
 // Closes the window's port and leaves the window unconnected: no port number,
-// not connected, state "No Connection"; then its connection menus follow. A
+// nobody on the port (PortOwner.h), state "No Connection"; then its
+// connection menus follow. A
 // port that refuses to close fails with "Error while closing port: ..." for
 // the caller to show; the window is left unconnected all the same.
 OperationResult ClosePort(WindowContext& window);
+
+// Whether the window's port closed under code that waits on it (a connection
+// attempt, the question about an earlier sensor's data): its device went,
+// and the window's tick tells the loss.
+bool PortGone(WindowContext& window);
 
 // Whether a sensor could be reached on the port: a short-lived link of its
 // own opens it and closes it again. A port that is open already, in a window

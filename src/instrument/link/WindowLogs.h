@@ -2,8 +2,10 @@
 // The window's two logs: the raw log of what the sensor sent and the
 // calibrated log of the samples made of it.
 //
-// The raw log takes every received byte as it arrived while it is
-// open. A write that fails (a full disk, a removed drive) fails with a
+// The raw log takes the received text as it arrived while it is open, once
+// the window's port owner says the text is the logs' (PortOwner.h): a
+// sensor that has yet to say who it is, or another sensor's, sends nothing
+// into it. A write that fails (a full disk, a removed drive) fails with a
 // message for the user, with the file's name and the reason, once for that
 // log: later writes fail without one. The sensor's text is still read,
 // split and plotted, and the log keeps everything written before the

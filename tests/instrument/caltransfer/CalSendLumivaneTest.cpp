@@ -170,13 +170,13 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
     QTimer disconnect;
     QObject::connect(&disconnect, &QTimer::timeout, [] {
         if (InstInfo(0).VerifyingCal)
-            InstInfo(0).Connected = false;
+            Window(0).OnPort.PortClosed();
     });
     disconnect.start(1);
 
     for (const bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "asked" : "nobody to ask");
-        InstInfo(0).Connected = true;
+        Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
         int questions = 0;
         CalSendOptions options;
         if (asked)
@@ -189,7 +189,7 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
         EXPECT_FALSE(user.progressVisible());
         ExpectNothingShown();
     }
-    InstInfo(0).Connected = true;
+    Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
 }
 
 // The read-back is stopped half-way: the window's own calibration is neither

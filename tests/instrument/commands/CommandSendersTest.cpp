@@ -43,7 +43,7 @@ protected:
         {
             test.connectCalls << Slot;
             if (test.connectSucceeds)
-                InstInfo(Slot).Connected = true;
+                Window(Slot).OnPort.SensorBecameWindows(Window(Slot).Record.Instrument);
             return test.connectAnswer;
         }
         void ShowInstrumentStatus(const InstrumentStatusControls&, bool redrawn) override
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(CommandSendersTest, AnUnconnectedWindowIsConnectedFirstOrTheCommandIsDropped)
 {
-    record().Connected = false;
+    Window(Slot).OnPort.PortClosed();
     record().PendingCommand = "DIR";
     OutgoingText(Slot) = "DIR\r";
     EXPECT_FALSE(SendInstrumentCommand("STOP", Window(Slot)));
@@ -81,7 +81,7 @@ TEST_F(CommandSendersTest, AnUnconnectedWindowIsConnectedFirstOrTheCommandIsDrop
     EXPECT_FALSE(SendInstrumentCommand("STOP", Window(Slot)));
     EXPECT_EQ(OutgoingText(Slot), "DIR\r");
 
-    record().Connected = false;
+    Window(Slot).OnPort.PortClosed();
     connectAnswer = AnswerYes;
     EXPECT_TRUE(SendInstrumentCommand("STOP", Window(Slot)));
     EXPECT_EQ(connectCalls.size(), 3);

@@ -46,7 +46,7 @@ struct ConnectDialogView : WindowView {
 
 TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUntilConnectedOrCancelled)
 {
-    window.Record.Connected = false;
+    window.OnPort.PortClosed();
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Record.State = StateNoConnection;
     int shown = 0;
@@ -55,7 +55,7 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     view.show = [&] {
         ++shown;
         if (shown == 3) {
-            window.Record.Connected = true;
+            window.OnPort.SensorBecameWindows(window.Record.Instrument);
             window.Record.State = StateStopped;
         }
         return AnswerYes; // closed without connecting, twice

@@ -18,7 +18,7 @@ protected:
         window.ResetForNewWindow();
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
-        window.Record.Connected = true;
+        window.OnPort.SensorBecameWindows(window.Record.Instrument);
         window.Record.LastActivityClockMs = clock.Now();
         window.Record.LastCommandClockMs = clock.Now();
     }
@@ -125,7 +125,7 @@ TEST_F(InstrumentStatusTest, EachStateSetsTheCommandsOfAnOpenPort)
 TEST_F(InstrumentStatusTest, AClosedPortOffersNoSensorCommands)
 {
     window.Link().SetPortOpen(false);
-    window.Record.Connected = false;
+    window.OnPort.PortClosed();
     const InstrumentStatusControls& shown = Show(StateSampling);
     EXPECT_FALSE(shown.samplingOptionsEnabled || shown.dateTimeEnabled || shown.transferEnabled ||
                  shown.baudEnabled || shown.startStopEnabled || shown.portCommandsEnabled);

@@ -44,7 +44,10 @@ TEST_F(ProcedureCommandsTest, TheFluorescenceQueryWaitsForItsReply)
     for (const auto& [type, connected] : {std::pair{DeviceLumivane4, true}, {DeviceLumivane6, false}}) {
         OutgoingText(Slot).clear();
         record().Instrument.DeviceType = type;
-        record().Connected = connected;
+        if (connected)
+            Window(Slot).OnPort.SensorBecameWindows(record().Instrument);
+        else
+            Window(Slot).OnPort.PortClosed();
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(QueryFluorescenceStatus(Window(Slot)));

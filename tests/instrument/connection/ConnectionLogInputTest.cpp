@@ -85,7 +85,7 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         bool logsOpen;
         bool logged;  // the logs hold all the port sent: raw byte for byte, its two data lines calibrated
         bool unsaved; // the window's unsaved-data flag (the logs' was saved)
-        bool held;    // the port's text is still kept from the logs
+        bool held;    // the port is left open with nobody known on it
     };
     const QString nobody =
         "No instrument was detected.  If an instrument is connected but asleep, it may connect on a second "
@@ -195,7 +195,7 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
         std::unique_ptr<WhenReady> person;
         if (c.stop)
-            person = std::make_unique<WhenReady>([&] { return !Window(Slot).InputHold.HeldText().isEmpty(); },
+            person = std::make_unique<WhenReady>([&] { return !Window(Slot).OnPort.HeldText().isEmpty(); },
                                                  [&] { Record().ConnectState = ConnectIdle; });
 
         const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
@@ -218,11 +218,11 @@ TEST_F(ConnectionLogInputTest, WhatThePortSendsBeforeTheSensorIsKnownReachesOnly
         EXPECT_TRUE(dat.startsWith(DatBefore()));
         EXPECT_EQ(dat.mid(DatBefore().size()).count("\r\n"), c.logged ? 3 : 0) << "rows added";
         EXPECT_EQ(Record().UnsavedData, c.unsaved);
-        EXPECT_EQ(Window(Slot).InputHold.PortIsNobodys(), c.held);
+        EXPECT_EQ(Window(Slot).OnPort.PortIsNobodys() && Window(Slot).Link().PortOpen(), c.held);
 
         // The port closes: whatever it kept from the logs goes with it.
         ClosePort(Window(Slot));
-        EXPECT_FALSE(Window(Slot).InputHold.PortIsNobodys());
+        EXPECT_EQ(Window(Slot).OnPort.Current(), PortOwner::State::Nobody);
         if (c.held) {
             EXPECT_EQ(Window(Slot).Queue.size(), 0);
         }
@@ -333,7 +333,7 @@ TEST_F(ConnectionLogInputTest, ASearchKeepsEveryOtherPortAndRateOutOfTheLogs)
         EXPECT_TRUE(dat.startsWith(DatBefore()));
         EXPECT_EQ(dat.mid(DatBefore().size()).count("\r\n"), c.logged ? 3 : 0) << "rows added";
         EXPECT_EQ(Record().UnsavedData, c.unsaved);
-        EXPECT_EQ(Window(Slot).InputHold.PortIsNobodys(), c.nobodys);
+        EXPECT_EQ(Window(Slot).OnPort.PortIsNobodys() && Window(Slot).Link().PortOpen(), c.nobodys);
         EXPECT_EQ(Window(Slot).InputCounters.DroppedDataLines, 0);
 
         ClosePort(Window(Slot));
@@ -390,12 +390,12 @@ TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesIts
     ASSERT_NO_FATAL_FAILURE(OpenLogs());
     SimulatedSensor& sensor = Sensor(DeviceNerio2);
     QString error;
-    Window(Slot).InputHold.AttemptBegun();
+    Window(Slot).OnPort.AttemptBegun();
     ASSERT_EQ(OpenPort(Window(Slot), 1, 19200, error), 0) << error.toStdString();
-    Window(Slot).InputHold.AttemptOver(); // nobody identified, the port left open
+    Window(Slot).OnPort.AttemptOver(); // nobody identified, the port left open
     sensor.Send(DataLine(2));
     ASSERT_TRUE(ReadToTheEnd(sensor));
-    ASSERT_TRUE(Window(Slot).InputHold.PortIsNobodys());
+    ASSERT_TRUE(Window(Slot).OnPort.PortIsNobodys());
     linesRead.clear();
     Window(Slot).InputCounters.DroppedDataLines = 5; // the logs' sensor's, before
 
@@ -404,7 +404,7 @@ TEST_F(ConnectionLogInputTest, APortLeftUnidentifiedIsTheLogsOnceTheUserNamesIts
     sensor.Send(DataLine(3));
     ASSERT_TRUE(ReadToTheEnd(sensor));
 
-    EXPECT_FALSE(Window(Slot).InputHold.PortIsNobodys());
+    EXPECT_FALSE(Window(Slot).OnPort.PortIsNobodys());
     EXPECT_EQ(ReadBytes(RawPath()).toStdString(), (RawBefore() + DataLine(3) + "MARK\r\n").toStdString());
     EXPECT_EQ(ReadBytes(DatPath()).mid(DatBefore().size()).count("\r\n"), 1) << "rows added";
     EXPECT_TRUE(Record().UnsavedData);

@@ -24,25 +24,83 @@ using ConnectionPortLossTest = WindowTickConnectionFixture;
 TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnce)
 {
     enum class LostWhile {
-        Identified, // it has said who it is, before it is told to stop
+        Identified, // it has said who it is: the wait for its version (a Lumivane is given the time)
         Stopping,   // the sensor is told to stop, and its shutter waited for
         Asked,      // the question about the earlier sensor's data is open
         ReadOut,    // the calibration is read out of it
     };
+    enum class Order {
+        TickFirst,    // the window's tick takes the loss before the attempt looks again
+        AttemptFirst, // the attempt's own wait sees the port gone, then the tick takes the loss
+    };
     struct Case {
         const char* what;
         LostWhile lost;
-        bool earlierLogs;  // the window logs a Nerio-2's data
-        QStringList asked; // whose data the window was asked to close
-        int readOuts;      // read-outs begun
-        bool logsOpen;     // afterwards
+        Order order;
+        bool earlierLogs;    // the window logs a Nerio-2's data
+        QStringList asked;   // whose data the window was asked to close
+        int readOuts;        // read-outs begun
+        bool logsOpen;       // afterwards
+        bool search = false; // a search over ports 1 and 2, not a Connect on port 1
     };
     const QString nerio = QStringLiteral("Nerio-2 N20918");
     const Case cases[] = {
-        {"once it said who it is", LostWhile::Identified, false, {}, 0, false},
-        {"while the sensor is told to stop", LostWhile::Stopping, true, {}, 0, true},
-        {"while the question about the earlier data is open", LostWhile::Asked, true, {nerio}, 0, false},
-        {"during the read-out", LostWhile::ReadOut, false, {}, 1, false},
+        {"once it said who it is", LostWhile::Identified, Order::TickFirst, false, {}, 0, false},
+        {"while the sensor is told to stop", LostWhile::Stopping, Order::TickFirst, true, {}, 0, true},
+        {"while the question about the earlier data is open",
+         LostWhile::Asked,
+         Order::TickFirst,
+         true,
+         {nerio},
+         0,
+         false},
+        {"during the read-out", LostWhile::ReadOut, Order::TickFirst, false, {}, 1, false},
+        {"once it said who it is, the attempt first",
+         LostWhile::Identified,
+         Order::AttemptFirst,
+         false,
+         {},
+         0,
+         false},
+        {"while the sensor is told to stop, the attempt first",
+         LostWhile::Stopping,
+         Order::AttemptFirst,
+         true,
+         {},
+         0,
+         true},
+        {"while the question is open, the attempt first",
+         LostWhile::Asked,
+         Order::AttemptFirst,
+         true,
+         {nerio},
+         0,
+         false},
+        {"during the read-out, the attempt first",
+         LostWhile::ReadOut,
+         Order::AttemptFirst,
+         false,
+         {},
+         1,
+         false},
+        // A search does not go on to the next port, which would take the
+        // loss of the sensor it found away.
+        {"in a search, once it said who it is",
+         LostWhile::Identified,
+         Order::TickFirst,
+         false,
+         {},
+         0,
+         false,
+         true},
+        {"in a search, once it said who it is, the attempt first",
+         LostWhile::Identified,
+         Order::AttemptFirst,
+         false,
+         {},
+         0,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,9 +120,17 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
             AttachRawLog(Record().Files, raw);
         }
         QElapsedTimer sinceLoss;
+        bool lossTakenFirst = false;
         const auto gone = [&] {
+            if (c.order == Order::AttemptFirst)
+                tick.stop(); // nothing takes the loss until the attempt is over
             sensor.HangUp();
-            EXPECT_TRUE(PortLossTaken());
+            if (c.order == Order::TickFirst)
+                lossTakenFirst = PortLossTaken();
+            else
+                EXPECT_TRUE(
+                    PollUntil([&] { return !Window(Slot).Link().PortOpen(); }, std::chrono::seconds(10)))
+                    << "the port reads closed";
             sinceLoss.start();
         };
         std::unique_ptr<WhenReady> cable;
@@ -78,6 +144,7 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         RecordingConnectView asking;
         asking.loadCalibration = true;
         asking.readOutRetries = {true};
+        asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
         int readOuts = 0;
         asking.readOut = [&](WindowContext&) {
             ++readOuts;
@@ -86,10 +153,16 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
             return false;
         };
 
-        const ConnectResult result = DoConnect(Window(Slot), asking, false);
+        const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
         // Waiting for a stop that cannot be sent, or for a shutter, would
         // take this long.
         EXPECT_LT(sinceLoss.elapsed(), StopCommandWaitMs) << "the attempt ended once the port was gone";
+        if (c.order == Order::AttemptFirst) {
+            EXPECT_TRUE(told.isEmpty()) << "the attempt saw the port gone first";
+            tick.start(20);
+        }
+        EXPECT_TRUE(PortLossTaken());
+        EXPECT_EQ(lossTakenFirst, c.order == Order::TickFirst);
 
         EXPECT_EQ(result.outcome, ConnectOutcome::PortLost);
         EXPECT_EQ(result.messages, QStringList());
@@ -103,7 +176,7 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         EXPECT_EQ(readOuts, c.readOuts);
         EXPECT_EQ(asking.readOutRetriesAsked, 0);
         EXPECT_EQ(Record().Files.RawFileNum != 0, c.logsOpen);
-        EXPECT_FALSE(Record().Connected);
+        EXPECT_EQ(Window(Slot).OnPort.Current(), PortOwner::State::Nobody);
         EXPECT_FALSE(Window(Slot).Link().PortOpen());
         EXPECT_EQ(Record().State, StateConnectionLost);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
@@ -190,7 +263,7 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
                    "sensor is back.")
                       .toStdString());
         EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
-        EXPECT_EQ(Record().Connected, c.portOpen);
+        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), c.portOpen);
         EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
         // Nothing of the device reached the log; the logs' own sensor, found

@@ -84,8 +84,11 @@ TEST_F(ConnectionTest, TheProbeIdentifiesASensorOfEachFamily)
         ResetWindow(Slot);
         SimulatedSensor& sim = Sensor(model);
         QString errorText;
+        Window(Slot).OnPort.AttemptBegun(); // a probe runs within a connection attempt
         ASSERT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::Identified);
-        EXPECT_TRUE(Record().Connected);
+        // It said who it is; it becomes the window's once the connection completes.
+        EXPECT_EQ(Window(Slot).OnPort.Current(), PortOwner::State::Identified);
+        EXPECT_EQ(Window(Slot).OnPort.Sensor().Serial, sim.Serial());
         EXPECT_EQ(Record().Instrument.DeviceType, model);
         EXPECT_EQ(Record().CommPort, 1);
         EXPECT_EQ(Record().BaudRate, 19200);
@@ -110,26 +113,28 @@ TEST_F(ConnectionTest, AStreamingSensorIsStoppedAndAskedAgainOnce)
     sim.SetSampling(true);
     sim.SetReply("ID", {});
     QString errorText;
+    Window(Slot).OnPort.AttemptBegun();
     EXPECT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::NobodyAnswered);
     EXPECT_EQ(sim.Commands(), (QStringList{"ID", "STOP", "ID"}));
     EXPECT_FALSE(sim.IsSampling());
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
 }
 
 TEST_F(ConnectionTest, AProbeFailsOnAClosedPortAndOnSilence)
 {
     QString errorText;
     SimulatedSensor& sim = Sensor(DeviceLumivane6);
+    Window(Slot).OnPort.AttemptBegun();
     EXPECT_EQ(ProbeInstrument(Window(Slot), 9, 19200, errorText, view), ProbeResult::PortNotOpened);
     EXPECT_FALSE(errorText.isEmpty());
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
 
     sim.SetSilent(true);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(ProbeInstrument(Window(Slot), 1, 19200, errorText, view), ProbeResult::NobodyAnswered);
     EXPECT_GE(clock.elapsed(), ProbeReplyMs);
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
     EXPECT_TRUE(Window(Slot).Link().PortOpen()) << "the caller closes it";
     EXPECT_TRUE(Window(Slot).fReportErrors);
 }
@@ -139,6 +144,7 @@ TEST_F(ConnectionTest, TheSearchFindsASensorAtAnotherBaudRate)
 {
     SimulatedSensor& sim = Sensor(DeviceFathra2);
     sim.SetOnlyBaudRate(9600);
+    Window(Slot).OnPort.AttemptBegun();
     ASSERT_EQ(SearchForInstrument(Window(Slot), view), ProbeResult::Identified);
     EXPECT_EQ(Record().BaudRate, 9600);
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceFathra2);
@@ -161,7 +167,7 @@ TEST_F(ConnectionTest, ASearchFindsNothingOrIsStopped)
     EXPECT_EQ(notFound.outcome, ConnectOutcome::NotFound);
     EXPECT_EQ(bauds, (std::vector<int>{19200, 9600, 38400, 57600, 4800}));
     EXPECT_EQ(notFound.messages, QStringList{"No instrument was detected."});
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
     EXPECT_EQ(Record().ConnectState, ConnectIdle);
     EXPECT_EQ(ConnectStatusText(Window(Slot)), " Port open, no instrument");
 
@@ -222,7 +228,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         EXPECT_EQ(view.mismatches, QStringList{"LV120345/LV999999"});
         EXPECT_TRUE(user.questions().empty());
         const bool connected = c.outcome == ConnectOutcome::Connected;
-        EXPECT_EQ(Record().Connected, connected);
+        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), connected);
         EXPECT_EQ(Window(Slot).Link().PortOpen(), connected);
         EXPECT_EQ(view.closed, connected);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
@@ -248,7 +254,7 @@ TEST_F(ConnectionTest, ACalibrationOfAnotherModelOrNoneIsRefused)
                      "The current calibration file type (Lumivane-6) does not match the detected "
                      "instrument (Nerio-2).  Load an appropriate calibration file, or select the 'Load "
                      "Calibration from Instrument' option."}));
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
     EXPECT_TRUE(identified.isEmpty()) << "no sensor is announced for a refused connection";
 }
@@ -301,7 +307,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     EXPECT_EQ(Calibration().Changed, 0);
     EXPECT_FALSE(Record().UnsavedData);
     EXPECT_TRUE(Record().CalLoaded);
-    EXPECT_TRUE(Record().Connected);
+    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
     EXPECT_EQ(CalFile, dir.filePath(WindowCopyName()));
     CalibrationDataClass copy;
     copy.SetSourceFile(CalFile);
@@ -358,7 +364,7 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         EXPECT_EQ(read.DeviceType, model);
         EXPECT_EQ(read.SerialNum, serial);
         EXPECT_TRUE(Record().CalLoaded);
-        EXPECT_TRUE(Record().Connected);
+        EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
         // Whoever follows the window (the status dialog) learns the sensor once.
         ASSERT_EQ(identified.size(), 1);
         EXPECT_EQ(identified[0].DeviceType, model);
@@ -399,7 +405,7 @@ TEST_F(ConnectionTest, AnOldCorvoCannotGiveItsCalibration)
     ASSERT_EQ(result.messages.size(), 1);
     EXPECT_TRUE(result.messages.front().startsWith("The detected instrument has older firmware"));
     EXPECT_FALSE(view.loadCalibration);
-    EXPECT_FALSE(Record().Connected);
+    EXPECT_FALSE(Window(Slot).OnPort.SensorOnPort());
     EXPECT_FALSE(Window(Slot).Link().PortOpen());
 }
 
@@ -441,7 +447,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
             << asking.reasons[0].toStdString();
         if (choose) {
             EXPECT_EQ(result.outcome, ConnectOutcome::Connected);
-            EXPECT_TRUE(Record().Connected);
+            EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
             EXPECT_EQ(Calibration().DeviceType, DeviceCCorvo);
             EXPECT_EQ(asking.mismatches, QStringList{"CV150/CV1505042"});
         } else {
@@ -466,7 +472,7 @@ TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
     chosen.baud = "9600";
     LoadWindowCalibration("cal/nerio2.cal");
     EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, true).outcome, ConnectOutcome::PortOpened);
-    EXPECT_TRUE(Record().Connected);
+    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
     EXPECT_EQ(Record().Instrument.Model, "Nerio-2");
     EXPECT_EQ(Record().BaudRate, 9600);
@@ -589,7 +595,7 @@ TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
         EXPECT_EQ(windowView.steps, c.steps);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.messages, c.told);
-        EXPECT_EQ(Record().Connected, c.outcome == ConnectOutcome::Connected);
+        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), c.outcome == ConnectOutcome::Connected);
         EXPECT_EQ(Record().Instrument.DeviceType, c.windowModel);
         EXPECT_EQ(!Record().Files.LoadedDatFile.isEmpty(), c.fileShown);
         ClosePort(Window(Slot));

@@ -46,20 +46,30 @@ TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
         {"empty", QString(), false, false, false, false},
     };
     WindowContext& window = Window(1);
-    for (const bool downloading : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.kind);
-            window.ResetForNewWindow();
-            InstrumentRecord& record = window.Record;
-            record.Downloading = downloading;
-            record.ResponseText = "S>";
-            DispatchInstrumentLine(Window(1), c.line);
-            EXPECT_EQ(window.TerminalQueue.size(), 1);
-            EXPECT_EQ(window.TerminalQueue.GetNext(), c.line);
-            EXPECT_EQ(window.Queue.size(), c.queued ? 1 : 0);
-            EXPECT_EQ(record.LastDataTime > 0, c.marksDataTime);
-            EXPECT_EQ(record.DownloadLineCount, downloading && c.countsDownload ? 1 : 0);
-            EXPECT_EQ(record.ResponseText.isEmpty(), c.clearsResponse);
+    // The window's sensor sends the line, or one a connection attempt is
+    // probing: only the window's sensor's lines are its data.
+    for (const bool windows : {true, false}) {
+        for (const bool downloading : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.kind) + (windows ? "" : ", probed"));
+                window.ResetForNewWindow();
+                if (windows)
+                    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+                else
+                    window.OnPort.AttemptBegun();
+                InstrumentRecord& record = window.Record;
+                record.Downloading = downloading;
+                record.ResponseText = "S>";
+                DispatchInstrumentLine(Window(1), c.line);
+                ASSERT_EQ(window.TerminalQueue.size(), 1);
+                const TerminalLine shown = window.TerminalQueue.GetNext();
+                EXPECT_EQ(shown.Text, c.line);
+                EXPECT_EQ(shown.OfWindowsSensor, windows);
+                EXPECT_EQ(window.Queue.size(), c.queued ? 1 : 0);
+                EXPECT_EQ(record.LastDataTime > 0, c.marksDataTime && windows);
+                EXPECT_EQ(record.DownloadLineCount, downloading && c.countsDownload ? 1 : 0);
+                EXPECT_EQ(record.ResponseText.isEmpty(), c.clearsResponse);
+            }
         }
     }
     window.ResetForNewWindow();

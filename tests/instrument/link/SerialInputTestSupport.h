@@ -43,6 +43,8 @@ protected:
         window.Record.Instrument.Serial = "AV190342";
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
+        // The window's own sensor is on the port (PortOwner.h).
+        window.OnPort.SensorBecameWindows(window.Record.Instrument);
     }
     void TearDown() override { window.ResetForNewWindow(); }
 
@@ -68,6 +70,13 @@ protected:
         QStringList lines;
         while (queue.size() > 0)
             lines << queue.GetNext();
+        return lines;
+    }
+    static QStringList Drain(RingQueue<TerminalLine>& queue)
+    {
+        QStringList lines;
+        while (queue.size() > 0)
+            lines << queue.GetNext().Text;
         return lines;
     }
     QStringList TerminalLines() { return Drain(window.TerminalQueue); }

@@ -28,6 +28,7 @@ TEST(SerialInputWithSensorTest, AStreamingSensorReachesTheQueuesTheLogAndTheMess
     port.SetSettings("19200,N,8,1");
     port.SetPortOpen(true);
     port.ClearInput();
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     QTemporaryDir folder;
     const QString path = folder.filePath("untitled13.raw");
     auto log = std::make_shared<LogFile>(path);
@@ -57,7 +58,7 @@ TEST(SerialInputWithSensorTest, AStreamingSensorReachesTheQueuesTheLogAndTheMess
     QStringList terminal;
     QByteArray expectedLog;
     while (window.TerminalQueue.size() > 0) {
-        terminal << window.TerminalQueue.GetNext();
+        terminal << window.TerminalQueue.GetNext().Text;
         expectedLog += terminal.back().toLatin1() + "\r\n";
     }
     EXPECT_EQ(terminal.back(), "!Battery low");

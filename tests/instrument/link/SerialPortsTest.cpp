@@ -119,12 +119,12 @@ TEST(SerialPortsTest, ClosePortLeavesTheWindowUnconnected)
     QString error;
     ASSERT_EQ(OpenPort(window, 1, 9600, error), 0);
     window.Record.CommPort = 1;
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
     window.Record.State = StateSampling;
     ClosePort(Window(2));
     EXPECT_FALSE(window.Link().PortOpen());
     EXPECT_EQ(window.Record.CommPort, 0);
-    EXPECT_FALSE(window.Record.Connected);
+    EXPECT_FALSE(window.OnPort.SensorOnPort());
     EXPECT_EQ(window.Record.State, StateNoConnection);
     EXPECT_EQ(hooks.calls, QStringList{"menus 2"});
     // A closed port closes quietly.

@@ -21,10 +21,10 @@ void ResetWindow(int window)
 void MarkConnected(int window, DeviceType deviceType)
 {
     InstrumentRecord& record = InstInfo(window);
-    record.Connected = true;
     record.Instrument.DeviceType = deviceType;
     record.Instrument.Model = DeviceTypeName(deviceType);
     record.State = StateStopped;
+    Window(window).OnPort.SensorBecameWindows(record.Instrument);
 }
 
 void ConnectOnPort(WindowContext& window, int port)
@@ -32,7 +32,7 @@ void ConnectOnPort(WindowContext& window, int port)
     window.Link().SetCommPort(int16_t(port));
     window.Link().SetPortOpen(true);
     window.Record.CommPort = int16_t(port);
-    window.Record.Connected = true;
+    window.OnPort.SensorBecameWindows(window.Record.Instrument);
 }
 
 void StoreReply(int window, const QStringList& lines)

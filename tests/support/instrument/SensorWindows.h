@@ -23,11 +23,12 @@ class WindowContext;
 // use.
 void ResetWindow(int window);
 
-// The record of a window connected to a sensor of that type.
+// The record of a window connected to a sensor of that type: the sensor is
+// the window's (PortOwner::SensorBecameWindows).
 void MarkConnected(int window, DeviceType deviceType);
 
 // The window connected on its link's port (a fake link, see
-// FakeSerialLink.h): the port open and the record connected to it.
+// FakeSerialLink.h): the port open and its sensor the window's.
 void ConnectOnPort(WindowContext& window, int port);
 
 // Makes the lines the window's stored reply, as the input side would have

@@ -33,7 +33,7 @@ struct QuestionAnsweringView : WindowView {
         if (answer != AnswerCancel) {
             CloseRawLog(window->Record.Files);
             CloseDatLog(window->Record.Files);
-            window->InputHold.LogsClosed();
+            window->OnPort.LogsClosed();
             window->Record.UnsavedData = false;
         }
         return answer;
@@ -79,7 +79,7 @@ protected:
             tell(TakeLiveSamples(window, window.Queue.size()).logged);
         // The terminal's copy of every line.
         while (window.TerminalQueue.size() > 0)
-            linesRead << window.TerminalQueue.GetNext();
+            linesRead << window.TerminalQueue.GetNext().Text;
     }
 
     // Until the window has read everything the sensor sent so far: the
