@@ -197,13 +197,13 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         const char* what;
         bool search;
         ConnectOutcome outcome;
-        bool portOpen;      // afterwards: the sensor the search found on port 2
-        QStringList probes; // the baud rate and the port each probe showed
+        bool portOpen;           // afterwards: the sensor the search found on port 2
+        QStringList probesAfter; // the baud rate and the port each probe after the loss showed
     };
     const Case cases[] = {
-        {"a single Connect", false, ConnectOutcome::PortLost, false, {"19200", "Com 1"}},
+        {"a single Connect", false, ConnectOutcome::PortLost, false, {}},
         // Port 1 is not tried again at the next rates: its device is gone.
-        {"a search", true, ConnectOutcome::Connected, true, {"19200", "Com 1", "19200", "Com 2"}},
+        {"a search", true, ConnectOutcome::Connected, true, {"19200", "Com 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,11 +232,14 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         ShownConnectView asking;
         asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
-        // The device goes once the probe has asked it again to say who it is
-        // (it streams, so the probe told it to stop first).
+        // The device goes once the window has read what it streams while the
+        // probe waits for it to say who it is.
+        linesRead.clear();
         QElapsedTimer sinceLoss;
-        const WhenReady cable([&] { return Window(Slot).OutgoingText.contains(QStringLiteral("STOP")); },
+        qsizetype probesAtLoss = -1;
+        const WhenReady cable([&] { return !linesRead.isEmpty() && !asking.probed.isEmpty(); },
                               [&] {
+                                  probesAtLoss = asking.probed.size();
                                   streaming.HangUp();
                                   EXPECT_TRUE(PortLossTaken());
                                   sinceLoss.start();
@@ -244,8 +247,9 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
 
         const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
         if (!c.search) {
-            // Waiting for the answer that cannot come would take ProbeReplyMs.
-            EXPECT_LT(sinceLoss.elapsed(), ProbeReplyMs / 2) << "the probe ended once the port was gone";
+            // Waiting for the answer that cannot come would take ProbeReplyMs
+            // from the probe's start, just before the device went.
+            EXPECT_LT(sinceLoss.elapsed(), ProbeReplyMs * 2 / 3) << "the probe ended once the port was gone";
         }
         if (c.search) {
             ASSERT_TRUE(ReadToTheEnd(nerio));
@@ -254,7 +258,9 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         QStringList probes;
         for (const QString& shown : asking.probed)
             probes << shown.section(QStringLiteral(" ("), 0, 0);
-        EXPECT_EQ(probes, c.probes);
+        ASSERT_GE(probesAtLoss, 2) << "the device went while port 1 was probed";
+        EXPECT_EQ(probes.at(probesAtLoss - 1), "Com 1");
+        EXPECT_EQ(probes.mid(probesAtLoss), c.probesAfter);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.messages, QStringList());
         EXPECT_EQ(told.join(u'\n').toStdString(),
