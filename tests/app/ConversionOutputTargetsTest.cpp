@@ -80,8 +80,9 @@ const Row Rows[] = {
     {"SelfLink", Target::SelfLink, 1, "%1 is a loop of links, not a file: nothing was written.",
      "%1 is a loop of links, not a file: nothing was written.", "link to *, link to *"},
     // Not refused: the file cannot be made where the link leads.
-    {"LinkIntoMissingFolder", Target::LinkIntoMissingFolder, 1, "Error opening %1: No such file or directory",
-     "Error 75 (No such file or directory) occurred while saving %1", "link to elsewhere/gone/*, nothing"},
+    {"LinkIntoMissingFolder", Target::LinkIntoMissingFolder, 1,
+     "%1 was not written: the folder does not exist.",
+     "Error 75: %1 was not saved: the folder does not exist.", "link to elsewhere/gone/*, nothing"},
 };
 
 bool Failed(const Row& row)

@@ -1,12 +1,12 @@
 // What the files a window writes besides its conversions do with the name
 // the user chose: a page printed to a PDF file, a calibration saved, a chart
 // exported as a picture and the raw log copied by Save. Each takes the place
-// of nothing but a file: a name that is, or links to, a device, a named pipe,
-// a socket or a folder, and a loop of links, is refused before anything is
-// written or opened there, in the words the conversions use, and left as it
-// was; a named pipe never holds the program up. A file replaced keeps its
-// permissions, and a new one gets those of every new file. The targets and
-// what is found there afterwards: OutputTargets.h.
+// of nothing but a file: a name that is, or links to, a device, a named
+// pipe, a socket or a folder, and a loop of links, is refused before
+// anything is written or opened there, in the words the conversions use, and
+// left as it was; a named pipe never holds the program up. A file replaced keeps its permissions, a read-only
+// one too (the superuser may replace it; Save never does), and a new one gets those of every new file. The
+// targets and what is found there afterwards: OutputTargets.h.
 
 #include "OutputTargets.h"
 #include "ProgramWindowsFixture.h"
@@ -28,6 +28,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
 // test program, whose file-local names may be the same.
@@ -44,6 +45,12 @@ struct Row {
     // What stands at the name afterwards (TargetFolder::Describe): "written"
     // is the file the way writes, "earlier" the file that was there before.
     QString after;
+    // What Save's copy of the raw log says and leaves, where it differs: it
+    // never replaces a file marked read-only.
+    QString copyMessage = QString();
+    QString copyAfter = QString();
+    // Only the superuser may replace the file.
+    bool superuserOnly = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -54,6 +61,8 @@ void PrintTo(const Row& row, std::ostream* out)
 const Row Rows[] = {
     {"Absent", Target::Absent, "", "file 0644: written"},
     {"File", Target::File, "", "file 0604: written"},
+    {"ReadOnlyFile", Target::ReadOnlyFile, "", "file 0444: written",
+     "Error 75: saved.raw was not saved: the file is read-only.", "file 0444: earlier", true},
     {"LinkToFile", Target::LinkToFile, "", "link to elsewhere/*, file 0604: written"},
     {"DanglingLink", Target::DanglingLink, "", "link to elsewhere/*, file 0644: written"},
     {"Device", Target::Device, "%1 is a device, not a file: nothing was written.", "device 1,3"},
@@ -63,6 +72,8 @@ const Row Rows[] = {
      "named pipe, nothing came through"},
     {"LinkToPipe", Target::LinkToPipe, "%1 is a named pipe, not a file: nothing was written.",
      "link to elsewhere/*, named pipe, nothing came through"},
+    {"PipeNobodyReads", Target::PipeNobodyReads, "%1 is a named pipe, not a file: nothing was written.",
+     "named pipe, nothing came through"},
     {"Socket", Target::Socket, "%1 is a socket, not a file: nothing was written.", "socket"},
     {"Folder", Target::Folder, "%1 is a folder, not a file: nothing was written.", "folder, empty"},
     {"LinkLoop", Target::LinkLoop, "%1 is a loop of links, not a file: nothing was written.",
@@ -79,7 +90,18 @@ bool Refused(const Row& row)
 // The row's target is a file already, which the save dialog asks about.
 bool IsAFile(const Row& row)
 {
-    return row.target == Target::File || row.target == Target::LinkToFile;
+    return row.target == Target::File || row.target == Target::ReadOnlyFile ||
+           row.target == Target::LinkToFile;
+}
+
+// Save's copy: what it says and leaves.
+QString CopyMessage(const Row& row)
+{
+    return row.copyMessage.isEmpty() ? row.message : row.copyMessage;
+}
+QString CopyAfter(const Row& row)
+{
+    return row.copyAfter.isEmpty() ? row.after : row.copyAfter;
 }
 
 // Texts compared as standard strings, so that a failure prints them.
@@ -107,11 +129,17 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_targets->Path(name); }
+    QString Describe(const QString& name, const WrittenCheck& written)
+    {
+        return m_targets->Describe(name, written);
+    }
 
     // Puts the row's target at name; the test is skipped, saying why, when
-    // this user cannot make it.
+    // this user cannot make it or replace it.
     void Prepare(const QString& name)
     {
+        if (GetParam().superuserOnly && ::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may replace this file";
         if (!m_targets->Make(GetParam().target, name)) {
             if (!m_targets->Unavailable().isEmpty())
                 GTEST_SKIP() << m_targets->Unavailable().toStdString();
@@ -134,6 +162,12 @@ protected:
         EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
         EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? told : QString()));
         EXPECT_EQ(Text(m_targets->Describe(name, written)), Text(row.after));
+        ExpectNothingElse(name);
+    }
+
+    // Nothing was left beside the name, nor where its links lead.
+    void ExpectNothingElse(const QString& name)
+    {
         QStringList names{name, "elsewhere", "unit.cal"};
         names.sort();
         EXPECT_EQ(Text(m_targets->Entries()), Text(names));
@@ -250,14 +284,19 @@ TEST_P(WrittenFileTargetsTest, SaveCopiesTheRawLog)
     const QString kept = "\r\n\r\nThe data have been saved in the file \"" +
                          QFileInfo(files.RawTempFile).fileName() +
                          "\" in the temporary folder.  \r\n\r\n"
-                         "Either us \"Save As...\" to save the file to a different destination, or click on "
+                         "Either use \"Save As...\" to save the file to a different destination, or click on "
                          "Open Temporary Folder and copy or rename the file there.  "
                          "The temporary file will be deleted the next time Keldavine starts or you use the "
                          "\"New File\" command.";
-    EXPECT_EQ(Text(notice), Text(Refused(GetParam()) ? Message("saved.raw") + kept : QString()));
-    EXPECT_EQ(InstInfo(slot).UnsavedData, Refused(GetParam()));
+    const QString told = QString(CopyMessage(GetParam())).replace(QLatin1String("%1"), "saved.raw");
+    EXPECT_EQ(Text(notice), Text(told.isEmpty() ? QString() : told + kept));
+    EXPECT_EQ(InstInfo(slot).UnsavedData, !told.isEmpty());
     const QByteArray log = ReadBytes(files.RawTempFile);
-    ExpectOutcome("saved.raw", QString(), QString(), [&log](const QByteArray& text) { return text == log; });
+    EXPECT_EQ(Text(user.questionTexts()), "");
+    EXPECT_EQ(Text(user.messages()), "");
+    EXPECT_EQ(Text(Describe("saved.raw", [&log](const QByteArray& text) { return text == log; })),
+              Text(CopyAfter(GetParam())));
+    ExpectNothingElse("saved.raw");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WrittenFileTargetsTest, ::testing::ValuesIn(Rows),
