@@ -1,13 +1,17 @@
 // What the files a window writes besides its conversions do with the name
 // the user chose: a page printed to a PDF file, a calibration saved, a chart
-// exported as a picture and the raw log copied by Save. Each takes the place
-// of nothing but a file: a name that is, or links to, a device, a named
-// pipe, a socket or a folder, and a loop of links, is refused before
-// anything is written or opened there, in the words the conversions use, and
-// left as it was; a named pipe never holds the program up. A file replaced keeps its permissions, a read-only
-// one too (the superuser may replace it; Save never does), and a new one gets those of every new file. The
-// targets and what is found there afterwards: OutputTargets.h.
+// exported as a picture, the raw log copied by Save, and the files of casts
+// downloaded from the sensor. Each takes the place of nothing but a file: a
+// name that is, or links to, a device, a named pipe, a socket or a folder,
+// and a loop of links, is refused before anything is written or opened there
+// (and, for a download, before the sensor is asked for anything), in the
+// words the conversions use, and left as it was; a named pipe never holds
+// the program up. A file replaced keeps its permissions, a read-only one too
+// (the superuser may replace it; Save never does), and a new one gets those
+// of every new file. The targets and what is found there afterwards:
+// OutputTargets.h.
 
+#include "CastDownloadFixture.h"
 #include "OutputTargets.h"
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
@@ -15,7 +19,9 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/StartLogging.h"
+#include "support/FillingDisk.h"
 #include "support/ModalDriver.h"
+#include "support/PermissionsBindingRoot.h"
 #include "support/SimulatedSensorLines.h"
 #include "util/PathUtils.h"
 
@@ -26,8 +32,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
@@ -301,6 +309,198 @@ TEST_P(WrittenFileTargetsTest, SaveCopiesTheRawLog)
 
 INSTANTIATE_TEST_SUITE_P(Targets, WrittenFileTargetsTest, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The files of a download of casts 1 and 2 of a Lumivane-6, raw and
+// calibrated: the row's target stands at one of them. A name refused is
+// refused before the sensor is asked for anything: nothing is sent to it,
+// no file of the download is written, and the dialog still shows the
+// directory loaded. Otherwise both casts are downloaded, into the target
+// too, after the question a file there asks.
+struct CastFile {
+    const char* name;
+    int cast;
+    bool raw;
+};
+
+const CastFile CastFiles[] = {
+    {"Run1.raw", 1, true}, {"Run1.dat", 1, false}, {"Run2.raw", 2, true}, {"Run2.dat", 2, false}};
+
+class DownloadTargetsTest : public CastDownloadFixture,
+                            public ::testing::TestWithParam<std::tuple<Row, CastFile>> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartSensor(DeviceLumivane6));
+        m_targets = std::make_unique<TargetFolder>(folder.path());
+    }
+    void TearDown() override
+    {
+        m_targets.reset();
+        StopSensor();
+    }
+
+    std::unique_ptr<TargetFolder> m_targets;
+};
+
+TEST_P(DownloadTargetsTest, TheCastFiles)
+{
+    const auto& [row, file] = GetParam();
+    if (row.superuserOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may replace this file";
+    if (!m_targets->Make(row.target, file.name)) {
+        if (!m_targets->Unavailable().isEmpty())
+            GTEST_SKIP() << m_targets->Unavailable().toStdString();
+        FAIL() << "cannot make the target " << file.name << ": " << std::strerror(errno);
+    }
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    const bool refused = !row.message.isEmpty();
+    if (IsAFile(row))
+        user.QueueAnswers({AnswerYes}); // overwrite it
+    DownloadAll(form);
+
+    const QString path = m_targets->Path(file.name);
+    EXPECT_EQ(Text(user.questionTexts()),
+              Text(IsAFile(row) ? QString(file.name) + " already exists.  Overwrite it?" : QString()));
+    EXPECT_EQ(Text(user.messages()), Text(QString(row.message).replace(QLatin1String("%1"), path)));
+    EXPECT_EQ(Text(Label(form, "Status")), refused ? " Loaded" : "Transfer Complete");
+    // What the sensor heard once Download was pressed: the two casts asked
+    // for and the end of the download, or nothing.
+    using namespace std::chrono_literals;
+    const QStringList sent{"DOWNLOAD,1", "DOWNLOAD,2", "stop"};
+    if (!refused) {
+        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + sent.size(); }, 5s));
+    }
+    EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(refused ? QStringList() : sent));
+    const QByteArray cast = CastBytes(file.cast);
+    const WrittenCheck written = [&](const QByteArray& text) {
+        return file.raw ? text.startsWith("[Header]") && text.endsWith(cast)
+                        : text.contains(QStringLiteral("Instrument Cast %1").arg(file.cast).toLatin1());
+    };
+    EXPECT_EQ(Text(m_targets->Describe(file.name, written)), Text(row.after));
+    // The other files of the download, all or none.
+    QStringList names{"elsewhere"};
+    for (const CastFile& other : CastFiles) {
+        if (QLatin1String(other.name) == QLatin1String(file.name) || !refused)
+            names << other.name;
+    }
+    names.sort();
+    EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+    EXPECT_EQ(Text(m_targets->ElsewhereEntries()), Text(m_targets->MadeElsewhere()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DownloadTargetsTest,
+                         ::testing::Combine(::testing::ValuesIn(Rows), ::testing::ValuesIn(CastFiles)),
+                         [](const auto& info) {
+                             QString file = QString::fromLatin1(std::get<1>(info.param).name);
+                             file.remove(u'.');
+                             return std::string(std::get<0>(info.param).name) + "_" + file.toStdString();
+                         });
+
+// A cast file that cannot be written, told as every writer tells it: the
+// file, that it was not written, and why. A read-only file, for a user its
+// permissions bind, and a name leading into a folder that is not there stop
+// the download before the cast is asked for; the sensor hears only the end
+// of the download. A disk that fills up is met while the cast streams into
+// its file, which the download opened at its name and emptied: the message
+// says which files hold what arrived.
+struct DownloadFailure {
+    const char* name;
+    Target target; // at Run1.raw
+    bool bindingRoot;
+    bool fullDisk; // Run1.raw lies on a full disk
+    QStringList sent;
+    QString message;   // "%1" is the folder of the files
+    QString after;     // at Run1.raw
+    QStringList files; // the download's files afterwards
+};
+
+void PrintTo(const DownloadFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const DownloadFailure DownloadFailures[] = {
+    {"ReadOnlyFile",
+     Target::ReadOnlyFile,
+     true,
+     false,
+     {"stop"},
+     "%1Run1.raw was not written: the file is read-only.",
+     "file 0444: earlier",
+     {"Run1.raw"}},
+    {"MissingFolder",
+     Target::LinkIntoMissingFolder,
+     false,
+     false,
+     {"stop"},
+     "%1Run1.raw was not written: the folder does not exist.",
+     "link to elsewhere/gone/*, nothing",
+     {"Run1.raw"}},
+    {"FullDisk",
+     Target::File,
+     false,
+     true,
+     {"DOWNLOAD,1", "stop"},
+     "Cast 1 could not be written whole to %1Run1.raw: no space left on the device.\n\n"
+     "Incomplete, holding what arrived: %1Run1.raw, %1Run1.dat.",
+     "file 0604: something else",
+     {"Run1.dat", "Run1.raw"}},
+};
+
+class DownloadFailureTest : public CastDownloadFixture, public ::testing::TestWithParam<DownloadFailure> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartSensor(DeviceLumivane6));
+        m_targets = std::make_unique<TargetFolder>(folder.path());
+    }
+    void TearDown() override
+    {
+        m_targets.reset();
+        StopSensor();
+    }
+
+    std::unique_ptr<TargetFolder> m_targets;
+};
+
+TEST_P(DownloadFailureTest, NamesTheFileAndWhy)
+{
+    const DownloadFailure& row = GetParam();
+    ASSERT_TRUE(m_targets->Make(row.target, "Run1.raw"));
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    if (row.target != Target::LinkIntoMissingFolder)
+        user.QueueAnswers({AnswerYes}); // overwrite it
+    {
+        std::optional<PermissionsBindingRoot> bindingRoot;
+        if (row.bindingRoot)
+            bindingRoot.emplace();
+        std::optional<ScopedFillingDisk> disk;
+        if (row.fullDisk)
+            disk.emplace(0, "Run1.raw");
+        DownloadAll(form);
+    }
+    EXPECT_EQ(Text(Label(form, "Status")), "Transfer Failed");
+    EXPECT_EQ(Text(user.messages()),
+              Text(QString(row.message).replace(QLatin1String("%1"), folder.path() + u'/')));
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + row.sent.size(); }, 5s));
+    EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(row.sent));
+    EXPECT_EQ(Text(m_targets->Describe("Run1.raw", [](const QByteArray&) { return false; })),
+              Text(row.after));
+    QStringList names = row.files;
+    names << "elsewhere";
+    names.sort();
+    EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest, ::testing::ValuesIn(DownloadFailures),
+                         [](const ::testing::TestParamInfo<DownloadFailure>& info) {
                              return std::string(info.param.name);
                          });
 
