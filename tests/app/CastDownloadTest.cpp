@@ -16,6 +16,7 @@
 #include "support/FakeUserServices.h"
 #include "support/FillingDisk.h"
 #include "support/ManualSteadyClock.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 
@@ -191,6 +192,31 @@ TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
                                            "Incomplete, holding what arrived: " +
                                            Base() + "2.raw, " + Base() + "2.dat.");
     ExpectWholeCast(1, 30);
+    ExpectOutOfDownloadMode();
+}
+
+// A name given to a named pipe while the overwrite question waits for its
+// answer is refused all the same, before the sensor is asked for any cast:
+// nothing is sent, and no file of the download is written.
+TEST_P(CastDownloadTest, ANameGivenToAPipeDuringTheQuestionIsRefusedBeforeAnyCast)
+{
+    QFile earlier(Base() + "1.raw");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier cast\r\n") == 17);
+    earlier.close();
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    user.OnQuestion([&](const QString&) { EXPECT_TRUE(MakeNamedPipe(Base() + "2.dat")); });
+    user.QueueAnswers({AnswerYes}); // overwrite Run1.raw
+    DownloadAll(form);
+    EXPECT_EQ(user.questionTexts(), QStringList{"Run1.raw already exists.  Overwrite it?"});
+    EXPECT_EQ(user.messages(),
+              QStringList{Base() + "2.dat is a named pipe, not a file: nothing was written."});
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    EXPECT_EQ(Sim().Commands().mid(heardBefore), QStringList());
+    EXPECT_EQ(ReadBytes(Base() + "1.raw"), "an earlier cast\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"Run1.raw", "Run2.dat"}));
     ExpectOutOfDownloadMode();
 }
 
