@@ -2,7 +2,6 @@
 
 #include "util/FileKind.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -159,8 +158,6 @@ bool UserFileWriter::Open()
     if (replacesAFile) {
         if (const int refusal = WriteRefusal(finalPath))
             return Fail(OpenFailureCause(refusal, true));
-    } else if (!QFileInfo(finalPath).absoluteDir().exists()) {
-        return Fail(MissingFolderCause());
     }
     const FileMakers& makers = InstalledMakers();
     m_file = makers.beside ? makers.beside(m_path) : std::make_unique<QSaveFile>(m_path);

@@ -27,6 +27,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
 // test program, whose file-local names may be the same.
@@ -50,6 +51,11 @@ struct Row {
     // data lines, or the copy of the raw file), "earlier" the file that was
     // there before.
     QString after;
+    // What stands at Save As's names afterwards, where it differs: Save As
+    // never replaces a file marked read-only.
+    QString saveAsAfter = QString();
+    // Only the superuser may replace the file.
+    bool superuserOnly = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -60,6 +66,8 @@ void PrintTo(const Row& row, std::ostream* out)
 const Row Rows[] = {
     {"Absent", Target::Absent, 0, "", "", "file 0644: written"},
     {"File", Target::File, 0, "", "", "file 0604: written"},
+    {"ReadOnlyFile", Target::ReadOnlyFile, 0, "", "Error 75: %1 was not saved: the file is read-only.",
+     "file 0444: written", "file 0444: earlier", true},
     {"LinkToFile", Target::LinkToFile, 0, "", "", "link to elsewhere/*, file 0604: written"},
     {"DanglingLink", Target::DanglingLink, 0, "", "", "link to elsewhere/*, file 0644: written"},
     {"Device", Target::Device, 1, "%1 is a device, not a file: nothing was written.",
@@ -94,7 +102,14 @@ bool Failed(const Row& row)
 // it is replaced.
 bool IsAFile(const Row& row)
 {
-    return row.target == Target::File || row.target == Target::LinkToFile;
+    return row.target == Target::File || row.target == Target::ReadOnlyFile ||
+           row.target == Target::LinkToFile;
+}
+
+// Whether Save As fails where the other ways may not.
+bool SaveAsFails(const Row& row)
+{
+    return !row.saveAsMessage.isEmpty();
 }
 
 // A calibrated file of as many data lines as the fixture's hand-computed one.
@@ -141,6 +156,8 @@ protected:
     // why, when this user cannot make it.
     void Prepare(const QStringList& names)
     {
+        if (GetParam().superuserOnly && ::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may replace this file";
         for (const QString& name : names) {
             if (!m_targets->Make(GetParam().target, name)) {
                 if (!m_targets->Unavailable().isEmpty())
@@ -252,12 +269,14 @@ TEST_P(ConversionOutputTargetsTest, SaveAs)
     const QString asked = raw + " and " + Path("saved.dat") + " already exist.  Replace them?";
     EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
     const QStringList told{Message(row.saveAsMessage, dat), Message(row.saveAsMessage, raw)};
-    EXPECT_EQ(Text(user.messages()), Text(Failed(row) ? told : QStringList()));
-    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile), Text(Path(Failed(row) ? "cast.raw" : "saved.raw")));
-    EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(row.after));
+    EXPECT_EQ(Text(user.messages()), Text(SaveAsFails(row) ? told : QStringList()));
+    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile),
+              Text(Path(SaveAsFails(row) ? "cast.raw" : "saved.raw")));
+    const QString after = row.saveAsAfter.isEmpty() ? row.after : row.saveAsAfter;
+    EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(after));
     const QByteArray rawText = ReadBytes(Path("cast.raw"));
     const WrittenCheck isCopy = [&rawText](const QByteArray& text) { return text == rawText; };
-    EXPECT_EQ(Text(Describe("saved.raw", isCopy)), Text(row.after));
+    EXPECT_EQ(Text(Describe("saved.raw", isCopy)), Text(after));
     ExpectNothingElse({"saved.dat", "saved.raw"});
 }
 
