@@ -9,8 +9,7 @@
 // targets and what is found there afterwards: OutputTargets.h.
 
 #include "ConversionProgram.h"
-#include "OutputTargets.h"
-#include "ProgramWindowsFixture.h"
+#include "ConversionTargetsFixture.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
@@ -134,24 +133,8 @@ std::string Text(const QStringList& texts)
     return texts.join(QStringLiteral("\n")).toStdString();
 }
 
-class ConversionOutputTargetsTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
+class ConversionOutputTargetsTest : public ConversionTargetsFixture<Row> {
 protected:
-    void SetUp() override
-    {
-        ProgramWindowsFixture::SetUp();
-        SaveSetting("Sigma", "aStar", "0.05");
-        m_targets = std::make_unique<TargetFolder>(temp.filePath(QStringLiteral("files")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.raw"), Path("cast.raw")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.cal"), Path("unit.cal")));
-    }
-    void TearDown() override
-    {
-        m_targets.reset();
-        ProgramWindowsFixture::TearDown();
-    }
-
-    QString Path(const QString& name) const { return m_targets->Path(name); }
-
     // Puts the row's target at each of the names; the test is skipped, saying
     // why, when this user cannot make it.
     void Prepare(const QStringList& names)
@@ -194,9 +177,6 @@ protected:
         EXPECT_TRUE(control) << name;
         return control;
     }
-
-private:
-    std::unique_ptr<TargetFolder> m_targets;
 };
 
 TEST_P(ConversionOutputTargetsTest, TheCommandLine)

@@ -8,8 +8,7 @@
 // with its targets (WrittenFileTargetsTest.cpp).
 
 #include "ConversionProgram.h"
-#include "OutputTargets.h"
-#include "ProgramWindowsFixture.h"
+#include "ConversionTargetsFixture.h"
 #include "filecommands/LogFiles.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "graphui/forms/ProgramPrinter.h"
@@ -260,24 +259,8 @@ struct FullFolder {
     }
 };
 
-class WriterFailuresTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
+class WriterFailuresTest : public ConversionTargetsFixture<Row> {
 protected:
-    void SetUp() override
-    {
-        ProgramWindowsFixture::SetUp();
-        SaveSetting("Sigma", "aStar", "0.05");
-        m_targets = std::make_unique<TargetFolder>(temp.filePath(QStringLiteral("files")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.raw"), Path("cast.raw")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.cal"), Path("unit.cal")));
-    }
-    void TearDown() override
-    {
-        m_targets.reset();
-        ProgramWindowsFixture::TearDown();
-    }
-
-    QString Path(const QString& name) const { return m_targets->Path(name); }
-
     // The name the writer is given (in the test's folder, or in a folder
     // there that is not), with the row's earlier file.
     QString Prepare(const QString& name)
@@ -317,8 +300,6 @@ protected:
             message.replace(QLatin1String("%1"), folder);
         return told;
     }
-
-    std::unique_ptr<TargetFolder> m_targets;
 };
 
 TEST_P(WriterFailuresTest, SaysWhichFileWasNotWrittenAndWhy)

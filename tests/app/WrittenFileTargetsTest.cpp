@@ -327,8 +327,10 @@ struct CastFile {
 const CastFile CastFiles[] = {
     {"Run1.raw", 1, true}, {"Run1.dat", 1, false}, {"Run2.raw", 2, true}, {"Run2.dat", 2, false}};
 
-class DownloadTargetsTest : public CastDownloadFixture,
-                            public ::testing::TestWithParam<std::tuple<Row, CastFile>> {
+// A Lumivane-6 with casts 1 and 2, its download dialog, and the targets in
+// the folder the casts' files go to.
+template <typename Param>
+class DownloadFixture : public CastDownloadFixture, public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override
     {
@@ -343,6 +345,8 @@ protected:
 
     std::unique_ptr<TargetFolder> m_targets;
 };
+
+using DownloadTargetsTest = DownloadFixture<std::tuple<Row, CastFile>>;
 
 TEST_P(DownloadTargetsTest, TheCastFiles)
 {
@@ -451,21 +455,7 @@ const DownloadFailure DownloadFailures[] = {
      {"Run1.dat", "Run1.raw"}},
 };
 
-class DownloadFailureTest : public CastDownloadFixture, public ::testing::TestWithParam<DownloadFailure> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartSensor(DeviceLumivane6));
-        m_targets = std::make_unique<TargetFolder>(folder.path());
-    }
-    void TearDown() override
-    {
-        m_targets.reset();
-        StopSensor();
-    }
-
-    std::unique_ptr<TargetFolder> m_targets;
-};
+using DownloadFailureTest = DownloadFixture<DownloadFailure>;
 
 TEST_P(DownloadFailureTest, NamesTheFileAndWhy)
 {
