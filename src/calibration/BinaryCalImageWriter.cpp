@@ -6,8 +6,8 @@
 #include "calibration/CorvoImageSerial.h"
 #include "calibration/Windows1252.h"
 #include "util/DateUtils.h"
+#include "util/UserFileWriter.h"
 
-#include <QSaveFile>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -214,8 +214,8 @@ OperationResult SaveBinaryCalFile(const CalibrationDataClass& cal, const QString
                 QLatin1String(field.name) + QStringLiteral(" parameter(s)."));
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        return OperationResult::Failed("Error opening " + path + ": " + file.errorString() + ".");
-    return {};
+    UserFileWriter file(path);
+    if (file.Open() && file.Write(image) && file.Commit())
+        return {};
+    return OperationResult::Failed(file.FailureText(path, NotDone::Written));
 }

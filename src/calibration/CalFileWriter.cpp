@@ -4,10 +4,8 @@
 #include "calibration/CalFileLayouts.h"
 #include "calibration/CalibrationDataClass.h"
 #include "calibration/Windows1252.h"
-#include "util/FileKind.h"
-#include "util/SaveFileMode.h"
+#include "util/UserFileWriter.h"
 
-#include <QSaveFile>
 #include <exception>
 
 namespace {
@@ -33,18 +31,14 @@ OperationResult CalFileBytes(const CalibrationDataClass& cal, QByteArray& bytes)
     return {};
 }
 
-// The old file is replaced only once the new one is complete on disk, and
-// only a file: a device, a pipe or a socket the name is taken by or links to
-// would be replaced by the calibration (which would take the device's
-// permissions), and a loop of links leads to no file.
+// Through the one writer of files at a name the user chose: the old file is
+// replaced only once the new one is complete on disk, and only a file.
 OperationResult WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
-    if (const QString refusal = NotAFileRefusal(path, path); !refusal.isEmpty())
-        return OperationResult::Failed(refusal);
-    QSaveFile file(path);
-    if (!OpenSaveFile(file, QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return OperationResult::Failed(file.errorString());
-    return {};
+    UserFileWriter file(path);
+    if (file.Open() && file.Write(bytes) && file.Commit())
+        return {};
+    return OperationResult::Failed(file.FailureText(path, NotDone::Saved));
 }
 
 } // namespace

@@ -1,47 +1,71 @@
 #include "datafiles/LogFile.h"
 
+#include "util/UserFileWriter.h"
+
 #include <QByteArray>
 #include <cerrno>
-#include <cstring>
 
-LogFile::LogFile(const QString& path) : m_file(path) {}
+LogFile::LogFile(const QString& path) : m_path(path) {}
+
+void LogFile::Reset()
+{
+    m_file.reset();
+    m_failed = false;
+    m_errorText.clear();
+    m_notAFile.clear();
+    FailureReported = false;
+}
 
 bool LogFile::Open(QIODevice::OpenMode mode)
 {
-    m_failed = false;
-    m_errorText.clear();
-    FailureReported = false;
+    Reset();
+    m_file = std::make_unique<QFile>(m_path);
     // Unbuffered: each write reaches the system at once, and so does its error.
-    if (!m_file.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(m_file.errorString());
+    if (!m_file->open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Fail(m_file->errorString());
+    return true;
+}
+
+bool LogFile::OpenChosenName(QIODevice::OpenMode mode)
+{
+    Reset();
+    StreamedFile opened = OpenStreamedFile(m_path, mode);
+    if (!opened.file) {
+        m_notAFile = opened.notAFile;
+        return Fail(m_notAFile.isEmpty()
+                        ? opened.cause
+                        : QStringLiteral("it is ") + m_notAFile + QStringLiteral(", not a file"));
+    }
+    m_file = std::move(opened.file);
     return true;
 }
 
 void LogFile::Close()
 {
-    m_file.close();
+    if (m_file)
+        m_file->close();
 }
 
 bool LogFile::Write(QStringView text)
 {
     if (m_failed)
         return false;
-    if (!m_file.isOpen())
+    if (!IsOpen())
         return Fail(QStringLiteral("The file is not open"));
     if (text.isEmpty())
         return true;
     const QByteArray bytes = text.toLatin1();
-    const qint64 sizeBefore = m_file.size();
+    const qint64 sizeBefore = m_file->size();
     errno = 0;
-    const qint64 written = m_file.write(bytes);
+    const qint64 written = m_file->write(bytes);
     const int systemError = errno;
     if (written == bytes.size())
         return true;
     // Readers take the last line of a log as a whole row: what reached the
     // disk of this text goes again.
     if (written > 0)
-        m_file.resize(sizeBefore);
-    return Fail(WriteFailureReason(m_file, systemError));
+        m_file->resize(sizeBefore);
+    return Fail(WriteFailureCause(*m_file, systemError));
 }
 
 bool LogFile::WriteLine(QStringView text)
@@ -54,17 +78,6 @@ bool LogFile::Fail(const QString& reason)
     m_failed = true;
     m_errorText = reason;
     return false;
-}
-
-QString WriteFailureReason(const QFileDevice& file, int systemError)
-{
-    if (systemError == ENOSPC)
-        return QStringLiteral("no space left on the device");
-    if (systemError != 0)
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QStringLiteral("the file could not be written completely");
 }
 
 int16_t NextLogFileNumber()

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 
 class LogFile {
 public:
@@ -22,11 +23,16 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     // Opens the file for writing, emptied (Truncate) or for appending (Append).
-    // False with ErrorText when it cannot be opened.
+    // False with ErrorText when it cannot be opened. For the program's own
+    // files (a window's temporary logs).
     bool Open(QIODevice::OpenMode mode);
-    bool IsOpen() const { return m_file.isOpen(); }
+    // The same for a name the user chose, which must be a file or a new name
+    // (OpenStreamedFile in UserFileWriter.h): a name that is none is refused,
+    // NotAFile says what it is, and a named pipe never holds the program up.
+    bool OpenChosenName(QIODevice::OpenMode mode);
+    bool IsOpen() const { return m_file && m_file->isOpen(); }
     void Close();
-    QString FileName() const { return m_file.fileName(); }
+    QString FileName() const { return m_path; }
 
     // Writes the text as it is, no line end added. False once a write has
     // failed, this one or an earlier one.
@@ -37,21 +43,22 @@ public:
     bool Failed() const { return m_failed; }
     // Why the file could not be opened or written, as the system says it.
     QString ErrorText() const { return m_errorText; }
+    // What the chosen name stands for when it was refused for being no file
+    // ("a named pipe", NotAFileKind); "" otherwise.
+    QString NotAFile() const { return m_notAFile; }
     // Whether the owner has told the user of the failure; set by the owner.
     bool FailureReported = false;
 
 private:
+    void Reset();
     bool Fail(const QString& reason);
 
-    QFile m_file;
+    QString m_path;
+    std::unique_ptr<QFile> m_file;
     bool m_failed = false;
     QString m_errorText;
+    QString m_notAFile;
 };
-
-// Why a write to the file failed, for a message: the system's error taken
-// right after the write (Qt reports a write cut short by a full disk without
-// an error of its own), else the file's error.
-QString WriteFailureReason(const QFileDevice& file, int systemError);
 
 // A file number for a newly opened log, never 0 (which means "no file").
 int16_t NextLogFileNumber();

@@ -66,13 +66,10 @@ public:
         }
         if (IsSameFile(m_outPath, m_rawPath) || IsSameFile(m_outPath, otherInput)) {
             const QString cause = QStringLiteral("it is an input of the conversion and is left unchanged");
-            return Failure(ErrorPathAccess,
-                           QStringLiteral("Error opening ") + m_outPath + QStringLiteral(": ") + cause,
-                           cause);
+            return Failure(ErrorPathAccess, NotWrittenText(m_outPath, NotDone::Written, cause), cause);
         }
         if (!m_out.Open())
-            return Failure(ErrorPathAccess, OutputFailure(QStringLiteral("Error opening ")),
-                           m_out.ErrorText());
+            return OutputFailure(ErrorPathAccess);
         m_rawSize = m_raw.size();
         Report(0);
         return {};
@@ -108,19 +105,21 @@ public:
         if (!keep)
             m_out.Discard();
         else if (!m_out.Commit())
-            return Failure(m_out.Refused() ? ErrorPathAccess : ErrorDeviceIO,
-                           OutputFailure(QStringLiteral("Error writing ")), m_out.ErrorText());
+            return OutputFailure(m_out.Failure().NotAFile().isEmpty() ? ErrorDeviceIO : ErrorPathAccess);
         Report(ConversionProgressMaximum);
         return {};
     }
 
 private:
-    // Why the output failed; a refused name is told in words of its own.
-    QString OutputFailure(const QString& action) const
+    // Why the output was not written, in the words of every file written at
+    // a name the user chose.
+    ConversionResult OutputFailure(int16_t error) const
     {
-        if (m_out.Refused())
-            return m_out.ErrorText();
-        return action + m_outPath + QStringLiteral(": ") + m_out.ErrorText();
+        const UserFileWriter& failure = m_out.Failure();
+        ConversionResult result =
+            Failure(error, failure.FailureText(m_outPath, NotDone::Written), failure.Cause());
+        result.notAFile = failure.NotAFile();
+        return result;
     }
 
     bool NextFileLine(QString& line)

@@ -9,7 +9,7 @@
 // takes that name only once it is complete, so a failed conversion never
 // leaves a half-written file, nor destroys an earlier one; an output name
 // that is, or links to, a folder, a device, a named pipe or a socket is
-// refused and left as it is (ConversionOutput.h). A cancelled token
+// refused and left as it is (UserFileWriter.h). A cancelled token
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 
@@ -43,9 +43,12 @@ struct ConversionResult {
     // nothing to tell.
     QString message;
     // Why it failed, for a message that names the output itself: the
-    // system's reason alone when the output could not be opened or written
-    // ("no space left on the device"), else the whole message.
+    // reason alone when the output could not be opened or written ("no space
+    // left on the device"), else the whole message.
     QString cause;
+    // What the output's name stands for when it was refused for being no
+    // file ("a device", NotAFileKind); the message is then the refusal.
+    QString notAFile;
     qint64 samplesWritten = 0; // data lines of a calibrated file written
     bool stopped = false;      // ended early by its token
     // Stopped, and the output holds its header and the lines converted

@@ -1,8 +1,9 @@
 #include "filecommands/FileCopy.h"
 
-#include "datafiles/ConversionOutput.h"
 #include "datafiles/RawConverter.h"
+#include "util/ConversionUtils.h"
 #include "util/FileKind.h"
+#include "util/UserFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,21 +12,20 @@ namespace {
 
 constexpr qint64 CopyBlockSize = 1 << 20;
 
-CopyFailure Refused(const QString& kind)
+// The copy was not written because what it copies could not be read.
+QString ReadFailureCause(const QFile& source)
 {
-    return CopyFailure{ErrorPathAccess, QStringLiteral("It is ") + kind + QStringLiteral(", not a file"),
-                       kind};
+    return QFileInfo(source.fileName()).fileName() + QStringLiteral(" could not be read (") +
+           CauseText(source.errorString()) + u')';
 }
 
-// Why the copy could not be written; a name given to no file meanwhile is
-// told as a refusal.
-CopyFailure WriteFailure(int number, const ConversionOutput& out, const QString& destination)
+CopyFailure WriteFailure(int number, const UserFileWriter& out)
 {
-    if (out.Refused()) {
-        if (const QString kind = NotAFileKind(destination); !kind.isEmpty())
-            return Refused(kind);
-    }
-    return CopyFailure{number, out.ErrorText(), QString()};
+    if (!out.NotAFile().isEmpty())
+        return CopyFailure{ErrorPathAccess,
+                           QStringLiteral("it is ") + out.NotAFile() + QStringLiteral(", not a file"),
+                           out.NotAFile()};
+    return CopyFailure{number, out.Cause(), QString()};
 }
 
 } // namespace
@@ -33,38 +33,38 @@ CopyFailure WriteFailure(int number, const ConversionOutput& out, const QString&
 bool IsReadOnlyFile(const QString& path)
 {
     const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+    return info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-QString ReadOnlyFileCause()
+QString SaveFailureText(const CopyFailure& failure, const QString& shownPath)
 {
-    return QStringLiteral("The file is read-only");
+    if (!failure.notAFile.isEmpty())
+        return NotAFileRefusalText(shownPath, failure.notAFile);
+    return QStringLiteral("Error") + LeadingBlankNumberText(failure.number) + QStringLiteral(": ") +
+           NotWrittenText(shownPath, NotDone::Saved, failure.description);
 }
 
 std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, in.errorString(), QString()};
-    // The rename that puts the copy in place would replace a read-only file,
-    // or the device, pipe or socket the name is taken by or links to.
+        return CopyFailure{in.exists() ? ErrorPathAccess : ErrorFileNotFound, ReadFailureCause(in),
+                           QString()};
+    // The renaming that puts the copy in place would replace a read-only
+    // file even where its permissions bind nobody.
     if (IsReadOnlyFile(destination))
         return CopyFailure{ErrorPathAccess, ReadOnlyFileCause(), QString()};
-    if (const QString kind = NotAFileKind(destination); !kind.isEmpty())
-        return Refused(kind);
-    ConversionOutput out(destination);
+    UserFileWriter out(destination);
     if (!out.Open())
-        return WriteFailure(ErrorPathAccess, out, destination);
+        return WriteFailure(ErrorPathAccess, out);
     while (!in.atEnd()) {
         const QByteArray block = in.read(CopyBlockSize);
         if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return CopyFailure{ErrorDeviceIO, in.errorString(), QString()};
-        out.Text().append(block);
-        out.WriteFullBlock();
-        if (out.Failed())
-            return WriteFailure(ErrorDeviceIO, out, destination);
+            return CopyFailure{ErrorDeviceIO, ReadFailureCause(in), QString()};
+        if (!out.Write(block))
+            return WriteFailure(ErrorDeviceIO, out);
     }
     if (!out.Commit())
-        return WriteFailure(ErrorDeviceIO, out, destination);
+        return WriteFailure(out.NotAFile().isEmpty() ? ErrorDeviceIO : ErrorPathAccess, out);
     return std::nullopt;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Copying a file to a name the user chose without ever losing the file that
-// name held: the copy is written beside it and takes its place only once
-// complete, with the permissions of the file it replaces. A file marked
-// read-only is never replaced, whoever runs the program, nor a folder, a
-// device, a named pipe or a socket the name is taken by or links to, nor a
-// loop of links; a link to a file gets the copy where it points.
+// name held: the copy goes through the one writer of such files
+// (UserFileWriter.h), which writes it beside the name and puts it in place
+// only once complete, with the permissions of the file it replaces, and
+// refuses a name that is, or links to, no file. A file marked read-only is
+// never replaced by a copy, whoever runs the program.
 
 #include <QString>
 #include <optional>
@@ -23,7 +23,12 @@ struct CopyFailure {
 // Copies source to destination; the failure, if any.
 std::optional<CopyFailure> CopyFileSafely(const QString& source, const QString& destination);
 
-// Whether a file exists at path that is marked read-only.
+// Whether a file (not a folder) exists at path that is marked read-only:
+// its owner may not write it.
 bool IsReadOnlyFile(const QString& path);
-// Why such a file is not replaced: "The file is read-only".
-QString ReadOnlyFileCause();
+
+// What Save and Save As say of a file they did not write: "Error 75:
+// /data/cast.raw was not saved: the file is read-only.", the program's error
+// number, which users may know, with the sentence every writer gives; the
+// refusal of a name that is no file as every writer gives it.
+QString SaveFailureText(const CopyFailure& failure, const QString& shownPath);

@@ -9,8 +9,6 @@
 #include "filecommands/FileCopy.h"
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
-#include "util/ConversionUtils.h"
-#include "util/FileKind.h"
 #include "util/UserServices.h"
 
 #include <QFile>
@@ -62,16 +60,13 @@ QString SaveFileErrorText(const CopyFailure& failure, const QString& destFile, c
 {
     const QString destName = QFileInfo(destFile).fileName();
     const QString tempName = QFileInfo(tempFile).fileName();
-    const QString why = failure.notAFile.isEmpty()
-                            ? QStringLiteral("Saving to \"") + destName +
-                                  QStringLiteral("\" failed because of error") +
-                                  LeadingBlankNumberText(failure.number) + QStringLiteral(" (") +
-                                  failure.description + QStringLiteral(").")
-                            : NotAFileRefusalText(destName, failure.notAFile);
+    // Told as Save As tells it.
+    const QString why = SaveFailureText(failure, destName);
     return why + QStringLiteral("\r\n\r\n") + QStringLiteral("The data have been saved in the file \"") +
            tempName + QStringLiteral("\" in the temporary folder.  \r\n\r\n") +
-           QStringLiteral("Either us \"Save As...\" to save the file to a different destination, or click on "
-                          "Open Temporary Folder and copy or rename the file there.  ") +
+           QStringLiteral(
+               "Either use \"Save As...\" to save the file to a different destination, or click on "
+               "Open Temporary Folder and copy or rename the file there.  ") +
            QStringLiteral("The temporary file will be deleted the next time Keldavine starts or you use the "
                           "\"New File\" command.");
 }

@@ -11,9 +11,9 @@
 #include "mainwindows/WindowTitles.h"
 #include "util/ConversionUtils.h"
 #include "util/FileDialogs.h"
-#include "util/FileKind.h"
 #include "util/PathUtils.h"
 #include "util/SameFile.h"
+#include "util/UserFileWriter.h"
 #include "util/UserServices.h"
 
 namespace {
@@ -29,18 +29,9 @@ bool NothingToSave(const LogFileSet& files)
 
 // Why a file of Save As was not written, in one wording for the calibrated
 // file and the copy: the error number, which users may know, and its cause.
-void ShowSaveFailure(int number, const QString& cause, const QString& target)
+void ShowSaveFailure(const CopyFailure& failure, const QString& target)
 {
-    ShowErrorMessage(QStringLiteral("Error") + LeadingBlankNumberText(number) + QStringLiteral(" (") + cause +
-                     QStringLiteral(") occurred while saving ") + BreakablePath(target));
-}
-
-void ShowCopyFailure(const CopyFailure& failure, const QString& target)
-{
-    if (!failure.notAFile.isEmpty())
-        ShowErrorMessage(NotAFileRefusalText(BreakablePath(target), failure.notAFile));
-    else
-        ShowSaveFailure(failure.number, failure.description, target);
+    ShowErrorMessage(SaveFailureText(failure, BreakablePath(target)));
 }
 
 // Copies the shown file to target unless it is that file; shownFile then
@@ -55,7 +46,7 @@ bool CopyShownFile(QString& shownFile, const QString& target)
         failure = CopyFileSafely(shownFile, target);
     }
     if (failure) {
-        ShowCopyFailure(*failure, target);
+        ShowSaveFailure(*failure, target);
         return false;
     }
     shownFile = target;
@@ -66,15 +57,11 @@ bool CopyShownFile(QString& shownFile, const QString& target)
 // telling the user of a failure.
 bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
 {
-    // A name taken by a folder, a device, a pipe or a socket, or a loop of
-    // links, is told for what it is, as the copy tells it.
-    if (const QString refusal = NotAFileRefusal(target, BreakablePath(target)); !refusal.isEmpty()) {
-        ShowErrorMessage(refusal);
-        return false;
-    }
-    // The conversion itself refuses to write over the raw file shown.
+    // The copy's rule: never over a file marked read-only. The conversion
+    // itself refuses to write over the raw file shown, or at a name that is
+    // no file.
     if (IsReadOnlyFile(target)) {
-        ShowSaveFailure(ErrorPathAccess, ReadOnlyFileCause(), target);
+        ShowSaveFailure(CopyFailure{ErrorPathAccess, ReadOnlyFileCause(), QString()}, target);
         return false;
     }
     ConversionResult result;
@@ -85,7 +72,7 @@ bool ConvertShownRawFile(InstrumentRecord& record, const QString& target)
     }
     if (result.error == ConversionOk)
         return true;
-    ShowSaveFailure(result.error, result.cause, target);
+    ShowSaveFailure(CopyFailure{result.error, result.cause, result.notAFile}, target);
     return false;
 }
 

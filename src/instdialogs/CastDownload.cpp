@@ -9,8 +9,10 @@
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/WireTexts.h"
+#include "util/FileKind.h"
 #include "util/SettingsStore.h"
 #include "util/SteadyClock.h"
+#include "util/UserFileWriter.h"
 #include "util/WaitUtils.h"
 
 #include <QDateTime>
@@ -36,16 +38,26 @@ void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop)
 // window's tick tells (naming the sensor and the log that keeps what came).
 enum class CastEnd { Ended, Stopped, Closed, Lost, Silent, WriteFailed, NotOpened, LogsKept };
 
+// Without a calibration the tick would log zeros.
+bool WritesDatFiles(const DownloadRequest& request, const InstrumentRecord& record)
+{
+    return request.datFiles && record.CalLoaded;
+}
+
 struct CastFiles {
     std::shared_ptr<LogFile> raw;
     std::shared_ptr<LogFile> dat;
 };
 
+// Opened only when its name is a file or a new name, as every file written
+// at a name the user chose: the names were looked at before the download
+// began, and one given to a pipe since is refused without waiting.
 std::shared_ptr<LogFile> CreateCastFile(const QString& path, QString& error)
 {
     auto log = std::make_shared<LogFile>(path);
-    if (!log->Open(QIODevice::Truncate)) {
-        error = QStringLiteral("Error opening ") + path + QStringLiteral(": ") + log->ErrorText();
+    if (!log->OpenChosenName(QIODevice::Truncate)) {
+        error = log->NotAFile().isEmpty() ? NotWrittenText(path, NotDone::Written, log->ErrorText())
+                                          : NotAFileRefusalText(path, log->NotAFile());
         return {};
     }
     // A failed write is reported once, by the download, naming the cast.
@@ -260,10 +272,43 @@ void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop)
 
 } // namespace
 
+namespace {
+
+// The files the download writes.
+QStringList CastFileNames(const DownloadRequest& request, const InstrumentRecord& record)
+{
+    QStringList names;
+    for (const CastToDownload& cast : request.casts) {
+        names << CastFileName(request.base, cast.number, QStringLiteral("raw"));
+        if (WritesDatFiles(request, record))
+            names << CastFileName(request.base, cast.number, QStringLiteral("dat"));
+    }
+    return names;
+}
+
+} // namespace
+
+OperationResult CheckCastFileNames(const DownloadRequest& request, const InstrumentRecord& record)
+{
+    for (const QString& name : CastFileNames(request, record)) {
+        if (const QString refusal = NotAFileRefusal(name, name); !refusal.isEmpty())
+            return OperationResult::Failed(refusal);
+    }
+    return {};
+}
+
 DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& request,
                               const CancellationToken& stop, const DownloadSteps& steps)
 {
     InstrumentRecord& record = window.Record;
+    // Before the sensor is asked for anything: a cast must not leave its
+    // memory for a name that can hold no file.
+    if (const OperationResult names = CheckCastFileNames(request, record); !names) {
+        DownloadOutcome refused;
+        refused.status = QStringLiteral("Transfer Failed");
+        refused.result = names;
+        return refused;
+    }
     DownloadProgress progress;
     for (const CastToDownload& cast : request.casts)
         progress.expectedTotal += cast.expected;
@@ -272,8 +317,7 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
                            : 30;
     steps.progress(0, progress.maximum);
     steps.timeText(QString());
-    // Without a calibration the tick would log zeros.
-    const bool datFiles = request.datFiles && record.CalLoaded;
+    const bool datFiles = WritesDatFiles(request, record);
 
     DownloadOutcome outcome;
     QString failure;

@@ -21,6 +21,7 @@
 #include <functional>
 
 class WindowContext;
+struct InstrumentRecord;
 
 namespace DownloadLimits {
 inline constexpr int OutputMs = 30000;
@@ -65,5 +66,15 @@ struct DownloadOutcome {
     QStringList cutFiles;
 };
 
+// Refuses the request when one of its files' names (each cast's raw file and,
+// when asked and a calibration is loaded, its calibrated file) is, or links
+// to, no file
+// (a folder, a device, a named pipe, a socket, a loop of links), in the
+// words every file written at a name the user chose gets (NotAFileRefusal).
+OperationResult CheckCastFileNames(const DownloadRequest& request, const InstrumentRecord& record);
+
+// Checks the names first (CheckCastFileNames): a refused request asks the
+// sensor for nothing, writes nothing, and ends "Transfer Failed" with the
+// refusal.
 DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& request,
                               const CancellationToken& stop, const DownloadSteps& steps);

@@ -31,7 +31,7 @@ void ReadDecimalTimeAndBeta(DecimalFields& fields, RawSample& sample)
     double seconds = 0;
     fields.NextValue(seconds);
     sample.Time = std::floor(seconds);
-    StoreRounded((seconds - sample.Time) * 100, sample.Hundredths);
+    TryStoreRounded((seconds - sample.Time) * 100, sample.Hundredths);
     double beta = 0;
     if (!fields.NextValue(beta))
         return;

@@ -39,7 +39,7 @@ std::optional<float> DistanceOf(QStringView line)
 {
     const std::optional<double> metres = NumberFieldValue(DistanceField(line));
     float centimetres = 0;
-    if (!metres || !StoreSingle(*metres * 100, centimetres))
+    if (!metres || !TryStoreSingle(*metres * 100, centimetres))
         return std::nullopt;
     return centimetres;
 }

@@ -156,8 +156,9 @@ std::optional<double> NumberFieldValue(QStringView field);
 
 // Values stored into integer fields are rounded, halves to even. A value the
 // field cannot hold is not stored, and false tells it: a decimal record with
-// such a field is no sample (DecimalFields::EveryValueFits).
-template <typename T> inline bool StoreRounded(double value, T& target)
+// such a field is no sample (DecimalFields::StoreRounded notes it for
+// EveryValueFits).
+template <typename T> inline bool TryStoreRounded(double value, T& target)
 {
     const double rounded = std::nearbyint(value); // default mode: halves to even
     if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) &&
@@ -170,7 +171,7 @@ template <typename T> inline bool StoreRounded(double value, T& target)
 // A single-precision field likewise takes only a number that rounds to a
 // finite single: one up to half a step beyond the largest single rounds to
 // it, one too small for a single to the single nearest to it (perhaps 0).
-inline bool StoreSingle(double value, float& target)
+inline bool TryStoreSingle(double value, float& target)
 {
     // The largest single, 2^128 - 2^104, plus half its step: the tie rounds
     // to the even neighbour, which is 2^128, beyond range.
@@ -184,7 +185,7 @@ inline bool StoreSingle(double value, float& target)
 // Walks the comma-separated fields of a decimal record. A field exists only
 // when the comma before it does, so decoding stops where the commas run out.
 //
-// The typed reads give what DecimalFieldValue (and StoreRounded) give for the
+// The typed reads give what DecimalFieldValue (and TryStoreRounded) give for the
 // field, but read a plain decimal ("-12.5", "1234") in the same pass that
 // finds its end, and store a whole number into an integer without a detour
 // through rounding; any other field takes the general rule.
@@ -266,19 +267,19 @@ public:
         return true;
     }
 
-    // A value read from the line stored into a field by the free functions
-    // of the same names, noting one the field cannot hold (EveryValueFits);
-    // false for it, which leaves the field as it was.
+    // A value read from the line stored into a field as TryStoreSingle and
+    // TryStoreRounded store it, noting one the field cannot hold
+    // (EveryValueFits); false for it, which leaves the field as it was.
     bool StoreSingle(double value, float& target)
     {
-        if (::StoreSingle(value, target))
+        if (TryStoreSingle(value, target))
             return true;
         m_fits = false;
         return false;
     }
     template <typename T> bool StoreRounded(double value, T& target)
     {
-        if (::StoreRounded(value, target))
+        if (TryStoreRounded(value, target))
             return true;
         m_fits = false;
         return false;

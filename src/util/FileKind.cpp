@@ -2,32 +2,37 @@
 
 #include <QFile>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 QString NotAFileKind(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::status(QFile::encodeName(path).toStdString(), error);
-    // Links that lead back to themselves (or too far to follow) are no name
-    // that is free: a file saved there would replace the first link.
-    if (error.value() == ELOOP)
-        return QStringLiteral("a loop of links");
-    switch (status.type()) {
-    case std::filesystem::file_type::directory:
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        // Links that lead back to themselves (or too far to follow) are no
+        // name that is free: a file saved there would replace the first link.
+        return errno == ELOOP ? QStringLiteral("a loop of links") : QString();
+    }
+    return NotAFileKindOfMode(status.st_mode);
+}
+
+QString NotAFileKindOfMode(unsigned mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return QString();
+    case S_IFDIR:
         return QStringLiteral("a folder");
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
+    case S_IFCHR:
+    case S_IFBLK:
         return QStringLiteral("a device");
-    case std::filesystem::file_type::fifo:
+    case S_IFIFO:
         return QStringLiteral("a named pipe");
-    case std::filesystem::file_type::socket:
+    case S_IFSOCK:
         return QStringLiteral("a socket");
     default:
-        return QString();
+        return QStringLiteral("no plain file");
     }
 }
 

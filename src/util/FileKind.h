@@ -13,6 +13,9 @@
 // one, a name that is not there (a link to nothing too) and a name that
 // cannot be looked at.
 QString NotAFileKind(const QString& path);
+// The same for what the system says an opened name is (st_mode): "" for a
+// plain file, "no plain file" for a kind named above by none.
+QString NotAFileKindOfMode(unsigned mode);
 
 // Why nothing is written to path: "cast.dat is a device, not a file: nothing
 // was written." for a name that NotAFileKind names; "" for a file, a link to

@@ -6,6 +6,7 @@
 // leaves download mode with its sensor stopped.
 
 #include "instdialogs/CastDownload.h"
+#include "CastDownloadFixture.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
 #include "datafiles/RawConverter.h"
@@ -13,7 +14,9 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "support/FakeUserServices.h"
+#include "support/FillingDisk.h"
 #include "support/ManualSteadyClock.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 
@@ -42,72 +45,11 @@ QList<QByteArray> LastLines(const QString& path, int count)
     return lines.mid(std::max<qsizetype>(0, lines.size() - count));
 }
 
-class CastDownloadTest : public ::testing::TestWithParam<DeviceType> {
+class CastDownloadTest : public ::testing::TestWithParam<DeviceType>, public CastDownloadFixture {
 protected:
-    void SetUp() override
-    {
-        ClearAllSettings();
-        ASSERT_TRUE(folder.isValid());
-        sensors = std::make_unique<SensorWindows>(std::initializer_list<DeviceType>{GetParam()});
-        ASSERT_TRUE(sensors->Started()) << sensors->Error().toStdString();
-        const QString calName = GetParam() == DeviceLumivane6 ? "cal/lumivane6.cal" : "cal/nerio4.cal";
-        const OperationResult loaded = LoadCalFileForWindow(TestDataPath(calName), Window(0), false);
-        ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
-        InstInfo(0).CalLoaded = true; // as the main window marks a loaded calibration
-        Sim().SetCastPace(5ms);
-        Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
-        // The window's tick, and time that runs ten times as fast.
-        QObject::connect(&ticks, &QTimer::timeout, [this] {
-            clock.Advance(500);
-            RunWindowTick(0);
-        });
-        ticks.start(50);
-    }
-    void TearDown() override
-    {
-        ticks.stop();
-        if (QObject* form = Window(0).Companions.Download.data())
-            delete form;
-        ResetWindow(0);
-        sensors.reset();
-        ClearAllSettings();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartSensor(GetParam())); }
+    void TearDown() override { StopSensor(); }
 
-    SimulatedSensor& Sim() { return sensors->Sim(0); }
-    QString Base() const { return folder.filePath("Run"); }
-
-    TransferFilesForm* OpenLoaded()
-    {
-        TransferCommand(Window(0), nullptr);
-        auto* form = qobject_cast<TransferFilesForm*>(Window(0).Companions.Download.data());
-        EXPECT_TRUE(form);
-        if (form) {
-            EXPECT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
-        }
-        return form;
-    }
-    static QString Label(QWidget* form, const char* name)
-    {
-        return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
-    static QPushButton* Button(QWidget* form, const char* name)
-    {
-        return form->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-    // Selects every cast, names the files and presses Download; the download
-    // has run when the click returns.
-    void DownloadAll(TransferFilesForm* form)
-    {
-        form->findChild<QTreeWidget*>("DirList")->selectAll();
-        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
-        Button(form, "transfer_button")->click();
-    }
-    QByteArray CastBytes(int number)
-    {
-        QStringList lines;
-        Sim().WithConversation([&](SensorConversation& sensor) { lines = sensor.CastLines(number); });
-        return (lines.join("\r\n") + "\r\n").toLatin1();
-    }
     void ExpectOutOfDownloadMode()
     {
         EXPECT_FALSE(InstInfo(0).Downloading);
@@ -134,12 +76,6 @@ protected:
         EXPECT_TRUE(ReadBytes(Base() + QString::number(number) + ".dat")
                         .contains(QStringLiteral("Instrument Cast %1").arg(number).toLatin1()));
     }
-
-    FakeUserServices user;
-    ManualSteadyClock clock;
-    QTemporaryDir folder;
-    std::unique_ptr<SensorWindows> sensors;
-    QTimer ticks;
 };
 
 TEST_P(CastDownloadTest, TwoCastsBecomeWholeRawAndCalibratedFiles)
@@ -233,27 +169,26 @@ TEST_P(CastDownloadTest, AHangUpEndsTheDownloadKeepingWhatArrived)
         EXPECT_TRUE(form->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
+// A name that is free but where no file can be made: it leads into a folder
+// that is not there.
 TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir("Run2.raw")); // no file can take its name
+    ASSERT_TRUE(QFile::link(folder.filePath("gone/Run2.raw"), Base() + "2.raw"));
     TransferFilesForm* form = OpenLoaded();
     ASSERT_TRUE(form);
     DownloadAll(form);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().startsWith("Error opening " + Base() + "2.raw: "))
-        << user.messages().front().toStdString();
+    EXPECT_EQ(user.messages(), QStringList{Base() + "2.raw was not written: the folder does not exist."});
     ExpectWholeCast(1, 30);
     ExpectOutOfDownloadMode();
 }
 
 TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
 {
-    // Cast 2's calibrated file lies on a device that is full.
-    ASSERT_TRUE(QFile::link("/dev/full", Base() + "2.dat"));
+    // Cast 2's calibrated file lies on a disk that is full.
+    const ScopedFillingDisk disk(0, "Run2.dat");
     TransferFilesForm* form = OpenLoaded();
     ASSERT_TRUE(form);
-    user.QueueAnswers({AnswerYes}); // overwrite Run2.dat
     DownloadAll(form);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
     ASSERT_EQ(user.messages().size(), 1);
@@ -262,6 +197,31 @@ TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
                                            "Incomplete, holding what arrived: " +
                                            Base() + "2.raw, " + Base() + "2.dat.");
     ExpectWholeCast(1, 30);
+    ExpectOutOfDownloadMode();
+}
+
+// A name given to a named pipe while the overwrite question waits for its
+// answer is refused all the same, before the sensor is asked for any cast:
+// nothing is sent, and no file of the download is written.
+TEST_P(CastDownloadTest, ANameGivenToAPipeDuringTheQuestionIsRefusedBeforeAnyCast)
+{
+    QFile earlier(Base() + "1.raw");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier cast\r\n") == 17);
+    earlier.close();
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    user.OnQuestion([&](const QString&) { EXPECT_TRUE(MakeNamedPipe(Base() + "2.dat")); });
+    user.QueueAnswers({AnswerYes}); // overwrite Run1.raw
+    DownloadAll(form);
+    EXPECT_EQ(user.questionTexts(), QStringList{"Run1.raw already exists.  Overwrite it?"});
+    EXPECT_EQ(user.messages(),
+              QStringList{Base() + "2.dat is a named pipe, not a file: nothing was written."});
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    EXPECT_EQ(Sim().Commands().mid(heardBefore), QStringList());
+    EXPECT_EQ(ReadBytes(Base() + "1.raw"), "an earlier cast\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"Run1.raw", "Run2.dat"}));
     ExpectOutOfDownloadMode();
 }
 

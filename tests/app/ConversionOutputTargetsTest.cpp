@@ -9,8 +9,7 @@
 // targets and what is found there afterwards: OutputTargets.h.
 
 #include "ConversionProgram.h"
-#include "OutputTargets.h"
-#include "ProgramWindowsFixture.h"
+#include "ConversionTargetsFixture.h"
 #include "filecommands/forms/ProcessFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "util/PathUtils.h"
@@ -27,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
 // test program, whose file-local names may be the same.
@@ -50,6 +50,11 @@ struct Row {
     // data lines, or the copy of the raw file), "earlier" the file that was
     // there before.
     QString after;
+    // What stands at Save As's names afterwards, where it differs: Save As
+    // never replaces a file marked read-only.
+    QString saveAsAfter = QString();
+    // Only the superuser may replace the file.
+    bool superuserOnly = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -60,6 +65,8 @@ void PrintTo(const Row& row, std::ostream* out)
 const Row Rows[] = {
     {"Absent", Target::Absent, 0, "", "", "file 0644: written"},
     {"File", Target::File, 0, "", "", "file 0604: written"},
+    {"ReadOnlyFile", Target::ReadOnlyFile, 0, "", "Error 75: %1 was not saved: the file is read-only.",
+     "file 0444: written", "file 0444: earlier", true},
     {"LinkToFile", Target::LinkToFile, 0, "", "", "link to elsewhere/*, file 0604: written"},
     {"DanglingLink", Target::DanglingLink, 0, "", "", "link to elsewhere/*, file 0644: written"},
     {"Device", Target::Device, 1, "%1 is a device, not a file: nothing was written.",
@@ -80,8 +87,9 @@ const Row Rows[] = {
     {"SelfLink", Target::SelfLink, 1, "%1 is a loop of links, not a file: nothing was written.",
      "%1 is a loop of links, not a file: nothing was written.", "link to *, link to *"},
     // Not refused: the file cannot be made where the link leads.
-    {"LinkIntoMissingFolder", Target::LinkIntoMissingFolder, 1, "Error opening %1: No such file or directory",
-     "Error 75 (No such file or directory) occurred while saving %1", "link to elsewhere/gone/*, nothing"},
+    {"LinkIntoMissingFolder", Target::LinkIntoMissingFolder, 1,
+     "%1 was not written: the folder does not exist.",
+     "Error 75: %1 was not saved: the folder does not exist.", "link to elsewhere/gone/*, nothing"},
 };
 
 bool Failed(const Row& row)
@@ -93,7 +101,14 @@ bool Failed(const Row& row)
 // it is replaced.
 bool IsAFile(const Row& row)
 {
-    return row.target == Target::File || row.target == Target::LinkToFile;
+    return row.target == Target::File || row.target == Target::ReadOnlyFile ||
+           row.target == Target::LinkToFile;
+}
+
+// Whether Save As fails where the other ways may not.
+bool SaveAsFails(const Row& row)
+{
+    return !row.saveAsMessage.isEmpty();
 }
 
 // A calibrated file of as many data lines as the fixture's hand-computed one.
@@ -118,28 +133,14 @@ std::string Text(const QStringList& texts)
     return texts.join(QStringLiteral("\n")).toStdString();
 }
 
-class ConversionOutputTargetsTest : public ProgramWindowsFixture, public ::testing::WithParamInterface<Row> {
+class ConversionOutputTargetsTest : public ConversionTargetsFixture<Row> {
 protected:
-    void SetUp() override
-    {
-        ProgramWindowsFixture::SetUp();
-        SaveSetting("Sigma", "aStar", "0.05");
-        m_targets = std::make_unique<TargetFolder>(temp.filePath(QStringLiteral("files")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.raw"), Path("cast.raw")));
-        ASSERT_TRUE(QFile::copy(TestDataPath("conversion/lumivane6.cal"), Path("unit.cal")));
-    }
-    void TearDown() override
-    {
-        m_targets.reset();
-        ProgramWindowsFixture::TearDown();
-    }
-
-    QString Path(const QString& name) const { return m_targets->Path(name); }
-
     // Puts the row's target at each of the names; the test is skipped, saying
     // why, when this user cannot make it.
     void Prepare(const QStringList& names)
     {
+        if (GetParam().superuserOnly && ::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may replace this file";
         for (const QString& name : names) {
             if (!m_targets->Make(GetParam().target, name)) {
                 if (!m_targets->Unavailable().isEmpty())
@@ -176,9 +177,6 @@ protected:
         EXPECT_TRUE(control) << name;
         return control;
     }
-
-private:
-    std::unique_ptr<TargetFolder> m_targets;
 };
 
 TEST_P(ConversionOutputTargetsTest, TheCommandLine)
@@ -251,12 +249,14 @@ TEST_P(ConversionOutputTargetsTest, SaveAs)
     const QString asked = raw + " and " + Path("saved.dat") + " already exist.  Replace them?";
     EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
     const QStringList told{Message(row.saveAsMessage, dat), Message(row.saveAsMessage, raw)};
-    EXPECT_EQ(Text(user.messages()), Text(Failed(row) ? told : QStringList()));
-    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile), Text(Path(Failed(row) ? "cast.raw" : "saved.raw")));
-    EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(row.after));
+    EXPECT_EQ(Text(user.messages()), Text(SaveAsFails(row) ? told : QStringList()));
+    EXPECT_EQ(Text(InstInfo(slot).Files.LoadedRawFile),
+              Text(Path(SaveAsFails(row) ? "cast.raw" : "saved.raw")));
+    const QString after = row.saveAsAfter.isEmpty() ? row.after : row.saveAsAfter;
+    EXPECT_EQ(Text(Describe("saved.dat", IsConverted)), Text(after));
     const QByteArray rawText = ReadBytes(Path("cast.raw"));
     const WrittenCheck isCopy = [&rawText](const QByteArray& text) { return text == rawText; };
-    EXPECT_EQ(Text(Describe("saved.raw", isCopy)), Text(row.after));
+    EXPECT_EQ(Text(Describe("saved.raw", isCopy)), Text(after));
     ExpectNothingElse({"saved.dat", "saved.raw"});
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,20 +21,24 @@ namespace output_targets {
 
 // Reads a named pipe until stopped and counts what came through. Its end is
 // opened before the program runs, without waiting for a writer, so a writer
-// that opens the pipe finds a reader at once.
+// that opens the pipe finds a reader at once; or, for a pipe nobody reads,
+// only after RescueDelay, so that a writer that waits there for a reader
+// gets one and its test ends.
 class PipeDrain {
 public:
-    explicit PipeDrain(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    static constexpr std::chrono::milliseconds RescueDelay{3000};
+
+    PipeDrain(const QString& path, bool readAtOnce) : m_path(QFile::encodeName(path))
     {
-        if (m_fd >= 0)
-            m_thread = std::thread([this] { Drain(); });
+        if (readAtOnce && !OpenEnd())
+            return;
+        m_thread = std::thread([this] { Drain(); });
     }
     ~PipeDrain() { Stop(); }
     PipeDrain(const PipeDrain&) = delete;
     PipeDrain& operator=(const PipeDrain&) = delete;
 
-    bool Opened() const { return m_fd >= 0; }
+    bool Started() const { return m_thread.joinable(); }
 
     // Reads what is still there, then ends; the bytes that came through.
     qint64 Stop()
@@ -51,8 +56,20 @@ public:
     }
 
 private:
+    bool OpenEnd()
+    {
+        m_fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+
     void Drain()
     {
+        const auto rescue = std::chrono::steady_clock::now() + RescueDelay;
+        while (m_fd < 0 && !m_stop) {
+            if (std::chrono::steady_clock::now() >= rescue && !OpenEnd())
+                return;
+            ::usleep(20'000);
+        }
         while (!m_stop) {
             pollfd wanted{m_fd, POLLIN, 0};
             // A closed writer leaves the pipe readable at its end for good:
@@ -72,7 +89,8 @@ private:
         return read;
     }
 
-    int m_fd;
+    QByteArray m_path;
+    int m_fd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     qint64 m_bytes = 0;
@@ -82,12 +100,13 @@ namespace {
 
 constexpr mode_t TestUmask = 022;
 constexpr mode_t EarlierMode = 0604;
+constexpr mode_t ReadOnlyMode = 0444;
 
-bool WriteEarlier(const QString& path)
+bool WriteEarlier(const QString& path, mode_t mode = EarlierMode)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(EarlierText) == qint64(std::strlen(EarlierText)) &&
-           ::chmod(QFile::encodeName(path).constData(), EarlierMode) == 0;
+           ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 QStringList SortedEntries(const QString& folder)
@@ -126,6 +145,8 @@ bool TargetFolder::Make(Target target, const QString& name)
         return true;
     case Target::File:
         return WriteEarlier(path);
+    case Target::ReadOnlyFile:
+        return WriteEarlier(path, ReadOnlyMode);
     case Target::LinkToFile:
         return WriteEarlier(end) && Elsewhere(name) && QFile::link(end, path);
     case Target::DanglingLink:
@@ -139,6 +160,8 @@ bool TargetFolder::Make(Target target, const QString& name)
         return MakePipe(path);
     case Target::LinkToPipe:
         return MakePipe(end) && Elsewhere(name) && QFile::link(end, path);
+    case Target::PipeNobodyReads:
+        return MakePipe(path, false);
     case Target::Socket:
         return MakeSocketFile(path);
     case Target::Folder:
@@ -172,12 +195,12 @@ bool TargetFolder::MakeNode()
     return true;
 }
 
-bool TargetFolder::MakePipe(const QString& path)
+bool TargetFolder::MakePipe(const QString& path, bool read)
 {
     if (!MakeNamedPipe(path))
         return false;
-    auto drain = std::make_unique<PipeDrain>(path);
-    if (!drain->Opened())
+    auto drain = std::make_unique<PipeDrain>(path, read);
+    if (!drain->Started())
         return false;
     m_drains[path] = std::move(drain);
     return true;

@@ -14,11 +14,15 @@
 // A named pipe is read from while the program runs, by a thread of the
 // test's own that counts what comes through: a program that opened it to
 // write would otherwise wait there for a reader for ever, and its test would
-// never end.
+// never end. A pipe nobody reads gets its reader only after a few seconds,
+// for a program that waits there: its test then ends, and tells what came
+// through.
 //
 // New files get their permissions from the umask, which is 022 while the
 // folder lives (the permissions 0644); an earlier file has 0604, so that a
-// file that took another's permissions shows.
+// file that took another's permissions shows, and a read-only one 0444,
+// which the superuser may replace: the file that takes its place is
+// read-only too.
 
 #include <QByteArray>
 #include <QString>
@@ -33,12 +37,14 @@ namespace output_targets {
 enum class Target {
     Absent,
     File,         // an earlier file
+    ReadOnlyFile, // an earlier file that is read-only (0444)
     LinkToFile,   // a link to an earlier file elsewhere
     DanglingLink, // a link to a name elsewhere that is not there
     Device,       // a null device node
     LinkToDevice,
     Pipe,
     LinkToPipe,
+    PipeNobodyReads, // read only after a few seconds, by the test's rescue
     Socket,
     Folder,
     LinkLoop,              // a link to a link elsewhere that leads back to the name
@@ -85,7 +91,7 @@ public:
 
 private:
     bool MakeNode();
-    bool MakePipe(const QString& path);
+    bool MakePipe(const QString& path, bool read = true);
     bool Elsewhere(const QString& name);
     bool Refuse(const char* why);
     QString Kind(const QString& path, const WrittenCheck& written) const;

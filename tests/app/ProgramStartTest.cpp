@@ -272,19 +272,29 @@ const QString KilledCopyLogging = QStringLiteral("the killed copy is logging");
 const QString KilledCopyRawData = QStringLiteral("N2 0F3A 0E21 3.91\rN2 0F3B 0E20 3.91\r");
 const QString KilledCopyTelling = QStringLiteral("the killed copy is telling of the recovered logs");
 
-// Runs this test program again as a copy of the program whose temporary
-// folder is folder, with the disabled test named, and kills it once it has
-// said what it says when it is where the test wants it killed.
-void KillCopyOnceItSays(const QString& folder, const QString& test, const QString& saying)
+// The part a copy of this test program plays when a test starts it to kill
+// it (KillCopyOnceItSays): the copy runs that same test, and the test plays
+// the part this variable names in place of its own body.
+const QString KilledCopyPart = QStringLiteral("KELDAVINE_KILLED_COPY_PART");
+const QString LogsUntilKilled = QStringLiteral("logs until killed");
+const QString EndsWhileTelling = QStringLiteral("ends while telling of the recovered logs");
+
+// Runs this test program again, the running test alone, as a copy of the
+// program whose temporary folder is folder and that plays the part named,
+// and kills it once it has said what it says when it is where the test
+// wants it killed.
+void KillCopyOnceItSays(const QString& folder, const QString& part, const QString& saying)
 {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QTemporaryDir copyTemp; // the copy's own test sandbox goes there
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(KilledCopyFolder, folder);
+    environment.insert(KilledCopyPart, part);
     environment.insert("TMPDIR", copyTemp.path());
     QProcess copy;
     copy.setProcessEnvironment(environment);
     copy.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+               {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
     QByteArray said;
     QElapsedTimer waited;
     waited.start();
@@ -299,39 +309,69 @@ void KillCopyOnceItSays(const QString& folder, const QString& test, const QStrin
     ASSERT_TRUE(copy.waitForFinished(60000));
 }
 
-// Not a test of its own: the running copy that
-// ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere starts in a process of its
-// own (this test program again) and kills while it logs. It takes its number
-// in the folder it is given, opens the logs of two windows and writes to
-// window 0's, then waits.
-TEST(KilledCopy, DISABLED_LogsUntilKilled)
-{
-    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
-    InstanceRegistration copy;
-    InstanceNumber = copy.Register();
-    for (int slot : {0, 1}) {
-        ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
-        ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
+// The part a killed copy plays, by the name KillCopyOnceItSays gave it;
+// false in the test's own run, which names none.
+class KilledCopyTest : public ProgramStartTest {
+protected:
+    bool PlayKilledCopyPart()
+    {
+        const QString part = qEnvironmentVariable(qPrintable(KilledCopyPart));
+        if (part == LogsUntilKilled)
+            LogUntilKilled();
+        else if (part == EndsWhileTelling)
+            TellOfTheRecoveredLogsUntilKilled();
+        else
+            return false;
+        return true;
     }
-    ASSERT_TRUE(WriteToRawLog(Window(0), KilledCopyRawData));
-    CalibratedSample sample{};
-    sample.Time = 46372.5;
-    sample.Depth = 1.25f;
-    ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
-    std::puts(qPrintable(KilledCopyLogging));
-    std::fflush(stdout);
-    std::getchar(); // until it is killed
-}
+
+private:
+    // It takes its number in the folder it is given, opens the logs of two
+    // windows and writes to window 0's, then waits.
+    void LogUntilKilled()
+    {
+        SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
+        InstanceRegistration copy;
+        InstanceNumber = copy.Register();
+        for (int slot : {0, 1}) {
+            ASSERT_TRUE(LoadCalFileForWindow(TestDataPath("cal/nerio2.cal"), Window(slot), true));
+            ASSERT_EQ(OpenDataFiles(Window(slot), "raw", true), 1);
+        }
+        ASSERT_TRUE(WriteToRawLog(Window(0), KilledCopyRawData));
+        CalibratedSample sample{};
+        sample.Time = 46372.5;
+        sample.Depth = 1.25f;
+        ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
+        SayAndWait(KilledCopyLogging);
+    }
+    // It starts in the folder it is given and waits while the notice of
+    // the logs it recovered shows, before its user read it.
+    void TellOfTheRecoveredLogsUntilKilled()
+    {
+        SaveSetting("App", "2.95", "True");
+        SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
+        const ModalStep modal = OnNextModal([](QDialog*) { SayAndWait(KilledCopyTelling); });
+        InstanceRegistration instance;
+        StartProgram(instance);
+    }
+    static void SayAndWait(const QString& saying)
+    {
+        std::puts(qPrintable(saying));
+        std::fflush(stdout);
+        std::getchar(); // until it is killed
+    }
+};
 
 // A copy killed while it logs leaves its locks and logs behind. The next
 // start takes its number over, keeps the logs that hold data under recovered
 // names and tells the user once, offering the folder; the logs that hold
 // only their header stay as they are.
-TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
+TEST_F(KilledCopyTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
 {
+    if (PlayKilledCopyPart())
+        return;
     SaveSetting("App", "2.95", "True");
-    ASSERT_NO_FATAL_FAILURE(
-        KillCopyOnceItSays(temp.path() + "/", "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
+    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(temp.path() + "/", LogsUntilKilled, KilledCopyLogging));
     const QByteArray raw = ReadBytes(temp.filePath("untitled10.raw"));
     const QByteArray dat = ReadBytes(temp.filePath("untitled10.dat"));
     ASSERT_TRUE(raw.endsWith(KilledCopyRawData.toLatin1())) << raw.constData();
@@ -368,33 +408,17 @@ TEST_F(ProgramStartTest, ARunKilledWhileLoggingHasItsLogsRecoveredAndSaysWhere)
     EXPECT_EQ(ReadBytes(temp.filePath("untitled11.raw")), headerOnly);
 }
 
-// Not a test of its own: the copy that
-// RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds starts and kills
-// while the notice of the logs it recovered shows, before its user read it.
-TEST_F(ProgramStartTest, DISABLED_EndsWhileTellingOfTheRecoveredLogs)
-{
-    SaveSetting("App", "2.95", "True");
-    SaveSetting("App", "TempPath", qEnvironmentVariable(qPrintable(KilledCopyFolder)));
-    const ModalStep modal = OnNextModal([](QDialog*) {
-        std::puts(qPrintable(KilledCopyTelling));
-        std::fflush(stdout);
-        std::getchar(); // until it is killed
-    });
-    InstanceRegistration instance;
-    StartProgram(instance);
-}
-
 // The copy that recovered a killed copy's logs is killed in turn while it
 // tells of them: the next start tells of the same files again, and once the
 // user has read the notice no start tells of them any more.
-TEST_F(ProgramStartTest, RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds)
+TEST_F(KilledCopyTest, RecoveredLogsAreToldAgainWhenTheCopyTellingOfThemEnds)
 {
+    if (PlayKilledCopyPart())
+        return;
     SaveSetting("App", "2.95", "True");
     const QString folder = temp.path() + "/";
-    ASSERT_NO_FATAL_FAILURE(
-        KillCopyOnceItSays(folder, "KilledCopy.DISABLED_LogsUntilKilled", KilledCopyLogging));
-    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(
-        folder, "ProgramStartTest.DISABLED_EndsWhileTellingOfTheRecoveredLogs", KilledCopyTelling));
+    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(folder, LogsUntilKilled, KilledCopyLogging));
+    ASSERT_NO_FATAL_FAILURE(KillCopyOnceItSays(folder, EndsWhileTelling, KilledCopyTelling));
     const QStringList recovered =
         QDir(temp.path()).entryList({"untitled10-recovered-*"}, QDir::Files, QDir::Name);
     ASSERT_EQ(recovered.size(), 2) << recovered.join(' ').toStdString();

@@ -1,13 +1,17 @@
 // What the files a window writes besides its conversions do with the name
 // the user chose: a page printed to a PDF file, a calibration saved, a chart
-// exported as a picture and the raw log copied by Save. Each takes the place
-// of nothing but a file: a name that is, or links to, a device, a named pipe,
-// a socket or a folder, and a loop of links, is refused before anything is
-// written or opened there, in the words the conversions use, and left as it
-// was; a named pipe never holds the program up. A file replaced keeps its
-// permissions, and a new one gets those of every new file. The targets and
-// what is found there afterwards: OutputTargets.h.
+// exported as a picture, the raw log copied by Save, and the files of casts
+// downloaded from the sensor. Each takes the place of nothing but a file: a
+// name that is, or links to, a device, a named pipe, a socket or a folder,
+// and a loop of links, is refused before anything is written or opened there
+// (and, for a download, before the sensor is asked for anything), in the
+// words the conversions use, and left as it was; a named pipe never holds
+// the program up. A file replaced keeps its permissions, a read-only one too
+// (the superuser may replace it; Save never does), and a new one gets those
+// of every new file. The targets and what is found there afterwards:
+// OutputTargets.h.
 
+#include "CastDownloadFixture.h"
 #include "OutputTargets.h"
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
@@ -15,7 +19,9 @@
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/StartLogging.h"
+#include "support/FillingDisk.h"
 #include "support/ModalDriver.h"
+#include "support/PermissionsBindingRoot.h"
 #include "support/SimulatedSensorLines.h"
 #include "util/PathUtils.h"
 
@@ -26,8 +32,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 
 // A named namespace: the unity build compiles this file with others of the
 // test program, whose file-local names may be the same.
@@ -44,6 +53,12 @@ struct Row {
     // What stands at the name afterwards (TargetFolder::Describe): "written"
     // is the file the way writes, "earlier" the file that was there before.
     QString after;
+    // What Save's copy of the raw log says and leaves, where it differs: it
+    // never replaces a file marked read-only.
+    QString copyMessage = QString();
+    QString copyAfter = QString();
+    // Only the superuser may replace the file.
+    bool superuserOnly = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -54,6 +69,8 @@ void PrintTo(const Row& row, std::ostream* out)
 const Row Rows[] = {
     {"Absent", Target::Absent, "", "file 0644: written"},
     {"File", Target::File, "", "file 0604: written"},
+    {"ReadOnlyFile", Target::ReadOnlyFile, "", "file 0444: written",
+     "Error 75: saved.raw was not saved: the file is read-only.", "file 0444: earlier", true},
     {"LinkToFile", Target::LinkToFile, "", "link to elsewhere/*, file 0604: written"},
     {"DanglingLink", Target::DanglingLink, "", "link to elsewhere/*, file 0644: written"},
     {"Device", Target::Device, "%1 is a device, not a file: nothing was written.", "device 1,3"},
@@ -63,6 +80,8 @@ const Row Rows[] = {
      "named pipe, nothing came through"},
     {"LinkToPipe", Target::LinkToPipe, "%1 is a named pipe, not a file: nothing was written.",
      "link to elsewhere/*, named pipe, nothing came through"},
+    {"PipeNobodyReads", Target::PipeNobodyReads, "%1 is a named pipe, not a file: nothing was written.",
+     "named pipe, nothing came through"},
     {"Socket", Target::Socket, "%1 is a socket, not a file: nothing was written.", "socket"},
     {"Folder", Target::Folder, "%1 is a folder, not a file: nothing was written.", "folder, empty"},
     {"LinkLoop", Target::LinkLoop, "%1 is a loop of links, not a file: nothing was written.",
@@ -79,7 +98,18 @@ bool Refused(const Row& row)
 // The row's target is a file already, which the save dialog asks about.
 bool IsAFile(const Row& row)
 {
-    return row.target == Target::File || row.target == Target::LinkToFile;
+    return row.target == Target::File || row.target == Target::ReadOnlyFile ||
+           row.target == Target::LinkToFile;
+}
+
+// Save's copy: what it says and leaves.
+QString CopyMessage(const Row& row)
+{
+    return row.copyMessage.isEmpty() ? row.message : row.copyMessage;
+}
+QString CopyAfter(const Row& row)
+{
+    return row.copyAfter.isEmpty() ? row.after : row.copyAfter;
 }
 
 // Texts compared as standard strings, so that a failure prints them.
@@ -107,11 +137,17 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_targets->Path(name); }
+    QString Describe(const QString& name, const WrittenCheck& written)
+    {
+        return m_targets->Describe(name, written);
+    }
 
     // Puts the row's target at name; the test is skipped, saying why, when
-    // this user cannot make it.
+    // this user cannot make it or replace it.
     void Prepare(const QString& name)
     {
+        if (GetParam().superuserOnly && ::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may replace this file";
         if (!m_targets->Make(GetParam().target, name)) {
             if (!m_targets->Unavailable().isEmpty())
                 GTEST_SKIP() << m_targets->Unavailable().toStdString();
@@ -134,6 +170,12 @@ protected:
         EXPECT_EQ(Text(user.questionTexts()), Text(IsAFile(row) ? asked : QString()));
         EXPECT_EQ(Text(user.messages()), Text(Refused(row) ? told : QString()));
         EXPECT_EQ(Text(m_targets->Describe(name, written)), Text(row.after));
+        ExpectNothingElse(name);
+    }
+
+    // Nothing was left beside the name, nor where its links lead.
+    void ExpectNothingElse(const QString& name)
+    {
         QStringList names{name, "elsewhere", "unit.cal"};
         names.sort();
         EXPECT_EQ(Text(m_targets->Entries()), Text(names));
@@ -250,18 +292,205 @@ TEST_P(WrittenFileTargetsTest, SaveCopiesTheRawLog)
     const QString kept = "\r\n\r\nThe data have been saved in the file \"" +
                          QFileInfo(files.RawTempFile).fileName() +
                          "\" in the temporary folder.  \r\n\r\n"
-                         "Either us \"Save As...\" to save the file to a different destination, or click on "
+                         "Either use \"Save As...\" to save the file to a different destination, or click on "
                          "Open Temporary Folder and copy or rename the file there.  "
                          "The temporary file will be deleted the next time Keldavine starts or you use the "
                          "\"New File\" command.";
-    EXPECT_EQ(Text(notice), Text(Refused(GetParam()) ? Message("saved.raw") + kept : QString()));
-    EXPECT_EQ(InstInfo(slot).UnsavedData, Refused(GetParam()));
+    const QString told = QString(CopyMessage(GetParam())).replace(QLatin1String("%1"), "saved.raw");
+    EXPECT_EQ(Text(notice), Text(told.isEmpty() ? QString() : told + kept));
+    EXPECT_EQ(InstInfo(slot).UnsavedData, !told.isEmpty());
     const QByteArray log = ReadBytes(files.RawTempFile);
-    ExpectOutcome("saved.raw", QString(), QString(), [&log](const QByteArray& text) { return text == log; });
+    EXPECT_EQ(Text(user.questionTexts()), "");
+    EXPECT_EQ(Text(user.messages()), "");
+    EXPECT_EQ(Text(Describe("saved.raw", [&log](const QByteArray& text) { return text == log; })),
+              Text(CopyAfter(GetParam())));
+    ExpectNothingElse("saved.raw");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WrittenFileTargetsTest, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The files of a download of casts 1 and 2 of a Lumivane-6, raw and
+// calibrated: the row's target stands at one of them. A name refused is
+// refused before the sensor is asked for anything: nothing is sent to it,
+// no file of the download is written, and the dialog still shows the
+// directory loaded. Otherwise both casts are downloaded, into the target
+// too, after the question a file there asks.
+struct CastFile {
+    const char* name;
+    int cast;
+    bool raw;
+};
+
+const CastFile CastFiles[] = {
+    {"Run1.raw", 1, true}, {"Run1.dat", 1, false}, {"Run2.raw", 2, true}, {"Run2.dat", 2, false}};
+
+// A Lumivane-6 with casts 1 and 2, its download dialog, and the targets in
+// the folder the casts' files go to.
+template <typename Param>
+class DownloadFixture : public CastDownloadFixture, public ::testing::TestWithParam<Param> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartSensor(DeviceLumivane6));
+        m_targets = std::make_unique<TargetFolder>(folder.path());
+    }
+    void TearDown() override
+    {
+        m_targets.reset();
+        StopSensor();
+    }
+
+    std::unique_ptr<TargetFolder> m_targets;
+};
+
+using DownloadTargetsTest = DownloadFixture<std::tuple<Row, CastFile>>;
+
+TEST_P(DownloadTargetsTest, TheCastFiles)
+{
+    const auto& [row, file] = GetParam();
+    if (row.superuserOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may replace this file";
+    if (!m_targets->Make(row.target, file.name)) {
+        if (!m_targets->Unavailable().isEmpty())
+            GTEST_SKIP() << m_targets->Unavailable().toStdString();
+        FAIL() << "cannot make the target " << file.name << ": " << std::strerror(errno);
+    }
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    const bool refused = !row.message.isEmpty();
+    if (IsAFile(row))
+        user.QueueAnswers({AnswerYes}); // overwrite it
+    DownloadAll(form);
+
+    const QString path = m_targets->Path(file.name);
+    EXPECT_EQ(Text(user.questionTexts()),
+              Text(IsAFile(row) ? QString(file.name) + " already exists.  Overwrite it?" : QString()));
+    EXPECT_EQ(Text(user.messages()), Text(QString(row.message).replace(QLatin1String("%1"), path)));
+    EXPECT_EQ(Text(Label(form, "Status")), refused ? " Loaded" : "Transfer Complete");
+    // What the sensor heard once Download was pressed: the two casts asked
+    // for and the end of the download, or nothing.
+    using namespace std::chrono_literals;
+    const QStringList sent{"DOWNLOAD,1", "DOWNLOAD,2", "stop"};
+    if (!refused) {
+        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + sent.size(); }, 5s));
+    }
+    EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(refused ? QStringList() : sent));
+    const QByteArray cast = CastBytes(file.cast);
+    const WrittenCheck written = [&](const QByteArray& text) {
+        return file.raw ? text.startsWith("[Header]") && text.endsWith(cast)
+                        : text.contains(QStringLiteral("Instrument Cast %1").arg(file.cast).toLatin1());
+    };
+    EXPECT_EQ(Text(m_targets->Describe(file.name, written)), Text(row.after));
+    // The other files of the download, all or none.
+    QStringList names{"elsewhere"};
+    for (const CastFile& other : CastFiles) {
+        if (QLatin1String(other.name) == QLatin1String(file.name) || !refused)
+            names << other.name;
+    }
+    names.sort();
+    EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+    EXPECT_EQ(Text(m_targets->ElsewhereEntries()), Text(m_targets->MadeElsewhere()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DownloadTargetsTest,
+                         ::testing::Combine(::testing::ValuesIn(Rows), ::testing::ValuesIn(CastFiles)),
+                         [](const auto& info) {
+                             QString file = QString::fromLatin1(std::get<1>(info.param).name);
+                             file.remove(u'.');
+                             return std::string(std::get<0>(info.param).name) + "_" + file.toStdString();
+                         });
+
+// A cast file that cannot be written, told as every writer tells it: the
+// file, that it was not written, and why. A read-only file, for a user its
+// permissions bind, and a name leading into a folder that is not there stop
+// the download before the cast is asked for; the sensor hears only the end
+// of the download. A disk that fills up is met while the cast streams into
+// its file, which the download opened at its name and emptied: the message
+// says which files hold what arrived.
+struct DownloadFailure {
+    const char* name;
+    Target target; // at Run1.raw
+    bool bindingRoot;
+    bool fullDisk; // Run1.raw lies on a full disk
+    QStringList sent;
+    QString message;   // "%1" is the folder of the files
+    QString after;     // at Run1.raw
+    QStringList files; // the download's files afterwards
+};
+
+void PrintTo(const DownloadFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const DownloadFailure DownloadFailures[] = {
+    {"ReadOnlyFile",
+     Target::ReadOnlyFile,
+     true,
+     false,
+     {"stop"},
+     "%1Run1.raw was not written: the file is read-only.",
+     "file 0444: earlier",
+     {"Run1.raw"}},
+    {"MissingFolder",
+     Target::LinkIntoMissingFolder,
+     false,
+     false,
+     {"stop"},
+     "%1Run1.raw was not written: the folder does not exist.",
+     "link to elsewhere/gone/*, nothing",
+     {"Run1.raw"}},
+    {"FullDisk",
+     Target::File,
+     false,
+     true,
+     {"DOWNLOAD,1", "stop"},
+     "Cast 1 could not be written whole to %1Run1.raw: no space left on the device.\n\n"
+     "Incomplete, holding what arrived: %1Run1.raw, %1Run1.dat.",
+     "file 0604: something else",
+     {"Run1.dat", "Run1.raw"}},
+};
+
+using DownloadFailureTest = DownloadFixture<DownloadFailure>;
+
+TEST_P(DownloadFailureTest, NamesTheFileAndWhy)
+{
+    const DownloadFailure& row = GetParam();
+    ASSERT_TRUE(m_targets->Make(row.target, "Run1.raw"));
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    if (row.target != Target::LinkIntoMissingFolder)
+        user.QueueAnswers({AnswerYes}); // overwrite it
+    {
+        std::optional<PermissionsBindingRoot> bindingRoot;
+        if (row.bindingRoot)
+            bindingRoot.emplace();
+        std::optional<ScopedFillingDisk> disk;
+        if (row.fullDisk)
+            disk.emplace(0, "Run1.raw");
+        DownloadAll(form);
+    }
+    EXPECT_EQ(Text(Label(form, "Status")), "Transfer Failed");
+    EXPECT_EQ(Text(user.messages()),
+              Text(QString(row.message).replace(QLatin1String("%1"), folder.path() + u'/')));
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + row.sent.size(); }, 5s));
+    EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(row.sent));
+    EXPECT_EQ(Text(m_targets->Describe("Run1.raw", [](const QByteArray&) { return false; })),
+              Text(row.after));
+    QStringList names = row.files;
+    names << "elsewhere";
+    names.sort();
+    EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest, ::testing::ValuesIn(DownloadFailures),
+                         [](const ::testing::TestParamInfo<DownloadFailure>& info) {
                              return std::string(info.param.name);
                          });
 

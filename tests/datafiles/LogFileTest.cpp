@@ -3,6 +3,7 @@
 
 #include "datafiles/LogFile.h"
 #include "datafiles/LogFileSet.h"
+#include "util/UserFileWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ TEST(LogFileTest, AWriteCutShortIsTakenBackOutSoTheFileEndsWithAWholeRow)
     EXPECT_TRUE(firstRow);
     EXPECT_FALSE(secondRow);
     EXPECT_EQ(Contents(path), "  1.5\r\n");
-    EXPECT_EQ(log.ErrorText(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(log.ErrorText(), CauseText(QString::fromLocal8Bit(std::strerror(EFBIG))));
 }
 
 TEST(LogFileTest, AnAttachedLogHasANumberAndClosingClearsIt)

@@ -4,11 +4,11 @@
 #include "optics/ProcessingParams.h"
 #include "optics/ProcessingSettings.h"
 #include "support/FakeUserServices.h"
+#include "support/FillingDisk.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/SpecialFiles.h"
+#include "support/TakenWhileWritten.h"
 #include "support/TestEnvironment.h"
-#include "support/datafiles/FillingDisk.h"
-#include "support/datafiles/TakenWhileWritten.h"
 #include "util/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -327,7 +327,9 @@ TEST_F(RawConverterTest, TheOutputNeverReplacesAnInput)
          {ToDat(Path("cast.raw"), Path("cast.raw")), ToDat(Path("cast.raw"), Path("link.dat")),
           ToDecimal(Path("cast.raw"), Path("cast.raw"))}) {
         EXPECT_EQ(result.error, ErrorPathAccess);
-        EXPECT_TRUE(result.message.endsWith(": it is an input of the conversion and is left unchanged"));
+        EXPECT_TRUE(result.message.endsWith(
+            " was not written: it is an input of the conversion and is left unchanged."))
+            << result.message.toStdString();
     }
     EXPECT_EQ(ReadBytes(Path("cast.raw")), raw);
 
@@ -419,7 +421,8 @@ TEST_F(RawConverterTest, AFullDiskKeepsTheEarlierOutputAndIsNamed)
             result = c.decimal ? ToDecimal(Path("long.raw"), output) : ToDat(Path("long.raw"), output);
         }
         EXPECT_EQ(result.error, ErrorDeviceIO);
-        EXPECT_EQ(result.message, "Error writing " + output + ": no space left on the device");
+        EXPECT_EQ(result.message.toStdString(),
+                  (output + " was not written: no space left on the device.").toStdString());
         EXPECT_EQ(result.samplesWritten, 0);
         EXPECT_FALSE(result.stopped);
         EXPECT_EQ(ReadBytes(output), "earlier");

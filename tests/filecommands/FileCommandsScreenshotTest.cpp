@@ -92,7 +92,17 @@ TEST(FileCommandsScreenshotTest, WindowsLayOutCleanlyAtTwoFontSizes)
         {"SaveErrorAlert_refused",
          [&] {
              return std::make_unique<SaveErrorAlert>(
-                 SaveFileErrorText(CopyFailure{75, "It is a named pipe, not a file", "a named pipe"},
+                 SaveFileErrorText(CopyFailure{75, "it is a named pipe, not a file", "a named pipe"},
+                                   "/media/card/cruise 2015/station 12/cast7.raw",
+                                   folder.SourceFolder() + "/untitled10.raw"),
+                 folder.SourceFolder());
+         }},
+        // Save could not replace a read-only file: the sentence every writer
+        // gives, with the error number, then where the data are kept.
+        {"SaveErrorAlert_readOnly",
+         [&] {
+             return std::make_unique<SaveErrorAlert>(
+                 SaveFileErrorText(CopyFailure{75, "the file is read-only", ""},
                                    "/media/card/cruise 2015/station 12/cast7.raw",
                                    folder.SourceFolder() + "/untitled10.raw"),
                  folder.SourceFolder());

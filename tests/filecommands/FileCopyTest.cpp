@@ -4,7 +4,7 @@
 // needed; where the system allows no such namespace the test is skipped.
 
 #include "filecommands/FileCopy.h"
-#include "support/datafiles/TakenWhileWritten.h"
+#include "support/TakenWhileWritten.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +122,7 @@ TEST(FileCopyTest, ANameGivenToAPipeWhileCopiedIsRefused)
         }
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->number, 75);
-        EXPECT_EQ(failure->description, "It is a named pipe, not a file");
+        EXPECT_EQ(failure->description, "it is a named pipe, not a file");
         EXPECT_EQ(failure->notAFile, "a named pipe");
         const QFileInfo taken(destination);
         EXPECT_EQ(taken.isSymLink(), byLink);

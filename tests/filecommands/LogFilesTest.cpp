@@ -305,17 +305,17 @@ void WritableAgain(const QString& folder)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SaveFailureTest,
-    ::testing::Values(SaveFailureCase{"ReadOnlyFolder", "Saving to \"cast.raw\" failed because of error 75 (",
-                                      [](const QString& finalFolder, const QString&) {
-                                          QFile::setPermissions(finalFolder, QFileDevice::ReadOwner |
-                                                                                 QFileDevice::ExeOwner);
-                                          return WritingIsRefused(finalFolder);
-                                      },
-                                      WritableAgain},
-                      SaveFailureCase{
-                          "TemporaryLogRemoved", "Saving to \"cast.raw\" failed because of error 53 (",
-                          [](const QString&, const QString& rawTemp) { return QFile::remove(rawTemp); },
-                          [](const QString&) {}}),
+    ::testing::Values(
+        SaveFailureCase{"ReadOnlyFolder", "Error 75: cast.raw was not saved: permission denied.\r\n",
+                        [](const QString& finalFolder, const QString&) {
+                            QFile::setPermissions(finalFolder,
+                                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                            return WritingIsRefused(finalFolder);
+                        },
+                        WritableAgain},
+        SaveFailureCase{"TemporaryLogRemoved", "Error 53: cast.raw was not saved: untitled",
+                        [](const QString&, const QString& rawTemp) { return QFile::remove(rawTemp); },
+                        [](const QString&) {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The notice opens with why the copy failed: the error number and its
@@ -325,7 +325,7 @@ TEST_F(LogFilesTest, TheSaveFailureNoticeNamesBothFilesWithoutTheirFolders)
     const QString rest = "\r\n\r\n"
                          "The data have been saved in the file \"untitled10.raw\" in the temporary folder.  "
                          "\r\n\r\n"
-                         "Either us \"Save As...\" to save the file to a different destination, or click on "
+                         "Either use \"Save As...\" to save the file to a different destination, or click on "
                          "Open Temporary Folder and copy or rename the file there.  "
                          "The temporary file will be deleted the next time Keldavine starts or you use the "
                          "\"New File\" command.";
@@ -334,13 +334,12 @@ TEST_F(LogFilesTest, TheSaveFailureNoticeNamesBothFilesWithoutTheirFolders)
         QString opening;
     };
     const Case cases[] = {
-        {{75, "Permission denied", ""},
-         "Saving to \"c1.raw\" failed because of error 75 (Permission denied)."},
+        {{75, "the file is read-only", ""}, "Error 75: c1.raw was not saved: the file is read-only."},
         {{57, "no space left on the device", ""},
-         "Saving to \"c1.raw\" failed because of error 57 (no space left on the device)."},
-        {{75, "It is a named pipe, not a file", "a named pipe"},
+         "Error 57: c1.raw was not saved: no space left on the device."},
+        {{75, "it is a named pipe, not a file", "a named pipe"},
          "c1.raw is a named pipe, not a file: nothing was written."},
-        {{75, "It is a loop of links, not a file", "a loop of links"},
+        {{75, "it is a loop of links, not a file", "a loop of links"},
          "c1.raw is a loop of links, not a file: nothing was written."},
     };
     for (const Case& c : cases) {

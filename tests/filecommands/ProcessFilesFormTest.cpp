@@ -452,9 +452,8 @@ TEST_F(ProcessFilesFormTest, AReadOnlyDestinationFailsEveryFileAndKeepsThemSelec
     ToDestination(locked);
     Select({"acorvo.raw", "lumivane6.raw"});
     form->ProcessButton_Click();
-    EXPECT_EQ(user.messages().size(), 2);
-    for (const QString& message : user.messages())
-        EXPECT_TRUE(message.startsWith("Error opening " + locked)) << message.toStdString();
+    EXPECT_EQ(user.messages(), QStringList({locked + "acorvo.dec was not written: permission denied.",
+                                            locked + "lumivane6.dec was not written: permission denied."}));
     EXPECT_EQ(Selected(), QStringList({"acorvo.raw", "lumivane6.raw"}));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -536,11 +535,10 @@ TEST_F(ProcessFilesFormTest, ClosingRestoresTheSameSettingsOnReopening)
 
 TEST_F(ProcessFilesFormTest, CloseDuringABatchStopsItAndClosesOnceItHasEnded)
 {
-    // Long casts, so the batch is still running when its first event comes.
     QByteArray cast = ReadBytes(folder.Source("lumivane6.raw"));
     const QByteArray record =
         cast.mid(cast.indexOf("*D"), cast.indexOf('\r', cast.indexOf("*D")) - cast.indexOf("*D") + 1);
-    cast += record.repeated(5000);
+    cast += record.repeated(1000);
     for (const char* name : {"long1.raw", "long2.raw", "long3.raw", "long4.raw"})
         WriteBytes(folder.Source(name), cast);
     Open(4);
@@ -549,18 +547,30 @@ TEST_F(ProcessFilesFormTest, CloseDuringABatchStopsItAndClosesOnceItHasEnded)
     Select({"long1.raw", "long2.raw", "long3.raw", "long4.raw"});
     bool inputsDisabled = false;
     bool stillOpen = false;
-    // The first event the batch lets through.
-    QTimer::singleShot(0, form.get(), [&] {
-        inputsDisabled = !Button("ProcessButton")->isEnabled() && !List()->isEnabled() &&
-                         !Text("SourceFileText")->isEnabled() && Button("Cancel_Button")->isEnabled();
-        ClickButton(Button("Cancel_Button"));
-        stillOpen = form->isVisible();
+    // Close is clicked while the first file is held in its conversion, so the
+    // batch is surely running, however busy the machine; the click comes on
+    // the dialog's thread, which runs its events while the batch converts.
+    StopGate gate({0}, {}, [&](const CancellationToken&) {
+        QMetaObject::invokeMethod(
+            form.get(),
+            [&] {
+                inputsDisabled = !Button("ProcessButton")->isEnabled() && !List()->isEnabled() &&
+                                 !Text("SourceFileText")->isEnabled() && Button("Cancel_Button")->isEnabled();
+                ClickButton(Button("Cancel_Button"));
+                stillOpen = form->isVisible();
+            },
+            Qt::QueuedConnection);
     });
+    form->SetFileConversion(gate.Conversion());
     form->ProcessButton_Click();
+    EXPECT_TRUE(gate.AllArrived());
     EXPECT_TRUE(inputsDisabled);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(ResultText().contains("of them unconverted")) << ResultText().toStdString();
+    // The file held when Close came keeps what it converted before; the
+    // others, converted meanwhile or not, are told as such.
+    EXPECT_TRUE(ResultText().contains("long1.dec holds only the lines converted before Stop."))
+        << ResultText().toStdString();
     EXPECT_FALSE(user.progressVisible());
 }
 

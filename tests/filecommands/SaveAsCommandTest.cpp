@@ -6,7 +6,7 @@
 #include "filecommands/SaveAsCommand.h"
 #include "LogFilesFixture.h"
 #include "datafiles/RawConverter.h"
-#include "support/datafiles/FillingDisk.h"
+#include "support/FillingDisk.h"
 #include "util/PathUtils.h"
 
 #include <QDir>
@@ -123,9 +123,8 @@ TEST_F(SaveAsCommandTest, TheShownFileIsNeverWrittenOntoItself)
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(ReadBytes(oddName), before);
     EXPECT_EQ(user.messages(),
-              QStringList{
-                  "Error 75 (it is an input of the conversion and is left unchanged) occurred while saving " +
-                  BreakablePath(oddName)});
+              QStringList{"Error 75: " + BreakablePath(oddName) +
+                          " was not saved: it is an input of the conversion and is left unchanged."});
 }
 
 TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
@@ -141,7 +140,7 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     EXPECT_EQ(Files().LoadedRawFile, shownRaw);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages()[0],
-              "Error 75 (The file is read-only) occurred while saving " + BreakablePath(raw));
+              "Error 75: " + BreakablePath(raw) + " was not saved: the file is read-only.");
 
     // Both asked for: the conversion fails, the raw copy is still tried.
     user.ClearRecords();
@@ -150,7 +149,7 @@ TEST_F(SaveAsCommandTest, AReadOnlyTargetIsReportedAndKeptWhole)
     EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
     EXPECT_EQ(user.messages().size(), 2);
     EXPECT_EQ(user.messages().value(0),
-              "Error 75 (The file is read-only) occurred while saving " + BreakablePath(dat));
+              "Error 75: " + BreakablePath(dat) + " was not saved: the file is read-only.");
     EXPECT_EQ(ReadBytes(dat), "old dat");
     EXPECT_EQ(ReadBytes(raw), "old raw");
     EXPECT_EQ(QDir(folder.path()).entryList({"locked*"}, QDir::Files),
@@ -181,9 +180,9 @@ TEST_F(SaveAsCommandTest, AFileThatCannotBeWrittenIsToldWithItsCause)
          true,
          -1,
          75,
-         "The file is read-only",
+         "the file is read-only",
          {"locked.dat 0440: old dat", "locked.raw 0440: old raw"}},
-        {"a folder that is not there", "gone/saved", false, false, -1, 75, "No such file or directory", {}},
+        {"a folder that is not there", "gone/saved", false, false, -1, 75, "the folder does not exist", {}},
         {"a full disk",
          "full",
          true,
@@ -213,10 +212,11 @@ TEST_F(SaveAsCommandTest, AFileThatCannotBeWrittenIsToldWithItsCause)
                 disk.emplace(c.room);
             EXPECT_EQ(SaveAsMenuCommand(Window(Slot)), -1);
         }
-        const QString told =
-            QStringLiteral("Error %1 (%2) occurred while saving ").arg(c.number).arg(c.cause);
-        EXPECT_EQ(Text(user.messages()),
-                  Text({told + BreakablePath(target + ".dat"), told + BreakablePath(target + ".raw")}));
+        const auto told = [&c](const QString& file) {
+            return QStringLiteral("Error %1: ").arg(c.number) + BreakablePath(file) +
+                   " was not saved: " + c.cause + '.';
+        };
+        EXPECT_EQ(Text(user.messages()), Text({told(target + ".dat"), told(target + ".raw")}));
         EXPECT_EQ(user.questions().size(), c.earlier ? 1u : 0u);
         QStringList left;
         for (const QString& name :

@@ -82,8 +82,7 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     user.ClearRecords();
     user.QueueFileToSave(gone, 1);
     ExportGraph(false, Window(Slot), *view, nullptr);
-    EXPECT_EQ(user.messages(),
-              QStringList{"The picture could not be written to " + gone + ": No such file or directory"});
+    EXPECT_EQ(user.messages(), QStringList{gone + " was not written: the folder does not exist."});
     EXPECT_FALSE(QFileInfo::exists(Path("gone")));
 
     // A folder that may not be written keeps its old picture (the superuser
@@ -103,7 +102,7 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     ExportGraph(false, Window(Slot), *view, nullptr);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("The picture could not be written to " + target));
+    EXPECT_EQ(user.messages()[0], target + " was not written: permission denied.");
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old picture");

@@ -156,9 +156,8 @@ TEST_F(PrinterFormTest, AFailedPrintNamesTheFileAndWhy)
         OnNextModal([](QDialog* dialog) { dialog->findChild<QPushButton*>("OKButton")->click(); });
     PrintGraph(*view, MainWindow(), false, &owner);
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_EQ(user.messages()[0], "The page could not be written to " +
-                                      QDir::toNativeSeparators(Path("gone/cast01.pdf")) +
-                                      ": the folder does not exist.");
+    EXPECT_EQ(user.messages()[0], QDir::toNativeSeparators(Path("gone/cast01.pdf")) +
+                                      " was not printed: the folder does not exist.");
 }
 
 // With nothing stored the dialog opens over the window it prints, in the

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -329,7 +330,7 @@ template <typename T> void ExpectRoundedLikeTheGeneralRule(const QString& line)
         T expected = 99;
         const double value = DecimalFieldValue(field);
         const bool beyondDoubles = AllFieldsAreNumbers(field) && IsBeyondDoubleRange(field, value);
-        allFit = StoreRounded(value, expected) && !beyondDoubles && allFit;
+        allFit = TryStoreRounded(value, expected) && !beyondDoubles && allFit;
         T read = 99;
         ASSERT_TRUE(fast.NextRounded(read));
         EXPECT_EQ(read, expected) << field.toString().toStdString();
@@ -686,75 +687,35 @@ TEST(DecimalRecordDecode, ALineWithANumberItsFieldCannotHoldIsNoSample)
     }
 }
 
-// However a field is met, read as a value, as a whole number, as text,
-// passed over or left unread, the walk over a record's fields tells when it
-// is no number.
-TEST(DecimalRecordDecode, TheWalkTellsAFieldThatIsNoNumberHoweverItIsMet)
+// However the third field of a record is met (read as a value, as a whole
+// number, stored into a single or a whole number, read as text, passed over
+// or left unread), the walk over the record's fields tells whether every
+// field is a number, and whether every value read went into its field: a
+// field read as text, passed over or left unread goes into no field, and its
+// number is no matter. Each way's two columns hold one letter per third
+// field below ("y" yes, "-" no).
+TEST(DecimalRecordDecode, TheWalkTellsAFieldThatIsNoNumberOrDoesNotFitHoweverItIsMet)
 {
+    const char* const thirds[] = {"30",    " 30 ",       "3O",   "",      "3 0",   "-32768",
+                                  "40000", "2147483648", "1e39", "1e400", "1e-400"};
     const struct {
         const char* how;
-        void (*meet)(DecimalFields& fields); // the third field
-    } ways[] = {
-        {"read as a value",
-         [](DecimalFields& fields) {
-             double value = 0;
-             fields.NextValue(value);
-         }},
-        {"read as a whole number",
-         [](DecimalFields& fields) {
-             int16_t value = 0;
-             fields.NextRounded(value);
-         }},
-        {"read as text",
-         [](DecimalFields& fields) {
-             QStringView field;
-             fields.Next(field);
-         }},
-        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }},
-        {"left unread", [](DecimalFields&) {}},
-    };
-    const struct {
-        const char* text;
-        bool number;
-    } thirds[] = {{"30", true}, {" 30 ", true}, {"3O", false}, {"", false}, {"3 0", false}};
-    for (const auto& [how, meet] : ways) {
-        for (const auto& [third, number] : thirds) {
-            const QString line =
-                QStringLiteral("10,-2.5,") + QString::fromLatin1(third) + QStringLiteral(",40");
-            SCOPED_TRACE(std::string(how) + ": " + line.toStdString());
-            DecimalFields fields(line);
-            double value = 0;
-            fields.NextValue(value);
-            fields.NextValue(value);
-            meet(fields);
-            EXPECT_EQ(fields.EveryFieldIsANumber(), number);
-            EXPECT_FALSE(fields.NextValue(value)); // nothing is left to read
-        }
-    }
-}
-
-// The walk notes a number that the field it is read into cannot hold, however
-// it is read; a field read as text, passed over or left unread goes into no
-// field, and its number is no matter.
-TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
-{
-    const struct {
-        const char* how;
-        void (*meet)(DecimalFields& fields); // the third field
-        const char* fits;                    // the thirds (below) that fit, one letter each
+        void (*meet)(DecimalFields& fields);
+        const char* numbers; // EveryFieldIsANumber
+        const char* fits;    // EveryValueFits
     } ways[] = {
         {"read as a value",
          [](DecimalFields& fields) {
              double value = 0;
              fields.NextValue(value);
          },
-         "yyyyy-yy"},
+         "yy---yyyyyy", "yyyyyyyyy-y"},
         {"read as a 16-bit whole number",
          [](DecimalFields& fields) {
              int16_t value = 0;
              fields.NextRounded(value);
          },
-         "yy----yy"},
+         "yy---yyyyyy", "yyyyyy----y"},
         {"read as a value stored into a single",
          [](DecimalFields& fields) {
              double value = 0;
@@ -762,7 +723,7 @@ TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
              float single = 0;
              fields.StoreSingle(value, single);
          },
-         "yyyy--yy"},
+         "yy---yyyyyy", "yyyyyyyy--y"},
         {"read as a value stored into a 32-bit whole number",
          [](DecimalFields& fields) {
              double value = 0;
@@ -770,18 +731,19 @@ TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
              int32_t whole = 0;
              fields.StoreRounded(value, whole);
          },
-         "yyy---yy"},
+         "yy---yyyyyy", "yyyyyyy---y"},
         {"read as text",
          [](DecimalFields& fields) {
              QStringView field;
              fields.Next(field);
          },
-         "yyyyyyyy"},
-        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }, "yyyyyyyy"},
-        {"left unread", [](DecimalFields&) {}, "yyyyyyyy"},
+         "yy---yyyyyy", "yyyyyyyyyyy"},
+        {"passed over", [](DecimalFields& fields) { fields.Skip(1); }, "yy---yyyyyy", "yyyyyyyyyyy"},
+        {"left unread", [](DecimalFields&) {}, "yy---yyyyyy", "yyyyyyyyyyy"},
     };
-    const char* const thirds[] = {"30", "-32768", "40000", "2147483648", "1e39", "1e400", "1e-400", "3O"};
-    for (const auto& [how, meet, fits] : ways) {
+    for (const auto& [how, meet, numbers, fits] : ways) {
+        ASSERT_EQ(std::strlen(numbers), std::size(thirds)) << how;
+        ASSERT_EQ(std::strlen(fits), std::size(thirds)) << how;
         for (std::size_t i = 0; i < std::size(thirds); ++i) {
             const QString line =
                 QStringLiteral("10,-2.5,") + QString::fromLatin1(thirds[i]) + QStringLiteral(",40");
@@ -792,8 +754,9 @@ TEST(DecimalRecordDecode, TheWalkTellsANumberItsFieldCannotHold)
             fields.NextValue(value);
             meet(fields);
             EXPECT_EQ(fields.EveryValueFits(), fits[i] == 'y');
-            EXPECT_EQ(fields.EveryFieldIsANumber(), i != std::size(thirds) - 1);
+            EXPECT_EQ(fields.EveryFieldIsANumber(), numbers[i] == 'y');
             EXPECT_EQ(fields.EveryValueFits(), fits[i] == 'y'); // the fields after it hold nothing
+            EXPECT_FALSE(fields.NextValue(value));              // nothing is left to read
         }
     }
 }

@@ -1,8 +1,7 @@
 #include "chartcontrol/forms/ChartView.h"
 
 #include "chartcontrol/forms/ChartPlotItem.h"
-#include "util/FileKind.h"
-#include "util/SaveFileMode.h"
+#include "util/UserFileWriter.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -15,7 +14,6 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QValueAxis>
@@ -413,23 +411,25 @@ bool ChartView::DrawToPainter(QPainter& painter, int drawMode, const QRect& targ
 
 namespace {
 
-// Writes through a file beside the target that replaces it once complete;
-// a name that is no file (a device, a pipe, a socket, a folder, a loop of
-// links) is refused before anything is written.
+// Writes through the one writer of files at a name the user chose: beside
+// the target, which it replaces once complete; a name that is no file is
+// refused before anything is written. error gets the whole message.
 bool SaveBeside(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
-    if (const QString refusal = NotAFileRefusal(path, path); !refusal.isEmpty()) {
-        if (error)
-            *error = refusal;
-        return false;
+    UserFileWriter file(path);
+    if (file.Open()) {
+        // A picture that could not be made is no failure of the file's.
+        if (!write(file.Device()) && !file.Failed()) {
+            file.Discard();
+            if (error)
+                *error = NotWrittenText(path, NotDone::Written, QStringLiteral("the picture was not made"));
+            return false;
+        }
+        if (file.Commit())
+            return true;
     }
-    QSaveFile file(path);
-    if (OpenSaveFile(file, QIODevice::WriteOnly) && write(file) && file.commit())
-        return true;
     if (error)
-        *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                      : QStringLiteral("the picture was not made");
-    file.cancelWriting();
+        *error = file.FailureText(path, NotDone::Written);
     return false;
 }
 
@@ -451,7 +451,7 @@ bool ChartView::WritePictureFile(const QString& path, int format, QString* error
     }
     }
     if (error)
-        *error = QStringLiteral("unknown picture format");
+        *error = NotWrittenText(path, NotDone::Written, QStringLiteral("the picture type is unknown"));
     return false;
 }
 

@@ -4,7 +4,6 @@
 #include "graphui/ExportPictureTypes.h"
 #include "instrument/WindowContext.h"
 #include "util/FileDialogs.h"
-#include "util/FileKind.h"
 #include "util/UserServices.h"
 
 #include <QCoreApplication>
@@ -66,12 +65,6 @@ void ExportGraph(bool legendSwap, WindowContext& window, ChartView& view, QWidge
     const int number = PictureNumberAt(position);
     StorePictureType(number);
     ExportFileName = chosen;
-    // Told before the chart is laid out for the picture, in the words every
-    // saved file gets.
-    if (const QString refusal = NotAFileRefusal(chosen, chosen); !refusal.isEmpty()) {
-        ShowErrorMessage(refusal);
-        return;
-    }
 
     QString error;
     bool written = false;
@@ -80,5 +73,5 @@ void ExportGraph(bool legendSwap, WindowContext& window, ChartView& view, QWidge
         written = WritePicture(view, PictureTypeOf(number), chosen, error);
     }
     if (!written)
-        ShowErrorMessage(QStringLiteral("The picture could not be written to %1: %2").arg(chosen, error));
+        ShowErrorMessage(error);
 }

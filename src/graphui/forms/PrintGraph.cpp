@@ -6,16 +6,15 @@
 #include "graphui/forms/ProgramPrinter.h"
 #include "instrument/WindowContext.h"
 #include "mainwindows/WindowQueries.h"
-#include "util/FileKind.h"
 #include "util/PathUtils.h"
 #include "util/RememberedFolders.h"
+#include "util/UserFileWriter.h"
 #include "util/UserServices.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 
@@ -39,25 +38,40 @@ QString ChoosePdfFile(const WindowContext& window, QWidget* owner)
                             {QStringLiteral("PDF File (*.pdf)")}, owner);
 }
 
-// Why a page could not be printed, as far as can be told afterwards.
-QString PrintFailureCause(const QPrinter& printer, const QString& file)
+// Why a page could not be printed on a printer, as far as can be told
+// afterwards.
+QString PrintFailureCause(const QPrinter& printer)
 {
-    if (!file.isEmpty()) {
-        const QFileInfo info(file);
-        if (!info.absoluteDir().exists())
-            return QStringLiteral("the folder does not exist");
-        QFile probe(file);
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::Append))
-            return probe.errorString();
-        probe.close();
-        if (!existed)
-            probe.remove();
-        return QStringLiteral("the file could not be written");
-    }
     if (printer.printerState() == QPrinter::Error)
         return QStringLiteral("the printer reported an error");
     return QStringLiteral("the printer did not accept the page");
+}
+
+// The page printed to a PDF file through the one writer of files at a name
+// the user chose: into a new file beside the name, which takes its place only
+// once the page is whole, so a print that fails part-way leaves an earlier
+// PDF as it was. The page is laid out as the PDF printer lays it out.
+void PrintToPdfFile(const QString& file, const QPrinter& printer, ChartView& view,
+                    const WindowContext& window, const PrintOptions& options, bool spectrum)
+{
+    UserFileWriter out(file);
+    if (out.Open()) {
+        QPdfWriter pdf(&out.Device());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        const bool printed = PrintChartPage(pdf, view, window, options, spectrum);
+        if (!printed && !out.Failed()) {
+            out.Discard();
+            ShowErrorMessage(NotWrittenText(QDir::toNativeSeparators(file), NotDone::Printed,
+                                            QStringLiteral("the page could not be drawn")));
+            return;
+        }
+        if (out.Commit())
+            return;
+    }
+    ShowErrorMessage(out.FailureText(QDir::toNativeSeparators(file), NotDone::Printed));
 }
 
 } // namespace
@@ -102,26 +116,17 @@ void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* 
         file = ChoosePdfFile(window, owner);
         if (file.isEmpty())
             return;
-        // The printer writes into whatever the name opens: a named pipe would
-        // hold the program until something reads it, a device would take the
-        // page. Nothing is opened before this look.
-        if (const QString refusal = NotAFileRefusal(file, QDir::toNativeSeparators(file));
-            !refusal.isEmpty()) {
-            ShowErrorMessage(refusal);
-            return;
-        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
     } else {
         printer.setPrinterName(name);
     }
     printer.setPageOrientation(options.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer.setDocName(window.SlotInfo.Caption);
-    if (PrintChartPage(printer, view, window, options, spectrum))
+    if (!file.isEmpty()) {
+        PrintToPdfFile(file, printer, view, window, options, spectrum);
         return;
-    const QString cause = PrintFailureCause(printer, file);
-    ShowErrorMessage(file.isEmpty()
-                         ? QStringLiteral("The page could not be printed on %1: %2.").arg(name, cause)
-                         : QStringLiteral("The page could not be written to %1: %2.")
-                               .arg(QDir::toNativeSeparators(file), cause));
+    }
+    if (!PrintChartPage(printer, view, window, options, spectrum))
+        ShowErrorMessage(
+            QStringLiteral("The page could not be printed on %1: %2.").arg(name, PrintFailureCause(printer)));
 }

@@ -76,6 +76,11 @@ void TransferFilesForm::Download()
             (raw ? existing.lastRaw : existing.lastDat) = GetFileName(path);
         }
     }
+    // A name that can hold no file is refused before anything is asked.
+    if (const OperationResult names = CheckCastFileNames(request, record); !names) {
+        ShowErrorMessage(names.message);
+        return;
+    }
     const QString question = OverwriteQuestion(existing);
     if (!question.isEmpty() &&
         AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"), AnswerCancel,

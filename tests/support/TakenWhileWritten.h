@@ -1,10 +1,10 @@
 #pragma once
 // A name given to something else while the program writes a file there, for
-// the files written through the conversions' opener (ConversionOutput.h):
-// before its first block reaches the disk, the name is made a named pipe, or
-// a link to one beside it (the name with ".pipe" added).
+// the files written beside a name the user chose (UserFileWriter.h): before
+// its first block reaches the disk, the name is made a named pipe, or a link
+// to one beside it (the name with ".pipe" added).
 
-#include "datafiles/ConversionOutput.h"
+#include "util/UserFileWriter.h"
 
 #include <QSaveFile>
 
@@ -20,14 +20,14 @@ private:
     bool m_taken = false;
 };
 
-// Every file written through the opener is taken so while this object lives.
+// Every file written beside its name is taken so while this object lives.
 class ScopedTakenWhileWritten {
 public:
     explicit ScopedTakenWhileWritten(bool byLink);
-    ~ScopedTakenWhileWritten() { InstallConversionFileOpener(m_before); }
+    ~ScopedTakenWhileWritten() { InstallFileMakers(m_before); }
     ScopedTakenWhileWritten(const ScopedTakenWhileWritten&) = delete;
     ScopedTakenWhileWritten& operator=(const ScopedTakenWhileWritten&) = delete;
 
 private:
-    ConversionFileOpener m_before;
+    FileMakers m_before;
 };

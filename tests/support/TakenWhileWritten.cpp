@@ -1,4 +1,4 @@
-#include "support/datafiles/TakenWhileWritten.h"
+#include "support/TakenWhileWritten.h"
 
 #include "support/SpecialFiles.h"
 
@@ -19,7 +19,9 @@ qint64 TakenWhileWritten::writeData(const char* data, qint64 length)
 }
 
 ScopedTakenWhileWritten::ScopedTakenWhileWritten(bool byLink)
-    : m_before(InstallConversionFileOpener(
-          [byLink](const QString& path) { return std::make_unique<TakenWhileWritten>(path, byLink); }))
+    : m_before(InstallFileMakers(FileMakers{[byLink](const QString& path) -> std::unique_ptr<QSaveFile> {
+                                                return std::make_unique<TakenWhileWritten>(path, byLink);
+                                            },
+                                            {}}))
 {
 }

@@ -1,0 +1,356 @@
+// The one writer of files at a name the user chose, as every writer meets
+// it: what stands at the name before (nothing, a file with its permissions,
+// a link, something that is no file), whether the writing fails part-way,
+// and what the writer says and leaves at the name afterwards. A replaced
+// file keeps its permissions exactly, whoever writes it; a new one gets
+// those of every new file; a failure leaves the earlier file whole and
+// nothing beside it; a name that is no file is left as it was and never
+// opened, so a named pipe never holds the writer up.
+
+#include "util/UserFileWriter.h"
+
+#include "support/FillingDisk.h"
+#include "support/PermissionsBindingRoot.h"
+#include "support/SpecialFiles.h"
+#include "support/TakenWhileWritten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cctype>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Earlier[] = "earlier\r\n";
+constexpr char Written[] = "written\r\n";
+
+enum class Before {
+    Nothing,
+    File,       // with the row's permissions
+    LinkToFile, // a link to such a file elsewhere in the folder
+    DanglingLink,
+    LinkIntoMissingFolder,
+    MissingFolder, // the name lies in a folder that is not there
+    Folder,
+    Pipe,
+    LinkToPipe,
+    Socket,
+    Device,
+    LinkLoop,
+};
+
+enum class PartWay {
+    None,
+    FullDisk,      // the disk fills up after the first three bytes
+    TakenByAPipe,  // the name is given to a named pipe before the first write
+    ReadOnlyFolder // the folder may not be written (for a user its permissions bind)
+};
+
+struct Case {
+    const char* what;
+    Before before;
+    mode_t mode; // of the earlier file
+    PartWay partWay;
+    bool throughDevice; // written as a picture or a printed page is
+    bool bindingRoot;   // run by a user the permissions bind (the superuser gives up overriding them)
+    bool superuserOnly; // only the superuser may make it, or write it
+    // "%1" is the name.
+    const char* message;
+    // What stands at the name afterwards.
+    const char* after;
+};
+
+const Case Cases[] = {
+    {"a new name", Before::Nothing, 0, PartWay::None, false, false, false, "", "file 0644: written"},
+    {"a file", Before::File, 0604, PartWay::None, false, false, false, "", "file 0604: written"},
+    {"a file for its owner only", Before::File, 0600, PartWay::None, true, false, false, "",
+     "file 0600: written"},
+    {"a file that others may write", Before::File, 0666, PartWay::None, false, false, false, "",
+     "file 0666: written"},
+    {"a file its owner may not read", Before::File, 0204, PartWay::None, false, false, false, "",
+     "file 0204: written"},
+    {"set-user bits", Before::File, 04755, PartWay::None, false, false, false, "", "file 0755: written"},
+    // Qt would make it writable for its owner: kept read-only.
+    {"a read-only file, by the superuser", Before::File, 0444, PartWay::None, false, false, true, "",
+     "file 0444: written"},
+    {"a read-only file, by the superuser, through the device", Before::File, 0444, PartWay::None, true, false,
+     true, "", "file 0444: written"},
+    {"a read-only file, by a user it binds", Before::File, 0444, PartWay::None, false, true, false,
+     "%1 was not written: the file is read-only.", "file 0444: earlier"},
+    {"a link to a file", Before::LinkToFile, 0640, PartWay::None, false, false, false, "",
+     "link to elsewhere, file 0640: written"},
+    {"a link to a read-only file, by the superuser", Before::LinkToFile, 0444, PartWay::None, false, false,
+     true, "", "link to elsewhere, file 0444: written"},
+    {"a link to nothing", Before::DanglingLink, 0, PartWay::None, false, false, false, "",
+     "link to elsewhere, file 0644: written"},
+    {"a link into a folder that is not there", Before::LinkIntoMissingFolder, 0, PartWay::None, false, false,
+     false, "%1 was not written: the folder does not exist.", "link to gone/elsewhere, nothing"},
+    {"a folder that is not there", Before::MissingFolder, 0, PartWay::None, false, false, false,
+     "%1 was not written: the folder does not exist.", "nothing"},
+    {"a folder that may not be written", Before::File, 0644, PartWay::ReadOnlyFolder, false, true, false,
+     "%1 was not written: permission denied.", "file 0644: earlier"},
+    {"a full disk, a new name", Before::Nothing, 0, PartWay::FullDisk, false, false, false,
+     "%1 was not written: no space left on the device.", "nothing"},
+    {"a full disk, a read-only file, by the superuser", Before::File, 0444, PartWay::FullDisk, false, false,
+     true, "%1 was not written: no space left on the device.", "file 0444: earlier"},
+    {"a full disk, through the device", Before::File, 0604, PartWay::FullDisk, true, false, false,
+     "%1 was not written: no space left on the device.", "file 0604: earlier"},
+    {"a full disk, a link to a file", Before::LinkToFile, 0640, PartWay::FullDisk, false, false, false,
+     "%1 was not written: no space left on the device.", "link to elsewhere, file 0640: earlier"},
+    {"a file given to a pipe while written", Before::File, 0604, PartWay::TakenByAPipe, false, false, false,
+     "%1 is a named pipe, not a file: nothing was written.", "named pipe, nothing came through"},
+    {"a folder", Before::Folder, 0, PartWay::None, false, false, false,
+     "%1 is a folder, not a file: nothing was written.", "folder"},
+    {"a named pipe", Before::Pipe, 0, PartWay::None, false, false, false,
+     "%1 is a named pipe, not a file: nothing was written.", "named pipe, nothing came through"},
+    {"a link to a named pipe", Before::LinkToPipe, 0, PartWay::None, true, false, false,
+     "%1 is a named pipe, not a file: nothing was written.",
+     "link to elsewhere, named pipe, nothing came through"},
+    {"a socket", Before::Socket, 0, PartWay::None, false, false, false,
+     "%1 is a socket, not a file: nothing was written.", "socket"},
+    {"a device of the test's own", Before::Device, 0, PartWay::None, false, false, true,
+     "%1 is a device, not a file: nothing was written.", "device"},
+    {"a loop of links", Before::LinkLoop, 0, PartWay::None, false, false, false,
+     "%1 is a loop of links, not a file: nothing was written.", "link to elsewhere, link to the name"},
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && (file.close(), true) &&
+           ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+class UserFileWriterTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_umask = ::umask(022);
+    }
+    void TearDown() override
+    {
+        if (m_pipeReader >= 0)
+            ::close(m_pipeReader);
+        QFile::setPermissions(m_dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ::umask(m_umask);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The name the writer is given, with what the row puts there.
+    bool Prepare(const Case& c, QString& name)
+    {
+        name = Path(c.before == Before::MissingFolder ? "gone/saved.dat" : "saved.dat");
+        const QString elsewhere = Path("elsewhere");
+        switch (c.before) {
+        case Before::Nothing:
+        case Before::MissingFolder:
+            return true;
+        case Before::File:
+            return WriteFile(name, Earlier, c.mode);
+        case Before::LinkToFile:
+            return WriteFile(elsewhere, Earlier, c.mode) && QFile::link(elsewhere, name);
+        case Before::DanglingLink:
+            return QFile::link(elsewhere, name);
+        case Before::LinkIntoMissingFolder:
+            return QFile::link(Path("gone/elsewhere"), name);
+        case Before::Folder:
+            return QDir().mkdir(name);
+        case Before::Pipe:
+            return MakeReadPipe(name);
+        case Before::LinkToPipe:
+            return MakeReadPipe(elsewhere) && QFile::link(elsewhere, name);
+        case Before::Socket:
+            return MakeSocketFile(name);
+        case Before::Device:
+            return MakeNullDevice(name);
+        case Before::LinkLoop:
+            return QFile::link(name, elsewhere) && QFile::link(elsewhere, name);
+        }
+        return false;
+    }
+
+    // A named pipe whose reading end the test holds open, so that a writer
+    // that wrongly opened it would not wait; what came through is read at
+    // the end.
+    bool MakeReadPipe(const QString& path)
+    {
+        if (!MakeNamedPipe(path))
+            return false;
+        m_pipeReader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        return m_pipeReader >= 0;
+    }
+
+    // What stands at path, following one link.
+    QString Describe(const QString& path)
+    {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QStringLiteral("nothing");
+        switch (status.st_mode & S_IFMT) {
+        case S_IFLNK: {
+            const QString end = QFileInfo(path).symLinkTarget();
+            if (end == path)
+                return QStringLiteral("link to the name");
+            return QStringLiteral("link to ") + QDir(m_dir.path()).relativeFilePath(end) +
+                   QStringLiteral(", ") +
+                   (QFileInfo(end).symLinkTarget() == path ? QStringLiteral("link to the name")
+                                                           : Describe(end));
+        }
+        case S_IFREG: {
+            QFile file(path);
+            ::chmod(QFile::encodeName(path).constData(), status.st_mode | S_IRUSR);
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            ::chmod(QFile::encodeName(path).constData(), status.st_mode);
+            return QStringLiteral("file %1: ").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                   (text == Written   ? QStringLiteral("written")
+                    : text == Earlier ? QStringLiteral("earlier")
+                                      : QStringLiteral("something else"));
+        }
+        case S_IFIFO: {
+            char buffer[64];
+            const ssize_t came = m_pipeReader >= 0 ? ::read(m_pipeReader, buffer, sizeof buffer) : 0;
+            return came > 0 ? QStringLiteral("named pipe, something came through")
+                            : QStringLiteral("named pipe, nothing came through");
+        }
+        case S_IFDIR:
+            return QStringLiteral("folder");
+        case S_IFSOCK:
+            return QStringLiteral("socket");
+        case S_IFCHR:
+            return QStringLiteral("device");
+        default:
+            return QStringLiteral("something else");
+        }
+    }
+
+    QTemporaryDir m_dir;
+    mode_t m_umask = 0;
+    int m_pipeReader = -1;
+};
+
+TEST_P(UserFileWriterTest, WritesBesideTheNameOrSaysWhyNot)
+{
+    const Case& c = GetParam();
+    if (c.superuserOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may make or write this";
+    QString name;
+    ASSERT_TRUE(Prepare(c, name)) << "cannot make what stands at the name";
+    const QStringList before =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    std::optional<PermissionsBindingRoot> bindingRoot;
+    if (c.bindingRoot)
+        bindingRoot.emplace();
+    if (c.partWay == PartWay::ReadOnlyFolder)
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (c.bindingRoot && c.partWay == PartWay::ReadOnlyFolder && !WritingIsRefused(m_dir.path()))
+        GTEST_SKIP() << bindingRoot->NotRefusedText();
+    std::optional<ScopedFillingDisk> disk;
+    if (c.partWay == PartWay::FullDisk)
+        disk.emplace(3);
+    std::optional<ScopedTakenWhileWritten> taken;
+    if (c.partWay == PartWay::TakenByAPipe)
+        taken.emplace(false);
+
+    UserFileWriter writer(name);
+    bool written = writer.Open();
+    if (written && c.throughDevice)
+        written = writer.Device().write(Written) == qint64(sizeof Written - 1);
+    else if (written)
+        written = writer.Write(Written);
+    written = writer.Commit() && written;
+    disk.reset();
+    taken.reset();
+    bindingRoot.reset();
+    QFile::setPermissions(m_dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QString message = QString::fromLatin1(c.message).replace(QLatin1String("%1"), name);
+    EXPECT_EQ(written, message.isEmpty());
+    EXPECT_EQ(writer.Failed(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        EXPECT_EQ(writer.FailureText(name, NotDone::Written).toStdString(), message.toStdString());
+    }
+    EXPECT_EQ(Describe(name).toStdString(), c.after);
+    // Nothing beside the name: the new file took its place, or went.
+    QStringList after =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = before;
+    if (c.before == Before::Nothing && message.isEmpty())
+        expected << QStringLiteral("saved.dat");
+    if (c.before == Before::DanglingLink && message.isEmpty())
+        expected << QStringLiteral("elsewhere");
+    expected.sort();
+    EXPECT_EQ(after.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             }
+                             return name;
+                         });
+
+// A file taken as data come: a file or a new name is opened (emptied, or to
+// be added to), and a name that is no file is refused for what it is, a
+// named pipe nobody reads without waiting for a reader.
+TEST(StreamedFileTest, OnlyAFileOrANewNameIsOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ASSERT_TRUE(WriteFile(path("file.raw"), Earlier, 0644));
+    ASSERT_TRUE(WriteFile(path("added.raw"), Earlier, 0644));
+    ASSERT_TRUE(MakeNamedPipe(path("pipe.raw")));
+    ASSERT_TRUE(QFile::link(path("pipe.raw"), path("to-pipe.raw")));
+    ASSERT_TRUE(QDir().mkdir(path("folder.raw")));
+    const struct {
+        const char* name;
+        QIODevice::OpenMode mode;
+        const char* notAFile;
+        const char* cause;
+        const char* holds; // afterwards, once "written\r\n" is written
+    } cases[] = {
+        {"new.raw", QIODevice::Truncate, "", "", "written\r\n"},
+        {"file.raw", QIODevice::Truncate, "", "", "written\r\n"},
+        {"added.raw", QIODevice::Append, "", "", "earlier\r\nwritten\r\n"},
+        {"gone/new.raw", QIODevice::Truncate, "", "the folder does not exist", ""},
+        {"pipe.raw", QIODevice::Truncate, "a named pipe", "", ""},
+        {"to-pipe.raw", QIODevice::Truncate, "a named pipe", "", ""},
+        {"folder.raw", QIODevice::Truncate, "a folder", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamedFile opened = OpenStreamedFile(path(c.name), c.mode);
+        EXPECT_EQ(opened.notAFile, c.notAFile);
+        EXPECT_EQ(opened.cause, c.cause);
+        ASSERT_EQ(opened.file != nullptr, *c.holds != 0);
+        if (!opened.file)
+            continue;
+        EXPECT_EQ(opened.file->write(Written), qint64(sizeof Written - 1));
+        opened.file->close();
+        QFile result(path(c.name));
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_EQ(result.readAll(), c.holds);
+    }
+}
+
+} // namespace
