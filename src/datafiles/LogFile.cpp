@@ -1,5 +1,6 @@
 #include "datafiles/LogFile.h"
 
+#include "util/FileKind.h"
 #include "util/UserFileWriter.h"
 
 #include <QByteArray>
@@ -32,9 +33,7 @@ bool LogFile::OpenChosenName(QIODevice::OpenMode mode)
     StreamedFile opened = OpenStreamedFile(m_path, mode);
     if (!opened.file) {
         m_notAFile = opened.notAFile;
-        return Fail(m_notAFile.isEmpty()
-                        ? opened.cause
-                        : QStringLiteral("it is ") + m_notAFile + QStringLiteral(", not a file"));
+        return Fail(m_notAFile.isEmpty() ? opened.cause : NotAFileCause(m_notAFile));
     }
     m_file = std::move(opened.file);
     return true;

@@ -22,9 +22,7 @@ QString ReadFailureCause(const QFile& source)
 CopyFailure WriteFailure(int number, const UserFileWriter& out)
 {
     if (!out.NotAFile().isEmpty())
-        return CopyFailure{ErrorPathAccess,
-                           QStringLiteral("it is ") + out.NotAFile() + QStringLiteral(", not a file"),
-                           out.NotAFile()};
+        return CopyFailure{ErrorPathAccess, NotAFileCause(out.NotAFile()), out.NotAFile()};
     return CopyFailure{number, out.Cause(), QString()};
 }
 

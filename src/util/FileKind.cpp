@@ -46,3 +46,8 @@ QString NotAFileRefusalText(const QString& shownPath, const QString& kind)
 {
     return shownPath + QStringLiteral(" is ") + kind + QStringLiteral(", not a file: nothing was written.");
 }
+
+QString NotAFileCause(const QString& kind)
+{
+    return QStringLiteral("it is ") + kind + QStringLiteral(", not a file");
+}

@@ -27,3 +27,5 @@ QString NotAFileRefusal(const QString& path, const QString& shownPath);
 // The same sentence for a kind NotAFileKind gave, when the name was refused
 // earlier and is told now.
 QString NotAFileRefusalText(const QString& shownPath, const QString& kind);
+// The refusal as a cause after a file's name: "it is a named pipe, not a file".
+QString NotAFileCause(const QString& kind);
