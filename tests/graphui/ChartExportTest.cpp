@@ -3,13 +3,13 @@
 #include "graphui/forms/ChartExport.h"
 #include "ChartOutputFixture.h"
 #include "graphui/ExportPictureTypes.h"
+#include "support/PermissionsBindingRoot.h"
 #include "util/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSvgRenderer>
-#include <unistd.h>
 
 namespace {
 
@@ -85,10 +85,8 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     EXPECT_EQ(user.messages(), QStringList{gone + " was not written: the folder does not exist."});
     EXPECT_FALSE(QFileInfo::exists(Path("gone")));
 
-    // A folder that may not be written keeps its old picture (the superuser
-    // may write it all the same).
-    if (geteuid() == 0)
-        return;
+    // A folder that may not be written keeps its old picture (its
+    // permissions bind the superuser too while the test runs).
     const QString target = Path("kept.bmp");
     {
         QFile old(target);
@@ -96,6 +94,11 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
         old.write("old picture");
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const PermissionsBindingRoot bindingRoot;
+    if (!WritingIsRefused(folder.path())) {
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        FAIL() << bindingRoot.NotRefusedText();
+    }
     user.ClearRecords();
     user.QueueFileToSave(target, 1);
     user.QueueAnswers({AnswerYes}); // replace it

@@ -1,11 +1,11 @@
 // A window's calibration: loading a file into the window and writing it to a
 // file.
 
+#include "support/PermissionsBindingRoot.h"
 #include "support/instrument/WindowCalibrationFixture.h"
 
 #include <QDir>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -75,10 +75,11 @@ TEST_F(WindowCalibrationTest, AFailedLoadKeepsThePreviousCalibration)
     const QString loadedFrom = CalFile;
     QStringList paths{Copy("conversion/acorvo.raw", "cast.raw"),
                       Copy("conversion/acorvo.dat.expected", "cast.dat")};
-    if (geteuid() != 0) { // file permissions do not bind the superuser
-        paths << Copy("cal/acorvo.cal", "locked.cal");
-        QFile(paths.last()).setPermissions(QFileDevice::Permissions());
-    }
+    paths << Copy("cal/acorvo.cal", "locked.cal");
+    QFile(paths.last()).setPermissions(QFileDevice::Permissions());
+    // The file's permissions bind the superuser too while the loads run.
+    const PermissionsBindingRoot bindingRoot;
+    ASSERT_TRUE(ReadingIsRefused(paths.last())) << bindingRoot.NotRefusedText();
     for (const QString& path : paths) {
         const OperationResult loaded = LoadCalFileForWindow(path, Window(Slot), true);
         EXPECT_FALSE(loaded.ok) << path.toStdString();
