@@ -50,7 +50,7 @@ struct BenchWindow {
         window.ResetForNewWindow();
         link = static_cast<BenchLink*>(&window.Link());
         // The window's own sensor sends: its lines take the whole path.
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
     }
     ~BenchWindow()
     {

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The window's own sensor sends, or (a bit of the input says) a port
     // nobody said who they are on.
     if ((data[1] & 8) == 0)
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
     record.Downloading = (data[1] & 1) != 0;
     // A pending command keeps its reply lines; a Fathra/Nerio calibration
     // dump keeps more of them than any other.

@@ -107,8 +107,8 @@ int SelectCalCommand(WindowContext& window, QObject* owner)
         QString serial;
         OperationResult opened;
         const DeviceType type = GetCalFileDeviceType(path, serial, opened);
-        const bool fits = window.OnPort.IsWindowsSensor() ? FitsConnectedSensor(window, type, serial, owner)
-                                                          : FitsShownData(window, type, serial, owner);
+        const bool fits = window.OnPort.IsOwnSensor() ? FitsConnectedSensor(window, type, serial, owner)
+                                                      : FitsShownData(window, type, serial, owner);
         if (!fits)
             return AnswerCancel;
     }

@@ -44,7 +44,7 @@ bool FitModel(WindowContext& window, DeviceType fileType, CalChoice& cal, bool k
     while (!DeviceTypesMatch(fileType, cal.type) || cal.type == DeviceUnknown) {
         const QString fileModel = ModelName(fileType);
         const QString calModel = ModelName(cal.type);
-        if (keepCalibration && window.OnPort.IsWindowsSensor()) {
+        if (keepCalibration && window.OnPort.IsOwnSensor()) {
             ShowErrorMessage(
                 QStringLiteral("The file you selected contains raw ") + fileModel +
                 QStringLiteral(" data, and requires a calibration file that cannot be loaded while "

@@ -46,7 +46,7 @@ bool NeedsNewWindow(const WindowContext& window, const FileKind& file, const QSt
     const LogFileSet& files = record.Files;
     if (!files.LoadedDatFile.isEmpty() || !files.LoadedRawFile.isEmpty() || files.RawFileNum != 0)
         return true;
-    if (!window.OnPort.IsWindowsSensor())
+    if (!window.OnPort.IsOwnSensor())
         return false;
     if (file.kind == QLatin1String("dat"))
         return file.type != record.Instrument.DeviceType;

@@ -107,7 +107,7 @@ void HandleLine(WindowContext& window, bool rawDecimal, TerminalBoxLines& shown,
     // Only the window's sensor's lines are its last samples: another
     // device's (one being probed, one the window did not keep) are shown
     // and nothing more.
-    if (ok && received.OfWindowsSensor) {
+    if (ok && received.OfOwnSensor) {
         record.LastRaw = decoded.raw;
         record.LastCalibrated = decoded.calibrated;
     }

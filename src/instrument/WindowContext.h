@@ -44,7 +44,7 @@ constexpr int WindowQueueSize = 1000;
 // every line; only the window's sensor's set its last samples and panels.
 struct TerminalLine {
     QString Text;
-    bool OfWindowsSensor = false;
+    bool OfOwnSensor = false;
 };
 
 // What the input side counts for one window between ticks.

@@ -20,7 +20,7 @@ QString WindowDataName(const WindowContext& window)
         return record.Files.LoadedDatFile;
     if (!record.Files.LoadedRawFile.isEmpty())
         return record.Files.LoadedRawFile;
-    if (!record.Files.Untitled && !window.OnPort.IsWindowsSensor())
+    if (!record.Files.Untitled && !window.OnPort.IsOwnSensor())
         return QString();
     // Open logs are named after the sensor whose data they hold, also while
     // another sensor connecting in their window asks for them to be saved.
@@ -66,7 +66,7 @@ DeviceType GetWindowDeviceType(WindowContext& window)
     InstrumentRecord& record = window.Record;
     if (!record.Files.LoadedRawFile.isEmpty() || !record.Files.LoadedDatFile.isEmpty())
         return record.Files.LoadedInstrument.DeviceType;
-    if (!window.OnPort.IsWindowsSensor())
+    if (!window.OnPort.IsOwnSensor())
         return DeviceUnknown;
     return EnsureCalibration(record).DeviceType;
 }

@@ -63,7 +63,7 @@ protected:
         record.Instrument.Serial = calibration.SerialNum;
         record.CalLoaded = true;
         if (connected)
-            Window(slot).OnPort.SensorBecameWindows(record.Instrument);
+            Window(slot).OnPort.SensorBecameOwn(record.Instrument);
         ShowDialog();
     }
     void ShowDialog()
@@ -91,7 +91,7 @@ protected:
         ConnectForm connect(Window(slot), &Form(slot));
         connect.SetLoadCalibration(true);
         connect.ConnectClicked();
-        ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor()) << user.messages().join('\n').toStdString();
+        ASSERT_TRUE(Window(slot).OnPort.IsOwnSensor()) << user.messages().join('\n').toStdString();
         user.ClearRecords();
     }
 
@@ -652,7 +652,7 @@ TEST_F(CalLoadStoreTest, FromInstrumentChangesTheBaselineOnlyOnASuccessfulReadOu
         ConnectForm connect(Window(slot), &Form(slot));
         connect.ConnectClicked();
     }
-    ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor());
+    ASSERT_TRUE(Window(slot).OnPort.IsOwnSensor());
     Model().BaselineCal->SerialNum = "OLD";
     Model().ApplyBaselineCalibration();
     sensor.SetSilent(true);

@@ -76,7 +76,7 @@ protected:
         if (connected) {
             Window(slot).Link().SetCommPort(1);
             Window(slot).Link().SetPortOpen(true);
-            Window(slot).OnPort.SensorBecameWindows(record.Instrument);
+            Window(slot).OnPort.SensorBecameOwn(record.Instrument);
             record.State = StateStopped;
         }
         return slot;

@@ -107,7 +107,7 @@ TEST_F(CalibrationWindowsTest, APortOpenedWithoutIdentificationTakesCommands)
         ClickButton(dialog->findChild<QPushButton*>("OK"));
     });
     Choose(slot, "Connect_menu");
-    ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor());
+    ASSERT_TRUE(Window(slot).OnPort.IsOwnSensor());
     EXPECT_EQ(InstInfo(slot).Instrument.DeviceType, DeviceNerio2);
     EXPECT_EQ(Form(slot).findChild<QMenu*>("Inst_menu")->title(), "&Nerio-2");
     EXPECT_EQ(GetSetting("Connection", "Port"), PortName(1));
@@ -126,7 +126,7 @@ TEST_F(CalibrationWindowsTest, APortOpenedWithoutIdentificationTakesCommands)
     auto* connect = qobject_cast<QAbstractButton*>(Form(slot).Control("Connect_Button"));
     ClickButton(connect);
     EXPECT_EQ(user.questions().size(), 1u);
-    EXPECT_TRUE(Window(slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(slot).OnPort.IsOwnSensor());
     ClickButton(connect);
     QApplication::processEvents();
     EXPECT_EQ(user.questions().size(), 2u);

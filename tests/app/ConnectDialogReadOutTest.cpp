@@ -61,7 +61,7 @@ TEST_F(ConnectDialogReadOutTest, TheStatusLineTellsTheCalibrationAndEachChannelA
         });
         connect.ConnectClicked();
     }
-    ASSERT_TRUE(Window(slot).OnPort.IsWindowsSensor()) << user.messages().join('\n').toStdString();
+    ASSERT_TRUE(Window(slot).OnPort.IsOwnSensor()) << user.messages().join('\n').toStdString();
     const QStringList readOut{" Loading Calibration", " Loading channel1", " Loading channel2",
                               " Loading channel3", " Loading channel4"};
     qsizetype at = -1;
@@ -128,7 +128,7 @@ TEST_F(ConnectDialogReadOutTest, ACalibrationCopyThatCannotBeWrittenIsTold)
             connect.show();
             connect.ConnectClicked();
         }
-        EXPECT_TRUE(Window(slot).OnPort.IsWindowsSensor());
+        EXPECT_TRUE(Window(slot).OnPort.IsOwnSensor());
         EXPECT_TRUE(InstInfo(slot).CalLoaded);
         EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
         EXPECT_EQ(qobject_cast<QLineEdit*>(Form(slot).Control("CalSourceBox"))->text(), c.box);
@@ -163,7 +163,7 @@ TEST_F(ConnectDialogReadOutTest, ACorvoConnectsWithoutAWritableTemporaryFolder)
         connect.ConnectClicked();
     }
     EXPECT_EQ(user.questionTexts().join('\n').toStdString(), "");
-    EXPECT_TRUE(Window(slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(slot).OnPort.IsOwnSensor());
     EXPECT_TRUE(InstInfo(slot).CalLoaded);
     ASSERT_TRUE(InstInfo(slot).Calibration);
     EXPECT_EQ(InstInfo(slot).Calibration->SerialNum, "CV190342");

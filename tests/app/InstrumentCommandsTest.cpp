@@ -77,7 +77,7 @@ void ConnectWindow(int slot, DeviceType type, InstState state)
     window.Link().SetCommPort(static_cast<int16_t>(slot + 1));
     window.Link().SetPortOpen(true);
     window.Record.CommPort = static_cast<int16_t>(slot + 1);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     window.Record.Instrument.DeviceType = type;
     window.Record.Instrument.Model = DeviceTypeName(type);
     window.Record.State = state;

@@ -91,7 +91,7 @@ WindowOutcome ReadLiveLines(DeviceType model, const QString& calibrationFile, co
     window.Link().SetCommPort(1);
     window.Link().SetSettings(QStringLiteral("19200,N,8,1"));
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
 
     sensor.Send(SensorLines::WireLines(lines));
     EXPECT_TRUE(PollUntil(

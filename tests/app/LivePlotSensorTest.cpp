@@ -66,7 +66,7 @@ TEST_P(LivePlotSensorTest, EveryLineOfTheSensorBecomesItsCalibratedPoint)
     window.Link().SetCommPort(1);
     window.Link().SetSettings(QStringLiteral("19200,N,8,1"));
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
     sensor.SetDataInterval(5ms);
     sensor.SetSampling(true);
 

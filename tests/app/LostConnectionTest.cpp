@@ -32,7 +32,7 @@ protected:
         record.CommPort = 2;
         record.Instrument.DeviceType = DeviceLumivane6;
         record.Instrument.Serial = QStringLiteral("LV6-0042");
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
         EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
         record.State = StateSampling;
         return slot;
@@ -113,7 +113,7 @@ TEST_F(LostConnectionTest, APulledCableIsToldOnceAndTheWindowCountsAsDisconnecte
     links.SetPortPresent(2, true);
     QString error;
     EXPECT_EQ(OpenPort(window, 2, 19200, error), 0) << error.toStdString();
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
     EXPECT_FALSE(window.Link().DeviceLost());
     SensorSends(slot, 1);
     RunWindowTick(slot);

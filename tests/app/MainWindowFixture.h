@@ -92,7 +92,7 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.Instrument.DeviceType = DeviceLumivane6;
         window.Record.Instrument.Serial = QStringLiteral("LV6-0042");
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         window.Record.State = StateStopped;
     }
 

@@ -68,7 +68,7 @@ TEST_F(MainWindowLifeTest, ANewWindowStartsCleanInAReusedSlot)
     window.Link().SetPortOpen(true);
     window.OutgoingText = "STOP\r";
     window.Record.Instrument.DeviceType = DeviceCCorvo;
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     Window(1).Plot.VsTime = true;
     user.QueueAnswers({AnswerNo}); // the sensor is not put to sleep
     ASSERT_TRUE(Form(1).close());
@@ -114,7 +114,7 @@ void HoldUnsavedData(int slot, DeviceType type, const QString& serial, const QSt
     window.Record.Instrument.Serial = serial;
     window.Link().SetCommPort(int16_t(slot + 1));
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the sensor said who it is
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the sensor said who it is
 }
 
 QString UnsavedDataQuestion(const QString& model, const QString& serial)
@@ -199,7 +199,7 @@ TEST_F(MainWindowLifeTest, ADeclinedOrCancelledDisconnectDecidesTheClosing)
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Link().SetCommPort(1);
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     for (const int answer : {AnswerCancel, AnswerNo}) {
         SCOPED_TRACE(answer);
         user.ClearRecords();

@@ -49,7 +49,7 @@ TEST_F(MainWindowTerminalTest, TheTerminalComesHiddenWithTheWindowAndFeedsItsPan
 
     // Hidden, the tick still decodes the terminal's lines for the panels.
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     DispatchInstrumentLine(window, testlines::StarH);
     RunWindowTick(slot);
@@ -91,7 +91,7 @@ TEST_F(MainWindowTerminalTest, TheMainWindowsPanelsFollowItsWindowObjectWithoutA
     EXPECT_EQ(Panel(slot, 5), QStringLiteral("18.25 C"));
 
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.Record.LastCalibrated.Temp = 4.5f;
     DispatchInstrumentLine(window, testlines::StarH);
@@ -111,7 +111,7 @@ TEST_F(MainWindowTerminalTest, ACorvosVoltagePanelKeepsTheLastVoltageItSentPastS
     const int slot = OpenWindow();
     WindowContext& window = Window(slot);
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
     InstrumentRecord& record = window.Record;
     record.Instrument.DeviceType = DeviceCCorvo;
     ASSERT_TRUE(EnsureCalibration(record).SetSourceFile(TestDataPath("conversion/ccorvo.cal")).ok);
@@ -148,7 +148,7 @@ TEST_F(MainWindowTerminalTest, TheTerminalsItemsOpenTheDialogsOfItsOwnWindow)
     ASSERT_TRUE(terminal);
     terminal->ShowTerminal();
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument); // no connect dialog before the commands
+    window.OnPort.SensorBecameOwn(window.Record.Instrument); // no connect dialog before the commands
     // The state display enables these once a sensor answers.
     for (const char* item : {"Date_Time_menu", "Transfer_menu", "Inst_Status_menu", "SamplingOptionsMenu"})
         Form(slot).SetCommandEnabled(QString::fromLatin1(item), true);

@@ -45,7 +45,7 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.Instrument.DeviceType = type;
         window.Record.Instrument.Serial = QString::fromLatin1(serial);
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
     }
 
     static int OpenWindows()

@@ -66,7 +66,7 @@ protected:
             const int slot = owner ? owner->FormIndex() : -1;
             connectDialogs << slot;
             if (slot >= 0 && connects)
-                Window(slot).OnPort.SensorBecameWindows(Window(slot).Record.Instrument);
+                Window(slot).OnPort.SensorBecameOwn(Window(slot).Record.Instrument);
             dialog->reject();
         });
     }

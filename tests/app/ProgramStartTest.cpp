@@ -158,7 +158,7 @@ TEST_F(ProgramStartTest, AStartConnectsTheFirstWindowToTheSensor)
 
         InstanceRegistration instance;
         ASSERT_EQ(StartProgram(instance), 0);
-        EXPECT_TRUE(Window(0).OnPort.IsWindowsSensor()) << user.messages().join('\n').toStdString();
+        EXPECT_TRUE(Window(0).OnPort.IsOwnSensor()) << user.messages().join('\n').toStdString();
         EXPECT_EQ(InstInfo(0).Instrument.DeviceType, DeviceLumivane6);
         EXPECT_EQ(EnsureCalibration(InstInfo(0)).SerialNum, "LV120345");
         EXPECT_TRUE(InstInfo(0).CalLoaded);

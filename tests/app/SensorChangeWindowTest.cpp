@@ -499,7 +499,7 @@ TEST_F(SensorChangeWindowTest, ASearchThatFindsAnotherSensorLeavesThePanelsToThe
                   QStringList{"The graph contains unsaved data from Nerio-4 N40108.  Save the data before "
                               "proceeding?"});
         EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
-        EXPECT_EQ(Window(slot).OnPort.IsWindowsSensor(), !c.kept);
+        EXPECT_EQ(Window(slot).OnPort.IsOwnSensor(), !c.kept);
         EXPECT_GT(lumivane.DataLinesSent(), 0) << "it sampled while the search probed it";
         EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
         EndCase(connection);

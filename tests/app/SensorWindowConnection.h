@@ -41,7 +41,7 @@ public:
     {
         if (::testing::AssertionResult served = Attempt(slot, owner, loadCalibration, false); !served)
             return served;
-        if (!Window(slot).OnPort.IsWindowsSensor())
+        if (!Window(slot).OnPort.IsOwnSensor())
             return ::testing::AssertionFailure() << "the window did not connect";
         return ::testing::AssertionSuccess();
     }
@@ -57,7 +57,7 @@ public:
 
     void Release()
     {
-        if (m_slot >= 0 && Window(m_slot).OnPort.IsWindowsSensor())
+        if (m_slot >= 0 && Window(m_slot).OnPort.IsOwnSensor())
             ClosePort(Window(m_slot));
         m_slot = -1;
         m_port.Release();

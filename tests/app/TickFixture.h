@@ -83,7 +83,7 @@ protected:
         window.Record.Instrument.DeviceType = deviceType;
         window.Link().SetCommPort(int16_t(slot + 1));
         window.Link().SetPortOpen(true);
-        window.OnPort.SensorBecameWindows(window.Record.Instrument); // the window's sensor is on the port
+        window.OnPort.SensorBecameOwn(window.Record.Instrument); // the window's sensor is on the port
         return AsFake(window.Link());
     }
 

@@ -77,7 +77,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
     FakeUserServices user;
     WindowContext& window = Window(0);
     window.OutgoingText.clear();
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     window.Record.CommPort = 1;
     window.Record.Instrument.Serial = QStringLiteral("LV6-7");
     sensor.Send("Ready\r\nStopped\r\n");
@@ -94,7 +94,7 @@ TEST_F(TickSensorTest, AHangUpIsToldOnceAndTheWindowConnectsAgain)
     ASSERT_TRUE(PollUntil(
         [&] {
             RunWindowTick(0);
-            return !window.OnPort.IsWindowsSensor();
+            return !window.OnPort.IsOwnSensor();
         },
         3s));
     QCoreApplication::processEvents();

@@ -58,7 +58,7 @@ protected:
         window.Link().SetPortOpen(true);
         window.Record.Instrument.DeviceType = type;
         window.Record.Instrument.Serial = QString::fromLatin1(serial);
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
     }
 
     SensorWindowConnection connection;
@@ -304,7 +304,7 @@ TEST_F(WindowCalCommandsTest, SelectingACalibrationAsksWhatTheWindowNeeds)
         const CalibrationDataClass& calibration = EnsureCalibration(InstInfo(slot));
         EXPECT_EQ(calibration.SourceFile(), c.loads ? chosen : windowCal);
         EXPECT_EQ(Window(slot).CurrentCalFile == chosen, c.loads);
-        EXPECT_EQ(Window(slot).OnPort.IsWindowsSensor(), c.connectedAfter);
+        EXPECT_EQ(Window(slot).OnPort.IsOwnSensor(), c.connectedAfter);
         const LogFileSet& files = InstInfo(slot).Files;
         EXPECT_EQ(!files.LoadedRawFile.isEmpty() || !files.LoadedDatFile.isEmpty(), c.shownAfter);
         // A calibrated file keeps its model and the calibration stored in it.

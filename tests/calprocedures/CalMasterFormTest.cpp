@@ -163,7 +163,7 @@ void FillWithRunValues(CalMasterForm& form, int channels, int primaryChannels)
 TEST_F(CalMasterFormTest, EveryTabLaysOutCleanlyAtTwoFontSizes)
 {
     LoadWindowCalibration(QStringLiteral("lumivane6.cal"));
-    window().OnPort.SensorBecameWindows(window().Record.Instrument); // the sensor's tabs are shown
+    window().OnPort.SensorBecameOwn(window().Record.Instrument); // the sensor's tabs are shown
     for (const double scale : {1.0, 1.5}) {
         ScopedFontScale font(scale);
         // The sensor's answer to the fluorescence query the dialog opens with.

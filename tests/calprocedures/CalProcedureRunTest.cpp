@@ -15,7 +15,7 @@ protected:
     {
         CalDialogTestWindow::SetUp();
         LoadWindowCalibration(QStringLiteral("lumivane4.cal"));
-        window().OnPort.SensorBecameWindows(window().Record.Instrument);
+        window().OnPort.SensorBecameOwn(window().Record.Instrument);
         run = std::make_unique<CalProcedureRun>(window());
         run->InstrumentModel = DeviceLumivane4;
     }

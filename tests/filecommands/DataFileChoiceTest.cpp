@@ -252,7 +252,7 @@ TEST_F(DataFileChoiceTest, AWindowThatKeepsItsCalibrationRefusesAnotherModel)
     user.QueueFilesToOpen({lumivane, lumivane, RawFile("Fathra-2", "")});
     QString data, calPath = "own.cal";
     EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, true));
-    Window(Slot).OnPort.SensorBecameWindows(Window(Slot).Record.Instrument);
+    Window(Slot).OnPort.SensorBecameOwn(Window(Slot).Record.Instrument);
     EXPECT_FALSE(SelectDataFileAndCal(Window(Slot), data, calPath, true));
     EXPECT_EQ(
         user.messages(),

@@ -368,7 +368,7 @@ TEST_P(CloseAnswerTest, EachAnswerKeepsOrDropsWhatTheUserChose)
     const CloseCase& c = GetParam();
     Record().Instrument.DeviceType = DeviceLumivane6;
     Record().Instrument.Serial = QStringLiteral("LV6-104");
-    Window(Slot).OnPort.SensorBecameWindows(Record().Instrument); // what it sends is the window's
+    Window(Slot).OnPort.SensorBecameOwn(Record().Instrument); // what it sends is the window's
     OpenNamedLogs();
     WriteToRawLog(Window(Slot), QStringLiteral("*cast\r"));
     Record().UnsavedData = c.unsaved;
@@ -577,7 +577,7 @@ TEST_F(LogFilesTest, TheQuestionsAboutTheLogsNameTheirSensorWhoeverIsOnThePort)
         Record().Instrument.DeviceType = DeviceNerio2;
         Record().Instrument.Model = QStringLiteral("Nerio-2");
         Record().Instrument.Serial = QStringLiteral("N20107");
-        window.OnPort.SensorBecameWindows(Record().Instrument);
+        window.OnPort.SensorBecameOwn(Record().Instrument);
         ASSERT_EQ(OpenDataFiles(window, QStringLiteral("raw"), true), 1);
         Receive(QStringLiteral("1,2,3\r"));
         Record().UnsavedData = c.unsaved;

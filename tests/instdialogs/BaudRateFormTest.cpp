@@ -167,7 +167,7 @@ protected:
         window.Link().SetCommPort(1);
         window.Link().SetSettings("19200,N,8,1");
         window.Link().SetPortOpen(true);
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         window.Record.Instrument.DeviceType = DeviceLumivane4;
         window.Record.Instrument.Model = "Lumivane-4";
         window.Record.BaudRate = 19200;

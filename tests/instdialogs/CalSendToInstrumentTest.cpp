@@ -118,7 +118,7 @@ TEST_F(CalSendToInstrumentTest, ALumivaneReadBackThatFailsAsksWhetherToTryAgain)
     EXPECT_FALSE(user.questions()[0].centreOnOwner);
     EXPECT_EQ(user.messages(), QStringList{NotCompletelyLoaded});
     EXPECT_FALSE(user.progressVisible());
-    Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
+    Window(0).OnPort.SensorBecameOwn(Window(0).Record.Instrument);
 }
 
 TEST_F(CalSendToInstrumentTest, ALumivaneCalibrationThatCannotBeSentIsReportedWithoutAQuestion)

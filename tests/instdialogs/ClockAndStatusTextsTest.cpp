@@ -23,7 +23,7 @@ TEST(ClockTextsTest, SetDateSendsMonthFirstWithTwoCarriageReturnsWhateverTheRegi
         SCOPED_TRACE(locale.name().toStdString());
         ScopedLocale regional(locale);
         ResetWindow(window.Slot());
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         window.Record.Instrument.DeviceType = DeviceLumivane6;
         window.OutgoingText = QStringLiteral("LOG\r");
         EXPECT_TRUE(SendInstrumentCommand(QStringLiteral("SETDATE"), window, SetDateArgument(time)));

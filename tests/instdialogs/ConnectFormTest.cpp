@@ -63,7 +63,7 @@ TEST_F(ConnectFormTest, TheDialogListsItsChoicesAndRemembersThemAfterAConnection
     EXPECT_EQ(form.Answer(), AnswerYes);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(models->currentText(), "Nerio-2");
-    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
     EXPECT_EQ(GetSetting("Connection", "Port"), PortName(1));
     EXPECT_EQ(GetSetting("Connection", "Baud"), "19200");
     EXPECT_EQ(GetSetting("Connection", "LoadCal"), "0");
@@ -89,7 +89,7 @@ TEST_F(ConnectFormTest, TheDialogAsksAboutACalibrationOfAnotherUnit)
                     "calibration (N29999).  Do you wish to select a different calibration?"});
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('\n').toStdString();
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
-    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
 }
 
 // While a search runs the choices are off and Close reads Stop; Stop ends
@@ -141,7 +141,7 @@ TEST_F(ConnectFormTest, APortNumberedTwentyIsListedAndSearched)
     ClickButton(Find<QPushButton>(form, "AutoDetect"));
     EXPECT_EQ(form.LastOutcome(), ConnectOutcome::Connected);
     EXPECT_EQ(form.Answer(), AnswerYes);
-    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
     EXPECT_EQ(Record().CommPort, 20);
     ClosePort(Window(Slot));
 }
@@ -182,7 +182,7 @@ TEST_F(ConnectFormTest, AConnectedWindowKeepsItsConnectionWhenAnotherPortCannotB
         ASSERT_EQ(result.messages.size(), 1);
         EXPECT_TRUE(result.messages[0].startsWith(QStringLiteral("Port %1 could not be opened. ").arg(port)))
             << result.messages[0].toStdString();
-        EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+        EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
         EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
         EXPECT_TRUE(Window(Slot).Link().PortOpen());
         EXPECT_EQ(Window(Slot).Link().CommPort(), 3);

@@ -53,7 +53,7 @@ TEST_F(DisconnectCommandTest, DisconnectWithThePortClosedDoesNothing)
     window.Link().SetPortOpen(false);
     EXPECT_EQ(DisconnectCommand(window), AnswerYes);
     EXPECT_TRUE(user.questions().empty());
-    EXPECT_TRUE(window.OnPort.IsWindowsSensor());
+    EXPECT_TRUE(window.OnPort.IsOwnSensor());
 }
 
 TEST_F(DisconnectCommandTest, DisconnectAsksWhatTheSensorAndItsStateCallFor)
@@ -133,7 +133,7 @@ TEST_F(DisconnectCommandTest, ACancelledDisconnectKeepsThePortOpen)
     user.QueueAnswers({AnswerCancel});
     EXPECT_EQ(DisconnectCommand(window), AnswerCancel);
     EXPECT_TRUE(PortOpen());
-    EXPECT_TRUE(window.OnPort.IsWindowsSensor());
+    EXPECT_TRUE(window.OnPort.IsOwnSensor());
     EXPECT_TRUE(window.OutgoingText.isEmpty());
 }
 

@@ -104,7 +104,7 @@ const FormCase Forms[] = {
     {"ConnectForm_connected",
      [] {
          auto form = std::make_unique<ConnectForm>(Window(0));
-         Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
+         Window(0).OnPort.SensorBecameOwn(Window(0).Record.Instrument);
          InstInfo(0).Instrument.DeviceType = DeviceLumivane6;
          form->UpdateStatus();
          return form;

@@ -89,7 +89,7 @@ TEST_F(InstrumentMessageWindowTest, MessagesUnderAModalDialogShowOnceItCloses)
     ResetWindow(window.Slot());
     window.Record.Instrument.Serial = "AV190342";
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     FakeSerialLink& sensor = AsFake(window.Link());
 
     QDialog dialog;

@@ -88,7 +88,7 @@ protected:
         QString error;
         ASSERT_EQ(OpenPort(window, 1, 19200, error), 0) << error.toStdString();
         record.CommPort = 1;
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
         auto raw = std::make_shared<LogFile>(folder.filePath(QStringLiteral("n2.raw")));
         ASSERT_TRUE(raw->Open(QIODevice::Truncate));
         AttachRawLog(record.Files, raw);
@@ -218,7 +218,7 @@ TEST_F(TerminalPanelsAttemptTest, OnlyTheWindowsOwnSensorMovesItsPanels)
             window.OnPort.SensorSaidWhoItIs(earlier);
             EXPECT_TRUE(window.OnPort.OwnSensorIdentified().ok);
             Tick(); // told to stop, it sends no more
-            window.OnPort.SensorBecameWindows(earlier);
+            window.OnPort.SensorBecameOwn(earlier);
             break;
         case End::OtherKept:
         case End::OtherHanded:
@@ -232,7 +232,7 @@ TEST_F(TerminalPanelsAttemptTest, OnlyTheWindowsOwnSensorMovesItsPanels)
                 window.Record.Instrument = earlier;
             } else {
                 Tick(); // told to stop, it sends no more
-                window.OnPort.SensorBecameWindows(window.Record.Instrument);
+                window.OnPort.SensorBecameOwn(window.Record.Instrument);
             }
             break;
         case End::Nobody:

@@ -28,7 +28,7 @@ protected:
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
         // The lines are the window's sensor's (PortOwner.h).
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
     }
     void TearDown() override { ResetWindow(window.Slot()); }
 
@@ -299,7 +299,7 @@ TEST_F(TerminalRefreshTest, ATicksLinesShowAndLeaveTheSamplesAsOneTickForEachWou
     TerminalDisplay oneByOneDisplay;
     oneByOne.Link().SetCommPort(2);
     oneByOne.Link().SetPortOpen(true);
-    oneByOne.OnPort.SensorBecameWindows(oneByOne.Record.Instrument);
+    oneByOne.OnPort.SensorBecameOwn(oneByOne.Record.Instrument);
     for (WindowContext* w : {&window, &oneByOne}) {
         w->Record.Instrument.DeviceType = DeviceLumivane6;
         ASSERT_TRUE(EnsureCalibration(w->Record).SetSourceFile(KELDAVINE_TEST_DATA "/cal/lumivane6.cal").ok);

@@ -233,7 +233,7 @@ TEST(TermulatorFormTest, ShowsItsWindowsStateAsRedrawnAndItsSaveItemFollowsEvery
     WindowContext& window = Window(1);
     ResetWindow(window.Slot());
     window.Link().SetPortOpen(true);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     const int64_t now = window.Record.LastActivityClockMs;
     TermulatorForm form(window);
     form.WireCommand(QStringLiteral("SaveFileItem"), [] {}); // as the main window hands it over
@@ -286,7 +286,7 @@ TEST(TermulatorFormTest, ItsInstrumentMenuAndCalibrateItemFollowItsWindowsConnec
     };
     auto calibrate = [&] { return form.MenuItem(QStringLiteral("DoCalMenu"))->isEnabled(); };
 
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     UpdateConnectionMenus(window);
     EXPECT_EQ(caption(form), QStringLiteral("&Lumivane-6"));

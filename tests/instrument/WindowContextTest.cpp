@@ -26,7 +26,7 @@ protected:
     {
         WindowContext& window = Window(slot);
         InstrumentRecord& record = window.Record;
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
         record.CalLoaded = true;
         record.CommPort = 3;
         record.BaudRate = 19200;

@@ -30,7 +30,7 @@ TEST_F(WindowQueriesTest, TheDataSourceAndNameFollowTheShownFileFirst)
     Record().Files.Untitled = true;
     EXPECT_EQ(WindowDataName(Shown()), "AB-1234");
     Record().Files.Untitled = false;
-    Shown().OnPort.SensorBecameWindows(Shown().Record.Instrument);
+    Shown().OnPort.SensorBecameOwn(Shown().Record.Instrument);
     EXPECT_EQ(WindowDataName(Shown()), "AB-1234");
     Record().Files.LoadedRawFile = "/data/cast1.raw";
     EXPECT_EQ(WindowDataSource(Shown()), SourceRawFile);
@@ -45,7 +45,7 @@ TEST_F(WindowQueriesTest, TheCalibrationSourceFollowsTheShownFileThenTheFileThen
     EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceNone);
     EXPECT_EQ(CalibrationSourceText(Shown()), "");
     ASSERT_TRUE(Record().Calibration) << "an empty calibration is made on first use";
-    Shown().OnPort.SensorBecameWindows(Shown().Record.Instrument);
+    Shown().OnPort.SensorBecameOwn(Shown().Record.Instrument);
     EXPECT_EQ(CalibrationSourceKind(Shown()), CalSourceInstrument);
     EXPECT_EQ(CalibrationSourceText(Shown()), "from instrument");
     const QString calFile = QStringLiteral(KELDAVINE_TEST_DATA "/cal/ccorvo.cal");
@@ -62,7 +62,7 @@ TEST_F(WindowQueriesTest, TheDeviceTypeOfAShownFileIsTheFilesWhateverIsConnected
 {
     EnsureCalibration(Record()).DeviceType = DeviceLumivane6;
     EXPECT_EQ(GetWindowDeviceType(Shown()), DeviceUnknown); // not connected
-    Shown().OnPort.SensorBecameWindows(Shown().Record.Instrument);
+    Shown().OnPort.SensorBecameOwn(Shown().Record.Instrument);
     EXPECT_EQ(GetWindowDeviceType(Shown()), DeviceLumivane6);
     Record().Files.LoadedDatFile = "/data/cast1.dat";
     Record().Files.LoadedInstrument.DeviceType = DeviceCCorvo;

@@ -82,7 +82,7 @@ TEST_F(WindowTitlesTest, TitlesNameTheLogsTheShownFileOrTheSensor)
         }
         // The sensor that said its serial number is on the port.
         if (*c.serial && !c.nobodyOnPort)
-            window.OnPort.SensorBecameWindows(window.Record.Instrument);
+            window.OnPort.SensorBecameOwn(window.Record.Instrument);
         EXPECT_EQ(MainWindowTitleText(window), QString::fromLatin1(c.title));
         EXPECT_EQ(TerminalTitleText(window), QString::fromLatin1(c.terminal));
         window.ResetForNewWindow();

@@ -101,7 +101,7 @@ void MainForm::CalibrateCommand()
                                         "specify the instrument type."));
         return;
     }
-    if (!window.HasCalWindow() && !window.OnPort.IsWindowsSensor()) {
+    if (!window.HasCalWindow() && !window.OnPort.IsOwnSensor()) {
         const int answer = AskYesNoCancel(
             QStringLiteral(
                 "No instrument is connected, so only limited functions will be available.  Do you wish "

@@ -33,9 +33,9 @@ void MainForm::WireProgramCommands()
 void MainForm::newFile()
 {
     WindowContext& window = m_window;
-    if (!window.OnPort.IsWindowsSensor())
+    if (!window.OnPort.IsOwnSensor())
         ShowConnectDialog(m_window, this);
-    if (window.OnPort.IsWindowsSensor())
+    if (window.OnPort.IsOwnSensor())
         OpenDataFilesFor(window, QStringLiteral("raw"), true);
 }
 

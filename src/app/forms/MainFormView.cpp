@@ -136,7 +136,7 @@ std::optional<bool> MainFormView::ReconnectForReadBack()
     const ConnectResult result = DoConnect(window, comparing, false);
     comparing.close();
     ShowConnectMessages(result.messages);
-    return window.OnPort.IsWindowsSensor();
+    return window.OnPort.IsOwnSensor();
 }
 
 void MainFormView::ShowTerminal()

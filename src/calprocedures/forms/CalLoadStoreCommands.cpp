@@ -72,7 +72,7 @@ void CalMasterForm::GetInstCalButton_Click()
     if (m_model.CheckSensorIdle() != AnswerYes || m_model.ConfirmReplaceBaseline() != AnswerYes)
         return;
     WindowContext& window = ParentWindow();
-    if (!window.OnPort.IsWindowsSensor()) {
+    if (!window.OnPort.IsOwnSensor()) {
         ShowErrorMessage(QStringLiteral(
             "No instrument is connected. Close the calibration dialog box and connect to an instrument."));
         return;
@@ -106,7 +106,7 @@ void CalMasterForm::FileFromButton_Click()
         return;
     }
     const InstrumentRecord& record = ParentWindow().Record;
-    if (ParentWindow().OnPort.IsWindowsSensor()) {
+    if (ParentWindow().OnPort.IsOwnSensor()) {
         QString serial;
         OperationResult opened;
         const DeviceType type = GetCalFileDeviceType(path, serial, opened);
@@ -185,7 +185,7 @@ void CalMasterForm::ToInstButton_Click()
     if (m_model.CheckSensorIdle() != AnswerYes)
         return;
     WindowContext& window = ParentWindow();
-    if (!window.OnPort.IsWindowsSensor()) {
+    if (!window.OnPort.IsOwnSensor()) {
         ShowErrorMessage(QStringLiteral("Cannot send data because no instrument is connected."));
         return;
     }

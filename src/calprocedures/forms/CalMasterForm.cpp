@@ -91,7 +91,7 @@ void CalMasterForm::LoadDialog()
     WindowContext& window = ParentWindow();
     m_model.Thresholds = RecallCalSettings();
     VsTimeCommand(window);
-    m_connectedAtLoad = window.OnPort.IsWindowsSensor();
+    m_connectedAtLoad = window.OnPort.IsOwnSensor();
     window.Companions.CalDialog = this;
     // While it is the window's calibration dialog, the dialog takes the
     // sample of every line the window's line path decodes.

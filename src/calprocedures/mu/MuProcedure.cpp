@@ -126,7 +126,7 @@ QString MuProcedure::CellText(int row, int column) const
 
 bool MuProcedure::Connected() const
 {
-    return m_session.Window.OnPort.IsWindowsSensor();
+    return m_session.Window.OnPort.IsOwnSensor();
 }
 
 void MuProcedure::ShowChannelNames()

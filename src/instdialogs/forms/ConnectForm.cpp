@@ -288,7 +288,7 @@ void ConnectForm::UpdateStatus()
     WindowContext& window = m_window;
     const bool busy = window.Record.ConnectState == ConnectBusy;
     if (!busy) {
-        if (window.OnPort.IsWindowsSensor() || window.Link().PortOpen())
+        if (window.OnPort.IsOwnSensor() || window.Link().PortOpen())
             ShowModel(window.Record.Instrument.DeviceType);
         ShowStatus(ConnectStatusText(window));
     }

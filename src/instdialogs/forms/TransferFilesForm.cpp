@@ -67,7 +67,7 @@ TransferFilesForm::~TransferFilesForm()
 
 bool TransferFilesForm::SensorThere() const
 {
-    return m_window.OnPort.IsWindowsSensor();
+    return m_window.OnPort.IsOwnSensor();
 }
 
 void TransferFilesForm::FollowSensor()

@@ -18,7 +18,7 @@ namespace {
 bool ReadBackDirectly(WindowContext& window, const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
-    if (!window.OnPort.IsWindowsSensor() || !window.Link().PortOpen())
+    if (!window.OnPort.IsOwnSensor() || !window.Link().PortOpen())
         return false;
     const ConnectStateCode before = record.ConnectState;
     record.ConnectState = ConnectBusy;
@@ -44,7 +44,7 @@ bool ReadBackDirectly(WindowContext& window, const CancellationToken& stop)
     // left it, as when it was read into directly.
     *kept = *read;
     record.CalLoaded = true;
-    return window.OnPort.IsWindowsSensor();
+    return window.OnPort.IsOwnSensor();
 }
 
 } // namespace

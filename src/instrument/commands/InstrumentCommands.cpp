@@ -12,7 +12,7 @@ DisconnectOffer OfferBeforeDisconnect(const WindowContext& window)
     const InstrumentRecord& record = window.Record;
     // The window's sensor is not on the port (a search that found nobody
     // left it open): nothing is sent to whatever is there.
-    if (!window.OnPort.IsWindowsSensor())
+    if (!window.OnPort.IsOwnSensor())
         return DisconnectOffer::None;
     if (IsFathraOrNerio(record.Instrument.DeviceType) || record.State == StateSleeping)
         return record.State == StateSampling ? DisconnectOffer::StopLogging : DisconnectOffer::None;
@@ -34,7 +34,7 @@ bool CarryOutBeforeDisconnect(WindowContext& window, DisconnectOffer offer)
 
 OperationResult StartSensor(WindowContext& window)
 {
-    while (!window.OnPort.IsWindowsSensor()) {
+    while (!window.OnPort.IsOwnSensor()) {
         // Without a connect dialog the window cannot become connected.
         if (window.View().ShowConnectDialog() == AnswerCancel)
             return {};

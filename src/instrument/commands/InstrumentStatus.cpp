@@ -182,7 +182,7 @@ bool RefreshInstrumentStatus(WindowContext& window, bool chartVisible, bool forc
     const bool redrawn = ApplyTimeouts(record, nowMs) &&
                          (force || record.State != record.ShownState || record.State == StateStarting);
     if (redrawn) {
-        ShowState(shown, record, window.Link().PortOpen(), window.OnPort.IsWindowsSensor());
+        ShowState(shown, record, window.Link().PortOpen(), window.OnPort.IsOwnSensor());
         record.ShownState = record.State;
         emit window.InstrumentStateChanged();
     }

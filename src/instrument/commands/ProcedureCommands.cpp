@@ -14,7 +14,7 @@ constexpr int FluorescenceReplyWaitMs = 10000;
 
 bool IsConnectedLumivane6(const WindowContext& window)
 {
-    return window.OnPort.IsWindowsSensor() && window.Record.Instrument.DeviceType == DeviceLumivane6;
+    return window.OnPort.IsOwnSensor() && window.Record.Instrument.DeviceType == DeviceLumivane6;
 }
 
 QString ModeLine(const CalibrationDataClass& cal, int channel, int16_t mode)

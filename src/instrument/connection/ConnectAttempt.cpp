@@ -169,7 +169,7 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
 QString ConnectStatusText(WindowContext& window)
 {
     const InstrumentRecord& record = window.Record;
-    if (window.OnPort.IsWindowsSensor())
+    if (window.OnPort.IsOwnSensor())
         return u' ' + DeviceTypeName(record.Instrument.DeviceType) + QStringLiteral(" connected");
     if (window.Link().PortOpen())
         return QStringLiteral(" Port open, no instrument");
@@ -237,7 +237,7 @@ ConnectResult ConnectToChosenPort(WindowContext& window, ConnectView& view, bool
         record.Instrument.DeviceType = chosen.DeviceType;
         record.Instrument.Model = chosen.Model;
         // The sensor on the port is the model the user named.
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
         view.UpdateStatus();
         UpdateConnectionMenus(window);
         view.CloseDialog();

@@ -253,7 +253,7 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
         messages << released.message;
     const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
     if (result == CompletionResult::Completed)
-        window.OnPort.SensorBecameWindows(record.Instrument);
+        window.OnPort.SensorBecameOwn(record.Instrument);
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         emit window.SensorIdentified(record.Instrument);
     else if (earlier && EarlierSensorOfWindowData(record, record.Instrument))

@@ -38,7 +38,7 @@ bool ReadCalibrationOfFamily(WindowContext& window);
 // Completes the connection of a window whose sensor has just been identified,
 // reading the calibration out of the sensor when asked. Sensor messages are
 // not reported meanwhile. Once completed, the sensor is the window's
-// (PortOwner::SensorBecameWindows); this is the one place an identified
+// (PortOwner::SensorBecameOwn); this is the one place an identified
 // sensor becomes so. A refusal or a stop leaves the window unconnected with
 // ConnectState idle, for the caller to close its port. What the user is
 // to be told (why it was refused, a copy that could not be kept) is added to

@@ -7,7 +7,7 @@
 ConnectionMenuState ConnectionMenusFor(const WindowContext& window)
 {
     const DeviceType type = window.Record.Instrument.DeviceType;
-    const bool connected = window.OnPort.IsWindowsSensor();
+    const bool connected = window.OnPort.IsOwnSensor();
     ConnectionMenuState state;
     state.InstrumentMenuCaption =
         type != DeviceUnknown && connected ? u'&' + DeviceTypeName(type) : QStringLiteral("&Instrument");

@@ -11,7 +11,7 @@ void DispatchInstrumentLine(WindowContext& window, const QString& line)
 {
     // Only the window's sensor's lines are its data: another device's (one
     // being probed, one the window does not keep) are shown and no more.
-    const bool windows = window.OnPort.LinesAreWindows();
+    const bool windows = window.OnPort.LinesAreOwnSensors();
     window.TerminalQueue.Add({line, windows});
     const LineTypeInfo& info = InfoOf(GetLineType(line));
     InstrumentRecord& record = window.Record;

@@ -71,14 +71,14 @@ void PortOwner::OtherSensorIdentified()
     m_state = State::OtherSensor;
 }
 
-void PortOwner::SensorBecameWindows(const InstrumentIdentity& sensor)
+void PortOwner::SensorBecameOwn(const InstrumentIdentity& sensor)
 {
     // What waited for the logs' verdict never had it: none of it reaches
     // them, raw or calibrated. In a window without logs its lines go on.
     if (LogsOpen())
         DropHeld();
     m_heldText.clear();
-    m_state = State::WindowsSensor;
+    m_state = State::OwnSensor;
     m_sensor = sensor;
     m_window.InputCounters.DroppedDataLines = 0;
 }
@@ -137,7 +137,7 @@ bool PortOwner::HoldsBackText(const QString& chunk)
 {
     switch (m_state) {
     case State::LogsSensor:
-    case State::WindowsSensor:
+    case State::OwnSensor:
         return false;
     case State::BeingProbed:
     case State::Identified:
@@ -158,12 +158,12 @@ bool PortOwner::LinesHeld() const
     return m_state == State::BeingProbed || m_state == State::Identified || m_state == State::OtherSensor;
 }
 
-bool PortOwner::LinesAreWindows() const
+bool PortOwner::LinesAreOwnSensors() const
 {
-    return m_state == State::LogsSensor || m_state == State::WindowsSensor;
+    return m_state == State::LogsSensor || m_state == State::OwnSensor;
 }
 
 bool PortOwner::LogsTakeInput() const
 {
-    return LinesAreWindows() && LogsOpen();
+    return LinesAreOwnSensors() && LogsOpen();
 }

@@ -38,13 +38,13 @@ class WindowContext;
 class PortOwner {
 public:
     enum class State {
-        Nobody,        // nobody the window knows is on the port
-        BeingProbed,   // an attempt probes the port: nobody there has said who they are
-        Identified,    // a sensor said who it is; its input waits (for the logs' verdict, or for it to
-                       // become the window's)
-        LogsSensor,    // a sensor said who it is, and the window's open logs are its own
-        OtherSensor,   // a sensor said who it is, and the window's open logs are another's
-        WindowsSensor, // the window's sensor
+        Nobody,      // nobody the window knows is on the port
+        BeingProbed, // an attempt probes the port: nobody there has said who they are
+        Identified,  // a sensor said who it is; its input waits (for the logs' verdict, or for it to
+                     // become the window's)
+        LogsSensor,  // a sensor said who it is, and the window's open logs are its own
+        OtherSensor, // a sensor said who it is, and the window's open logs are another's
+        OwnSensor,   // the window's sensor
     };
 
     explicit PortOwner(WindowContext& window) : m_window(window) {}
@@ -75,7 +75,7 @@ public:
     // The sensor on the port became the window's: a connection completed
     // with it, or the user named its model. Its data lines go on, and the
     // lines the window's queue dropped before are no loss of its.
-    void SensorBecameWindows(const InstrumentIdentity& sensor);
+    void SensorBecameOwn(const InstrumentIdentity& sensor);
     // The window's port closed, or its device went and the loss was taken:
     // nobody is on it, and what it sent that nobody claimed goes.
     void PortClosed();
@@ -94,7 +94,7 @@ public:
     // A sensor is on the port: it said who it is, or the user named it.
     bool SensorOnPort() const;
     // The sensor on the port is the window's.
-    bool IsWindowsSensor() const { return m_state == State::WindowsSensor; }
+    bool IsOwnSensor() const { return m_state == State::OwnSensor; }
     // Nobody the window knows is on the port: what it sends is shown and
     // nothing more.
     bool PortIsNobodys() const { return m_state == State::Nobody; }
@@ -112,7 +112,7 @@ public:
     bool LinesHeld() const;
     // Whether the lines the port sends now are the window's sensor's: only
     // they set the window's last samples and panels.
-    bool LinesAreWindows() const;
+    bool LinesAreOwnSensors() const;
     // Whether what the port sends now goes to the window's open logs.
     bool LogsTakeInput() const;
     // The text waiting for the logs.

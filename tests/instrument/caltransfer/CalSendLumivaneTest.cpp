@@ -176,7 +176,7 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
 
     for (const bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "asked" : "nobody to ask");
-        Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
+        Window(0).OnPort.SensorBecameOwn(Window(0).Record.Instrument);
         int questions = 0;
         CalSendOptions options;
         if (asked)
@@ -189,7 +189,7 @@ TEST_F(CalSendLumivaneTest, AReadBackThatKeepsFailingRunsAgainOnlyWhenTheCallerS
         EXPECT_FALSE(user.progressVisible());
         ExpectNothingShown();
     }
-    Window(0).OnPort.SensorBecameWindows(Window(0).Record.Instrument);
+    Window(0).OnPort.SensorBecameOwn(Window(0).Record.Instrument);
 }
 
 // The read-back is stopped half-way: the window's own calibration is neither

@@ -43,7 +43,7 @@ protected:
         {
             test.connectCalls << Slot;
             if (test.connectSucceeds)
-                Window(Slot).OnPort.SensorBecameWindows(Window(Slot).Record.Instrument);
+                Window(Slot).OnPort.SensorBecameOwn(Window(Slot).Record.Instrument);
             return test.connectAnswer;
         }
         void ShowInstrumentStatus(const InstrumentStatusControls&, bool redrawn) override

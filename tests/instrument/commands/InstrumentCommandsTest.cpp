@@ -55,7 +55,7 @@ TEST_F(InstrumentCommandsTest, StartOnAnUnconnectedWindowShowsTheConnectDialogUn
     view.show = [&] {
         ++shown;
         if (shown == 3) {
-            window.OnPort.SensorBecameWindows(window.Record.Instrument);
+            window.OnPort.SensorBecameOwn(window.Record.Instrument);
             window.Record.State = StateStopped;
         }
         return AnswerYes; // closed without connecting, twice

@@ -18,7 +18,7 @@ protected:
         window.ResetForNewWindow();
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         window.Record.LastActivityClockMs = clock.Now();
         window.Record.LastCommandClockMs = clock.Now();
     }

@@ -45,7 +45,7 @@ TEST_F(ProcedureCommandsTest, TheFluorescenceQueryWaitsForItsReply)
         OutgoingText(Slot).clear();
         record().Instrument.DeviceType = type;
         if (connected)
-            Window(Slot).OnPort.SensorBecameWindows(record().Instrument);
+            Window(Slot).OnPort.SensorBecameOwn(record().Instrument);
         else
             Window(Slot).OnPort.PortClosed();
         QElapsedTimer timer;

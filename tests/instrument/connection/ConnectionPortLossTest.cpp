@@ -269,7 +269,7 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
                    "sensor is back.")
                       .toStdString());
         EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
-        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), c.portOpen);
+        EXPECT_EQ(Window(Slot).OnPort.IsOwnSensor(), c.portOpen);
         EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
         // Nothing of the device reached the log; the logs' own sensor, found

@@ -228,7 +228,7 @@ TEST_F(ConnectionTest, ASerialNumberMismatchIsTheUsersCall)
         EXPECT_EQ(view.mismatches, QStringList{"LV120345/LV999999"});
         EXPECT_TRUE(user.questions().empty());
         const bool connected = c.outcome == ConnectOutcome::Connected;
-        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), connected);
+        EXPECT_EQ(Window(Slot).OnPort.IsOwnSensor(), connected);
         EXPECT_EQ(Window(Slot).Link().PortOpen(), connected);
         EXPECT_EQ(view.closed, connected);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
@@ -307,7 +307,7 @@ TEST_F(ConnectionTest, ACalibrationReadOutReplacesTheWindowsOnlyWhenComplete)
     EXPECT_EQ(Calibration().Changed, 0);
     EXPECT_FALSE(Record().UnsavedData);
     EXPECT_TRUE(Record().CalLoaded);
-    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
     EXPECT_EQ(CalFile, dir.filePath(WindowCopyName()));
     CalibrationDataClass copy;
     copy.SetSourceFile(CalFile);
@@ -364,7 +364,7 @@ TEST_F(ConnectionTest, ConnectingReadsTheSensorsOwnCalibration)
         EXPECT_EQ(read.DeviceType, model);
         EXPECT_EQ(read.SerialNum, serial);
         EXPECT_TRUE(Record().CalLoaded);
-        EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+        EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
         // Whoever follows the window (the status dialog) learns the sensor once.
         ASSERT_EQ(identified.size(), 1);
         EXPECT_EQ(identified[0].DeviceType, model);
@@ -447,7 +447,7 @@ TEST_F(ConnectionTest, AnOldCorvoConnectsWithACalibrationFileTheUserChooses)
             << asking.reasons[0].toStdString();
         if (choose) {
             EXPECT_EQ(result.outcome, ConnectOutcome::Connected);
-            EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+            EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
             EXPECT_EQ(Calibration().DeviceType, DeviceCCorvo);
             EXPECT_EQ(asking.mismatches, QStringList{"CV150/CV1505042"});
         } else {
@@ -472,7 +472,7 @@ TEST_F(ConnectionTest, AChosenPortOpensWithoutIdentification)
     chosen.baud = "9600";
     LoadWindowCalibration("cal/nerio2.cal");
     EXPECT_EQ(ConnectToChosenPort(Window(Slot), chosen, true).outcome, ConnectOutcome::PortOpened);
-    EXPECT_TRUE(Window(Slot).OnPort.IsWindowsSensor());
+    EXPECT_TRUE(Window(Slot).OnPort.IsOwnSensor());
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceNerio2);
     EXPECT_EQ(Record().Instrument.Model, "Nerio-2");
     EXPECT_EQ(Record().BaudRate, 9600);
@@ -595,7 +595,7 @@ TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
         EXPECT_EQ(windowView.steps, c.steps);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.messages, c.told);
-        EXPECT_EQ(Window(Slot).OnPort.IsWindowsSensor(), c.outcome == ConnectOutcome::Connected);
+        EXPECT_EQ(Window(Slot).OnPort.IsOwnSensor(), c.outcome == ConnectOutcome::Connected);
         EXPECT_EQ(Record().Instrument.DeviceType, c.windowModel);
         EXPECT_EQ(!Record().Files.LoadedDatFile.isEmpty(), c.fileShown);
         ClosePort(Window(Slot));

@@ -175,7 +175,7 @@ TEST(SensorChangeTest, APortOpenedWithoutIdentificationForAnotherModelTakesTheWi
         EXPECT_EQ(view.asked, c.asked);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.messages, c.told);
-        EXPECT_EQ(window.OnPort.IsWindowsSensor(), c.outcome == ConnectOutcome::PortOpened);
+        EXPECT_EQ(window.OnPort.IsOwnSensor(), c.outcome == ConnectOutcome::PortOpened);
         EXPECT_EQ(window.Link().PortOpen(), c.outcome == ConnectOutcome::PortOpened);
         EXPECT_EQ(record.Instrument.DeviceType, c.windowModel);
         window.SetView(nullptr);

@@ -54,7 +54,7 @@ TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
                 SCOPED_TRACE(std::string(c.kind) + (windows ? "" : ", probed"));
                 window.ResetForNewWindow();
                 if (windows)
-                    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+                    window.OnPort.SensorBecameOwn(window.Record.Instrument);
                 else
                     window.OnPort.AttemptBegun();
                 InstrumentRecord& record = window.Record;
@@ -64,7 +64,7 @@ TEST(LineDispatchTest, EachLineTypeGoesWhereItBelongs)
                 ASSERT_EQ(window.TerminalQueue.size(), 1);
                 const TerminalLine shown = window.TerminalQueue.GetNext();
                 EXPECT_EQ(shown.Text, c.line);
-                EXPECT_EQ(shown.OfWindowsSensor, windows);
+                EXPECT_EQ(shown.OfOwnSensor, windows);
                 EXPECT_EQ(window.Queue.size(), c.queued ? 1 : 0);
                 EXPECT_EQ(record.LastDataTime > 0, c.marksDataTime && windows);
                 EXPECT_EQ(record.DownloadLineCount, downloading && c.countsDownload ? 1 : 0);

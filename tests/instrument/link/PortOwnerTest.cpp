@@ -74,8 +74,8 @@ const char* StateName(State state)
         return "LogsSensor";
     case State::OtherSensor:
         return "OtherSensor";
-    case State::WindowsSensor:
-        return "WindowsSensor";
+    case State::OwnSensor:
+        return "OwnSensor";
     }
     return "?";
 }
@@ -145,7 +145,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(FreshWindow());
         ASSERT_NO_FATAL_FAILURE(OpenRawLog());
-        OnPort().SensorBecameWindows(ACorvo());
+        OnPort().SensorBecameOwn(ACorvo());
         Tick(Line(1));
         QueuedLines();
         TerminalLines();
@@ -169,7 +169,7 @@ protected:
     {
         QList<bool> marks;
         while (window.TerminalQueue.size() > 0)
-            marks << window.TerminalQueue.GetNext().OfWindowsSensor;
+            marks << window.TerminalQueue.GetNext().OfOwnSensor;
         return marks;
     }
 
@@ -189,7 +189,7 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         SensorSaidWhoItIs,
         OwnSensorIdentified,
         OtherSensorIdentified,
-        SensorBecameWindows,
+        SensorBecameOwn,
         PortClosed, // the program closes the port
         AttemptOver,
         LogsClosed, // File > Close
@@ -216,8 +216,7 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         {State::Nobody, Event::SensorSaidWhoItIs, State::Nobody, one, {}, false, false, false},
         {State::Nobody, Event::OwnSensorIdentified, State::Nobody, one, {}, false, false, false},
         {State::Nobody, Event::OtherSensorIdentified, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::SensorBecameWindows, State::WindowsSensor, oneThree, QueuedOf({3}), true, true,
-         true},
+        {State::Nobody, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true, true},
         {State::Nobody, Event::PortClosed, State::Nobody, one, {}, false, false, false},
         {State::Nobody, Event::AttemptOver, State::Nobody, one, {}, false, false, false},
         {State::Nobody, Event::LogsClosed, State::Nobody, one, {}, false, false, false},
@@ -232,8 +231,8 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         {State::BeingProbed, Event::OtherSensorIdentified, State::BeingProbed, one, QueuedOf({2, 3}), false,
          false, false},
         // Never judged the logs' own, nothing of what waited reaches them.
-        {State::BeingProbed, Event::SensorBecameWindows, State::WindowsSensor, oneThree, QueuedOf({3}), true,
-         true, true},
+        {State::BeingProbed, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
+         true},
         {State::BeingProbed, Event::PortClosed, State::Nobody, one, {}, false, false, false},
         {State::BeingProbed, Event::AttemptOver, State::Nobody, one, {}, false, false, false},
         {State::BeingProbed, Event::LogsClosed, State::BeingProbed, one, QueuedOf({3}), false, true, false},
@@ -246,8 +245,8 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
          true},
         {State::Identified, Event::OtherSensorIdentified, State::OtherSensor, one, QueuedOf({3}), false,
          false, false},
-        {State::Identified, Event::SensorBecameWindows, State::WindowsSensor, oneThree, QueuedOf({3}), true,
-         true, true},
+        {State::Identified, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
+         true},
         {State::Identified, Event::PortClosed, State::Nobody, one, {}, false, false, false},
         // Known still (a loss names it), with nothing of it kept.
         {State::Identified, Event::AttemptOver, State::Identified, one, QueuedOf({3}), false, false, false},
@@ -262,8 +261,8 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
          true},
         {State::LogsSensor, Event::OtherSensorIdentified, State::LogsSensor, all, QueuedOf({2, 3}), true,
          true, true},
-        {State::LogsSensor, Event::SensorBecameWindows, State::WindowsSensor, all, QueuedOf({2, 3}), true,
-         true, true},
+        {State::LogsSensor, Event::SensorBecameOwn, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
+         true},
         {State::LogsSensor, Event::PortClosed, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
         {State::LogsSensor, Event::AttemptOver, State::LogsSensor, all, QueuedOf({2, 3}), true, true, true},
         {State::LogsSensor, Event::LogsClosed, State::Identified, oneTwo, QueuedOf({2, 3}), false, true,
@@ -278,8 +277,8 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
          false, false},
         {State::OtherSensor, Event::OtherSensorIdentified, State::OtherSensor, one, QueuedOf({2, 3}), false,
          false, false},
-        {State::OtherSensor, Event::SensorBecameWindows, State::WindowsSensor, oneThree, QueuedOf({3}), true,
-         true, true},
+        {State::OtherSensor, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
+         true},
         {State::OtherSensor, Event::PortClosed, State::Nobody, one, {}, false, false, false},
         {State::OtherSensor, Event::AttemptOver, State::OtherSensor, one, QueuedOf({2, 3}), false, false,
          false},
@@ -287,24 +286,21 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         // become the window's.
         {State::OtherSensor, Event::LogsClosed, State::Identified, one, QueuedOf({3}), false, true, false},
         // The window's sensor.
-        {State::WindowsSensor, Event::AttemptBegun, State::BeingProbed, oneTwo, QueuedOf({2, 3}), false, true,
+        {State::OwnSensor, Event::AttemptBegun, State::BeingProbed, oneTwo, QueuedOf({2, 3}), false, true,
          false},
         // Opened outside an attempt: the line already in the raw log stays
         // queued for the tick, and whoever is there has yet to be named.
-        {State::WindowsSensor, Event::PortOpened, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
-        {State::WindowsSensor, Event::SensorSaidWhoItIs, State::WindowsSensor, all, QueuedOf({2, 3}), true,
-         true, true},
-        {State::WindowsSensor, Event::OwnSensorIdentified, State::WindowsSensor, all, QueuedOf({2, 3}), true,
-         true, true},
-        {State::WindowsSensor, Event::OtherSensorIdentified, State::WindowsSensor, all, QueuedOf({2, 3}),
-         true, true, true},
-        {State::WindowsSensor, Event::SensorBecameWindows, State::WindowsSensor, all, QueuedOf({2, 3}), true,
-         true, true},
-        {State::WindowsSensor, Event::PortClosed, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
-        {State::WindowsSensor, Event::AttemptOver, State::WindowsSensor, all, QueuedOf({2, 3}), true, true,
+        {State::OwnSensor, Event::PortOpened, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
+        {State::OwnSensor, Event::SensorSaidWhoItIs, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
          true},
-        {State::WindowsSensor, Event::LogsClosed, State::WindowsSensor, oneTwo, QueuedOf({2, 3}), true, true,
+        {State::OwnSensor, Event::OwnSensorIdentified, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
          true},
+        {State::OwnSensor, Event::OtherSensorIdentified, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
+         true},
+        {State::OwnSensor, Event::SensorBecameOwn, State::OwnSensor, all, QueuedOf({2, 3}), true, true, true},
+        {State::OwnSensor, Event::PortClosed, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
+        {State::OwnSensor, Event::AttemptOver, State::OwnSensor, all, QueuedOf({2, 3}), true, true, true},
+        {State::OwnSensor, Event::LogsClosed, State::OwnSensor, oneTwo, QueuedOf({2, 3}), true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(StateName(c.from)) + ", event " + std::to_string(int(c.event)));
@@ -327,7 +323,7 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
             if (c.from == State::OtherSensor)
                 OnPort().OtherSensorIdentified();
             break;
-        case State::WindowsSensor:
+        case State::OwnSensor:
             break;
         }
         ASSERT_EQ(OnPort().Current(), c.from);
@@ -349,8 +345,8 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         case Event::OtherSensorIdentified:
             OnPort().OtherSensorIdentified();
             break;
-        case Event::SensorBecameWindows:
-            OnPort().SensorBecameWindows(ACorvo());
+        case Event::SensorBecameOwn:
+            OnPort().SensorBecameOwn(ACorvo());
             break;
         case Event::PortClosed:
             ClosePort(window);
@@ -395,14 +391,14 @@ TEST_F(PortOwnerTest, EachStateSaysWhoIsOnThePort)
         {State::Identified, true, false, false, "AV150542"},
         {State::LogsSensor, true, false, false, "AV150542"},
         {State::OtherSensor, true, false, false, "AV150542"},
-        {State::WindowsSensor, true, true, false, "AV150542"},
+        {State::OwnSensor, true, true, false, "AV150542"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(StateName(c.state));
         ASSERT_NO_FATAL_FAILURE(FreshWindow());
         ASSERT_NO_FATAL_FAILURE(OpenRawLog());
-        if (c.state == State::WindowsSensor) {
-            OnPort().SensorBecameWindows(ACorvo());
+        if (c.state == State::OwnSensor) {
+            OnPort().SensorBecameOwn(ACorvo());
         } else {
             ASSERT_NO_FATAL_FAILURE(AttemptOpensThePort());
             if (c.state != State::BeingProbed && c.state != State::Nobody)
@@ -416,7 +412,7 @@ TEST_F(PortOwnerTest, EachStateSaysWhoIsOnThePort)
         }
         ASSERT_EQ(OnPort().Current(), c.state);
         EXPECT_EQ(OnPort().SensorOnPort(), c.sensorOnPort);
-        EXPECT_EQ(OnPort().IsWindowsSensor(), c.windowsSensor);
+        EXPECT_EQ(OnPort().IsOwnSensor(), c.windowsSensor);
         EXPECT_EQ(OnPort().PortIsNobodys(), c.nobodys);
         EXPECT_EQ(OnPort().Sensor().Serial, c.serial);
         OnPort().Reset();
@@ -548,7 +544,7 @@ TEST_F(PortOwnerTest, TheLinesOfASensorBeingProbedWaitForItWithOrWithoutLogs)
         EXPECT_TRUE(OnPort().OwnSensorIdentified().ok);
         EXPECT_TRUE(window.Record.UnsavedData);
         EXPECT_EQ(TickTakesLiveLines(), c.takenOnceTheLogsOwn);
-        OnPort().SensorBecameWindows(ACorvo());
+        OnPort().SensorBecameOwn(ACorvo());
         EXPECT_TRUE(TickTakesLiveLines());
         EXPECT_EQ(QueuedLines(), QueuedOf({1}));
         OnPort().AttemptOver();
@@ -615,7 +611,7 @@ TEST_F(PortOwnerTest, APortNobodyAnsweredOnIsNobodysUntilSomebodyIsKnown)
          {Queued(5)},
          true,
          true,
-         State::WindowsSensor,
+         State::OwnSensor,
          {}},
         {"the logs closed, then the next attempt",
          End::LogsClosedFirst,
@@ -668,7 +664,7 @@ TEST_F(PortOwnerTest, APortNobodyAnsweredOnIsNobodysUntilSomebodyIsKnown)
             break;
         case End::SensorNamed:
             ASSERT_NO_FATAL_FAILURE(OpenPortOne());
-            OnPort().SensorBecameWindows(ACorvo());
+            OnPort().SensorBecameOwn(ACorvo());
             break;
         case End::LogsClosedFirst:
             CloseLogsAsTheWindowDoes();

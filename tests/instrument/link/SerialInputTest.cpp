@@ -369,7 +369,7 @@ TEST_F(SerialInputTest, EverySlotHasItsOwnInputAndOnlyMainWindowSlotsExist)
     other.ResetForNewWindow();
     other.Link().SetCommPort(2);
     other.Link().SetPortOpen(true);
-    other.OnPort.SensorBecameWindows(other.Record.Instrument);
+    other.OnPort.SensorBecameOwn(other.Record.Instrument);
     AsFake(other.Link()).Receive("Slee");
     Tick("Ready\r\nSto");
     ProcessSerialInput(Window(5));

@@ -44,7 +44,7 @@ protected:
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
         // The window's own sensor is on the port (PortOwner.h).
-        window.OnPort.SensorBecameWindows(window.Record.Instrument);
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
     }
     void TearDown() override { window.ResetForNewWindow(); }
 

@@ -28,7 +28,7 @@ TEST(SerialInputWithSensorTest, AStreamingSensorReachesTheQueuesTheLogAndTheMess
     port.SetSettings("19200,N,8,1");
     port.SetPortOpen(true);
     port.ClearInput();
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     QTemporaryDir folder;
     const QString path = folder.filePath("untitled13.raw");
     auto log = std::make_shared<LogFile>(path);

@@ -119,7 +119,7 @@ TEST(SerialPortsTest, ClosePortLeavesTheWindowUnconnected)
     QString error;
     ASSERT_EQ(OpenPort(window, 1, 9600, error), 0);
     window.Record.CommPort = 1;
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
     window.Record.State = StateSampling;
     ClosePort(Window(2));
     EXPECT_FALSE(window.Link().PortOpen());

@@ -24,7 +24,7 @@ void MarkConnected(int window, DeviceType deviceType)
     record.Instrument.DeviceType = deviceType;
     record.Instrument.Model = DeviceTypeName(deviceType);
     record.State = StateStopped;
-    Window(window).OnPort.SensorBecameWindows(record.Instrument);
+    Window(window).OnPort.SensorBecameOwn(record.Instrument);
 }
 
 void ConnectOnPort(WindowContext& window, int port)
@@ -32,7 +32,7 @@ void ConnectOnPort(WindowContext& window, int port)
     window.Link().SetCommPort(int16_t(port));
     window.Link().SetPortOpen(true);
     window.Record.CommPort = int16_t(port);
-    window.OnPort.SensorBecameWindows(window.Record.Instrument);
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
 }
 
 void StoreReply(int window, const QStringList& lines)

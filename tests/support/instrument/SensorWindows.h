@@ -24,7 +24,7 @@ class WindowContext;
 void ResetWindow(int window);
 
 // The record of a window connected to a sensor of that type: the sensor is
-// the window's (PortOwner::SensorBecameWindows).
+// the window's (PortOwner::SensorBecameOwn).
 void MarkConnected(int window, DeviceType deviceType);
 
 // The window connected on its link's port (a fake link, see
