@@ -49,6 +49,7 @@ void WindowContext::ResetForNewWindow()
     InputScan = {};
     OnPort.Reset();
     fReportErrors = true;
+    OperationSensor.reset();
     StatusControls = {};
     ReadOut = {};
     VerifyProgress = {};
