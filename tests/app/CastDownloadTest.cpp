@@ -225,38 +225,52 @@ TEST_P(CastDownloadTest, ANameGivenToAPipeDuringTheQuestionIsRefusedBeforeAnyCas
     ExpectOutOfDownloadMode();
 }
 
-// Download with no cast selected: the user selected casts and took the
-// selection back, or selected and then loaded the directory of an emptied
-// memory. The status says so rather than that a transfer completed, no file
-// is made, and the sensor is told to stop all the same.
-TEST_P(CastDownloadTest, NothingSelectedSaysSoAndWritesNoFile)
+// Download takes the selected casts, so it is enabled only while one is
+// selected: not once the user took the selection back, nor once the list
+// was emptied (the directory of a memory emptied meanwhile loaded, or the
+// dialog's own Delete All), whatever was selected before. Pressed then, it
+// sends the sensor nothing (not even "stop"), writes no file and leaves the
+// status line as it was.
+TEST_P(CastDownloadTest, DownloadIsEnabledOnlyWhileACastIsSelected)
 {
-    const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
-    for (const bool castsInMemory : {true, false}) {
-        SCOPED_TRACE(castsInMemory ? "casts in memory" : "emptied memory");
+    enum class Emptied { SelectionTakenBack, MemoryEmptiedMeanwhile, DeleteAll };
+    for (const Emptied emptied :
+         {Emptied::SelectionTakenBack, Emptied::MemoryEmptiedMeanwhile, Emptied::DeleteAll}) {
+        SCOPED_TRACE(static_cast<int>(emptied));
         Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
         TransferFilesForm* form = OpenLoaded();
         ASSERT_TRUE(form);
         auto* list = form->findChild<QTreeWidget*>("DirList");
+        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
         list->selectAll();
-        if (castsInMemory) {
+        EXPECT_TRUE(Button(form, "transfer_button")->isEnabled());
+        switch (emptied) {
+        case Emptied::SelectionTakenBack:
             list->clearSelection();
-        } else {
+            break;
+        case Emptied::MemoryEmptiedMeanwhile:
             Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({}); });
             Button(form, "RefreshButton")->click();
-            ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+            break;
+        case Emptied::DeleteAll:
+            user.QueueAnswers({AnswerYes});
+            Button(form, "ClearButton")->click();
+            ASSERT_EQ(user.questions().size(), 1u);
+            user.ClearRecords();
+            break;
         }
-        EXPECT_EQ(list->topLevelItemCount(), castsInMemory ? 2 : 0);
-        ASSERT_TRUE(Button(form, "transfer_button")->isEnabled());
-        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
-        const qsizetype stopsBefore = Sim().Commands().count(abort);
+        ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+        EXPECT_EQ(list->topLevelItemCount(), emptied == Emptied::SelectionTakenBack ? 2 : 0);
+        EXPECT_FALSE(Button(form, "transfer_button")->isEnabled());
+        const QStringList heard = Sim().Commands();
         Button(form, "transfer_button")->click();
-        EXPECT_EQ(Label(form, "Status"), "No Cast Selected");
+        EXPECT_EQ(Window(0).OutgoingText, QString());
+        EXPECT_EQ(Label(form, "Status"), " Loaded");
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+        EXPECT_TRUE(user.questions().empty());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
-        EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
-        ExpectOutOfDownloadMode();
-        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().count(abort) > stopsBefore; }, 2s));
+        EXPECT_FALSE(InstInfo(0).Downloading);
+        EXPECT_EQ(Sim().Commands(), heard);
         delete form;
     }
 }

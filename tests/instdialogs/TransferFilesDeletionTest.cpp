@@ -122,7 +122,7 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     Button(form, "ClearButton")->click();
 
     ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions().front().text, "Permanently delete cast 5?");
+    EXPECT_EQ(user.questions().front().text, "Permanently delete cast 5 from the Lumivane-6?");
     EXPECT_EQ(user.questions().front().captions, (QStringList{"Delete", "Don't Delete", ""}));
     EXPECT_TRUE(sensors.TakeReceived(0).startsWith("DELCAST, 5\rYES\r"));
     EXPECT_EQ(CastsIn(sim), (QList<SimulatedCast>{{1, 5}, {2, 3}}));
@@ -310,7 +310,7 @@ TEST_F(TransferFilesDeletionTest, NoCastOrSilenceIsReportedAndEndsTheDeletionWit
     List(form)->topLevelItem(0)->setSelected(false);
     user.QueueAnswers({AnswerYes});
     Button(form, "ClearButton")->click();
-    EXPECT_EQ(user.questions().back().text, "Permanently delete 2 casts?");
+    EXPECT_EQ(user.questions().back().text, "Permanently delete 2 casts from the Nerio-4?");
     EXPECT_EQ(user.messages(),
               QStringList{"Cast 2 was not deleted: the sensor answered that it has no such cast."});
     EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
@@ -363,8 +363,9 @@ TEST_F(TransferFilesDeletionTest, DeletingEveryCastClearsTheMemoryWithTheFamilys
         user.QueueAnswers({AnswerYes});
         sensors.TakeReceived(0);
         Button(form, "ClearButton")->click();
-        EXPECT_EQ(user.questions().back().text,
-                  "Permanently delete all data and reset the cast number counter?");
+        EXPECT_EQ(user.questions().back().text, "Permanently delete all data from the " +
+                                                    DeviceTypeName(c.type) +
+                                                    " and reset its cast number counter?");
         EXPECT_TRUE(sensors.TakeReceived(0).startsWith(c.clearing));
         EXPECT_TRUE(user.messages().isEmpty());
         ASSERT_TRUE(WaitLoaded(form));
