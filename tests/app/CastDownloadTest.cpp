@@ -275,6 +275,83 @@ TEST_P(CastDownloadTest, DownloadIsEnabledOnlyWhileACastIsSelected)
     }
 }
 
+// A download refused before the sensor was asked for anything no longer
+// reads as the earlier download's "Transfer Complete": a check that
+// refuses it says "Transfer Failed" beside its message, and the overwrite
+// question answered Cancel says "Transfer Cancelled".
+TEST_P(CastDownloadTest, ARefusedDownloadNoLongerReadsAsTheEarlierOnesEnd)
+{
+    enum class Refusal { SensorSampling, NoSuchFolder, AFolderInACastFilesPlace, OverwriteCancelled };
+    const struct {
+        Refusal refusal;
+        QString status;
+        QStringList told;
+        QStringList asked;
+    } cases[] = {
+        {Refusal::SensorSampling,
+         "Transfer Failed",
+         {"Downloading cannot begin if the instrument is already sending data.  Use the Stop command before "
+          "proceeding."},
+         {}},
+        {Refusal::NoSuchFolder,
+         "Transfer Failed",
+         {"The file path could not be found.  Specify a valid path."},
+         {}},
+        {Refusal::AFolderInACastFilesPlace,
+         "Transfer Failed",
+         {Base() + "1.raw is a folder, not a file: nothing was written."},
+         {}},
+        {Refusal::OverwriteCancelled,
+         "Transfer Cancelled",
+         {},
+         {"2 raw files and 2 calibrated files already exist.  Overwrite them?"}},
+    };
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    DownloadAll(form);
+    ASSERT_EQ(Label(form, "Status"), "Transfer Complete");
+    // The download's end ("stop") has reached the sensor.
+    ASSERT_TRUE(PollUntil([] { return Window(0).OutgoingText.isEmpty(); }, 10s));
+    ASSERT_TRUE(Sim().WaitForCommand(GetParam() == DeviceLumivane6 ? "stop" : "\x03", 10s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.refusal));
+        user.ClearRecords();
+        QString base = Base();
+        QDir aside(folder.path());
+        switch (c.refusal) {
+        case Refusal::SensorSampling:
+            InstInfo(0).State = StateSampling;
+            break;
+        case Refusal::NoSuchFolder:
+            base = folder.filePath("gone/Run");
+            break;
+        case Refusal::AFolderInACastFilesPlace:
+            ASSERT_TRUE(aside.rename("Run1.raw", "kept1.raw"));
+            ASSERT_TRUE(aside.mkdir("Run1.raw"));
+            break;
+        case Refusal::OverwriteCancelled:
+            user.QueueAnswers({AnswerCancel});
+            break;
+        }
+        const QStringList heard = Sim().Commands();
+        form->findChild<QTreeWidget*>("DirList")->selectAll();
+        form->findChild<QLineEdit*>("FileName_text")->setText(base);
+        Button(form, "transfer_button")->click();
+        EXPECT_EQ(Label(form, "Status"), c.status);
+        EXPECT_EQ(user.messages(), c.told);
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        EXPECT_EQ(Window(0).OutgoingText, QString());
+        EXPECT_EQ(Sim().Commands(), heard);
+        // Put back for the next case.
+        if (c.refusal == Refusal::SensorSampling)
+            InstInfo(0).State = StateStopped;
+        if (c.refusal == Refusal::AFolderInACastFilesPlace) {
+            ASSERT_TRUE(aside.rmdir("Run1.raw"));
+            ASSERT_TRUE(aside.rename("kept1.raw", "Run1.raw"));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
                          [](const auto& info) {
                              return info.param == DeviceLumivane6 ? "Lumivane6" : "Nerio4";
