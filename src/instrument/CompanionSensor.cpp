@@ -2,7 +2,7 @@
 
 #include "instrument/WindowContext.h"
 
-CompanionSensor::CompanionSensor(const WindowContext& window) : m_window(window)
+CompanionSensor::CompanionSensor(const WindowContext& window) : m_window(&window)
 {
     if (window.OnPort.IsOwnSensor())
         m_sensor = window.OnPort.Sensor();
@@ -10,7 +10,7 @@ CompanionSensor::CompanionSensor(const WindowContext& window) : m_window(window)
 
 bool CompanionSensor::There() const
 {
-    return m_sensor && m_window.OnPort.IsOwnSensor(*m_sensor);
+    return m_sensor && m_window->OnPort.IsOwnSensor(*m_sensor);
 }
 
 QString CompanionSensor::Name() const
@@ -24,7 +24,7 @@ QString CompanionSensor::AbsenceText() const
         return QStringLiteral("No sensor was connected to the window when this dialog opened.");
     if (There())
         return QString();
-    const PortOwner& onPort = m_window.OnPort;
+    const PortOwner& onPort = m_window->OnPort;
     if (onPort.IsOwnSensor())
         return QStringLiteral("This dialog belongs to the ") + Name() +
                QStringLiteral("; the window now holds another sensor, the ") + SensorName(onPort.Sensor()) +

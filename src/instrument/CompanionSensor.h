@@ -43,7 +43,7 @@ public:
     QString AbsenceText() const;
 
 private:
-    const WindowContext& m_window;
+    const WindowContext* m_window;
     std::optional<InstrumentIdentity> m_sensor;
 };
 

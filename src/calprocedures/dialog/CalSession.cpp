@@ -60,7 +60,8 @@ bool RequestCollectionSample(CalSession& session, double pauseSeconds)
             if (pauseSeconds > 0)
                 session.IdleSeconds(pauseSeconds);
             session.Queue.Clear();
-            if (!SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), session.Window))
+            if (session.Sensor().Gone() ||
+                !SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), session.Window))
                 session.RequestStop();
             if (session.WaitForCommandResponse(CollectionWaitSeconds))
                 return true;
