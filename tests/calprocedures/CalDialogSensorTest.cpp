@@ -29,6 +29,7 @@
 #include "processing/LineDecoder.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
+#include "support/FormCheck.h"
 #include "support/ManualSteadyClock.h"
 #include "support/SimulatedSensorConversation.h"
 #include "support/TestEnvironment.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -312,6 +314,17 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
             EXPECT_EQ(Button(name)->isEnabled(), row.asks) << name;
         EXPECT_TRUE(dialog->SSTab()->isTabVisible(OffsetTabIndex));
         EXPECT_EQ(told.size(), row.lossTold ? 1 : 0);
+        if (row.happening == Happening::OtherSensorAfterDisconnect ||
+            row.happening == Happening::LossWhileIdle) {
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_EQ(LayoutFaults(dialog), QStringList());
+            const QString picture = row.happening == Happening::LossWhileIdle
+                                        ? "CalMasterForm_sensor_gone"
+                                        : "CalMasterForm_another_sensor";
+            EXPECT_FALSE(SaveFormPicture(dialog, picture).isEmpty());
+            dialog->hide();
+        }
 
         // What the sensors hear while every button is pressed.
         heardBy.clear();
