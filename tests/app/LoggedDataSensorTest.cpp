@@ -313,4 +313,44 @@ TEST_F(LoggedDataSensorTest, TheDialogAsksOnlyTheSensorItWasOpenedForWhileItIsTh
     }
 }
 
+// Get Data From Instrument lists the memory of the sensor the window has
+// now: with no sensor it brings the open dialog forward (saying its sensor
+// is not connected), or offers the connect dialog and opens none; the
+// dialog another sensor left gives way to one for the window's.
+TEST_F(LoggedDataSensorTest, GetDataOpensTheDialogOfTheSensorTheWindowHasNow)
+{
+    ASSERT_TRUE(StartWithA());
+    QPointer<TransferFilesForm> forA = OpenForA();
+    ASSERT_TRUE(forA);
+    Disconnect();
+
+    TransferCommand(Window(Slot), nullptr);
+    EXPECT_EQ(view.connectDialogs, 0);
+    EXPECT_EQ(Window(Slot).Companions.Download.data(), forA.data());
+    EXPECT_EQ(Label(forA, "Status"), "The Nerio-2 N20107 is not connected.");
+    forA->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(forA);
+    TransferCommand(Window(Slot), nullptr);
+    EXPECT_EQ(view.connectDialogs, 1);
+    EXPECT_FALSE(Window(Slot).Companions.Download);
+
+    ASSERT_TRUE(Connect(1));
+    forA = OpenForA();
+    ASSERT_TRUE(forA);
+    Disconnect();
+    ASSERT_TRUE(Connect(2));
+    const qsizetype aHeard = a->Commands().size();
+    TransferCommand(Window(Slot), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forA);
+    auto* forB = qobject_cast<TransferFilesForm*>(Window(Slot).Companions.Download.data());
+    ASSERT_TRUE(forB);
+    ASSERT_TRUE(PollUntil([&] { return Label(forB, "Status") == " Loaded"; }, 10s));
+    EXPECT_EQ(forB->windowTitle(), "Lumivane-2 Logged Data");
+    EXPECT_EQ(Casts(forB), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(a->Commands().size(), aHeard);
+    EXPECT_EQ(view.connectDialogs, 1);
+}
+
 } // namespace
