@@ -8,9 +8,11 @@
 // Instrument and To Instrument (their actions run where the buttons are
 // disabled), and the runs of the dark offsets and of the mu procedure's
 // gain search (started even where their buttons are disabled, as a click
-// would start them, and stopped once a sensor was asked something). The
-// window's link is the in-memory one, each sensor answers as it would, and
-// the steady clock runs a hundred times as fast.
+// would start them, and stopped once a sensor was asked something); and
+// whether a data line of the window's sensor reaches the dialog, and
+// closing the dialog sends anything. The window's link is the in-memory
+// one, each sensor answers as it would, and the steady clock runs a hundred
+// times as fast.
 
 #include "calibration/CalibrationDataClass.h"
 #include "calprocedures/forms/CalMasterForm.h"
@@ -305,6 +307,18 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
                                        ? QStringList{"a-Corvo AV150501"}
                                        : QStringList());
 
+        // A data line of the sensor the window has now reaches the dialog
+        // only when that sensor is the dialog's.
+        if (Window(Slot).OnPort.IsOwnSensor()) {
+            const SensorConversation& sending = Window(Slot).Link().CommPort() == 1 ? a : b;
+            AsFake(Window(Slot).Link()).Receive((sending.DataLine(0, 0, false) + "\r\n").toLatin1());
+            ASSERT_TRUE(PollUntil(
+                [] { return Window(Slot).Link().InBufferCount() == 0 && Window(Slot).Queue.size() == 0; },
+                5s));
+            EXPECT_EQ(dialog->Run().Queue.size(), row.asks ? 1 : 0);
+            dialog->Run().Queue.Clear();
+        }
+
         // What the dialog shows.
         EXPECT_EQ(Text("SensorNote"), row.note);
         if (const auto* note = dialog->findChild<QLabel*>("SensorNote")) {
@@ -350,7 +364,11 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
         for (const char* name : {"GetInstCalButton", "ToInstButton", "OffsetStartButton", "GainStartButton"})
             EXPECT_EQ(Button(name)->isEnabled(), row.asks) << name << " after the run";
 
+        // Closing sets only the dialog's own sensor back to normal
+        // operation.
+        Window(Slot).OutgoingText.clear();
         dialog->Unload();
+        EXPECT_EQ(Window(Slot).OutgoingText.isEmpty(), !row.asks);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CloseRawLog(Window(Slot).Record.Files);
         CloseDatLog(Window(Slot).Record.Files);
