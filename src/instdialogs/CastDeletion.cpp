@@ -116,7 +116,6 @@ CastDeletionOutcome DeleteCasts(WindowContext& window, const CompanionSensor& se
                                 const CancellationToken& stop, const CastDeletionSteps& steps)
 {
     QuietSensorMessages quiet(window);
-    const CompanionOperation operation(window, sensor);
     CastDeletionOutcome outcome;
     int unreadable = 0;
     for (const CastToDelete& cast : casts) {

@@ -242,6 +242,7 @@ TEST_P(CastDownloadTest, DownloadIsEnabledOnlyWhileACastIsSelected)
         ASSERT_TRUE(form);
         auto* list = form->findChild<QTreeWidget*>("DirList");
         form->findChild<QLineEdit*>("FileName_text")->setText(Base());
+        EXPECT_FALSE(Button(form, "transfer_button")->isEnabled()); // as it opened
         list->selectAll();
         EXPECT_TRUE(Button(form, "transfer_button")->isEnabled());
         switch (emptied) {

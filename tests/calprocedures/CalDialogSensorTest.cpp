@@ -38,6 +38,7 @@
 #include "support/instrument/ConnectionFixture.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
+#include "util/SteadyClock.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -290,9 +291,11 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
             break;
         case Happening::LossWhileRunning: {
             heardBy.clear();
-            afterTick = [this] {
+            int64_t lostAt = 0;
+            afterTick = [this, &lostAt] {
                 if (!heardBy.value(1).isEmpty()) {
                     AsFake(Window(Slot).Link()).Vanish();
+                    lostAt = SteadyClockMs();
                     afterTick = nullptr;
                 }
             };
@@ -300,6 +303,8 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
             afterTick = nullptr;
             ASSERT_FALSE(told.isEmpty());
             EXPECT_EQ(dialog->findChild<QLabel*>("OffsetMessage")->text(), "Measurements interrupted.");
+            // At once, not once the sample it waited for was 2 s overdue.
+            EXPECT_LT(SteadyClockMs() - lostAt, 1000);
             break;
         }
         }
@@ -350,6 +355,7 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
         }
         RunAndStop("OffsetStartButton", "OffsetStopButton");
         Button("MuStartGainsButton")->click();
+        EXPECT_EQ(Button("MuFindGainsButton")->isEnabled(), row.asks);
         RunAndStop("MuFindGainsButton", "MuStopButton");
         EXPECT_EQ(user.messages(), row.told);
         EXPECT_EQ(Text("OffsetMessage"), "Measurements interrupted.");

@@ -104,7 +104,7 @@ RawSampleOutcome CalProcedureRun::RequestSample(double seconds, int retries)
     int tries = 0;
     for (;;) {
         Queue.Clear();
-        if (StopWhenSensorGone() || !SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), m_window))
+        if (!SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), m_window))
             RequestCancel();
         if (CancelRequested())
             return RawSampleOutcome::NoSample;

@@ -60,8 +60,7 @@ bool RequestCollectionSample(CalSession& session, double pauseSeconds)
             if (pauseSeconds > 0)
                 session.IdleSeconds(pauseSeconds);
             session.Queue.Clear();
-            if (session.Sensor().Gone() ||
-                !SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), session.Window))
+            if (!SendInstrumentCommand(QStringLiteral("GETRAWSAMPLE"), session.Window))
                 session.RequestStop();
             if (session.WaitForCommandResponse(CollectionWaitSeconds))
                 return true;
