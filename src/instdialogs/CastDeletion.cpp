@@ -37,8 +37,6 @@ CastResult DeleteOneCast(WindowContext& window, const CompanionSensor& sensor, i
                          const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
-    if (!sensor.There())
-        return CastResult::SensorGone;
     if (!SendInstrumentCommand(QStringLiteral("DELCAST"), window, QStringLiteral(", %1").arg(number)))
         return CastResult::NotSent;
     const int64_t sent = SteadyClockMs();
@@ -82,10 +80,9 @@ bool ClearMemory(WindowContext& window, const CompanionSensor& sensor, const Can
                  const CastDeletionSteps& steps)
 {
     const DeviceType type = window.Record.Instrument.DeviceType;
-    if (!sensor.There())
-        return false;
     steps.status(QStringLiteral("Clearing memory"));
     QueueToInstrument(window, ClearLogText(type));
+    // The answer goes to the sensor that asked for it, or to nobody.
     if (IdleFor(CastDeletionLimits::EraseAnswerDelayMs, stop) == WaitResult::Aborted || !sensor.There())
         return false;
     QueueToInstrument(window, EraseConfirmText(type));

@@ -13,6 +13,7 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
 #include "support/FillingDisk.h"
 #include "support/ManualSteadyClock.h"
@@ -351,6 +352,28 @@ TEST_P(CastDownloadTest, ARefusedDownloadNoLongerReadsAsTheEarlierOnesEnd)
             ASSERT_TRUE(aside.rename("kept1.raw", "Run1.raw"));
         }
     }
+}
+
+// The sensor disconnected while the overwrite question is open: answered
+// Yes all the same, nothing is asked of it, no file is touched, and the
+// status line says the sensor is not connected.
+TEST_P(CastDownloadTest, ASensorDisconnectedDuringTheOverwriteQuestionIsAskedNothing)
+{
+    QFile earlier(Base() + "1.raw");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier cast\r\n") == 17);
+    earlier.close();
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    user.OnQuestion([](const QString&) { ClosePort(Window(0)); });
+    user.QueueAnswers({AnswerYes});
+    DownloadAll(form);
+    user.OnQuestion({});
+    EXPECT_EQ(user.questionTexts(), QStringList{"Run1.raw already exists.  Overwrite it?"});
+    EXPECT_EQ(Window(0).OutgoingText, QString());
+    EXPECT_FALSE(InstInfo(0).Downloading);
+    EXPECT_EQ(ReadBytes(Base() + "1.raw"), "an earlier cast\r\n");
+    EXPECT_EQ(Label(form, "Status"), "The " + DeviceTypeName(GetParam()) + " is not connected.");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
