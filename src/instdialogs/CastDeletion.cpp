@@ -43,7 +43,7 @@ CastResult DeleteOneCast(WindowContext& window, const CompanionSensor& sensor, i
     bool timedOut = false;
     const WaitResult waited = WaitUntil(
         [&] {
-            if (record.State != StateDeleteSent || !sensor.There())
+            if (record.State != StateDeleteSent)
                 return true;
             timedOut = SteadyClockMs() - sent > CastDeletionLimits::ReplyMs;
             return timedOut;

@@ -376,6 +376,29 @@ TEST_P(CastDownloadTest, ASensorDisconnectedDuringTheOverwriteQuestionIsAskedNot
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
 }
 
+// The window disconnected while a cast downloads: the download ends saying
+// the port closed, and its end ("stop") is not left waiting to go out to
+// the next sensor on the port.
+TEST_P(CastDownloadTest, ADisconnectDuringADownloadLeavesNothingForTheNextSensor)
+{
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Label(form, "Status").startsWith("Cast 1:")) {
+            ClosePort(Window(0));
+            watch.stop();
+        }
+    });
+    watch.start(5);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    EXPECT_EQ(user.messages(),
+              QStringList{"The port closed while cast 1 was downloading. Its files keep what arrived."});
+    EXPECT_EQ(Window(0).OutgoingText, QString());
+    EXPECT_FALSE(InstInfo(0).Downloading);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),
                          [](const auto& info) {
                              return info.param == DeviceLumivane6 ? "Lumivane6" : "Nerio4";

@@ -389,4 +389,27 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
     }
 }
 
+// A's cable comes loose while To Instrument asks whether to load the
+// calibration permanently: answered Yes all the same, nothing is sent and
+// nothing more is asked or told; the note says A is not connected.
+TEST_F(CalDialogSensorTest, ToInstrumentSendsNothingOnceTheSensorWentDuringItsQuestion)
+{
+    ASSERT_TRUE(Connect(1));
+    dialog = new CalMasterForm(Window(Slot));
+    heardBy.clear();
+    user.OnQuestion([](const QString&) {
+        AsFake(Window(Slot).Link()).Vanish();
+        TakeLostConnection(Window(Slot));
+    });
+    user.QueueAnswers({AnswerYes});
+    Button("ToInstButton")->click();
+    user.OnQuestion({});
+    EXPECT_EQ(user.questionTexts(),
+              QStringList{"Load the calibration data permanently into the instrument?"});
+    EXPECT_EQ(user.messages(), QStringList());
+    EXPECT_EQ(heardBy.value(1), QStringList());
+    EXPECT_EQ(Window(Slot).OutgoingText, QString());
+    EXPECT_EQ(Text("SensorNote"), "The a-Corvo AV150501 is not connected.");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // connect dialog is offered for it (through which another sensor could
 // take the settings meant for this one).
 
+#include "instdialogs/SampleOptionsApply.h"
 #include "instdialogs/forms/BaudRateForm.h"
 #include "instdialogs/forms/SampleOptionsForm.h"
 #include "instdialogs/forms/SetTimeDateForm.h"
@@ -14,6 +15,7 @@
 #include "support/FakeUserServices.h"
 #include "support/instrument/SensorWindows.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -104,6 +106,49 @@ TEST(ModalCompanionSensorTest, AfterItsSensorWentEachButtonSaysSoAndSendsNothing
         window.SetView(nullptr);
         ResetWindow(Slot);
     }
+}
+
+// The Lumivane-6's cable comes loose while Apply asks about time-sharing:
+// answered Yes all the same, none of the settings waits to go out to the
+// next sensor on the port, and the dialog says its sensor is gone.
+TEST(ModalCompanionSensorTest, ASensorGoneDuringTheTimeShareQuestionGetsNothing)
+{
+    ScopedFakeSerialLinks links;
+    FakeUserServices user;
+    CountingView view;
+    WindowContext& window = Window(Slot);
+    ResetWindow(Slot);
+    window.SetView(&view);
+    window.Link().SetCommPort(1);
+    window.Link().SetPortOpen(true);
+    window.Record.CommPort = 1;
+    window.Record.Instrument.DeviceType = DeviceLumivane6;
+    window.Record.Instrument.Model = "Lumivane-6";
+    window.Record.Instrument.Serial = "LV6-0123";
+    window.Record.State = StateStopped;
+    window.Record.Sampling.Period = 1;
+    window.Record.Sampling.FL1Status = FlModeTimeShare;
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
+    SampleOptionsForm form(window);
+    SampleLoadOutcome read;
+    read.received = true;
+    read.fluorescenceRead = true;
+    form.ShowLoaded(read);
+    form.findChild<QLineEdit*>("RateBox_1")->setText("0.2"); // shorter than time-sharing allows
+
+    user.OnQuestion([&](const QString&) {
+        AsFake(window.Link()).Vanish();
+        TakeLostConnection(window);
+    });
+    user.QueueAnswers({AnswerYes});
+    form.findChild<QPushButton*>("ApplyButton")->click();
+    user.OnQuestion({});
+    EXPECT_EQ(user.questionTexts(), QStringList{TimeShareQuestion});
+    EXPECT_EQ(window.OutgoingText, QString());
+    EXPECT_EQ(user.messages(), QStringList{"The Lumivane-6 LV6-0123 is not connected.  Nothing was sent."});
+    EXPECT_EQ(view.connectDialogs, 0);
+    window.SetView(nullptr);
+    ResetWindow(Slot);
 }
 
 } // namespace

@@ -180,7 +180,6 @@ void SampleOptionsForm::LoadSampleParams()
     SetBusy(true);
     const SampleLoadOutcome outcome = [&] {
         const BusyPointer busy;
-        const CompanionOperation operation(m_window, m_sensor);
         return ReadSampleParams(m_window, m_stop);
     }();
     SetBusy(false);
@@ -306,9 +305,9 @@ void SampleOptionsForm::Apply()
             return;
         plan = PlanSampleApply(m_window.Record, Entry(), true);
         SetPeriodText(plan.periodShown);
-        if (SensorGone()) // while the question was open
-            return;
     }
+    // Nothing reaches the port once the sensor went (while the question was
+    // open); the read that follows says so.
     const CompanionOperation operation(m_window, m_sensor);
     QueueSampleApply(m_window, plan);
 
