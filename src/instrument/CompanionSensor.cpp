@@ -46,5 +46,9 @@ CompanionOperation::~CompanionOperation()
 
 bool OperationSensorThere(const WindowContext& window)
 {
-    return !window.OperationSensor || window.OnPort.IsOwnSensor(*window.OperationSensor);
+    // An attempt's own traffic (a read-back that connects again, a
+    // connection the user makes meanwhile) goes as ever: the companion's
+    // code waits until it is over, and then finds out who answered.
+    return !window.OperationSensor || window.OnPort.AttemptRunning() ||
+           window.OnPort.IsOwnSensor(*window.OperationSensor);
 }

@@ -9,11 +9,12 @@
 // opened while the window had no sensor of its own has none: it asks
 // whichever sensor the window has when it asks, as the window's commands do.
 //
-// While an operation of a companion runs (a deletion, a download, a
-// calibration procedure), CompanionOperation holds the window's commands to
-// the companion's sensor: once another sensor, or nobody, is on the port,
-// what the operation would still send goes nowhere, and no connection is
-// offered for it (CommandSenders.h, CommandDelivery.h).
+// While an operation of a companion runs (a download, a calibration
+// procedure or send), CompanionOperation holds the window's commands to the
+// companion's sensor: once another sensor, or nobody, is on the port, what
+// the operation would still send goes nowhere, and no connection is offered
+// for it (CommandSenders.h, CommandDelivery.h). A connection attempt's own
+// traffic goes as ever meanwhile.
 
 #include "util/InstUtils.h"
 
@@ -63,5 +64,6 @@ private:
 };
 
 // Whether the window's commands may go now: no companion's operation holds
-// them, or the sensor it holds them to is the window's own.
+// them, a connection attempt runs, or the sensor they are held to is the
+// window's own.
 bool OperationSensorThere(const WindowContext& window);

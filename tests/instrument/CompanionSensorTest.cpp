@@ -31,12 +31,23 @@ InstrumentIdentity Sensor(DeviceType type, const QString& serial, const QString&
 const InstrumentIdentity A = Sensor(DeviceNerio2, "N20107", "1.2");
 const InstrumentIdentity B = Sensor(DeviceLumivane2, "L21044");
 
-// Who the window's port has: A, B, nobody, or A having said who it is
-// without being the window's yet.
-enum class OnPort { A, AAgain, ACalledOtherwise, ASameSerialOtherModel, B, Nobody, AIdentified };
+// Who the window's port has: A, B, nobody, A having said who it is in an
+// attempt that ended without making it the window's, or an attempt running
+// that A has just answered.
+enum class OnPort {
+    A,
+    AAgain,
+    ACalledOtherwise,
+    ASameSerialOtherModel,
+    B,
+    Nobody,
+    AIdentified,
+    AttemptFindsA
+};
 
 void Put(WindowContext& window, OnPort who)
 {
+    window.OnPort.AttemptOver();
     window.OnPort.PortClosed();
     switch (who) {
     case OnPort::A:
@@ -60,6 +71,10 @@ void Put(WindowContext& window, OnPort who)
         window.OnPort.AttemptBegun();
         window.OnPort.SensorSaidWhoItIs(A);
         window.OnPort.AttemptOver();
+        break;
+    case OnPort::AttemptFindsA:
+        window.OnPort.AttemptBegun();
+        window.OnPort.SensorSaidWhoItIs(A);
         break;
     }
 }
@@ -149,6 +164,7 @@ TEST_F(CompanionSensorTest, ThereOnlyWhileItIsTheWindowsOwnSensor)
          "This dialog belongs to the Nerio-2 N20107; the window now holds another sensor, the Lumivane-2 "
          "L21044."},
         {OnPort::AIdentified, false, notConnected},
+        {OnPort::AttemptFindsA, false, notConnected},
         {OnPort::AAgain, true, ""},
         {OnPort::ACalledOtherwise, true, ""},
         {OnPort::ASameSerialOtherModel, false,
@@ -194,6 +210,9 @@ TEST_F(CompanionSensorTest, AnOperationHoldsTheWindowsCommandsToItsSensor)
         {OnPort::B, false, true, 0},
         {OnPort::Nobody, false, false, 1},
         {OnPort::AIdentified, false, true, 0},
+        // The attempt's own traffic: the probe, and a read-back connecting
+        // again.
+        {OnPort::AttemptFindsA, true, true, 0},
     };
     Put(window, OnPort::A);
     const CompanionSensor companion(window);

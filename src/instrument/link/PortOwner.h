@@ -102,6 +102,8 @@ public:
     {
         return IsOwnSensor() && IsSameSensor(m_sensor, sensor);
     }
+    // A connection attempt runs (between AttemptBegun and AttemptOver).
+    bool AttemptRunning() const { return m_attempt; }
     // Nobody the window knows is on the port: what it sends is shown and
     // nothing more.
     bool PortIsNobodys() const { return m_state == State::Nobody; }
