@@ -430,17 +430,19 @@ INSTANTIATE_TEST_SUITE_P(Targets, DownloadTargetsTest,
 
 // Files of the download that this user may not write, refused before the
 // sensor is asked for anything, in one message naming each (one a line):
-// read-only files, and files of another user that others may only read, for
-// a user the permissions bind (the superuser gives up overriding them). The
-// other file of each refused file's cast holds an earlier file, which stays
-// whole: no file of the download is opened, no question asked.
+// read-only files, files of another user that others may only read, and new
+// names in a folder this user may not write, for a user the permissions bind
+// (the superuser gives up overriding them). The other file of each refused
+// file's cast holds an earlier file, which stays whole: no file of the
+// download is opened, no question asked.
 struct DownloadRefusal {
     const char* name;
     Target target;
-    QStringList refused;  // where the target stands
-    QStringList earlier;  // where an earlier file stands
-    QString message;      // "%1" is the folder of the files
-    QString refusedAfter; // at each refused name
+    QStringList refused;       // where the target stands
+    QStringList earlier;       // where an earlier file stands
+    QString message;           // "%1" is the folder of the files
+    QString refusedAfter;      // at each refused name
+    bool lockedFolder = false; // the folder of the files may not be written
 };
 
 void PrintTo(const DownloadRefusal& row, std::ostream* out)
@@ -507,6 +509,16 @@ const DownloadRefusal DownloadRefusals[] = {
      "%1Run1.dat was not written: the file is read-only.\n"
      "%1Run2.raw was not written: the file is read-only.",
      ReadOnly},
+    // The earlier file, which the user may write, would be written in place.
+    {"LockedFolder",
+     Target::Absent,
+     {"Run1.dat", "Run2.raw", "Run2.dat"},
+     {"Run1.raw"},
+     "%1Run1.dat was not written: the folder is read-only.\n"
+     "%1Run2.raw was not written: the folder is read-only.\n"
+     "%1Run2.dat was not written: the folder is read-only.",
+     "nothing",
+     true},
 };
 
 using DownloadRefusalTest = DownloadFixture<DownloadRefusal>;
@@ -528,7 +540,14 @@ TEST_P(DownloadRefusalTest, NothingIsAskedForNorWritten)
     const qsizetype heardBefore = Sim().Commands().size();
     {
         const PermissionsBindingRoot bindingRoot;
+        if (row.lockedFolder) {
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (!WritingIsRefused(folder.path()))
+                ADD_FAILURE() << bindingRoot.NotRefusedText();
+        }
         DownloadAll(form);
+        QFile::setPermissions(folder.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     EXPECT_EQ(Text(user.questionTexts()), "");
     EXPECT_EQ(Text(user.messages()),
@@ -542,7 +561,9 @@ TEST_P(DownloadRefusalTest, NothingIsAskedForNorWritten)
     for (const QString& name : row.earlier)
         EXPECT_EQ(Text(m_targets->Describe(name, nothingWritten)), "file 0604: earlier")
             << name.toStdString();
-    QStringList names = row.refused + row.earlier;
+    QStringList names = row.earlier;
+    if (!row.lockedFolder)
+        names << row.refused;
     names << "elsewhere";
     names.sort();
     EXPECT_EQ(Text(m_targets->Entries()), Text(names));

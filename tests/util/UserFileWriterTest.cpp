@@ -551,6 +551,10 @@ bool GiveTo(const QString& path, const Owned& owned)
            ::chmod(name.constData(), owned.mode) == 0;
 }
 
+// What stands at the name before: longer than what is written, so that a
+// file written in place and not emptied shows.
+constexpr char LongerEarlier[] = "an earlier, longer file\r\n";
+
 // What a file holds: what was written, the start of it, the earlier text.
 QString Held(const QString& path)
 {
@@ -560,7 +564,7 @@ QString Held(const QString& path)
         return QStringLiteral("written");
     if (!text.isEmpty() && QByteArray(Written).startsWith(text))
         return QStringLiteral("written in part");
-    return text == Earlier ? QStringLiteral("earlier") : QStringLiteral("something else");
+    return text == LongerEarlier ? QStringLiteral("earlier") : QStringLiteral("something else");
 }
 
 class UserFileWriterOwnersTest : public ::testing::TestWithParam<OwnersCase> {
@@ -605,7 +609,7 @@ TEST_P(UserFileWriterOwnersTest, KeepsOwnerGroupAndNamesOrWritesInPlace)
     ASSERT_TRUE(QDir().mkdir(folder));
     ino_t before = 0;
     if (*c.file.owner) {
-        ASSERT_TRUE(WriteFile(name, Earlier, 0600));
+        ASSERT_TRUE(WriteFile(name, LongerEarlier, 0600));
         ASSERT_TRUE(GiveTo(name, c.file));
         if (c.secondName) {
             ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(second).constData()), 0);
