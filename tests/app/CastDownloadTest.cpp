@@ -39,11 +39,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // A message compared as a standard string, so that a failure prints it.
-std::string Text(const QStringList& texts)
+std::string MessagesText(const QStringList& texts)
 {
     return texts.join(u'\n').toStdString();
 }
-std::string Text(const QString& text)
+std::string MessagesText(const QString& text)
 {
     return text.toStdString();
 }
@@ -216,8 +216,8 @@ TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
                                   : "Downloaded whole: " + Base() + "1.raw, " + Base() +
                                         "1.dat.\nIncomplete, holding what arrived: " + Base() + "2.raw, " +
                                         Base() + "2.dat.";
-    EXPECT_EQ(Text(user.messages()), Text("Cast 2 could not be written whole to " + Base() +
-                                          "2.dat: no space left on the device.\n\n" + kept));
+    EXPECT_EQ(MessagesText(user.messages()), MessagesText("Cast 2 could not be written whole to " + Base() +
+                                                          "2.dat: no space left on the device.\n\n" + kept));
     ExpectWholeCast(1, 30);
     ExpectOutOfDownloadMode();
 }
@@ -244,11 +244,12 @@ TEST_P(CastDownloadTest, ACastsFilesAreBothOpenedBeforeEitherIsEmptied)
     user.QueueAnswers({AnswerYes}); // overwrite Run2.raw
     DownloadAll(form);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    EXPECT_EQ(Text(user.messages()),
-              Text(Base() + "2.dat is a named pipe, not a file: nothing was written."));
+    EXPECT_EQ(MessagesText(user.messages()),
+              MessagesText(Base() + "2.dat is a named pipe, not a file: nothing was written."));
     const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
     EXPECT_TRUE(PollUntil([&] { return Sim().Commands().mid(heardBefore).contains(abort); }, 5s));
-    EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(QStringList{"DOWNLOAD,1", abort}));
+    EXPECT_EQ(MessagesText(Sim().Commands().mid(heardBefore)),
+              MessagesText(QStringList{"DOWNLOAD,1", abort}));
     EXPECT_EQ(ReadBytes(Base() + "2.raw"), "an earlier cast\r\n");
     ExpectWholeCast(1, 30);
     ExpectOutOfDownloadMode();
