@@ -5,8 +5,9 @@
 // The logs are always written into temporary files of the window's own
 // ("untitled" + instance number + slot + ".raw"/".dat" in the program's
 // temporary folder); the names the user chooses only ever receive copies.
-// Save copies each log beside its final name and then puts the copy in its
-// place, so a failed Save leaves the earlier file whole; the logs stay open
+// Save copies each log to its final name as the one writer of files at a
+// name the user chose writes (UserFileWriter.h): a file replaced whole stays
+// whole when the Save fails; the logs stay open
 // throughout, so nothing that arrives meanwhile is lost. A temporary log is
 // deleted only when the close was forced or the user said not to save it.
 
