@@ -76,13 +76,10 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
     // would take its name from the message.
     if (probe == ProbeResult::PortLost || probe == ProbeResult::SensorLost)
         return EndAttempt(window, view, ConnectOutcome::PortLost);
-    if (search) {
-        // The last port tried stays open: the dialog says so. What its device
-        // sent while it was probed says nothing of a sensor of the window's.
-        window.Record.State = StateNoConnection;
+    // The last port tried stays open: the dialog says so.
+    if (search)
         return EndAttempt(window, view, ConnectOutcome::NotFound,
                           QStringLiteral("No instrument was detected."));
-    }
     if (probe == ProbeResult::PortNotOpened)
         return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
     const OperationResult closed = ClosePort(window);

@@ -3,6 +3,7 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
+#include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/ConnectView.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
@@ -56,10 +57,12 @@ ProbeResult ProbeEnd(Waited waited)
 }
 
 // The identification, with one retry for a sensor that was busy streaming:
-// its data lines change the window's state, and it is told to stop first.
+// its data lines or messages show in the probe's reading of it (not in the
+// window's state, which is its own sensor's), and it is told to stop first.
 ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
 {
     InstrumentRecord& record = window.Record;
+    const ProbeReading& device = window.Probed;
     QElapsedTimer clock;
     clock.start();
     if (const Waited first = WaitWithin(window, clock, ProbeFirstLookMs, [] { return false; });
@@ -70,7 +73,7 @@ ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
     bool retried = false;
     for (;;) {
         const Waited answered = WaitWithin(window, clock, ProbeReplyMs, [&] {
-            return record.IDReceived || (!retried && record.State != StateNoConnection);
+            return record.IDReceived || (!retried && device.State != StateNoConnection);
         });
         if (answered != Waited::Met)
             return ProbeEnd(answered);
@@ -78,7 +81,8 @@ ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
             return ProbeResult::Identified;
         retried = true;
         clock.restart();
-        record.State = StateNoConnection;
+        // What the sensor does once told to stop is read afresh.
+        window.Probed = {};
         AskForIdentification(record);
         QueueToInstrument(window, QStringLiteral("STOP\rID\r"));
     }
@@ -108,26 +112,38 @@ bool ConnectStopped(const WindowContext& window)
     return window.Record.ConnectState == ConnectIdle;
 }
 
-ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
-                            ConnectView& view)
+int16_t OpenPortToProbe(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                        ConnectView& view)
 {
-    const QuietSensorMessages quiet(window);
     errorText.clear();
     InstrumentRecord& record = window.Record;
     view.ShowBaud(baud);
     view.ShowPort(PortName(port));
+    // The window shows its state before the search text, which then stands
+    // until the attempt is over: nothing the probed device sends moves it.
+    record.State = StateNoConnection;
+    UpdateInstrumentStatus(window, true);
     const QString searching = QStringLiteral(" Searching");
     view.SetStatusText(searching);
     emit window.ConnectStatusShown(searching);
 
     record.CommPort = port;
-    if (OpenPort(window, port, baud, errorText) != 0)
-        return ProbeResult::PortNotOpened;
+    if (const int16_t opened = OpenPort(window, port, baud, errorText); opened != 0)
+        return opened;
     record.BaudRate = baud;
     window.Link().ClearInput();
-    record.State = StateNoConnection;
     QueueToInstrument(window, QStringLiteral("\r\rID\r"));
     AskForIdentification(record);
+    return 0;
+}
+
+ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                            ConnectView& view)
+{
+    const QuietSensorMessages quiet(window);
+    InstrumentRecord& record = window.Record;
+    if (OpenPortToProbe(window, port, baud, errorText, view) != 0)
+        return ProbeResult::PortNotOpened;
 
     if (const ProbeResult identified = WaitForIdentification(window, view);
         identified != ProbeResult::Identified)
@@ -144,10 +160,11 @@ ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
 {
     InstrumentRecord& record = window.Record;
     for (const QString& name : view.ListedPorts()) {
-        record.CommPort = PortNumberFromName(name);
+        const int16_t port = PortNumberFromName(name);
+        record.CommPort = port;
         for (const int32_t baud : SearchBaudRates) {
             QString errorText;
-            const ProbeResult probed = ProbeInstrument(window, record.CommPort, baud, errorText, view);
+            const ProbeResult probed = ProbeInstrument(window, port, baud, errorText, view);
             if (probed == ProbeResult::Identified) {
                 view.SetStatusText(u' ' + record.Instrument.Model + QStringLiteral(" found"));
                 view.ShowModel(record.Instrument.DeviceType);

@@ -36,6 +36,15 @@ enum class ProbeResult {
 // Whether the window's connection attempt was stopped.
 bool ConnectStopped(const WindowContext& window);
 
+// The probe's first step: the window shows that it has no connection, then
+// " Searching" on its status line, which stands while the attempt runs (the
+// window's state is its own sensor's, and the probed device has yet to
+// become it); the port is opened at the baud rate and the sensor asked who
+// it is. Returns 0, or the link's error number with its description in
+// errorText.
+int16_t OpenPortToProbe(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                        ConnectView& view);
+
 // Opens the port at the baud rate and asks the sensor to identify itself. A
 // sensor that answers with something else (it is streaming data) is told to
 // stop and asked once more. Once identified the window's device type is the
