@@ -5,6 +5,7 @@
 #include "instrument/commands/CommandSenders.h"
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/ConnectView.h"
+#include "instrument/connection/LostConnection.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
 #include "util/WaitUtils.h"
@@ -146,8 +147,13 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
         return ProbeResult::PortNotOpened;
 
     if (const ProbeResult identified = WaitForIdentification(window, view);
-        identified != ProbeResult::Identified)
+        identified != ProbeResult::Identified) {
+        // A device gone before anybody said who they are is the attempt's to
+        // tell; unless the window's tick took the loss first, it is taken here.
+        if (identified == ProbeResult::PortLost)
+            TakeLostConnection(window);
         return identified;
+    }
     record.Instrument.DeviceType = DeviceTypeFromName(record.Instrument.Model);
     window.OnPort.SensorSaidWhoItIs(record.Instrument);
     view.ShowModel(record.Instrument.DeviceType);
@@ -156,7 +162,7 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
     return ProbeResult::Identified;
 }
 
-ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view, QStringList& portsGone)
 {
     InstrumentRecord& record = window.Record;
     for (const QString& name : view.ListedPorts()) {
@@ -176,9 +182,11 @@ ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
                 return probed == ProbeResult::SensorLost ? probed : ProbeResult::Stopped;
             // A port whose device went away before anybody said who they are
             // is one more port where nobody answered: the search goes on with
-            // the next port.
-            if (probed == ProbeResult::PortLost)
+            // the next port, and the attempt tells it.
+            if (probed == ProbeResult::PortLost) {
+                portsGone << PortName(port);
                 break;
+            }
         }
     }
     return ProbeResult::NobodyAnswered;

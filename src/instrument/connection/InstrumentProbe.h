@@ -6,6 +6,7 @@
 // becomes ConnectIdle: the connect dialog's Stop button).
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -26,8 +27,8 @@ enum class ProbeResult {
     Identified,     // a sensor said who it is
     NobodyAnswered, // nothing identified itself (a search: on any port)
     PortNotOpened,  // the port could not be opened
-    PortLost,       // the device on the port went away before anybody said who they are (the
-                    // window's tick tells the loss)
+    PortLost,       // the device on the port went away before anybody said who they are (taken
+                    // without a word: the attempt tells it)
     SensorLost,     // a sensor said who it is and its device went away (the window's tick tells
                     // the loss, naming it)
     Stopped,        // the attempt was stopped
@@ -62,8 +63,8 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
 // Probes each port the view lists, at each of SearchBaudRates, until a sensor
 // identifies itself (Identified) or every port was tried (NobodyAnswered) or
 // the attempt was stopped (Stopped). A port whose device goes away before
-// anybody said who they are is left for the next one; a sensor that said who
-// it is and then went ends the search (SensorLost), so that its loss is told.
-// When nothing was found, the last port tried stays open unless its device
-// went.
-ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view);
+// anybody said who they are is left for the next one, its name added to
+// portsGone for the caller to tell; a sensor that said who it is and then
+// went ends the search (SensorLost), so that its loss is told. When nothing
+// was found, the last port tried stays open unless its device went.
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view, QStringList& portsGone);

@@ -6,8 +6,7 @@
 // device sends is not the window's sensor's: during the attempt the window
 // shows that it searches (then whom it connects to) with no connection of
 // its own, and afterwards its state is its sensor's again, or "No
-// Connection" when none became the window's ("Connection Lost" when the
-// probed device went).
+// Connection" when none became the window's.
 //
 // The attempt is driven as the connection drives the window (the probe's
 // opening of each port, the port owner's events, the completion with its
@@ -230,7 +229,6 @@ TEST_F(AttemptStateTest, OnlyTheWindowsOwnSensorMovesItsState)
     const WindowShows stopped{"Stopped", "Start", "grey"};
     const WindowShows sampling{"Sampling", "Stop", "live"};
     const WindowShows none{"No Connection", "Start", "grey"};
-    const WindowShows lost{"Connection Lost", "Start", "grey"};
     const Case cases[] = {
         {"own sensor, nothing", End::OwnSensor, Port::Nothing, {}, stopped, sampling},
         {"own sensor, a streaming device first", End::OwnSensor, Port::Streaming, {}, stopped, sampling},
@@ -251,14 +249,14 @@ TEST_F(AttemptStateTest, OnlyTheWindowsOwnSensorMovesItsState)
         {"stopped, nothing", End::Stopped, Port::Nothing, {}, none, none},
         {"stopped, a streaming device", End::Stopped, Port::Streaming, {}, none, none},
         {"stopped, sampling", End::Stopped, Port::Sampling, {}, none, none},
-        {"lost before anybody said who they are, nothing", End::Lost, Port::Nothing, {}, lost, lost},
+        {"lost before anybody said who they are, nothing", End::Lost, Port::Nothing, {}, none, none},
         {"lost before anybody said who they are, a streaming device",
          End::Lost,
          Port::Streaming,
          {},
-         lost,
-         lost},
-        {"lost before anybody said who they are, sampling", End::Lost, Port::Sampling, {}, lost, lost},
+         none,
+         none},
+        {"lost before anybody said who they are, sampling", End::Lost, Port::Sampling, {}, none, none},
     };
     int sequence = 0;
     const auto nerioLine = [&] {
