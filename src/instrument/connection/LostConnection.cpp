@@ -52,8 +52,10 @@ LostConnectionResult TakeLostConnection(WindowContext& window)
     SerialLink& link = window.Link();
     if (!link.DeviceLost())
         return {};
-    // The last bytes before the hang-up go to the log and the queue first.
+    // The last bytes before the hang-up go to the log and the queue first,
+    // and to the terminal and its panels, while they are still the sensor's.
     OperationResult result = ProcessSerialInput(window);
+    emit window.InputHandled();
     const QString port = PortName(window.Record.CommPort);
     const QString message = LossMessage(window, port);
     // A device that went while an attempt probed its port, before anybody
