@@ -362,17 +362,20 @@ TEST_F(AttemptStateTest, TheProbeReadsTheDeviceAfreshOnceItAskedAgain)
     window.OnPort.AttemptBegun();
     window.Record.ConnectState = ConnectBusy;
     window.Record.Instrument = InstrumentIdentity{};
-    int sequence = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const bool burst = window.Link().PortOpen() && sequence < 10;
-        Tick(burst ? SensorLines::WireLines({SensorLines::DataLine(DeviceNerio2, ++sequence, 0)})
-                   : QByteArray());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { Tick(); });
     tick.start(20);
+    int sequence = 0;
     std::optional<WindowShows> askedAgainShown;
     AsFake(window.Link()).OnOutput([&](const QByteArray&) {
         FakeSerialLink& link = AsFake(window.Link());
+        // Busy with its burst, the device does not hear the first question.
+        if (link.Written().endsWith("\r\rID\r")) {
+            QStringList burst;
+            while (sequence < 10)
+                burst << SensorLines::DataLine(DeviceNerio2, ++sequence, 0);
+            link.Receive(SensorLines::WireLines(burst));
+        }
         if (link.Written().endsWith("STOP\rID\r")) {
             askedAgainShown = screen.Now();
             link.Receive(SensorLines::WireLines(SensorLines::IdentificationReply(

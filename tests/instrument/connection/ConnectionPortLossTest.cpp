@@ -14,7 +14,6 @@
 #include "support/WhenReady.h"
 
 #include <QElapsedTimer>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -310,8 +309,9 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         if (c.connected) {
             ASSERT_TRUE(ReadToTheEnd(nerio));
         }
-        // A few more ticks: none of them tells anything.
-        QTest::qWait(100);
+        // More ticks: none of them tells anything.
+        WindowTick();
+        WindowTick();
 
         QStringList probes;
         for (const QString& shown : asking.probed)
