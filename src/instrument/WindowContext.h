@@ -19,6 +19,7 @@
 #include "instrument/commands/InstrumentStatus.h"
 #include "instrument/link/InputScan.h"
 #include "instrument/link/PortOwner.h"
+#include "instrument/link/ProbeReading.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
@@ -123,6 +124,9 @@ public:
     // Who is on the window's port, and what becomes of what it sends before
     // a sensor there has said who it is (PortOwner.h).
     PortOwner OnPort{*this};
+    // What the device on the port does while it is not the window's sensor
+    // (ProbeReading.h): the window's state is its own sensor's only.
+    ProbeReading Probed;
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;
@@ -205,9 +209,10 @@ signals:
     // forced refresh): the save items and the dropped-line count of
     // StatusControls follow it. Emitted after InstrumentStateChanged.
     void InstrumentStatusRefreshed();
-    // A search for the window's sensor began: its text (" Searching") stands
-    // where the state display shows the state, on the main window and its
-    // companions, until the display is redrawn.
+    // A search for the window's sensor began (" Searching"), or the attempt
+    // connects the sensor it found (" Connecting to " and its model): the
+    // text stands where the state display shows the state, on the main
+    // window and its companions, until the display is redrawn.
     void ConnectStatusShown(const QString& text);
     // The terminal refresh found new texts for the depth, voltage and
     // temperature panels, which the main window and its terminal show in

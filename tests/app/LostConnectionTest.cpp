@@ -6,6 +6,7 @@
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
+#include "filecommands/LogFiles.h"
 #include "instrument/commands/StartLogging.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -67,7 +69,15 @@ protected:
         return int(raw ? lines.count('\r') : lines.count("\r\n"));
     }
 
-private:
+    // The status bar's Depth, Voltage and Temp.
+    static std::string Panels(int slot)
+    {
+        QStringList texts;
+        for (int index = 3; index <= 5; ++index)
+            texts << Form(slot).findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(index))->text();
+        return texts.join(QStringLiteral(" / ")).toStdString();
+    }
+
     qint64 m_sequence = 0;
 };
 
@@ -119,6 +129,34 @@ TEST_F(LostConnectionTest, APulledCableIsToldOnceAndTheWindowCountsAsDisconnecte
     RunWindowTick(slot);
     EXPECT_EQ(LinesAfterHeader(files.RawTempFile), 6);
     EXPECT_EQ(user.messages().size(), 1);
+}
+
+// The lines that arrive as the cable is pulled are the last the window takes
+// from its sensor: the depth, voltage and temperature panels show the last
+// of them, as they show the last line of a sensor that stays.
+TEST_F(LostConnectionTest, ThePanelsShowTheLastLineBeforeTheLoss)
+{
+    std::string panels[2];
+    for (const bool pulled : {false, true}) {
+        SCOPED_TRACE(pulled ? "the cable pulled" : "the sensor stays");
+        const int slot = LoggingWindow();
+        m_sequence = 0;
+        SensorSends(slot, 3);
+        RunWindowTick(slot);
+        const std::string before = Panels(slot);
+        SensorSends(slot, 2);
+        if (pulled)
+            AsFake(Window(slot).Link()).Vanish();
+        RunWindowTick(slot);
+        RunWindowTick(slot);
+        QApplication::processEvents();
+        panels[pulled] = Panels(slot);
+        EXPECT_NE(panels[pulled], before) << "the last two lines move the panels";
+        ClosePort(Window(slot));
+        CloseDataFiles(Window(slot), true);
+        DiscardMainWindows();
+    }
+    EXPECT_EQ(panels[true], panels[false]);
 }
 
 TEST_F(LostConnectionTest, ClosingThePortOnPurposeIsNoLoss)

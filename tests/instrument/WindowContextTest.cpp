@@ -37,6 +37,7 @@ protected:
         record.ReplyCount = 1;
         record.IDReceived = record.GCFReceived = record.SampleParamsReceived = true;
         record.InputBuffer = "*C1234";
+        window.Probed = {StateOpenShutter, 12};
         record.XModemActive = true;
         record.XModem.State = XmReceiving;
         record.Downloading = true;
@@ -126,6 +127,7 @@ TEST_F(WindowContextTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
     EXPECT_EQ(record.ReplyLines[0], "");
     EXPECT_FALSE(record.IDReceived || record.GCFReceived || record.SampleParamsReceived);
     EXPECT_EQ(record.InputBuffer, "");
+    EXPECT_EQ(window.Probed.State, StateNoConnection);
     EXPECT_FALSE(record.XModemActive);
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_FALSE(record.Downloading);

@@ -67,7 +67,7 @@ void SendOutgoingText(WindowContext& window)
     qsizetype count = OutputCharsPerTick(window.Record.Instrument);
     if (count > text.size())
         count = text.size();
-    if (window.Record.State == StateSleeping)
+    if (DeviceStateOnPort(window) == StateSleeping)
         count = 1;
     if (count < 1)
         return; // no count this tick: nothing is sent

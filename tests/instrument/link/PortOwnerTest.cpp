@@ -463,7 +463,9 @@ TEST_F(PortOwnerTest, TheHeldTextKeepsTheNewestOfWhatArrived)
 
 // Lines a full queue drops while they wait for a sensor to say who it is
 // are nobody's loss; lines of a port nobody answered on are not queued at
-// all, and move nothing: the window does not look like a sensor sampling.
+// all, and move nothing. Neither moves the window's state: the window does
+// not look like a sensor sampling; only the probe's reading of the device
+// being probed follows what it says.
 TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
 {
     struct Case {
@@ -471,7 +473,7 @@ TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
         bool logs;
         bool attemptOver;  // nobody identified, the port left open
         int queued;        // afterwards
-        InstState state;   // the window's instrument state
+        InstState probed;  // what the probe reads of the device (the window's state stays its own)
         bool unsaved;      // the text went on (to no log)
         int terminalLines; // shown by the terminal
     };
@@ -502,7 +504,8 @@ TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
         Tick("Opening shutter");
         EXPECT_EQ(window.Queue.size(), c.queued);
         EXPECT_EQ(window.InputCounters.DroppedDataLines, 0);
-        EXPECT_EQ(window.Record.State, c.state);
+        EXPECT_EQ(window.Record.State, StateNoConnection);
+        EXPECT_EQ(window.Probed.State, c.probed);
         EXPECT_EQ(TerminalLines().size(), c.terminalLines);
         EXPECT_EQ(window.Record.UnsavedData, c.unsaved);
         EXPECT_EQ(window.Record.LastDataTime, 0) << "no data line of the window's sensor came";
