@@ -17,6 +17,7 @@
 #include "instrument/WindowRegistry.h"
 #include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
+#include "instrument/link/DataLineQueue.h"
 #include "instrument/link/InputScan.h"
 #include "instrument/link/PortOwner.h"
 #include "instrument/link/ProbeReading.h"
@@ -114,8 +115,9 @@ public:
     // Text waiting for the sensor; the tick hands it to the link a few
     // characters at a time.
     QString OutgoingText;
-    // Data lines of the window's sensor, waiting for the window's tick.
-    StringQueue Queue;
+    // Data lines of the window's sensor, waiting for the window's tick (and
+    // the lines held until the port owner says whose they are).
+    DataLineQueue Queue;
     // Every line received, waiting for the window's terminal.
     RingQueue<TerminalLine> TerminalQueue;
     WindowInputCounters InputCounters;

@@ -24,6 +24,14 @@ protected:
     // A Lumivane-6 with its calibration on port 2 of a new window, logging.
     int LoggingWindow()
     {
+        const int slot = ConnectedWindow();
+        EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
+        Window(slot).Record.State = StateSampling;
+        return slot;
+    }
+    // The same without logs (Start never pressed).
+    int ConnectedWindow()
+    {
         const int slot = OpenWindow();
         WindowContext& window = Window(slot);
         InstrumentRecord& record = window.Record;
@@ -35,8 +43,7 @@ protected:
         record.Instrument.DeviceType = DeviceLumivane6;
         record.Instrument.Serial = QStringLiteral("LV6-0042");
         window.OnPort.SensorBecameOwn(record.Instrument);
-        EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
-        record.State = StateSampling;
+        record.State = StateStopped;
         return slot;
     }
 
@@ -157,6 +164,45 @@ TEST_F(LostConnectionTest, ThePanelsShowTheLastLineBeforeTheLoss)
         DiscardMainWindows();
     }
     EXPECT_EQ(panels[true], panels[false]);
+}
+
+// The loss says that the data received until then is in the log only when
+// the window has one.
+TEST_F(LostConnectionTest, TheLossSpeaksOfTheLogOnlyWhenThereIsOne)
+{
+    struct Case {
+        const char* what;
+        bool logging;
+        QString told;
+    };
+    const Case cases[] = {
+        {"logging", true,
+         "The window \"untitled\" lost its connection to the Lumivane-6 LV6-0042 on Com 2 (/dev/fake2): the "
+         "device is gone (a cable or adapter may have come loose).  The data received until then is in the "
+         "log.  Connect again once the sensor is back."},
+        {"without logs", false,
+         "The window \"1\" lost its connection to the Lumivane-6 LV6-0042 on Com 2 (/dev/fake2): the device "
+         "is "
+         "gone (a cable or adapter may have come loose).  Connect again once the sensor is back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        links.SetPortPresent(2, true); // after the case whose device went
+        const int slot = c.logging ? LoggingWindow() : ConnectedWindow();
+        ASSERT_EQ(slot, 0);
+        SensorSends(slot, 2);
+        RunWindowTick(slot);
+        AsFake(Window(slot).Link()).Vanish();
+        RunWindowTick(slot);
+        QApplication::processEvents();
+
+        EXPECT_EQ(user.messages(), QStringList{c.told});
+        EXPECT_EQ(LogsOpen(Window(slot).Record.Files), c.logging);
+        CloseDataFiles(Window(slot), true);
+        DiscardMainWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        user.ClearRecords();
+    }
 }
 
 TEST_F(LostConnectionTest, ClosingThePortOnPurposeIsNoLoss)

@@ -182,7 +182,8 @@ private:
             // that does not decode reaches nobody.
             RawSample sample{};
             LineType type{};
-            if (!DecodeDataLine(window.Queue.GetNext(), window.Record.Instrument.DeviceType, sample, type))
+            if (!DecodeDataLine(window.Queue.GetNext().Text, window.Record.Instrument.DeviceType, sample,
+                                type))
                 continue;
             if (plotLive)
                 PlotAtDistance(window, sample);

@@ -10,6 +10,7 @@
 #include "mainwindows/WindowTitles.h"
 #include "support/FillingDisk.h"
 #include "support/PermissionsBindingRoot.h"
+#include "support/instrument/QueuedLines.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 
@@ -510,7 +511,7 @@ TEST_F(LogFilesTest, AnotherSensorClosesTheEarlierSensorsDataAskingOnlyAboutUnsa
         Record().Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
         Record().Instrument.Serial = QStringLiteral("L4030117");
         // A line of the earlier sensor the tick has yet to take.
-        Window(Slot).Queue.Add(QStringLiteral("*A2B3C4D5E1904D23800000FFFF12C7A"));
+        Window(Slot).Queue.Add(LineOfNoLog(QStringLiteral("*A2B3C4D5E1904D23800000FFFF12C7A")));
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
 

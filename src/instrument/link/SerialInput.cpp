@@ -107,7 +107,7 @@ MovedState StateMovedBy(WindowContext& window)
     return {window.Probed.State, window.Probed.StartCountdown};
 }
 
-void HandleLine(WindowContext& window, const QString& line)
+void HandleLine(WindowContext& window, const QString& line, const ReceivedSpan& span)
 {
     InstrumentRecord& record = window.Record;
     // A port nobody said is theirs: the terminal shows what it sends, and
@@ -124,7 +124,7 @@ void HandleLine(WindowContext& window, const QString& line)
         InstrumentMessageStep(window, line, lowerLine);
         ApplyStatusMessage(moved.state, moved.startCountdown, record.Downloading, lowerLine);
     }
-    DispatchInstrumentLine(window, line);
+    DispatchInstrumentLine(window, line, span);
     // Lines beyond the command's limit (InstrumentRecord.h) are dropped.
     if (!line.isEmpty() && !record.PendingCommand.isEmpty())
         StoreReplyLine(record, line);
@@ -163,10 +163,12 @@ void SplitLines(WindowContext& window)
             TestUnfinishedLine(window);
             return;
         }
+        // InputBuffer ends with the last character the port received.
+        const qint64 start = window.OnPort.Received() - buffer.size();
         const QString line = buffer.left(cr);
         buffer.remove(0, cr + 1);
         scan.TakeLine(cr + 1);
-        HandleLine(window, line);
+        HandleLine(window, line, {start, start + cr + 1});
     }
 }
 
