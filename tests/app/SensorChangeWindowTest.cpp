@@ -83,11 +83,24 @@ protected:
         EXPECT_EQ(plot.PointIndex - from, sensor.DataLinesSent() - sent) << "a point for every line";
     }
 
-    // Until what the sensor sent has been read and plotted.
+    // Until what the sensor sent has been read, plotted and taken by the
+    // terminal's refresh (so the panels show its last line).
     void WaitUntilQuiet()
     {
         const WindowContext& window = Window(slot);
-        ASSERT_TRUE(PollUntil([&] { return !window.Record.InputBusy && window.Queue.size() == 0; }, 10s));
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                return !window.Record.InputBusy && window.Queue.size() == 0 &&
+                       window.TerminalQueue.size() == 0;
+            },
+            10s));
+    }
+
+    // Until the panels show what they must (they follow at the window's
+    // ticks); true when they do.
+    bool PanelsShow(const QStringList& expected)
+    {
+        return PollUntil([&] { return Panels(slot) == expected; }, 10s);
     }
 
     // Instrument > Disconnect, not putting the sensor to sleep (an answer
@@ -501,7 +514,8 @@ TEST_F(SensorChangeWindowTest, ASearchThatFindsAnotherSensorLeavesThePanelsToThe
         EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
         EXPECT_EQ(Window(slot).OnPort.IsOwnSensor(), !c.kept);
         EXPECT_GT(lumivane.DataLinesSent(), 0) << "it sampled while the search probed it";
-        EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
+        EXPECT_TRUE(PanelsShow(c.kept ? nerioPanels : newWindowPanels))
+            << Panels(slot).join(" | ").toStdString();
         EndCase(connection);
         user.ClearRecords();
     }
