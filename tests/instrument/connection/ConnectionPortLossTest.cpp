@@ -3,7 +3,8 @@
 // naming the sensor that was on the port, and the attempt ends as soon as it
 // sees the port gone. Nothing more is asked of the gone port (no read-out,
 // no read-out tried again), and the question about the earlier sensor's data
-// is not asked for a sensor that has already gone.
+// is not asked for a sensor that has already gone; a sensor that goes while
+// the question is open takes nothing over, whatever the answer.
 
 #include "support/instrument/WindowTickConnectionFixture.h"
 
@@ -42,7 +43,11 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         int readOuts;        // read-outs begun
         bool logsOpen;       // afterwards
         bool search = false; // a search over ports 1 and 2, not a Connect on port 1
+        QString refusal{};   // the attempt ends refused, saying so; else it ends as the port was lost
     };
+    const QString notConnected =
+        QStringLiteral("The Lumivane-6 LV120345 was not connected: this window keeps the data of the Nerio-2 "
+                       "N20918.");
     const QString nerio = QStringLiteral("Nerio-2 N20918");
     const Case cases[] = {
         {"once it said who it is", LostWhile::Identified, Order::TickFirst, false, {}, 0, false},
@@ -53,7 +58,9 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
          true,
          {nerio},
          0,
-         false},
+         true,
+         false,
+         notConnected},
         {"during the read-out", LostWhile::ReadOut, Order::TickFirst, false, {}, 1, false},
         {"once it said who it is, the attempt first",
          LostWhile::Identified,
@@ -75,7 +82,9 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
          true,
          {nerio},
          0,
-         false},
+         true,
+         false,
+         notConnected},
         {"during the read-out, the attempt first",
          LostWhile::ReadOut,
          Order::AttemptFirst,
@@ -164,8 +173,8 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         EXPECT_TRUE(PortLossTaken());
         EXPECT_EQ(lossTakenFirst, c.order == Order::TickFirst);
 
-        EXPECT_EQ(result.outcome, ConnectOutcome::PortLost);
-        EXPECT_EQ(result.messages, QStringList());
+        EXPECT_EQ(result.outcome, c.refusal.isEmpty() ? ConnectOutcome::PortLost : ConnectOutcome::Refused);
+        EXPECT_EQ(result.messages.join(u'\n').toStdString(), c.refusal.toStdString());
         EXPECT_EQ(told.join(u'\n').toStdString(),
                   ("The window \"2\" lost its connection to the Lumivane-6 LV120345 on Com 1 (" +
                    sensor.DevicePath() +
