@@ -74,16 +74,18 @@ public:
         m_shown.button = shown.startVisible ? "Start" : "Stop";
         m_shown.panels = shown.samplingPanelsEnabled ? "live" : "grey";
     }
-    int CloseEarlierSensorData(const InstrumentIdentity&) override
+    int CloseEarlierSensorData(const InstrumentIdentity&,
+                               const std::function<bool()>& handOverStands) override
     {
         if (whileAsked)
             whileAsked();
         askedWhileShown = m_shown;
-        if (answer != AnswerCancel) {
-            CloseRawLog(m_window.Record.Files);
-            m_window.OnPort.LogsClosed();
-            m_window.Record.UnsavedData = false;
-        }
+        // The window keeps its data when the new sensor's port went meanwhile.
+        if (answer == AnswerCancel || (handOverStands && !handOverStands()))
+            return AnswerCancel;
+        CloseRawLog(m_window.Record.Files);
+        m_window.OnPort.LogsClosed();
+        m_window.Record.UnsavedData = false;
         return answer;
     }
 
