@@ -201,6 +201,10 @@ signals:
     void LineDecoded(LineType type, const RawSample& sample);
     // Live points reached the window's chart (its last shown point moved).
     void PointsAdded();
+    // The tick calibrated live lines of the window's sensor: its last
+    // samples (what the depth, voltage and temperature panels show) are the
+    // last of them.
+    void LastSamplesTaken();
     // The tick read the sensor's input and handled its reply, before it sends
     // the text waiting for the sensor: the lines for the terminal are queued.
     void InputHandled();

@@ -49,5 +49,7 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
             break;
         }
     }
+    if (!taken.samples.empty())
+        emit window.LastSamplesTaken();
     return taken;
 }
