@@ -317,10 +317,7 @@ TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         Ending ending;
         QList<int> answers; // after "Near"
         QStringList asked;  // after the question "near or far"
-        bool saved;         // <saved>.raw holds the log as it was at the question
-        bool tempKept;      // the log's temporary file is still on disk
-        bool open;          // the window still logs into it, its data unsaved
-        QString title;
+        RunLogLeft left;
     };
     const QString store = " Store the raw data in a file? (Raw data are not needed in order to complete the "
                           "calibration)";
@@ -336,60 +333,39 @@ TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
          Ending::Refused,
          {AnswerYes, AnswerYes},
          {refused, sending},
-         true,
-         true,
-         false,
-         connected},
-        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, false, false, false, connected},
-        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, false, true, true, logging},
+         {true, true, false, connected}},
+        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, {false, false, false, connected}},
+        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, {false, true, true, logging}},
         {"stopped, Save",
          Ending::Stopped,
          {AnswerYes, AnswerYes, AnswerYes},
          {quit, stopped, sending},
-         true,
-         true,
-         false,
-         connected},
+         {true, true, false, connected}},
         {"stopped, Discard",
          Ending::Stopped,
          {AnswerYes, AnswerNo},
          {quit, stopped},
-         false,
-         false,
-         false,
-         connected},
+         {false, false, false, connected}},
         {"stopped, Close Later",
          Ending::Stopped,
          {AnswerYes, AnswerCancel},
          {quit, stopped},
-         false,
-         true,
-         true,
-         logging},
+         {false, true, true, logging}},
         {"sensor gone, Save",
          Ending::SensorGone,
          {AnswerYes},
          {gone},
-         true,
-         true,
-         false,
-         "No connection - Keldavine"},
+         {true, true, false, "No connection - Keldavine"}},
         {"sensor gone, Discard",
          Ending::SensorGone,
          {AnswerNo},
          {gone},
-         false,
-         false,
-         false,
-         "No connection - Keldavine"},
+         {false, false, false, "No connection - Keldavine"}},
         {"sensor gone, Close Later",
          Ending::SensorGone,
          {AnswerCancel},
          {gone},
-         false,
-         true,
-         true,
-         "untitled 3 - Keldavine"},
+         {false, true, true, "untitled 3 - Keldavine"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -410,21 +386,15 @@ TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         } else if (c.ending == Ending::Stopped) {
             WhenCollecting([this] { procedure->Quit(); });
         } else {
-            WhenCollecting([this, &window] {
-                AsFake(window.Link()).Vanish();
-                // As the window's tick takes a loss and tells it.
-                afterTick = [&window] { ShowResultMessageLater(TakeLostConnection(window).loss); };
-            });
-            told << "The window \"untitled 3\" lost its connection to the Lumivane-6 L6040117 on Com 1 "
-                    "(/dev/fake1): the device is gone (a cable or adapter may have come loose).  The data "
-                    "received until then is in the log.  Connect again once the sensor is back.";
+            WhenCollecting([this] { LoseTheSensor(); });
+            told << LossTold(QStringLiteral("Lumivane-6 L6040117"));
         }
         const QString savedAs = dir.filePath(QStringLiteral("gain%1").arg(&c - cases));
         user.ClearRecords();
         user.QueueAnswers({AnswerYes /* near */});
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
-        if (c.saved)
+        if (c.left.saved)
             user.QueueFilesToSave({savedAs});
         const QString temp = RawTempFileName(Slot);
         const QString rawLogQuestion = c.asked[c.ending == Ending::Stopped ? 1 : 0];
@@ -443,17 +413,8 @@ TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         EXPECT_EQ(user.questionTexts().mid(1), c.asked);
         EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
         EXPECT_GT(atQuestion.count("\r\n"), 20) << "the header and the samples sent";
-        EXPECT_EQ(ReadBytes(savedAs + ".raw"), c.saved ? atQuestion : "<missing>");
-        EXPECT_EQ(ReadBytes(savedAs + ".dat"), "<missing>");
-        EXPECT_EQ(QFile::exists(temp), c.tempKept);
-        EXPECT_EQ(window.Record.Files.RawFileNum != 0, c.open);
-        EXPECT_EQ(window.Record.UnsavedData, c.open);
-        EXPECT_EQ(MainWindowTitleText(window), c.title); // as a window with a form shows it
-        user.OnQuestion({});
-        CloseDataFiles(window, true);
-        TearDown();
-        tick.disconnect();
-        links.SetPortPresent(1, true);
+        ExpectRunLogLeft(savedAs, atQuestion, c.left);
+        EndRunCase();
     }
 }
 

@@ -287,10 +287,7 @@ TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         Ending ending;
         QList<int> answers;
         QStringList asked;
-        bool saved;    // <saved>.raw holds the log as it was at the question
-        bool tempKept; // the log's temporary file is still on disk
-        bool open;     // the window still logs into it, its data unsaved
-        QString title;
+        RunLogLeft left;
     };
     const QString store = "  Store the raw data in a file? (The raw data are for reference only, and are not "
                           "needed in order to complete the calibration).";
@@ -305,46 +302,31 @@ TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
          Ending::Refused,
          {AnswerYes, AnswerYes},
          {refused, sending},
-         true,
-         true,
-         false,
-         connected},
-        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, false, false, false, connected},
-        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, false, true, true, logging},
+         {true, true, false, connected}},
+        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, {false, false, false, connected}},
+        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, {false, true, true, logging}},
         {"stopped, Save",
          Ending::Stopped,
          {AnswerYes, AnswerYes},
          {stopped, sending},
-         true,
-         true,
-         false,
-         connected},
-        {"stopped, Discard", Ending::Stopped, {AnswerNo}, {stopped}, false, false, false, connected},
-        {"stopped, Close Later", Ending::Stopped, {AnswerCancel}, {stopped}, false, true, true, logging},
+         {true, true, false, connected}},
+        {"stopped, Discard", Ending::Stopped, {AnswerNo}, {stopped}, {false, false, false, connected}},
+        {"stopped, Close Later", Ending::Stopped, {AnswerCancel}, {stopped}, {false, true, true, logging}},
         {"sensor gone, Save",
          Ending::SensorGone,
          {AnswerYes},
          {gone},
-         true,
-         true,
-         false,
-         "No connection - Keldavine"},
+         {true, true, false, "No connection - Keldavine"}},
         {"sensor gone, Discard",
          Ending::SensorGone,
          {AnswerNo},
          {gone},
-         false,
-         false,
-         false,
-         "No connection - Keldavine"},
+         {false, false, false, "No connection - Keldavine"}},
         {"sensor gone, Close Later",
          Ending::SensorGone,
          {AnswerCancel},
          {gone},
-         false,
-         true,
-         true,
-         "untitled 3 - Keldavine"},
+         {false, true, true, "untitled 3 - Keldavine"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,20 +346,14 @@ TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         } else if (c.ending == Ending::Stopped) {
             When("Setting Gain to 3", [this] { procedure->Quit(); });
         } else {
-            When("Setting Gain to 3", [this, &window] {
-                AsFake(window.Link()).Vanish();
-                // As the window's tick takes a loss and tells it.
-                afterTick = [&window] { ShowResultMessageLater(TakeLostConnection(window).loss); };
-            });
-            told << "The window \"untitled 3\" lost its connection to the Lumivane-4 L4030117 on Com 1 "
-                    "(/dev/fake1): the device is gone (a cable or adapter may have come loose).  The data "
-                    "received until then is in the log.  Connect again once the sensor is back.";
+            When("Setting Gain to 3", [this] { LoseTheSensor(); });
+            told << LossTold(QStringLiteral("Lumivane-4 L4030117"));
         }
         const QString savedAs = dir.filePath(QStringLiteral("dark%1").arg(&c - cases));
         user.ClearRecords();
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
-        if (c.saved)
+        if (c.left.saved)
             user.QueueFilesToSave({savedAs});
         const QString temp = RawTempFileName(Slot);
         QByteArray atQuestion;
@@ -394,17 +370,8 @@ TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
         EXPECT_EQ(user.questionTexts(), c.asked);
         EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
         EXPECT_GT(atQuestion.count("\r\n"), 20) << "the header and the samples sent for gains 1 and 2";
-        EXPECT_EQ(ReadBytes(savedAs + ".raw"), c.saved ? atQuestion : "<missing>");
-        EXPECT_EQ(ReadBytes(savedAs + ".dat"), "<missing>");
-        EXPECT_EQ(QFile::exists(temp), c.tempKept);
-        EXPECT_EQ(window.Record.Files.RawFileNum != 0, c.open);
-        EXPECT_EQ(window.Record.UnsavedData, c.open);
-        EXPECT_EQ(MainWindowTitleText(window), c.title); // as a window with a form shows it
-        user.OnQuestion({});
-        CloseDataFiles(window, true);
-        TearDown();
-        tick.disconnect();
-        links.SetPortPresent(1, true);
+        ExpectRunLogLeft(savedAs, atQuestion, c.left);
+        EndRunCase();
     }
 }
 
