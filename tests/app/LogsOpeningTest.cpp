@@ -356,12 +356,16 @@ TEST_P(LogsOpeningWays, TheCalibratedLogIsTheConversionOfTheRawLog)
             ++taken;
         // ... then, the port opened again by the attempt, from before
         // the sensor said who it is again to the end. A quiet sensor
-        // sent nothing meanwhile: the raw log has no gap.
+        // sent nothing meanwhile: the raw log has no gap. A streaming one
+        // leaves out what it sent while the port was closed, which on a
+        // quick machine may fall between two of its lines.
         const QByteArray rest = body.mid(taken);
         EXPECT_TRUE(sent.endsWith(rest));
         const QByteArray gap = sent.mid(from + taken, sent.size() - rest.size() - from - taken);
         EXPECT_FALSE(gap.contains("Identification:"));
-        EXPECT_EQ(gap.isEmpty(), !c.streaming) << gap.toStdString();
+        if (!c.streaming) {
+            EXPECT_TRUE(gap.isEmpty()) << gap.toStdString();
+        }
         EXPECT_EQ(body.count("Identification:"), 1);
         break;
     }
