@@ -87,7 +87,7 @@ struct FullWindow {
     void Tick(int count)
     {
         for (int i = 0; i < count; ++i)
-            window.Queue.Add(lines[size_t(next++ % lines.size())]);
+            window.Queue.Add({lines[size_t(next++ % lines.size())], {}, false, 0});
         Window(0).Plot.StartTickExtremes();
         PlotLiveSamples(window, TakeLiveSamples(window, LiveLineBudget(window)));
     }

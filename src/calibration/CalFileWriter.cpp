@@ -32,7 +32,8 @@ OperationResult CalFileBytes(const CalibrationDataClass& cal, QByteArray& bytes)
 }
 
 // Through the one writer of files at a name the user chose: the old file is
-// replaced only once the new one is complete on disk, and only a file.
+// replaced only once the new one is complete on disk (or written in place,
+// UserFileWriter.h says when), and only a file.
 OperationResult WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     UserFileWriter file(path);

@@ -39,6 +39,19 @@ bool LogFile::OpenChosenName(QIODevice::OpenMode mode)
     return true;
 }
 
+bool LogFile::Empty()
+{
+    if (m_failed)
+        return false;
+    if (!IsOpen())
+        return Fail(QStringLiteral("The file is not open"));
+    errno = 0;
+    if (m_file->resize(0))
+        return true;
+    const int systemError = errno;
+    return Fail(WriteFailureCause(*m_file, systemError));
+}
+
 void LogFile::Close()
 {
     if (m_file)

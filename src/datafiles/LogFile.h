@@ -29,7 +29,11 @@ public:
     // The same for a name the user chose, which must be a file or a new name
     // (OpenStreamedFile in UserFileWriter.h): a name that is none is refused,
     // NotAFile says what it is, and a named pipe never holds the program up.
+    // Opened without Truncate nor Append, the file stays as it was until
+    // Empty.
     bool OpenChosenName(QIODevice::OpenMode mode);
+    // Empties the open file; false, as a failed write, when it cannot be.
+    bool Empty();
     bool IsOpen() const { return m_file && m_file->isOpen(); }
     void Close();
     QString FileName() const { return m_path; }

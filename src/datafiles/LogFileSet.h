@@ -52,10 +52,15 @@ struct LogFileSet {
     // their number is 0.
     std::shared_ptr<LogFile> RawLog;
     std::shared_ptr<LogFile> DatLog;
+    // Which opening of logs the open ones are: every log attached gives a
+    // number no earlier opening in this run of the program had, so text
+    // taken by earlier logs is never taken for theirs. 0 while no log is
+    // open.
+    uint64_t Opening = 0;
 };
 
 // Makes an open log the window's raw (or calibrated) log under a file number
-// of its own, closing the one it replaces.
+// of its own, closing the one it replaces; the logs are a new opening.
 void AttachRawLog(LogFileSet& files, std::shared_ptr<LogFile> log);
 void AttachDatLog(LogFileSet& files, std::shared_ptr<LogFile> log);
 // Closes the window's raw (or calibrated) log; its number becomes 0.

@@ -5,11 +5,14 @@
 //
 // Both converters show nothing themselves: they return an error number (0 on
 // success) with the message their caller shows (the message box, or standard
-// error without windows). The output is written beside its final name and
+// error without windows). The output goes through the one writer of files at
+// a name the user chose (UserFileWriter.h): written beside its final name, it
 // takes that name only once it is complete, so a failed conversion never
-// leaves a half-written file, nor destroys an earlier one; an output name
+// leaves a half-written file, nor destroys an earlier one; where a new file
+// could not take the earlier one's place unchanged it is written in place,
+// and a failure after its first block leaves what was written. An output name
 // that is, or links to, a folder, a device, a named pipe or a socket is
-// refused and left as it is (UserFileWriter.h). A cancelled token
+// refused and left as it is. A cancelled token
 // (the progress window's Stop) is no failure: the lines converted so far are
 // kept, unless the caller says otherwise (a batch keeps them of one file only).
 

@@ -40,7 +40,6 @@ bool ChooseOtherCalibration(WindowContext& window, CalChoice& cal)
 // refused or the user cancelled.
 bool FitModel(WindowContext& window, DeviceType fileType, CalChoice& cal, bool keepCalibration)
 {
-    const InstrumentRecord& record = window.Record;
     while (!DeviceTypesMatch(fileType, cal.type) || cal.type == DeviceUnknown) {
         const QString fileModel = ModelName(fileType);
         const QString calModel = ModelName(cal.type);

@@ -1,10 +1,11 @@
 #pragma once
-// Copying a file to a name the user chose without ever losing the file that
-// name held: the copy goes through the one writer of such files
-// (UserFileWriter.h), which writes it beside the name and puts it in place
-// only once complete, with the permissions of the file it replaces, and
-// refuses a name that is, or links to, no file. A file marked read-only is
-// never replaced by a copy, whoever runs the program.
+// Copying a file to a name the user chose: the copy goes through the one
+// writer of such files (UserFileWriter.h), which writes it beside the name
+// and puts it in place only once complete, with the owner, group and
+// permissions of the file it replaces (or writes it in place where a new
+// file could not take its place unchanged), and refuses a name that is, or
+// links to, no file. A file marked read-only is never replaced by a copy,
+// whoever runs the program.
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,8 @@
-// Save: each open log is copied to its final name. The copy is written beside
-// that name and takes its place only once complete, so a failure (a full
-// disk, a folder that may not be written) leaves the earlier file whole. The
-// logs themselves stay open and go on receiving data.
+// Save: each open log is copied to its final name through the one writer of
+// files at a name the user chose (UserFileWriter.h): the copy replaces the
+// earlier file whole once complete, so a failure (a full disk) leaves it
+// whole, or, where a new file could not take its place unchanged, is written
+// into it in place. The logs themselves stay open and go on receiving data.
 
 #include "filecommands/LogFiles.h"
 

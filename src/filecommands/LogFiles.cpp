@@ -109,6 +109,9 @@ struct CloseManner {
     bool force = false;
     // Asks before closing logs the window's sensor is sending into.
     bool askWhileSending = true;
+    // Whether the closing still goes on once the user has answered; when not,
+    // nothing is closed (the result is 0).
+    std::function<bool()> goOn;
 };
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
@@ -225,6 +228,8 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
         if (AskToCloseLogs(window, manner, deleteTemps) == -1)
             return -1;
     }
+    if (manner.goOn && !manner.goOn())
+        return 0;
     const bool showedDatFile = !files.LoadedDatFile.isEmpty();
     files.LoadedDatFile.clear();
     files.LoadedRawFile.clear();
@@ -263,7 +268,7 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
     return CloseLogsAndShownFile(window, manner);
 }
 
-int32_t CloseEarlierSensorData(WindowContext& window)
+int32_t CloseEarlierSensorData(WindowContext& window, const std::function<bool()>& handOverStands)
 {
     // Nothing of the new sensor reaches the logs, whatever it sends: only
     // their own unsaved data are asked about, naming their sensor (as every
@@ -272,14 +277,15 @@ int32_t CloseEarlierSensorData(WindowContext& window)
     // sensor's port, and a loss of the port names the sensor that was there.
     CloseManner manner;
     manner.askWhileSending = false;
+    manner.goOn = handOverStands;
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity sensor = record.Instrument;
     const int32_t closed = CloseLogsAndShownFile(window, manner);
     // Closing a shown calibrated file takes the model of the window's
     // calibration; the window is the new sensor's.
     record.Instrument = sensor;
-    if (closed == -1)
-        return -1;
+    if (closed != 1)
+        return closed;
     ClearChartData(window);
     // Lines the tick has yet to take were the earlier sensor's: they reach
     // neither its closed logs nor the new sensor's chart.

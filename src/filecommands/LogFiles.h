@@ -5,8 +5,9 @@
 // The logs are always written into temporary files of the window's own
 // ("untitled" + instance number + slot + ".raw"/".dat" in the program's
 // temporary folder); the names the user chooses only ever receive copies.
-// Save copies each log beside its final name and then puts the copy in its
-// place, so a failed Save leaves the earlier file whole; the logs stay open
+// Save copies each log to its final name as the one writer of files at a
+// name the user chose writes (UserFileWriter.h): a file replaced whole stays
+// whole when the Save fails; the logs stay open
 // throughout, so nothing that arrives meanwhile is lost. A temporary log is
 // deleted only when the close was forced or the user said not to save it.
 
@@ -14,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class LogFile;
 class WindowContext;
@@ -74,8 +76,11 @@ void SaveFileErrorDialog(WindowContext& window, const CopyFailure& failure, cons
 // their sensor's), the file shown is no longer shown, the chart is emptied
 // and the window's companions are told (EarlierSensorDataClosed). The
 // window's model stays the new sensor's. -1 when the user kept the data,
-// which then stay as they were; else 1.
-int32_t CloseEarlierSensorData(WindowContext& window);
+// which then stay as they were; else 1. Once the user has answered (and a
+// Save asked for is done), handOverStands (when given) says whether the new
+// sensor still takes the window: when not, nothing is closed and the result
+// is 0, the logs open as they were or as the Save left them.
+int32_t CloseEarlierSensorData(WindowContext& window, const std::function<bool()>& handOverStands = {});
 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading

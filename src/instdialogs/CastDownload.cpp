@@ -33,10 +33,10 @@ struct DownloadProgress {
 
 void WaitForTransferOutput(WindowContext& window, const CancellationToken& stop);
 
-// Why a cast's download ended.
 // How one cast's download ended. Lost: the sensor went away, which the
 // window's tick tells (naming the sensor and the log that keeps what came).
-enum class CastEnd { Ended, Stopped, Closed, Lost, Silent, WriteFailed, NotOpened, LogsKept };
+// NotAskedFor: the cast's files failed before the sensor was asked for it.
+enum class CastEnd { Ended, Stopped, Closed, Lost, Silent, WriteFailed, NotOpened, NotAskedFor, LogsKept };
 
 // Without a calibration the tick would log zeros.
 bool WritesDatFiles(const DownloadRequest& request, const InstrumentRecord& record)
@@ -51,11 +51,12 @@ struct CastFiles {
 
 // Opened only when its name is a file or a new name, as every file written
 // at a name the user chose: the names were looked at before the download
-// began, and one given to a pipe since is refused without waiting.
+// began, and one given to a pipe since is refused without waiting. Not
+// emptied yet.
 std::shared_ptr<LogFile> CreateCastFile(const QString& path, QString& error)
 {
     auto log = std::make_shared<LogFile>(path);
-    if (!log->OpenChosenName(QIODevice::Truncate)) {
+    if (!log->OpenChosenName(QIODevice::WriteOnly)) {
         error = log->NotAFile().isEmpty() ? NotWrittenText(path, NotDone::Written, log->ErrorText())
                                           : NotAFileRefusalText(path, log->NotAFile());
         return {};
@@ -66,29 +67,34 @@ std::shared_ptr<LogFile> CreateCastFile(const QString& path, QString& error)
 }
 
 // Creates the cast's files with their headers and makes them the window's
-// logs, so the input side and the tick write into them.
+// logs, so the input side and the tick write into them. Both files are
+// opened before either is emptied: a file that cannot be opened leaves the
+// other as it was. A failed emptying or header write is the files' failure
+// (WriteFailed).
 bool OpenCastFiles(WindowContext& window, const QString& base, int16_t number, bool datFile, CastFiles& files,
                    QString& error)
 {
-    LogFileSet& logs = window.Record.Files;
-    logs.RawFileName = CastFileName(base, number, QStringLiteral("raw"));
-    files.raw = CreateCastFile(logs.RawFileName, error);
-    if (!files.raw) {
-        logs.RawFileName.clear();
+    const QString rawName = CastFileName(base, number, QStringLiteral("raw"));
+    files.raw = CreateCastFile(rawName, error);
+    if (!files.raw)
         return false;
+    if (datFile) {
+        files.dat = CreateCastFile(CastFileName(base, number, QStringLiteral("dat")), error);
+        if (!files.dat) {
+            files.raw->Close();
+            files.raw.reset();
+            return false;
+        }
     }
+    LogFileSet& logs = window.Record.Files;
+    logs.RawFileName = rawName;
+    files.raw->Empty();
     AttachRawLog(logs, files.raw);
     WriteRawHeader(window, *files.raw, QStringLiteral("raw"));
-    if (!datFile)
+    if (!files.dat)
         return true;
-    logs.DatFileName = CastFileName(base, number, QStringLiteral("dat"));
-    files.dat = CreateCastFile(logs.DatFileName, error);
-    if (!files.dat) {
-        CloseRawLog(logs);
-        logs.RawFileName.clear();
-        logs.DatFileName.clear();
-        return false;
-    }
+    logs.DatFileName = files.dat->FileName();
+    files.dat->Empty();
     AttachDatLog(logs, files.dat);
     const QStringList header =
         DatHeaderLines(EnsureCalibration(window.Record), QStringLiteral("Instrument Cast %1").arg(number),
@@ -192,9 +198,16 @@ QList<CastFileWrite> WritesOf(const CastFiles& files)
     return writes;
 }
 
-// castEnded: the cast's end marker arrived.
+// The file of the cast that failed first.
+const LogFile& FailedFile(const CastFiles& files)
+{
+    return files.raw && files.raw->Failed() ? *files.raw : *files.dat;
+}
+
+// castEnded: the cast's end marker arrived. downloadedWhole: the files of
+// the casts downloaded before it.
 QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles& files, const QString& error,
-                        bool castEnded)
+                        bool castEnded, const QStringList& downloadedWhole)
 {
     const QString kept = QStringLiteral(" Its files keep what arrived.");
     switch (end) {
@@ -207,12 +220,15 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
                    .arg(cast.number) +
                kept;
     case CastEnd::WriteFailed: {
-        const LogFile& failed = files.raw && files.raw->Failed() ? *files.raw : *files.dat;
+        const LogFile& failed = FailedFile(files);
         return QStringLiteral("Cast %1 could not be written whole to %2: %3.\n\n")
                    .arg(cast.number)
                    .arg(failed.FileName(), failed.ErrorText()) +
-               FailedWriteKeptText(WritesOf(files), castEnded);
+               FailedWriteKeptText(downloadedWhole, WritesOf(files), castEnded);
     }
+    case CastEnd::NotAskedFor:
+        return CastNotAskedForText(cast.number, FailedFile(files).FileName(), FailedFile(files).ErrorText(),
+                                   downloadedWhole);
     case CastEnd::NotOpened:
         return error;
     case CastEnd::Lost: // told once, by the window
@@ -224,9 +240,11 @@ QString CastFailureText(const CastToDownload& cast, CastEnd end, const CastFiles
     return QString();
 }
 
+// downloadedWhole: the files of the casts downloaded before this one.
 CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, const CastToDownload& cast,
-                        bool datFile, DownloadProgress& progress, const CancellationToken& stop,
-                        const DownloadSteps& steps, QString& failure, QStringList& written)
+                        bool datFile, const QStringList& downloadedWhole, DownloadProgress& progress,
+                        const CancellationToken& stop, const DownloadSteps& steps, QString& failure,
+                        QStringList& written)
 {
     InstrumentRecord& record = window.Record;
     steps.status(QStringLiteral("Transferring Cast %1").arg(cast.number));
@@ -238,6 +256,16 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
     if (!OpenCastFiles(window, request.base, cast.number, datFile, files, error)) {
         failure = error;
         return CastEnd::NotOpened;
+    }
+    // Files that already failed would take nothing of the cast: the sensor
+    // is not asked for it.
+    if (WriteFailed(files)) {
+        CloseRawLog(record.Files);
+        CloseDatLog(record.Files);
+        window.OnPort.LogsClosed();
+        failure = CastFailureText(cast, CastEnd::NotAskedFor, files, error, false, downloadedWhole);
+        written = NamesOf(files);
+        return CastEnd::NotAskedFor;
     }
     SaveSetting(AppSection, QStringLiteral("DownloadDAT"),
                 request.datFiles ? QStringLiteral("1") : QStringLiteral("0"));
@@ -258,7 +286,7 @@ CastEnd DownloadOneCast(WindowContext& window, const DownloadRequest& request, c
     CloseDatLog(record.Files);
     window.OnPort.LogsClosed();
     record.UnsavedData = false;
-    failure = CastFailureText(cast, end, files, error, record.CastEnded);
+    failure = CastFailureText(cast, end, files, error, record.CastEnded, downloadedWhole);
     written = NamesOf(files);
     return end;
 }
@@ -290,11 +318,14 @@ QStringList CastFileNames(const DownloadRequest& request, const InstrumentRecord
 
 OperationResult CheckCastFileNames(const DownloadRequest& request, const InstrumentRecord& record)
 {
+    QStringList refusals;
     for (const QString& name : CastFileNames(request, record)) {
-        if (const QString refusal = NotAFileRefusal(name, name); !refusal.isEmpty())
-            return OperationResult::Failed(refusal);
+        if (const NameRefusal refusal = LookAtNameToWrite(name); refusal.Refused())
+            refusals << refusal.Text(name, NotDone::Written);
     }
-    return {};
+    if (refusals.isEmpty())
+        return {};
+    return OperationResult::Failed(refusals.join(u'\n'));
 }
 
 DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& request,
@@ -302,7 +333,8 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
 {
     InstrumentRecord& record = window.Record;
     // Before the sensor is asked for anything: a cast must not leave its
-    // memory for a name that can hold no file.
+    // memory for a name that can hold no file, or that this user may not
+    // write.
     if (const OperationResult names = CheckCastFileNames(request, record); !names) {
         DownloadOutcome refused;
         refused.status = QStringLiteral("Transfer Failed");
@@ -326,8 +358,8 @@ DownloadOutcome DownloadCasts(WindowContext& window, const DownloadRequest& requ
         if (stop.IsCancelled())
             break;
         QStringList written;
-        const CastEnd end =
-            DownloadOneCast(window, request, cast, datFiles, progress, stop, steps, failure, written);
+        const CastEnd end = DownloadOneCast(window, request, cast, datFiles, outcome.wholeFiles, progress,
+                                            stop, steps, failure, written);
         if (end != CastEnd::Ended) {
             outcome.cutFiles = written;
             whole = false;

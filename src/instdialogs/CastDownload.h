@@ -7,7 +7,9 @@
 // A cast is downloaded only when it ended with its end marker and both its
 // files were written whole; anything else (Stop, a hang-up, 30 s without a
 // byte, no end marker, a failed write) ends the download with the files
-// closed and holding what arrived, and says so. Every way out runs the same
+// closed and holding what arrived, and says so. A cast's two files are both
+// opened before either is emptied, and a cast whose files failed already (at
+// their headers) is not asked for. Every way out runs the same
 // end: the sensor is told to stop sending, the window leaves download mode
 // and its sensor counts as stopped.
 
@@ -66,11 +68,13 @@ struct DownloadOutcome {
     QStringList cutFiles;
 };
 
-// Refuses the request when one of its files' names (each cast's raw file and,
-// when asked and a calibration is loaded, its calibrated file) is, or links
-// to, no file
-// (a folder, a device, a named pipe, a socket, a loop of links), in the
-// words every file written at a name the user chose gets (NotAFileRefusal).
+// Refuses the request when one of its files (each cast's raw file and, when
+// asked and a calibration is loaded, its calibrated file) would not be
+// written, as the one writer of files at a name the user chose looks at a
+// name (LookAtNameToWrite): a name that is, or links to, no file (a folder,
+// a device, a named pipe, a socket, a loop of links), a file this user may
+// not write, a new name in a folder this user may not write. The message
+// names each refused file, one a line, in the words every writer uses.
 OperationResult CheckCastFileNames(const DownloadRequest& request, const InstrumentRecord& record);
 
 // Checks the names first (CheckCastFileNames): a refused request asks the

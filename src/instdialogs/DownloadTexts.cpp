@@ -2,6 +2,7 @@
 
 #include "instrument/InstrumentRecord.h"
 #include "util/PathUtils.h"
+#include "util/UserFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,13 +87,24 @@ QString KeptFilesText(const QStringList& wholeFiles, const QStringList& cutFiles
     return parts.join(u'\n');
 }
 
-QString FailedWriteKeptText(const QList<CastFileWrite>& files, bool castEnded)
+QString FailedWriteKeptText(const QStringList& downloadedWhole, const QList<CastFileWrite>& files,
+                            bool castEnded)
 {
-    QStringList whole;
+    QStringList whole = downloadedWhole;
     QStringList cut;
     for (const CastFileWrite& file : files)
         (castEnded && !file.failed ? whole : cut) << file.name;
     return KeptFilesText(whole, cut);
+}
+
+QString CastNotAskedForText(int castNumber, const QString& failedFile, const QString& cause,
+                            const QStringList& downloadedWhole)
+{
+    QString text = NotWrittenText(failedFile, NotDone::Written, cause) +
+                   QStringLiteral("  Cast %1 was not downloaded.").arg(castNumber);
+    if (!downloadedWhole.isEmpty())
+        text += QStringLiteral("\n\n") + KeptFilesText(downloadedWhole, {});
+    return text;
 }
 
 QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles)

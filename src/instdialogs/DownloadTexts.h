@@ -44,10 +44,17 @@ struct CastFileWrite {
     QString name;
     bool failed = false;
 };
-// KeptFilesText for that cast: once the cast's end had arrived, a file whose
+// KeptFilesText for the download: the files of the casts downloaded whole
+// before it, and that cast's: once the cast's end had arrived, a file whose
 // writes all went through holds the whole cast; every other file holds what
 // arrived.
-QString FailedWriteKeptText(const QList<CastFileWrite>& files, bool castEnded);
+QString FailedWriteKeptText(const QStringList& downloadedWhole, const QList<CastFileWrite>& files,
+                            bool castEnded);
+// A cast not asked for, its file having failed before: "/data/Run2.raw was
+// not written: no space left on the device.  Cast 2 was not downloaded.",
+// then the files of the casts downloaded whole before it.
+QString CastNotAskedForText(int castNumber, const QString& failedFile, const QString& cause,
+                            const QStringList& downloadedWhole);
 // The message when the main window closed while a download ran: what Stop
 // says, and what was kept.
 QString WindowClosedDownloadText(const QStringList& wholeFiles, const QStringList& cutFiles);

@@ -48,6 +48,7 @@ void WindowContext::ResetForNewWindow()
     InputCounters = {};
     InputScan = {};
     OnPort.Reset();
+    Probed = {};
     fReportErrors = true;
     OperationSensor.reset();
     StatusControls = {};

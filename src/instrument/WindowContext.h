@@ -17,8 +17,10 @@
 #include "instrument/WindowRegistry.h"
 #include "instrument/WindowView.h"
 #include "instrument/commands/InstrumentStatus.h"
+#include "instrument/link/DataLineQueue.h"
 #include "instrument/link/InputScan.h"
 #include "instrument/link/PortOwner.h"
+#include "instrument/link/ProbeReading.h"
 #include "processing/LineTypes.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
@@ -113,8 +115,9 @@ public:
     // Text waiting for the sensor; the tick hands it to the link a few
     // characters at a time.
     QString OutgoingText;
-    // Data lines of the window's sensor, waiting for the window's tick.
-    StringQueue Queue;
+    // Data lines of the window's sensor, waiting for the window's tick (and
+    // the lines held until the port owner says whose they are).
+    DataLineQueue Queue;
     // Every line received, waiting for the window's terminal.
     RingQueue<TerminalLine> TerminalQueue;
     WindowInputCounters InputCounters;
@@ -123,6 +126,9 @@ public:
     // Who is on the window's port, and what becomes of what it sends before
     // a sensor there has said who it is (PortOwner.h).
     PortOwner OnPort{*this};
+    // What the device on the port does while it is not the window's sensor
+    // (ProbeReading.h): the window's state is its own sensor's only.
+    ProbeReading Probed;
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;
@@ -199,6 +205,10 @@ signals:
     void LineDecoded(LineType type, const RawSample& sample);
     // Live points reached the window's chart (its last shown point moved).
     void PointsAdded();
+    // The tick calibrated live lines of the window's sensor: its last
+    // samples (what the depth, voltage and temperature panels show) are the
+    // last of them.
+    void LastSamplesTaken();
     // The tick read the sensor's input and handled its reply, before it sends
     // the text waiting for the sensor: the lines for the terminal are queued.
     void InputHandled();
@@ -209,9 +219,10 @@ signals:
     // forced refresh): the save items and the dropped-line count of
     // StatusControls follow it. Emitted after InstrumentStateChanged.
     void InstrumentStatusRefreshed();
-    // A search for the window's sensor began: its text (" Searching") stands
-    // where the state display shows the state, on the main window and its
-    // companions, until the display is redrawn.
+    // A search for the window's sensor began (" Searching"), or the attempt
+    // connects the sensor it found (" Connecting to " and its model): the
+    // text stands where the state display shows the state, on the main
+    // window and its companions, until the display is redrawn.
     void ConnectStatusShown(const QString& text);
     // The terminal refresh found new texts for the depth, voltage and
     // temperature panels, which the main window and its terminal show in

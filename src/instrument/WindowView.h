@@ -14,6 +14,7 @@
 #include "util/UserServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -82,10 +83,16 @@ public:
     // open logs or the file it shows), is connecting: the window closes that
     // data off as its Close does, asking only about unsaved data, and its
     // chart and the companions that show its data start empty; the window's
-    // sensor stays the new one. AnswerCancel when the user keeps the data
-    // (the sensor is then not connected), else AnswerYes. By default the
-    // window cannot close them: AnswerCancel.
-    virtual int CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/) { return AnswerCancel; }
+    // sensor stays the new one. Once the user has answered (a Save asked for
+    // done), handOverStands says whether the sensor still takes the window;
+    // when not, the data stay (as saved). AnswerCancel when the window keeps
+    // the data (the sensor is then not connected), else AnswerYes. By default
+    // the window cannot close them: AnswerCancel.
+    virtual int CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/,
+                                       const std::function<bool()>& /*handOverStands*/)
+    {
+        return AnswerCancel;
+    }
     // Reads a Lumivane's calibration back after it was sent: the connect
     // dialog's connection with "Load Calibration From Instrument" ticked and
     // its caption "Comparing Calibration"; whether the window is connected

@@ -68,6 +68,26 @@ public:
             item = Item{};
         m_readIndex = m_writeIndex;
     }
+    // The oldest item, the one GetNext returns and a full queue's Add drops;
+    // nullptr when the queue is empty.
+    const Item* Oldest() const { return m_readIndex == m_writeIndex ? nullptr : &m_items[m_readIndex]; }
+    // Calls visit(item) on every queued item, oldest first; it may change them.
+    template <typename Visit> void ForEach(Visit&& visit)
+    {
+        for (int index = m_readIndex; index != m_writeIndex; index = Advance(index))
+            visit(m_items[index]);
+    }
+    // Removes the newest items as long as test(item) holds for them.
+    template <typename Test> void DropNewestWhile(Test&& test)
+    {
+        while (m_writeIndex != m_readIndex) {
+            const int newest = m_writeIndex == 0 ? m_maxSize - 1 : m_writeIndex - 1;
+            if (!test(std::as_const(m_items[newest])))
+                return;
+            m_items[newest] = Item{};
+            m_writeIndex = newest;
+        }
+    }
 
 private:
     int Advance(int index) const { return index + 1 == m_maxSize ? 0 : index + 1; }

@@ -1,5 +1,6 @@
 #include "util/UserFileWriter.h"
 
+#include "util/FileAttributes.h"
 #include "util/FileKind.h"
 
 #include <QFile>
@@ -26,12 +27,13 @@ QString SystemCause(int systemError)
 }
 
 // Why a file at this name cannot be made or opened, by the error the system
-// gave: a file this user may not write is read-only for them, and a name
-// whose folder is not there cannot be made.
+// gave: a file this user may not write is read-only for them, so is a folder
+// where they may not make one, and a name whose folder is not there cannot
+// be made.
 QString OpenFailureCause(int systemError, bool fileExists)
 {
-    if (fileExists && (systemError == EACCES || systemError == EPERM))
-        return ReadOnlyFileCause();
+    if (systemError == EACCES || systemError == EPERM)
+        return fileExists ? ReadOnlyFileCause() : ReadOnlyFolderCause();
     if (!fileExists && (systemError == ENOENT || systemError == ENOTDIR))
         return MissingFolderCause();
     if (systemError == ENOSPC)
@@ -85,6 +87,11 @@ QString ReadOnlyFileCause()
     return QStringLiteral("the file is read-only");
 }
 
+QString ReadOnlyFolderCause()
+{
+    return QStringLiteral("the folder is read-only");
+}
+
 QString MissingFolderCause()
 {
     return QStringLiteral("the folder does not exist");
@@ -110,21 +117,37 @@ QString WriteFailureCause(const QFileDevice& file, int systemError)
 // and the first write it takes only in part (or not at all) is kept with its
 // cause, so that a writer that does not look at what its writes return (a
 // picture, a printed page) cannot commit a file cut short. Nothing is written
-// after it.
+// after it. A file written in place is emptied when the first bytes come.
 class UserFileWriter::KeptFailureDevice : public QIODevice {
 public:
-    explicit KeptFailureDevice(QSaveFile& file) : m_file(file)
+    KeptFailureDevice(QFileDevice& file, bool toBeEmptied) : m_file(file), m_toBeEmptied(toBeEmptied)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
     QString Cause() const { return m_cause; }
 
+    // Empties the file written in place if no write has yet; false, with the
+    // cause kept, when it cannot be.
+    bool Emptied()
+    {
+        if (!m_toBeEmptied)
+            return true;
+        errno = 0;
+        if (!m_file.resize(0)) {
+            const int systemError = errno;
+            m_cause = WriteFailureCause(m_file, systemError);
+            return false;
+        }
+        m_toBeEmptied = false;
+        return true;
+    }
+
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 length) override
     {
-        if (!m_cause.isEmpty())
+        if (!m_cause.isEmpty() || !Emptied())
             return -1;
         errno = 0;
         const qint64 written = m_file.write(data, length);
@@ -135,7 +158,8 @@ protected:
     }
 
 private:
-    QSaveFile& m_file;
+    QFileDevice& m_file;
+    bool m_toBeEmptied;
     QString m_cause;
 };
 
@@ -148,33 +172,46 @@ UserFileWriter::~UserFileWriter()
 
 bool UserFileWriter::Open()
 {
-    m_notAFile = NotAFileKind(m_path);
-    if (!m_notAFile.isEmpty())
-        return false;
-    const QString finalPath = FinalPath(m_path);
-    struct stat replaced {};
-    const bool replacesAFile =
-        ::stat(QFile::encodeName(finalPath).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    if (replacesAFile) {
-        if (const int refusal = WriteRefusal(finalPath))
-            return Fail(OpenFailureCause(refusal, true));
-    }
+    const NameRefusal refusal = LookAtNameToWrite(m_path);
+    m_notAFile = refusal.notAFile;
+    if (refusal.Refused())
+        return Fail(refusal.cause);
+    const FileAttributes replaced = AttributesOf(FinalPath(m_path));
+    if (replaced.isFile && replaced.otherNames)
+        return OpenInPlace();
     const FileMakers& makers = InstalledMakers();
-    m_file = makers.beside ? makers.beside(m_path) : std::make_unique<QSaveFile>(m_path);
+    std::unique_ptr<QSaveFile> beside =
+        makers.beside ? makers.beside(m_path) : std::make_unique<QSaveFile>(m_path);
     errno = 0;
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!beside->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int systemError = errno;
+        // A folder this user may not write takes no file beside a file there
+        // that they may write.
+        if (replaced.isFile && (systemError == EACCES || systemError == EPERM))
+            return OpenInPlace();
         return Fail(systemError != 0 ? OpenFailureCause(systemError, false)
-                                     : CauseText(m_file->errorString()));
+                                     : CauseText(beside->errorString()));
     }
-    // Qt gives the new file the permissions of the file it replaces as this
-    // user may use them, which for the superuser makes a read-only file
-    // writable for its owner: they are set as they were. The set-user and
-    // set-group bits are not carried over: they belong to what the file held
-    // before, not to what is written now.
-    if (replacesAFile)
-        ::fchmod(m_file->handle(), replaced.st_mode & 0777);
-    m_device = std::make_unique<KeptFailureDevice>(*m_file);
+    if (replaced.isFile && !GiveAttributes(*beside, replaced)) {
+        beside->cancelWriting();
+        beside->commit();
+        return OpenInPlace();
+    }
+    m_file = std::move(beside);
+    m_device = std::make_unique<KeptFailureDevice>(*m_file, false);
+    return true;
+}
+
+// The file at the name, looked at as a name is, opened but not emptied yet.
+bool UserFileWriter::OpenInPlace()
+{
+    StreamedFile opened = OpenStreamedFile(m_path, QIODevice::WriteOnly);
+    if (!opened.file) {
+        m_notAFile = opened.notAFile;
+        return Fail(opened.cause);
+    }
+    m_inPlace = std::move(opened.file);
+    m_device = std::make_unique<KeptFailureDevice>(*m_inPlace, true);
     return true;
 }
 
@@ -192,7 +229,8 @@ bool UserFileWriter::Write(const QByteArray& bytes)
 
 bool UserFileWriter::Commit()
 {
-    if (!m_file || !m_file->isOpen())
+    QFileDevice* const opened = m_file ? static_cast<QFileDevice*>(m_file.get()) : m_inPlace.get();
+    if (!opened || !opened->isOpen())
         return false;
     if (Failed()) {
         Discard();
@@ -204,15 +242,35 @@ bool UserFileWriter::Commit()
         Discard();
         return false;
     }
+    if (m_inPlace) {
+        // Nothing written is what the file then holds.
+        if (!m_device->Emptied()) {
+            m_inPlace->close();
+            return false;
+        }
+        errno = 0;
+        m_inPlace->close();
+        if (m_inPlace->error() == QFileDevice::NoError)
+            return true;
+        const int systemError = errno;
+        return Fail(WriteFailureCause(*m_inPlace, systemError));
+    }
     errno = 0;
     if (m_file->commit())
         return true;
     const int systemError = errno;
+    // The renaming is the folder's to allow.
+    if (systemError == EACCES || systemError == EPERM)
+        return Fail(ReadOnlyFolderCause());
     return Fail(WriteFailureCause(*m_file, systemError));
 }
 
 void UserFileWriter::Discard()
 {
+    if (m_inPlace) {
+        m_inPlace->close();
+        return;
+    }
     if (!m_file || !m_file->isOpen())
         return;
     // A cancelled file's commit removes what was written and renames nothing.
@@ -239,6 +297,29 @@ bool UserFileWriter::Fail(const QString& cause)
     return false;
 }
 
+QString NameRefusal::Text(const QString& shownPath, NotDone what) const
+{
+    if (!notAFile.isEmpty())
+        return NotAFileRefusalText(shownPath, notAFile);
+    return cause.isEmpty() ? QString() : NotWrittenText(shownPath, what, cause);
+}
+
+NameRefusal LookAtNameToWrite(const QString& path)
+{
+    NameRefusal refusal;
+    refusal.notAFile = NotAFileKind(path);
+    if (!refusal.notAFile.isEmpty())
+        return refusal;
+    const QString finalPath = FinalPath(path);
+    if (AttributesOf(finalPath).isFile) {
+        if (const int refused = WriteRefusal(finalPath))
+            refusal.cause = OpenFailureCause(refused, true);
+    } else if (!QFileInfo::exists(finalPath) && FolderRefusesNewFiles(QFileInfo(finalPath).path())) {
+        refusal.cause = ReadOnlyFolderCause();
+    }
+    return refusal;
+}
+
 StreamedFile OpenStreamedFile(const QString& path, QIODevice::OpenMode mode)
 {
     StreamedFile streamed;
@@ -261,7 +342,7 @@ StreamedFile OpenStreamedFile(const QString& path, QIODevice::OpenMode mode)
     }
     struct stat opened {};
     const bool isFile = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    if (!isFile || (!append && ::ftruncate(fd, 0) != 0)) {
+    if (!isFile || (mode.testFlag(QIODevice::Truncate) && ::ftruncate(fd, 0) != 0)) {
         const int systemError = errno;
         ::close(fd);
         streamed.notAFile = isFile ? QString() : NotAFileKindOfMode(opened.st_mode);

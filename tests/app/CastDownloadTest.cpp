@@ -9,6 +9,7 @@
 #include "CastDownloadFixture.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
+#include "datafiles/DatFileHeader.h"
 #include "datafiles/RawConverter.h"
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowCalibration.h"
@@ -22,6 +23,7 @@
 #include "support/instrument/SensorWindows.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +38,16 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// A message compared as a standard string, so that a failure prints it.
+std::string MessagesText(const QStringList& texts)
+{
+    return texts.join(u'\n').toStdString();
+}
+std::string MessagesText(const QString& text)
+{
+    return text.toStdString();
+}
 
 // The last `count` lines of a text file.
 QList<QByteArray> LastLines(const QString& path, int count)
@@ -186,17 +198,60 @@ TEST_P(CastDownloadTest, ACastFileThatCannotBeCreatedIsNamedAndEarlierCastsStay)
 
 TEST_P(CastDownloadTest, AFullDiskIsNamedWithTheFilesLeftIncomplete)
 {
-    // Cast 2's calibrated file lies on a disk that is full.
-    const ScopedFillingDisk disk(0, "Run2.dat");
+    // Cast 2's calibrated file lies on a disk that fills up after its header,
+    // in its first data line.
+    qsizetype header = 0;
+    for (const QString& line :
+         DatHeaderLines(EnsureCalibration(InstInfo(0)), "Instrument Cast 2", QDateTime::currentDateTime()))
+        header += line.size() + 2;
+    const ScopedFillingDisk disk(header + 20, "Run2.dat");
     TransferFilesForm* form = OpenLoaded();
     ASSERT_TRUE(form);
     DownloadAll(form);
     EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_EQ(user.messages().front(), "Cast 2 could not be written whole to " + Base() +
-                                           "2.dat: no space left on the device.\n\n"
-                                           "Incomplete, holding what arrived: " +
-                                           Base() + "2.raw, " + Base() + "2.dat.");
+    // The rest of the cast reaches the raw file while the download waits for
+    // the input to go quiet: the message says whether its end did.
+    const bool rawWhole = ReadBytes(Base() + "2.raw").endsWith(CastBytes(2));
+    const QString kept = rawWhole ? "Downloaded whole: " + Base() + "1.raw, " + Base() + "1.dat, " + Base() +
+                                        "2.raw.\nIncomplete, holding what arrived: " + Base() + "2.dat."
+                                  : "Downloaded whole: " + Base() + "1.raw, " + Base() +
+                                        "1.dat.\nIncomplete, holding what arrived: " + Base() + "2.raw, " +
+                                        Base() + "2.dat.";
+    EXPECT_EQ(MessagesText(user.messages()), MessagesText("Cast 2 could not be written whole to " + Base() +
+                                                          "2.dat: no space left on the device.\n\n" + kept));
+    ExpectWholeCast(1, 30);
+    ExpectOutOfDownloadMode();
+}
+
+// A cast's files are both opened before either is emptied: Run2.dat, given
+// to a named pipe while cast 1 downloads, is refused when cast 2's turn
+// comes, before cast 2 is asked for, and the earlier Run2.raw stays whole.
+TEST_P(CastDownloadTest, ACastsFilesAreBothOpenedBeforeEitherIsEmptied)
+{
+    QFile earlier(Base() + "2.raw");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier cast\r\n") == 17);
+    earlier.close();
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Sim().Commands().mid(heardBefore).contains("DOWNLOAD,1")) {
+            EXPECT_TRUE(MakeNamedPipe(Base() + "2.dat"));
+            watch.stop();
+        }
+    });
+    watch.start(5);
+    user.QueueAnswers({AnswerYes}); // overwrite Run2.raw
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    EXPECT_EQ(MessagesText(user.messages()),
+              MessagesText(Base() + "2.dat is a named pipe, not a file: nothing was written."));
+    const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
+    EXPECT_TRUE(PollUntil([&] { return Sim().Commands().mid(heardBefore).contains(abort); }, 5s));
+    EXPECT_EQ(MessagesText(Sim().Commands().mid(heardBefore)),
+              MessagesText(QStringList{"DOWNLOAD,1", abort}));
+    EXPECT_EQ(ReadBytes(Base() + "2.raw"), "an earlier cast\r\n");
     ExpectWholeCast(1, 30);
     ExpectOutOfDownloadMode();
 }

@@ -13,6 +13,7 @@
 #include "support/FakeUserServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST_P(CorvoLiveLinesTest, OneLiveLineReachesTheLogAndTheDialog)
         dialog->Run().Queue.Clear();
     }
 
-    window.Queue.Add(QString::fromLatin1(c.line));
+    window.Queue.Add(LineOfTheLogs(window, QString::fromLatin1(c.line)));
     RunWindowTick(Slot);
 
     EXPECT_EQ(window.Queue.size(), 0);

@@ -14,6 +14,7 @@
 #include "support/FormCheck.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ protected:
         Form(slot).OpenChannelView();
         for (int i = 0; i < lines; ++i)
             Window(slot).Queue.Add(
-                SensorLines::DataLine(DeviceLumivane6, i, 1'700'000'000'000 + 1000 * qint64(i)));
+                LineOfNoLog(SensorLines::DataLine(DeviceLumivane6, i, 1'700'000'000'000 + 1000 * qint64(i))));
         while (Window(slot).Queue.size() > 0)
             RunWindowTick(slot);
         return Form(slot);

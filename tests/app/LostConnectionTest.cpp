@@ -6,6 +6,7 @@
 #include "ProgramWindowsFixture.h"
 #include "app/WindowTick.h"
 #include "calibration/CalibrationDataClass.h"
+#include "filecommands/LogFiles.h"
 #include "instrument/commands/StartLogging.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/FormCheck.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -21,6 +23,14 @@ class LostConnectionTest : public ProgramWindowsFixture {
 protected:
     // A Lumivane-6 with its calibration on port 2 of a new window, logging.
     int LoggingWindow()
+    {
+        const int slot = ConnectedWindow();
+        EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
+        Window(slot).Record.State = StateSampling;
+        return slot;
+    }
+    // The same without logs (Start never pressed).
+    int ConnectedWindow()
     {
         const int slot = OpenWindow();
         WindowContext& window = Window(slot);
@@ -33,8 +43,7 @@ protected:
         record.Instrument.DeviceType = DeviceLumivane6;
         record.Instrument.Serial = QStringLiteral("LV6-0042");
         window.OnPort.SensorBecameOwn(record.Instrument);
-        EXPECT_EQ(PrepareStartLogging(Window(slot)), 1);
-        record.State = StateSampling;
+        record.State = StateStopped;
         return slot;
     }
 
@@ -67,7 +76,15 @@ protected:
         return int(raw ? lines.count('\r') : lines.count("\r\n"));
     }
 
-private:
+    // The status bar's Depth, Voltage and Temp.
+    static std::string Panels(int slot)
+    {
+        QStringList texts;
+        for (int index = 3; index <= 5; ++index)
+            texts << Form(slot).findChild<QLabel*>(QStringLiteral("StatusPanel_%1").arg(index))->text();
+        return texts.join(QStringLiteral(" / ")).toStdString();
+    }
+
     qint64 m_sequence = 0;
 };
 
@@ -119,6 +136,73 @@ TEST_F(LostConnectionTest, APulledCableIsToldOnceAndTheWindowCountsAsDisconnecte
     RunWindowTick(slot);
     EXPECT_EQ(LinesAfterHeader(files.RawTempFile), 6);
     EXPECT_EQ(user.messages().size(), 1);
+}
+
+// The lines that arrive as the cable is pulled are the last the window takes
+// from its sensor: the depth, voltage and temperature panels show the last
+// of them, as they show the last line of a sensor that stays.
+TEST_F(LostConnectionTest, ThePanelsShowTheLastLineBeforeTheLoss)
+{
+    std::string panels[2];
+    for (const bool pulled : {false, true}) {
+        SCOPED_TRACE(pulled ? "the cable pulled" : "the sensor stays");
+        const int slot = LoggingWindow();
+        m_sequence = 0;
+        SensorSends(slot, 3);
+        RunWindowTick(slot);
+        const std::string before = Panels(slot);
+        SensorSends(slot, 2);
+        if (pulled)
+            AsFake(Window(slot).Link()).Vanish();
+        RunWindowTick(slot);
+        RunWindowTick(slot);
+        QApplication::processEvents();
+        panels[pulled] = Panels(slot);
+        EXPECT_NE(panels[pulled], before) << "the last two lines move the panels";
+        ClosePort(Window(slot));
+        CloseDataFiles(Window(slot), true);
+        DiscardMainWindows();
+    }
+    EXPECT_EQ(panels[true], panels[false]);
+}
+
+// The loss says that the data received until then is in the log only when
+// the window has one.
+TEST_F(LostConnectionTest, TheLossSpeaksOfTheLogOnlyWhenThereIsOne)
+{
+    struct Case {
+        const char* what;
+        bool logging;
+        QString told;
+    };
+    const Case cases[] = {
+        {"logging", true,
+         "The window \"untitled\" lost its connection to the Lumivane-6 LV6-0042 on Com 2 (/dev/fake2): the "
+         "device is gone (a cable or adapter may have come loose).  The data received until then is in the "
+         "log.  Connect again once the sensor is back."},
+        {"without logs", false,
+         "The window \"1\" lost its connection to the Lumivane-6 LV6-0042 on Com 2 (/dev/fake2): the device "
+         "is "
+         "gone (a cable or adapter may have come loose).  Connect again once the sensor is back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        links.SetPortPresent(2, true); // after the case whose device went
+        const int slot = c.logging ? LoggingWindow() : ConnectedWindow();
+        ASSERT_EQ(slot, 0);
+        SensorSends(slot, 2);
+        RunWindowTick(slot);
+        AsFake(Window(slot).Link()).Vanish();
+        RunWindowTick(slot);
+        QApplication::processEvents();
+
+        EXPECT_EQ(user.messages(), QStringList{c.told});
+        EXPECT_EQ(LogsOpen(Window(slot).Record.Files), c.logging);
+        CloseDataFiles(Window(slot), true);
+        DiscardMainWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        user.ClearRecords();
+    }
 }
 
 TEST_F(LostConnectionTest, ClosingThePortOnPurposeIsNoLoss)

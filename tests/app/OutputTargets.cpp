@@ -102,10 +102,19 @@ constexpr mode_t TestUmask = 022;
 constexpr mode_t EarlierMode = 0604;
 constexpr mode_t ReadOnlyMode = 0444;
 
-bool WriteEarlier(const QString& path, mode_t mode = EarlierMode)
+// The user nobody, who owns another user's file.
+constexpr uid_t OtherUser = 65534;
+constexpr gid_t OtherGroup = 65534;
+
+QByteArray LongEarlierText()
+{
+    return QByteArray(EarlierText).repeated(LongFileCopies);
+}
+
+bool WriteEarlier(const QString& path, mode_t mode = EarlierMode, const QByteArray& text = EarlierText)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(EarlierText) == qint64(std::strlen(EarlierText)) &&
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
            ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
@@ -145,8 +154,15 @@ bool TargetFolder::Make(Target target, const QString& name)
         return true;
     case Target::File:
         return WriteEarlier(path);
+    case Target::LongFile:
+        return WriteEarlier(path, EarlierMode, LongEarlierText());
     case Target::ReadOnlyFile:
         return WriteEarlier(path, ReadOnlyMode);
+    case Target::OthersFile:
+        if (::geteuid() != 0)
+            return Refuse("only the superuser may give a file to another user");
+        return WriteEarlier(path, 0644) &&
+               ::chown(QFile::encodeName(path).constData(), OtherUser, OtherGroup) == 0;
     case Target::LinkToFile:
         return WriteEarlier(end) && Elsewhere(name) && QFile::link(end, path);
     case Target::DanglingLink:
@@ -250,9 +266,9 @@ QString TargetFolder::Kind(const QString& path, const WrittenCheck& written) con
         const QByteArray text = ReadBytes(path);
         const QString mode = QStringLiteral("%1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
         return QStringLiteral("file ") + mode + QStringLiteral(": ") +
-               (written(text)         ? QStringLiteral("written")
-                : text == EarlierText ? QStringLiteral("earlier")
-                                      : QStringLiteral("something else"));
+               (written(text)                                      ? QStringLiteral("written")
+                : text == EarlierText || text == LongEarlierText() ? QStringLiteral("earlier")
+                                                                   : QStringLiteral("something else"));
     }
     case S_IFLNK:
         return QStringLiteral("link to ") + Where(path);

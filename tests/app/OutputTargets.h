@@ -22,7 +22,11 @@
 // folder lives (the permissions 0644); an earlier file has 0604, so that a
 // file that took another's permissions shows, and a read-only one 0444,
 // which the superuser may replace: the file that takes its place is
-// read-only too.
+// read-only too. A long earlier file is longer than anything the program
+// writes there, so that a file written over and not emptied shows. Another
+// user's file (0644, its owner the user nobody) may be written only by the
+// superuser while the permissions do not bind it; only the superuser may
+// make one.
 
 #include <QByteArray>
 #include <QString>
@@ -37,7 +41,9 @@ namespace output_targets {
 enum class Target {
     Absent,
     File,         // an earlier file
+    LongFile,     // an earlier file longer than anything written there
     ReadOnlyFile, // an earlier file that is read-only (0444)
+    OthersFile,   // an earlier file of another user, which others may only read (0644)
     LinkToFile,   // a link to an earlier file elsewhere
     DanglingLink, // a link to a name elsewhere that is not there
     Device,       // a null device node
@@ -52,8 +58,9 @@ enum class Target {
     LinkIntoMissingFolder, // a link to a name in a folder that is not there
 };
 
-// What an earlier file at the name holds.
+// What an earlier file at the name holds; a long one holds it many times.
 inline constexpr char EarlierText[] = "an earlier file\r\n";
+inline constexpr int LongFileCopies = 8192;
 
 // Whether a file holds what the program wrote.
 using WrittenCheck = std::function<bool(const QByteArray& text)>;
@@ -75,7 +82,8 @@ public:
     bool Make(Target target, const QString& name);
     QString Unavailable() const { return m_unavailable; }
 
-    // What stands at name: "file 0644: written", "file 0604: earlier",
+    // What stands at name: "file 0644: written", "file 0604: earlier" (a
+    // long earlier file too),
     // "link to elsewhere/*, file 0604: written" ("*" for a name like its
     // own), "link to the node, device 1,3", "named pipe, nothing came
     // through", "link to elsewhere/*, link to *", "nothing", ... Stops

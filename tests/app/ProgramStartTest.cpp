@@ -18,6 +18,7 @@
 #include "processing/CalibratedSample.h"
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensor.h"
+#include "support/instrument/QueuedLines.h"
 #include "util/ProgramFolders.h"
 #include "util/SerialLink.h"
 
@@ -341,7 +342,7 @@ private:
         CalibratedSample sample{};
         sample.Time = 46372.5;
         sample.Depth = 1.25f;
-        ASSERT_TRUE(WriteToCalibratedLog(Window(0), sample));
+        ASSERT_TRUE(WriteToCalibratedLog(Window(0), LineOfTheLogs(Window(0), QString()), sample));
         SayAndWait(KilledCopyLogging);
     }
     // It starts in the folder it is given and waits while the notice of

@@ -8,6 +8,7 @@
 #include "ProgramWindowsFixture.h"
 #include "SensorWindowConnection.h"
 
+#include "chart/ChannelLegend.h"
 #include "chartcontrol/ChartControl.h"
 #include "filecommands/LogFiles.h"
 #include "graphui/forms/SpectrumGraphForm.h"
@@ -83,11 +84,24 @@ protected:
         EXPECT_EQ(plot.PointIndex - from, sensor.DataLinesSent() - sent) << "a point for every line";
     }
 
-    // Until what the sensor sent has been read and plotted.
+    // Until what the sensor sent has been read, plotted and taken by the
+    // terminal's refresh (so the panels show its last line).
     void WaitUntilQuiet()
     {
         const WindowContext& window = Window(slot);
-        ASSERT_TRUE(PollUntil([&] { return !window.Record.InputBusy && window.Queue.size() == 0; }, 10s));
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                return !window.Record.InputBusy && window.Queue.size() == 0 &&
+                       window.TerminalQueue.size() == 0;
+            },
+            10s));
+    }
+
+    // Until the panels show what they must (they follow at the window's
+    // ticks); true when they do.
+    bool PanelsShow(const QStringList& expected)
+    {
+        return PollUntil([&] { return Panels(slot) == expected; }, 10s);
     }
 
     // Instrument > Disconnect, not putting the sensor to sleep (an answer
@@ -378,80 +392,97 @@ TEST_F(SensorChangeWindowTest, AnotherSensorNeverWritesIntoTheEarlierSensorsLogs
 // The new sensor's cable comes loose while the user reads the question about
 // the earlier sensor's unsaved data. The loss names the device that was on
 // the port (the new sensor), and once the question is answered the attempt
-// ends there: nothing more is asked of the gone port. The user who let the
-// earlier data go finds the window as a new window of the new sensor shows
-// it; the user who kept them (a Save As cancelled) finds them as they were,
-// told that the new sensor was not connected and nothing about connecting
-// a sensor that is gone.
-TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataEndsTheAttempt)
+// ends there: nothing more is asked of the gone port, and nothing is handed
+// over to a sensor that is gone, whatever the answer. The window keeps the
+// earlier sensor's logs open as they were (saved under the chosen name when
+// the user said Save), its chart, legend and panels, and the user is told
+// that the new sensor was not connected, with nothing about connecting a
+// sensor that is gone.
+TEST_F(SensorChangeWindowTest, APortLostDuringTheQuestionAboutTheEarlierDataKeepsThemWhateverTheAnswer)
 {
-    const QStringList newWindowPanels{"Elapsed Time", "0 m", "---", "0 C", "Start Time"};
     struct Case {
         const char* what;
-        int answer; // to "Save the data before proceeding?"; Yes opens a Save As that is cancelled
-        bool kept;  // the Nerio-4's data stay the window's
-        QString refusal;
+        int answer;  // to "Save the data before proceeding?"
+        bool saveAs; // Yes: the Save As dialog names "n4-" + the case's number (else it is cancelled)
+        bool unsaved;
+        QString title;
     };
     const Case cases[] = {
-        {"the earlier data let go", AnswerNo, false, {}},
-        {"the earlier data kept", AnswerYes, true,
-         "The Lumivane-6 LV120345 was not connected: this window keeps the data of the Nerio-4 N40108."},
+        {"Yes, saved", AnswerYes, true, false, "n4-0 (raw, dat) - Keldavine"},
+        {"Yes, the Save As cancelled", AnswerYes, false, true, "untitled - Keldavine"},
+        {"No", AnswerNo, false, true, "untitled - Keldavine"},
+        {"Cancel", AnswerCancel, false, true, "untitled - Keldavine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(WindowWithUnsavedNerio4Data());
+        ASSERT_EQ(slot, 0) << "the window's logs are \"untitled\"";
         const QString rawTemp = Files().RawTempFile;
-        ASSERT_TRUE(QFile::exists(rawTemp));
+        const QString datTemp = Files().DatTempFile;
         const QByteArray rawBefore = ReadBytes(rawTemp);
+        const QByteArray datBefore = ReadBytes(datTemp);
+        ASSERT_GT(DatLines(datBefore), 0);
         const QStringList nerioPanels = Panels(slot);
-        ASSERT_NE(nerioPanels, newWindowPanels);
+        const int pointsBefore = Points();
+        QStringList legendBefore;
+        const ChannelLegend& legend = *Window(slot).Plot.Legend;
+        for (int row = 0; row < LegendChannelCount; ++row)
+            legendBefore << legend.ChannelText(row) + u'=' + legend.DataBoxText(row);
 
         SensorWindowConnection connection;
         SimulatedSensor& lumivane = connection.Make(DeviceLumivane6);
         lumivane.SetSerial(QStringLiteral("LV120345"));
-        // As the window's title names what it holds while the question is
-        // open (its logs), without what the title says of the port.
-        QString windowName;
         bool lostMeanwhile = false;
         user.OnQuestion([&](const QString&) {
-            windowName = Form(slot).windowTitle().remove(QStringLiteral(" - Keldavine")).section(" (", 0, 0);
             lumivane.HangUp();
             lostMeanwhile = PollUntil([&] { return Window(slot).Record.State == StateConnectionLost; }, 10s);
         });
         user.QueueAnswers({c.answer});
+        const QString savedAs = temp.filePath(QStringLiteral("n4-%1").arg(&c - cases));
+        if (c.saveAs)
+            user.QueueFilesToSave({savedAs});
         EXPECT_FALSE(connection.Connect(slot, &Form(slot)));
         user.OnQuestion({});
         QApplication::processEvents();
-        const QString lumivanePort = "Com 1 (" + lumivane.DevicePath() + ")";
 
         EXPECT_TRUE(lostMeanwhile);
         EXPECT_EQ(user.questionTexts(),
                   QStringList{"The graph contains unsaved data from Nerio-4 N40108.  Save the data before "
                               "proceeding?"});
+        EXPECT_EQ(user.saveRequests().size(), c.answer == AnswerYes ? 1u : 0u);
         // What the attempt says comes as it returns; the window's tick tells
-        // the loss.
-        QStringList told{
-            c.refusal,
-            "The window \"" + windowName + "\" lost its connection to the Lumivane-6 LV120345 on " +
-                lumivanePort +
-                ": the device is gone (a cable or adapter may have come loose).  Connect again once "
-                "the sensor is back."};
-        told.removeAll(QString());
-        EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
-        EXPECT_EQ(QFile::exists(rawTemp), c.kept);
-        EXPECT_EQ(Files().RawFileNum != 0, c.kept);
-        if (c.kept) {
-            EXPECT_EQ(ReadBytes(rawTemp), rawBefore);
-        }
-        EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
+        // the loss, once.
+        const QString told =
+            "The Lumivane-6 LV120345 was not connected: this window keeps the data of the Nerio-4 N40108.\n"
+            "The window \"untitled\" lost its connection to the Lumivane-6 LV120345 on Com 1 (" +
+            lumivane.DevicePath() +
+            "): the device is gone (a cable or adapter may have come loose).  Connect again once the sensor "
+            "is back.";
+        EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.toStdString());
+        // The logs: open, as they were, saved only when asked.
+        EXPECT_NE(Files().RawFileNum, 0);
+        EXPECT_NE(Files().DatFileNum, 0);
+        EXPECT_EQ(ReadBytes(rawTemp), rawBefore);
+        EXPECT_EQ(ReadBytes(datTemp), datBefore);
+        EXPECT_EQ(ReadBytes(savedAs + ".raw"), c.saveAs ? rawBefore : "<missing>");
+        EXPECT_EQ(ReadBytes(savedAs + ".dat"), c.saveAs ? datBefore : "<missing>");
         const InstrumentRecord& record = Window(slot).Record;
+        EXPECT_EQ(record.UnsavedData, c.unsaved);
+        EXPECT_EQ(Form(slot).windowTitle(), c.title);
+        // The window as the Nerio-4 left it: its chart, legend and panels.
+        EXPECT_EQ(Points(), pointsBefore);
+        QStringList legendAfter;
+        for (int row = 0; row < LegendChannelCount; ++row)
+            legendAfter << legend.ChannelText(row) + u'=' + legend.DataBoxText(row);
+        EXPECT_EQ(legendAfter, legendBefore);
+        EXPECT_TRUE(PanelsShow(nerioPanels)) << Panels(slot).join(" | ").toStdString();
+        // Unconnected, with the loss shown, the window is the Nerio-4's.
         EXPECT_FALSE(Window(slot).OnPort.SensorOnPort());
         EXPECT_FALSE(Window(slot).Link().PortOpen());
         EXPECT_EQ(record.State, StateConnectionLost);
         EXPECT_EQ(record.ConnectState, ConnectIdle);
-        // Whose the window is: the kept data's sensor, or the gone one.
-        EXPECT_EQ(record.Instrument.DeviceType, c.kept ? DeviceNerio4 : DeviceLumivane6);
-        EXPECT_EQ(record.Instrument.Serial, c.kept ? "N40108" : "LV120345");
+        EXPECT_EQ(record.Instrument.DeviceType, DeviceNerio4);
+        EXPECT_EQ(record.Instrument.Serial, "N40108");
         EndCase(connection);
         user.ClearRecords();
     }
@@ -501,7 +532,8 @@ TEST_F(SensorChangeWindowTest, ASearchThatFindsAnotherSensorLeavesThePanelsToThe
         EXPECT_EQ(user.messages(), c.told) << user.messages().join('\n').toStdString();
         EXPECT_EQ(Window(slot).OnPort.IsOwnSensor(), !c.kept);
         EXPECT_GT(lumivane.DataLinesSent(), 0) << "it sampled while the search probed it";
-        EXPECT_EQ(Panels(slot), c.kept ? nerioPanels : newWindowPanels);
+        EXPECT_TRUE(PanelsShow(c.kept ? nerioPanels : newWindowPanels))
+            << Panels(slot).join(" | ").toStdString();
         EndCase(connection);
         user.ClearRecords();
     }

@@ -28,6 +28,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -474,7 +475,7 @@ TEST_F(SpectrumWindowTest, WithLiveUpdateTheSpectrumFollowsTheNewestPoint)
 
     auto feed = [&](int first, int count) {
         for (const QString& line : Lines(DeviceLumivane6, first, count).split("\r\n", Qt::SkipEmptyParts))
-            Window(slot).Queue.Add(line);
+            Window(slot).Queue.Add(LineOfNoLog(line));
         RunLiveLines(Window(slot));
         QApplication::processEvents();
     };
@@ -508,7 +509,7 @@ TEST_F(SpectrumWindowTest, OpenedBeforeStartItFillsAsPointsArrive)
     record.CalLoaded = true;
     SetUpChartForInstrument(Window(slot));
     for (const QString& line : Lines(DeviceLumivane6, 0, 6).split("\r\n", Qt::SkipEmptyParts))
-        Window(slot).Queue.Add(line);
+        Window(slot).Queue.Add(LineOfNoLog(line));
     RunLiveLines(Window(slot));
     QApplication::processEvents();
     EXPECT_EQ(Control<RangeSlider>(spectrum, "Slider1")->value(), 6);

@@ -9,6 +9,7 @@
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/QueuedLines.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/DateUtils.h"
 
@@ -58,7 +59,7 @@ TEST_F(WindowTickTest, WithThePortClosedOnlyTheStateAndTheQueuedLinesAreHandled)
     window.OutgoingText = "STOP\r";
     window.Record.CalLoaded = true;
     GiveChart(1);
-    window.Queue.Add(DataLine());
+    window.Queue.Add(LineOfNoLog(DataLine()));
     RunWindowTick(1);
     EXPECT_EQ(steps, (QStringList{"status 1", "live 1"}));
     EXPECT_EQ(window.OutgoingText, "STOP\r");
@@ -68,7 +69,7 @@ TEST_F(WindowTickTest, WithoutACalibrationLinesWaitInTheQueue)
 {
     OpenWindow(0, DeviceLumivane6);
     GiveChart(0);
-    Window(0).Queue.Add(DataLine());
+    Window(0).Queue.Add(LineOfNoLog(DataLine()));
     RunWindowTick(0);
     EXPECT_FALSE(steps.contains("live 0"));
     EXPECT_EQ(Window(0).Queue.size(), 1);
@@ -91,7 +92,7 @@ TEST_F(WindowTickTest, AWindowShowingAFileStopsAfterTheStateDisplay)
             "/data/cast1.raw";
         window.Record.CalLoaded = true;
         window.Record.Downloading = true;
-        window.Queue.Add(DataLine());
+        window.Queue.Add(LineOfNoLog(DataLine()));
         RunWindowTick(3);
         EXPECT_EQ(steps, (QStringList{"terminal 3", "status 3"}));
         EXPECT_EQ(window.Queue.size(), 1);
@@ -123,7 +124,7 @@ TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRunsAndIsToldOnce)
     Window(0).OutgoingText = "ID\r";
     Window(0).Record.CalLoaded = true;
     for (int tick = 1; tick <= 2; ++tick) {
-        Window(0).Queue.Add(DataLine(tick));
+        Window(0).Queue.Add(LineOfNoLog(DataLine(tick)));
         RunWindowTick(0);
     }
     EXPECT_EQ(steps, (QStringList{"terminal 0", "status 0", "live 0", "terminal 0", "status 0", "live 0"}));
@@ -243,9 +244,10 @@ protected:
     void QueueCast()
     {
         const qint64 start = 1700000000000;
-        Window(1).Queue.Add(SensorLines::DataLine(DeviceCCorvo, 1, start));
-        Window(1).Queue.Add(QStringLiteral("no data here"));
-        Window(1).Queue.Add(SensorLines::DataLine(DeviceCCorvo, 2, start + 1000));
+        WindowContext& window = Window(1);
+        window.Queue.Add(LineOfTheLogs(window, SensorLines::DataLine(DeviceCCorvo, 1, start)));
+        window.Queue.Add(LineOfTheLogs(window, QStringLiteral("no data here")));
+        window.Queue.Add(LineOfTheLogs(window, SensorLines::DataLine(DeviceCCorvo, 2, start + 1000)));
     }
 
     QTemporaryDir folder;

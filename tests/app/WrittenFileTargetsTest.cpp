@@ -18,6 +18,7 @@
 #include "graphui/forms/ProgramPrinter.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/StartLogging.h"
 #include "support/FillingDisk.h"
 #include "support/ModalDriver.h"
@@ -69,6 +70,9 @@ void PrintTo(const Row& row, std::ostream* out)
 const Row Rows[] = {
     {"Absent", Target::Absent, "", "file 0644: written"},
     {"File", Target::File, "", "file 0604: written"},
+    // Longer than what is written: a file written over and not emptied
+    // keeps its tail.
+    {"LongFile", Target::LongFile, "", "file 0604: written"},
     {"ReadOnlyFile", Target::ReadOnlyFile, "", "file 0444: written",
      "Error 75: saved.raw was not saved: the file is read-only.", "file 0444: earlier", true},
     {"LinkToFile", Target::LinkToFile, "", "link to elsewhere/*, file 0604: written"},
@@ -98,8 +102,8 @@ bool Refused(const Row& row)
 // The row's target is a file already, which the save dialog asks about.
 bool IsAFile(const Row& row)
 {
-    return row.target == Target::File || row.target == Target::ReadOnlyFile ||
-           row.target == Target::LinkToFile;
+    return row.target == Target::File || row.target == Target::LongFile ||
+           row.target == Target::ReadOnlyFile || row.target == Target::LinkToFile;
 }
 
 // Save's copy: what it says and leaves.
@@ -343,6 +347,31 @@ protected:
         StopSensor();
     }
 
+    // Whether a file holds the cast the download writes there: the raw file
+    // its header and the cast as sent, the calibrated file its header and
+    // nothing of the file it replaced.
+    WrittenCheck CastWritten(const CastFile& file)
+    {
+        const QByteArray cast = CastBytes(file.cast);
+        return [cast, file](const QByteArray& text) {
+            return file.raw ? text.startsWith("[Header]") && text.endsWith(cast)
+                            : text.contains(QStringLiteral("Instrument Cast %1").arg(file.cast).toLatin1()) &&
+                                  !text.contains(EarlierText);
+        };
+    }
+
+    // What the sensor heard since it had heard `before` commands, up to a
+    // line the test sends after everything the program sent.
+    QStringList HeardSince(qsizetype before)
+    {
+        using namespace std::chrono_literals;
+        QueueToInstrument(Window(0), QStringLiteral("end of the test\r"));
+        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().contains("end of the test"); }, 5s));
+        QStringList heard = Sim().Commands().mid(before);
+        heard.removeAll("end of the test");
+        return heard;
+    }
+
     std::unique_ptr<TargetFolder> m_targets;
 };
 
@@ -379,12 +408,7 @@ TEST_P(DownloadTargetsTest, TheCastFiles)
         EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + sent.size(); }, 5s));
     }
     EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(refused ? QStringList() : sent));
-    const QByteArray cast = CastBytes(file.cast);
-    const WrittenCheck written = [&](const QByteArray& text) {
-        return file.raw ? text.startsWith("[Header]") && text.endsWith(cast)
-                        : text.contains(QStringLiteral("Instrument Cast %1").arg(file.cast).toLatin1());
-    };
-    EXPECT_EQ(Text(m_targets->Describe(file.name, written)), Text(row.after));
+    EXPECT_EQ(Text(m_targets->Describe(file.name, CastWritten(file))), Text(row.after));
     // The other files of the download, all or none.
     QStringList names{"elsewhere"};
     for (const CastFile& other : CastFiles) {
@@ -404,21 +428,166 @@ INSTANTIATE_TEST_SUITE_P(Targets, DownloadTargetsTest,
                              return std::string(std::get<0>(info.param).name) + "_" + file.toStdString();
                          });
 
-// A cast file that cannot be written, told as every writer tells it: the
-// file, that it was not written, and why. A read-only file, for a user its
-// permissions bind, and a name leading into a folder that is not there stop
-// the download before the cast is asked for; the sensor hears only the end
-// of the download. A disk that fills up is met while the cast streams into
-// its file, which the download opened at its name and emptied: the message
-// says which files hold what arrived.
+// Files of the download that this user may not write, refused before the
+// sensor is asked for anything, in one message naming each (one a line):
+// read-only files, files of another user that others may only read, and new
+// names in a folder this user may not write, for a user the permissions bind
+// (the superuser gives up overriding them). The other file of each refused
+// file's cast holds an earlier file, which stays whole: no file of the
+// download is opened, no question asked.
+struct DownloadRefusal {
+    const char* name;
+    Target target;
+    QStringList refused;       // where the target stands
+    QStringList earlier;       // where an earlier file stands
+    QString message;           // "%1" is the folder of the files
+    QString refusedAfter;      // at each refused name
+    bool lockedFolder = false; // the folder of the files may not be written
+};
+
+void PrintTo(const DownloadRefusal& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QString ReadOnly = "file 0444: earlier";
+const QString Others = "file 0644: earlier";
+
+const DownloadRefusal DownloadRefusals[] = {
+    {"ReadOnlyRun1raw",
+     Target::ReadOnlyFile,
+     {"Run1.raw"},
+     {"Run1.dat"},
+     "%1Run1.raw was not written: the file is read-only.",
+     ReadOnly},
+    {"ReadOnlyRun1dat",
+     Target::ReadOnlyFile,
+     {"Run1.dat"},
+     {"Run1.raw"},
+     "%1Run1.dat was not written: the file is read-only.",
+     ReadOnly},
+    {"ReadOnlyRun2raw",
+     Target::ReadOnlyFile,
+     {"Run2.raw"},
+     {"Run2.dat"},
+     "%1Run2.raw was not written: the file is read-only.",
+     ReadOnly},
+    {"ReadOnlyRun2dat",
+     Target::ReadOnlyFile,
+     {"Run2.dat"},
+     {"Run2.raw"},
+     "%1Run2.dat was not written: the file is read-only.",
+     ReadOnly},
+    {"OthersRun1raw",
+     Target::OthersFile,
+     {"Run1.raw"},
+     {"Run1.dat"},
+     "%1Run1.raw was not written: the file is read-only.",
+     Others},
+    {"OthersRun1dat",
+     Target::OthersFile,
+     {"Run1.dat"},
+     {"Run1.raw"},
+     "%1Run1.dat was not written: the file is read-only.",
+     Others},
+    {"OthersRun2raw",
+     Target::OthersFile,
+     {"Run2.raw"},
+     {"Run2.dat"},
+     "%1Run2.raw was not written: the file is read-only.",
+     Others},
+    {"OthersRun2dat",
+     Target::OthersFile,
+     {"Run2.dat"},
+     {"Run2.raw"},
+     "%1Run2.dat was not written: the file is read-only.",
+     Others},
+    {"ReadOnlyRun1datAndRun2raw",
+     Target::ReadOnlyFile,
+     {"Run1.dat", "Run2.raw"},
+     {"Run1.raw", "Run2.dat"},
+     "%1Run1.dat was not written: the file is read-only.\n"
+     "%1Run2.raw was not written: the file is read-only.",
+     ReadOnly},
+    // The earlier file, which the user may write, would be written in place.
+    {"LockedFolder",
+     Target::Absent,
+     {"Run1.dat", "Run2.raw", "Run2.dat"},
+     {"Run1.raw"},
+     "%1Run1.dat was not written: the folder is read-only.\n"
+     "%1Run2.raw was not written: the folder is read-only.\n"
+     "%1Run2.dat was not written: the folder is read-only.",
+     "nothing",
+     true},
+};
+
+using DownloadRefusalTest = DownloadFixture<DownloadRefusal>;
+
+TEST_P(DownloadRefusalTest, NothingIsAskedForNorWritten)
+{
+    const DownloadRefusal& row = GetParam();
+    for (const QString& name : row.refused) {
+        if (!m_targets->Make(row.target, name)) {
+            if (!m_targets->Unavailable().isEmpty())
+                GTEST_SKIP() << m_targets->Unavailable().toStdString();
+            FAIL() << "cannot make the target " << name.toStdString() << ": " << std::strerror(errno);
+        }
+    }
+    for (const QString& name : row.earlier)
+        ASSERT_TRUE(m_targets->Make(Target::File, name));
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    const qsizetype heardBefore = Sim().Commands().size();
+    {
+        const PermissionsBindingRoot bindingRoot;
+        if (row.lockedFolder) {
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (!WritingIsRefused(folder.path()))
+                ADD_FAILURE() << bindingRoot.NotRefusedText();
+        }
+        DownloadAll(form);
+        QFile::setPermissions(folder.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    EXPECT_EQ(Text(user.questionTexts()), "");
+    EXPECT_EQ(Text(user.messages()),
+              Text(QString(row.message).replace(QLatin1String("%1"), folder.path() + u'/')));
+    EXPECT_EQ(Text(Label(form, "Status")), " Loaded");
+    EXPECT_EQ(Text(HeardSince(heardBefore)), "");
+    const auto nothingWritten = [](const QByteArray&) { return false; };
+    for (const QString& name : row.refused)
+        EXPECT_EQ(Text(m_targets->Describe(name, nothingWritten)), Text(row.refusedAfter))
+            << name.toStdString();
+    for (const QString& name : row.earlier)
+        EXPECT_EQ(Text(m_targets->Describe(name, nothingWritten)), "file 0604: earlier")
+            << name.toStdString();
+    QStringList names = row.earlier;
+    if (!row.lockedFolder)
+        names << row.refused;
+    names << "elsewhere";
+    names.sort();
+    EXPECT_EQ(Text(m_targets->Entries()), Text(names));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DownloadRefusalTest, ::testing::ValuesIn(DownloadRefusals),
+                         [](const ::testing::TestParamInfo<DownloadRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A cast file that cannot be written once the download has begun, told as
+// every writer tells it: the file, that it was not written, and why. A name
+// leading into a folder that is not there stops the download before its
+// cast is asked for; so does a disk that is full before the cast's headers
+// are written, at the first cast or the second (the first then downloaded
+// whole). The sensor hears the casts asked for and the end of the download.
 struct DownloadFailure {
     const char* name;
-    Target target; // at Run1.raw
-    bool bindingRoot;
-    bool fullDisk; // Run1.raw lies on a full disk
+    const char* at; // the name of the row's target and, with room, of the full disk
+    Target target;
+    qint64 room; // left on the disk at that name; -1: no full disk
     QStringList sent;
     QString message;   // "%1" is the folder of the files
-    QString after;     // at Run1.raw
+    QString after;     // at the row's name
     QStringList files; // the download's files afterwards
 };
 
@@ -428,31 +597,32 @@ void PrintTo(const DownloadFailure& row, std::ostream* out)
 }
 
 const DownloadFailure DownloadFailures[] = {
-    {"ReadOnlyFile",
-     Target::ReadOnlyFile,
-     true,
-     false,
-     {"stop"},
-     "%1Run1.raw was not written: the file is read-only.",
-     "file 0444: earlier",
-     {"Run1.raw"}},
     {"MissingFolder",
+     "Run1.raw",
      Target::LinkIntoMissingFolder,
-     false,
-     false,
+     -1,
      {"stop"},
      "%1Run1.raw was not written: the folder does not exist.",
      "link to elsewhere/gone/*, nothing",
      {"Run1.raw"}},
-    {"FullDisk",
+    // Emptied when both its files were open, it holds nothing of the cast.
+    {"FullDiskFirstCast",
+     "Run1.raw",
      Target::File,
-     false,
-     true,
-     {"DOWNLOAD,1", "stop"},
-     "Cast 1 could not be written whole to %1Run1.raw: no space left on the device.\n\n"
-     "Incomplete, holding what arrived: %1Run1.raw, %1Run1.dat.",
+     0,
+     {"stop"},
+     "%1Run1.raw was not written: no space left on the device.  Cast 1 was not downloaded.",
      "file 0604: something else",
      {"Run1.dat", "Run1.raw"}},
+    {"FullDiskSecondCast",
+     "Run2.raw",
+     Target::File,
+     0,
+     {"DOWNLOAD,1", "stop"},
+     "%1Run2.raw was not written: no space left on the device.  Cast 2 was not downloaded.\n\n"
+     "Downloaded whole: %1Run1.raw, %1Run1.dat.",
+     "file 0604: something else",
+     {"Run1.dat", "Run1.raw", "Run2.dat", "Run2.raw"}},
 };
 
 using DownloadFailureTest = DownloadFixture<DownloadFailure>;
@@ -460,19 +630,16 @@ using DownloadFailureTest = DownloadFixture<DownloadFailure>;
 TEST_P(DownloadFailureTest, NamesTheFileAndWhy)
 {
     const DownloadFailure& row = GetParam();
-    ASSERT_TRUE(m_targets->Make(row.target, "Run1.raw"));
+    ASSERT_TRUE(m_targets->Make(row.target, row.at));
     TransferFilesForm* form = OpenLoaded();
     ASSERT_TRUE(form);
     const qsizetype heardBefore = Sim().Commands().size();
     if (row.target != Target::LinkIntoMissingFolder)
         user.QueueAnswers({AnswerYes}); // overwrite it
     {
-        std::optional<PermissionsBindingRoot> bindingRoot;
-        if (row.bindingRoot)
-            bindingRoot.emplace();
         std::optional<ScopedFillingDisk> disk;
-        if (row.fullDisk)
-            disk.emplace(0, "Run1.raw");
+        if (row.room >= 0)
+            disk.emplace(row.room, row.at);
         DownloadAll(form);
     }
     EXPECT_EQ(Text(Label(form, "Status")), "Transfer Failed");
@@ -481,8 +648,13 @@ TEST_P(DownloadFailureTest, NamesTheFileAndWhy)
     using namespace std::chrono_literals;
     EXPECT_TRUE(PollUntil([&] { return Sim().Commands().size() >= heardBefore + row.sent.size(); }, 5s));
     EXPECT_EQ(Text(Sim().Commands().mid(heardBefore)), Text(row.sent));
-    EXPECT_EQ(Text(m_targets->Describe("Run1.raw", [](const QByteArray&) { return false; })),
-              Text(row.after));
+    EXPECT_EQ(Text(m_targets->Describe(row.at, [](const QByteArray&) { return false; })), Text(row.after));
+    if (QString(row.name) == "FullDiskSecondCast") {
+        EXPECT_EQ(Text(m_targets->Describe("Run1.raw", CastWritten({"Run1.raw", 1, true}))),
+                  "file 0644: written");
+        EXPECT_EQ(Text(m_targets->Describe("Run1.dat", CastWritten({"Run1.dat", 1, false}))),
+                  "file 0644: written");
+    }
     QStringList names = row.files;
     names << "elsewhere";
     names.sort();

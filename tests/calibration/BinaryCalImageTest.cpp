@@ -6,6 +6,8 @@
 #include "calibration/BinaryCalImage.h"
 #include "calibration/CorvoImageSerial.h"
 #include "support/FakeUserServices.h"
+#include "support/FillingDisk.h"
+#include "support/PermissionsBindingRoot.h"
 #include "support/TestProcessingParams.h"
 #include "util/ConversionUtils.h"
 #include "util/DateUtils.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <optional>
 
 TEST(CorvoImageSerial, MonthCountsCountFromDecember1998)
 {
@@ -159,6 +162,46 @@ TEST_F(BinaryCalImage, TheWriterPlacesEveryFieldAtItsOffset)
 
     EXPECT_EQ(cal.Label, QStringLiteral("Lab")); // the padding is the image's alone
     EXPECT_TRUE(m_user.messages().isEmpty());
+}
+
+// An image file that cannot be written is a failure that names the file and
+// why (its callers tell it so rather than blame the parameters), and an
+// earlier file there stays as it was: a disk that fills up part-way, and a
+// read-only file for a user its permissions bind.
+TEST_F(BinaryCalImage, AnImageThatCannotBeWrittenIsAFailureThatSaysWhy)
+{
+    const struct {
+        const char* what;
+        bool fullDisk;
+        bool readOnly;
+        const char* cause;
+    } cases[] = {
+        {"a full disk", true, false, "no space left on the device"},
+        {"a read-only file", false, true, "the file is read-only"},
+    };
+    const CalibrationDataClass cal = SampleCorvo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile earlier(Path());
+        earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("an earlier image");
+        earlier.close();
+        if (c.readOnly)
+            earlier.setPermissions(QFileDevice::ReadOwner);
+        OperationResult saved;
+        {
+            std::optional<ScopedFillingDisk> disk;
+            if (c.fullDisk)
+                disk.emplace(64);
+            const PermissionsBindingRoot bindingRoot;
+            saved = SaveBinaryCalFile(cal, Path());
+        }
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.message.toStdString(),
+                  (Path() + " was not written: " + QLatin1String(c.cause) + ".").toStdString());
+        EXPECT_EQ(FileBytes(Path()), "an earlier image");
+    }
 }
 
 TEST_F(BinaryCalImage, ReadingBackGivesTheCalibrationAtTheImagePrecision)

@@ -8,8 +8,11 @@
 #include "calprocedures/gain/GainProcedure.h"
 #include "datafiles/LogFile.h"
 #include "filecommands/LogFiles.h"
+#include "instrument/connection/LostConnection.h"
+#include "mainwindows/WindowTitles.h"
 #include "util/SteadyClock.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <map>
@@ -170,8 +173,8 @@ TEST_F(GainProcedureTest, UndoWhileAveragingRepeatsTheStep)
 }
 
 // However a run is stopped, it ends interrupted with the new calibration and
-// the done flag as they were, the grid's signals emptied and no question
-// about the raw log.
+// the done flag as they were and the grid's signals emptied; its raw log is
+// asked about.
 TEST_F(GainProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
 {
     struct Stop {
@@ -191,6 +194,7 @@ TEST_F(GainProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
         user.QueueAnswers({AnswerYes});
         for (const int answer : stop.answers)
             user.QueueAnswers({answer});
+        user.QueueAnswers({AnswerNo}); // discard the raw log
         WhenCollecting(stop.act);
 
         procedure->Start();
@@ -201,12 +205,16 @@ TEST_F(GainProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
         EXPECT_EQ(session->ProcState(), ProcedureState::None);
         EXPECT_FALSE(view.running);
         EXPECT_EQ(view.Cell(1, 1), "");
-        EXPECT_EQ(user.questions().size(), 1u + stop.answers.size());
+        ASSERT_EQ(user.questions().size(), 2u + stop.answers.size());
+        EXPECT_EQ(user.questions().back().text,
+                  "Gain calibration interrupted. Store the raw data in a file? (Raw data are not needed in "
+                  "order to complete the calibration)");
+        EXPECT_EQ(Window(Slot).Record.Files.RawFileNum, 0);
         TearDown();
         silent = false;
         tick.disconnect();
     }
-    ASSERT_EQ(user.questions().size(), 2u);
+    ASSERT_EQ(user.questions().size(), 3u);
     EXPECT_EQ(user.questions()[1].text, "The Lumivane-4 is not responding.  Continue trying to communicate?");
     EXPECT_EQ(user.questions()[1].captions, (QStringList{"Yes", "", "Cancel"}));
 }
@@ -248,11 +256,12 @@ TEST_F(GainProcedureTest, ARawLogThatCannotBeOpenedInterrupts)
 }
 
 // Closing the dialog mid-run ends the run at its next wait; the closed tab
-// is not written to again and nothing measured is kept.
+// is not written to again and nothing measured is kept. The run's raw log is
+// still asked about: the window keeps it open otherwise.
 TEST_F(GainProcedureTest, ClosingTheDialogEndsTheRunWithoutTouchingTheTab)
 {
     ConnectWithoutDark(DeviceLumivane4);
-    user.QueueAnswers({AnswerYes});
+    user.QueueAnswers({AnswerYes /* near */, AnswerCancel /* Close Later */});
     WhenCollecting([this] { session->Close(); });
 
     procedure->Start();
@@ -261,7 +270,11 @@ TEST_F(GainProcedureTest, ClosingTheDialogEndsTheRunWithoutTouchingTheTab)
     EXPECT_TRUE(view.running);
     EXPECT_FALSE(session->Measured.GainsDone);
     EXPECT_EQ(session->ProcState(), ProcedureState::None);
-    EXPECT_EQ(user.questions().size(), 1u); // no raw-log question
+    ASSERT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(user.questions()[1].text,
+              "Gain calibration interrupted. Store the raw data in a file? (Raw data are not needed in order "
+              "to complete the calibration)");
+    EXPECT_NE(Window(Slot).Record.Files.RawFileNum, 0);
 }
 
 // A gain table the new calibration refuses (its links name a channel it does
@@ -286,6 +299,123 @@ TEST_F(GainProcedureTest, ARefusedGainTableSaysErrorSettingGains)
         << user.questions()[1].text.toStdString();
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith("Gains were not set:")) << user.messages()[0].toStdString();
+}
+
+// However a run ends, the raw log it opened is asked about, the question
+// saying how the run ended: its gains refused (the new calibration cannot
+// take them), stopped (Quit, Yes), or its sensor gone (the adapter pulled),
+// each once the sensor has sent samples into the log. Save keeps a copy
+// under the chosen name and closes the log (asking first, as closing does,
+// while the window's state reads as sampling), Discard closes it and
+// deletes its temporary file, Close Later leaves it open with its unsaved
+// data.
+TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
+{
+    enum class Ending { Refused, Stopped, SensorGone };
+    struct Case {
+        const char* what;
+        Ending ending;
+        QList<int> answers; // after "Near"
+        QStringList asked;  // after the question "near or far"
+        RunLogLeft left;
+    };
+    const QString store = " Store the raw data in a file? (Raw data are not needed in order to complete the "
+                          "calibration)";
+    const QString refused = "Error setting gains." + store;
+    const QString stopped = "Gain calibration interrupted." + store;
+    const QString gone = "Gain calibration interrupted: the Lumivane-6 is no longer connected." + store;
+    const QString quit = "Do you want to discard all gain data you have collected?";
+    const QString sending = "You are receiving data from the Lumivane-6. Is it OK to close the files now?";
+    const QString connected = "L6040117 - Keldavine";
+    const QString logging = "untitled 3 (L6040117) - Keldavine";
+    const Case cases[] = {
+        {"refused, Save",
+         Ending::Refused,
+         {AnswerYes, AnswerYes},
+         {refused, sending},
+         {true, true, false, connected}},
+        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, {false, false, false, connected}},
+        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, {false, true, true, logging}},
+        {"stopped, Save",
+         Ending::Stopped,
+         {AnswerYes, AnswerYes, AnswerYes},
+         {quit, stopped, sending},
+         {true, true, false, connected}},
+        {"stopped, Discard",
+         Ending::Stopped,
+         {AnswerYes, AnswerNo},
+         {quit, stopped},
+         {false, false, false, connected}},
+        {"stopped, Close Later",
+         Ending::Stopped,
+         {AnswerYes, AnswerCancel},
+         {quit, stopped},
+         {false, true, true, logging}},
+        {"sensor gone, Save",
+         Ending::SensorGone,
+         {AnswerYes},
+         {gone},
+         {true, true, false, "No connection - Keldavine"}},
+        {"sensor gone, Discard",
+         Ending::SensorGone,
+         {AnswerNo},
+         {gone},
+         {false, false, false, "No connection - Keldavine"}},
+        {"sensor gone, Close Later",
+         Ending::SensorGone,
+         {AnswerCancel},
+         {gone},
+         {false, true, true, "untitled 3 - Keldavine"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectWithoutDark(DeviceLumivane6);
+        WindowContext& window = Window(Slot);
+        window.Record.CommPort = 1;
+        window.Record.Instrument.Serial = QStringLiteral("L6040117");
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
+        QStringList told;
+        if (c.ending == Ending::Refused) {
+            // Links that name a channel the calibration does not have.
+            StartNewCalibration(session->NewCal, session->InstCal); // as the dialog opens
+            session->NewCal.SetChEx(0, 1);
+            session->NewCal.SetChRep(0, 20);
+            told << "Gains were not set: the measured gain ratios do not give a usable gain table. Measure "
+                    "the "
+                    "gains again.";
+        } else if (c.ending == Ending::Stopped) {
+            WhenCollecting([this] { procedure->Quit(); });
+        } else {
+            WhenCollecting([this] { LoseTheSensor(); });
+            told << LossTold(QStringLiteral("Lumivane-6 L6040117"));
+        }
+        const QString savedAs = dir.filePath(QStringLiteral("gain%1").arg(&c - cases));
+        user.ClearRecords();
+        user.QueueAnswers({AnswerYes /* near */});
+        for (const int answer : c.answers)
+            user.QueueAnswers({answer});
+        if (c.left.saved)
+            user.QueueFilesToSave({savedAs});
+        const QString temp = RawTempFileName(Slot);
+        const QString rawLogQuestion = c.asked[c.ending == Ending::Stopped ? 1 : 0];
+        QByteArray atQuestion;
+        user.OnQuestion([&](const QString& text) {
+            if (text == rawLogQuestion)
+                atQuestion = ReadBytes(temp);
+        });
+
+        procedure->Start();
+        QApplication::processEvents(); // a loss is told once the tick is over
+
+        EXPECT_EQ(view.message,
+                  c.ending == Ending::Refused ? "Error setting gains." : "Gain calibration interrupted.");
+        EXPECT_FALSE(session->Measured.GainsDone);
+        EXPECT_EQ(user.questionTexts().mid(1), c.asked);
+        EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
+        EXPECT_GT(atQuestion.count("\r\n"), 20) << "the header and the samples sent";
+        ExpectRunLogLeft(savedAs, atQuestion, c.left);
+        EndRunCase();
+    }
 }
 
 } // namespace

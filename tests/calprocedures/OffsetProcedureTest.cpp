@@ -3,6 +3,12 @@
 #include "ProcedureFixture.h"
 
 #include "calprocedures/offset/OffsetProcedure.h"
+#include "filecommands/LogFiles.h"
+#include "instrument/connection/LostConnection.h"
+#include "mainwindows/WindowTitles.h"
+
+#include <QApplication>
+#include <QFile>
 
 #include <map>
 
@@ -152,15 +158,20 @@ TEST_F(OffsetProcedureTest, UndoGoesBackAGainOrRepeatsIt)
 }
 
 // Quit and a sensor that stops answering end the run with the new
-// calibration's offsets as they were.
+// calibration's offsets as they were; its raw log is asked about.
 TEST_F(OffsetProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
 {
+    const QString rawLogQuestion =
+        "Offset measurements interrupted.  Store the raw data in a file? (The raw data are for reference "
+        "only, and are not needed in order to complete the calibration).";
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "Quit" : "silence answered Cancel");
         ConnectCovered(DeviceLumivane4);
         session->NewCal.SetDarkOffset(0, 1, 77);
         user.ClearRecords();
-        user.QueueAnswers({AnswerCancel}); // "is not responding"
+        if (!quit)
+            user.QueueAnswers({AnswerCancel}); // "is not responding"
+        user.QueueAnswers({AnswerNo});         // discard the raw log
         When("Collecting offset data", [this, quit] {
             if (quit)
                 procedure->Quit();
@@ -175,9 +186,12 @@ TEST_F(OffsetProcedureTest, StoppedRunsLeaveTheNewCalibrationAlone)
         EXPECT_EQ(session->NewCal.DarkOffset(0, 1), 77);
         EXPECT_EQ(session->ProcState(), ProcedureState::None);
         EXPECT_FALSE(view.running);
-        EXPECT_EQ(user.questionTexts(),
-                  quit ? QStringList{}
-                       : QStringList{"The Lumivane-4 is not responding.  Continue trying to communicate?"});
+        const QStringList asked =
+            quit ? QStringList{rawLogQuestion}
+                 : QStringList{"The Lumivane-4 is not responding.  Continue trying to communicate?",
+                               rawLogQuestion};
+        EXPECT_EQ(user.questionTexts(), asked);
+        EXPECT_EQ(Window(Slot).Record.Files.RawFileNum, 0);
         TearDown();
         silent = false;
         tick.disconnect();
@@ -255,6 +269,109 @@ TEST_F(OffsetProcedureTest, RawLogQuestionAnswers)
         }
         TearDown();
         tick.disconnect();
+    }
+}
+
+// However a run ends, the raw log it opened is asked about, the question
+// saying how the run ended: its offsets refused (one does not fit a
+// calibration), stopped (Quit), or its sensor gone (the adapter pulled), each
+// after the sensor has sent some samples into the log. Save keeps a copy
+// under the chosen name and closes the log (asking first, as closing does,
+// while the window's state reads as sampling), Discard closes it and deletes
+// its temporary file, Close Later leaves it open with its unsaved data.
+TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
+{
+    enum class Ending { Refused, Stopped, SensorGone };
+    struct Case {
+        const char* what;
+        Ending ending;
+        QList<int> answers;
+        QStringList asked;
+        RunLogLeft left;
+    };
+    const QString store = "  Store the raw data in a file? (The raw data are for reference only, and are not "
+                          "needed in order to complete the calibration).";
+    const QString refused = "Offset measurements completed, but no offsets were stored." + store;
+    const QString stopped = "Offset measurements interrupted." + store;
+    const QString gone = "Offset measurements interrupted: the Lumivane-4 is no longer connected." + store;
+    const QString sending = "You are receiving data from the Lumivane-4. Is it OK to close the files now?";
+    const QString connected = "L4030117 - Keldavine";
+    const QString logging = "untitled 3 (L4030117) - Keldavine";
+    const Case cases[] = {
+        {"refused, Save",
+         Ending::Refused,
+         {AnswerYes, AnswerYes},
+         {refused, sending},
+         {true, true, false, connected}},
+        {"refused, Discard", Ending::Refused, {AnswerNo}, {refused}, {false, false, false, connected}},
+        {"refused, Close Later", Ending::Refused, {AnswerCancel}, {refused}, {false, true, true, logging}},
+        {"stopped, Save",
+         Ending::Stopped,
+         {AnswerYes, AnswerYes},
+         {stopped, sending},
+         {true, true, false, connected}},
+        {"stopped, Discard", Ending::Stopped, {AnswerNo}, {stopped}, {false, false, false, connected}},
+        {"stopped, Close Later", Ending::Stopped, {AnswerCancel}, {stopped}, {false, true, true, logging}},
+        {"sensor gone, Save",
+         Ending::SensorGone,
+         {AnswerYes},
+         {gone},
+         {true, true, false, "No connection - Keldavine"}},
+        {"sensor gone, Discard",
+         Ending::SensorGone,
+         {AnswerNo},
+         {gone},
+         {false, false, false, "No connection - Keldavine"}},
+        {"sensor gone, Close Later",
+         Ending::SensorGone,
+         {AnswerCancel},
+         {gone},
+         {false, true, true, "untitled 3 - Keldavine"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectCovered(DeviceLumivane4);
+        WindowContext& window = Window(Slot);
+        window.Record.CommPort = 1;
+        window.Record.Instrument.Serial = QStringLiteral("L4030117");
+        window.OnPort.SensorBecameOwn(window.Record.Instrument);
+        QStringList told;
+        if (c.ending == Ending::Refused) {
+            // Signal less background: 45000 counts at gain 5.
+            Target().SetDarkLevels(0, 5, 30000, -15000);
+            Target().SetNoise(5, 0);
+            told << "The offset of channel " + session->InstCal.name(0) +
+                        " at gain 5 came out as 45000 counts, which a calibration cannot hold. No offsets "
+                        "were stored.";
+        } else if (c.ending == Ending::Stopped) {
+            When("Setting Gain to 3", [this] { procedure->Quit(); });
+        } else {
+            When("Setting Gain to 3", [this] { LoseTheSensor(); });
+            told << LossTold(QStringLiteral("Lumivane-4 L4030117"));
+        }
+        const QString savedAs = dir.filePath(QStringLiteral("dark%1").arg(&c - cases));
+        user.ClearRecords();
+        for (const int answer : c.answers)
+            user.QueueAnswers({answer});
+        if (c.left.saved)
+            user.QueueFilesToSave({savedAs});
+        const QString temp = RawTempFileName(Slot);
+        QByteArray atQuestion;
+        user.OnQuestion([&](const QString& text) {
+            if (text == c.asked[0])
+                atQuestion = ReadBytes(temp);
+        });
+
+        procedure->Start();
+        QApplication::processEvents(); // a loss is told once the tick is over
+
+        EXPECT_EQ(view.message, "Measurements interrupted.");
+        EXPECT_FALSE(session->Measured.OffsetsDone);
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        EXPECT_EQ(user.messages().join(u'\n').toStdString(), told.join(u'\n').toStdString());
+        EXPECT_GT(atQuestion.count("\r\n"), 20) << "the header and the samples sent for gains 1 and 2";
+        ExpectRunLogLeft(savedAs, atQuestion, c.left);
+        EndRunCase();
     }
 }
 

@@ -2,7 +2,8 @@
 // gains, offsets and mu were measured before: a run that ends before it has
 // measured anything leaves what was measured as it was, and the window's
 // logs as they were; one that is stopped after it took over drops only its
-// own done flag, and the new calibration keeps its values either way. On a
+// own done flag and asks about the raw log it opened, and the new
+// calibration keeps its values either way. On a
 // Lumivane-6 the dark-offset run is stopped while its fluorescence is on.
 
 #include "ProcedureFixture.h"
@@ -282,6 +283,8 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         };
     };
     const QString offsetsInterrupted = QStringLiteral("Measurements interrupted.");
+    // The answer to the question about the raw log of a run that took over.
+    const int discardLog = AnswerNo;
     const QString gainsInterrupted = QStringLiteral("Gain calibration interrupted.");
 
     const QList<ExitCase> cases{
@@ -311,31 +314,31 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
          ""},
         {"offsets: Quit",
          whenCollectingOffsets(quitOffsets),
-         {},
+         {discardLog},
          offsetRun,
          Outcome::OffsetsDropped,
          offsetsInterrupted},
         {"offsets: no answer, Cancel",
          whenCollectingOffsets(silence),
-         {AnswerCancel},
+         {AnswerCancel, discardLog},
          offsetRun,
          Outcome::OffsetsDropped,
          offsetsInterrupted},
         {"offsets: no answer, question closed",
          whenCollectingOffsets(silence),
-         {AnswerClosed},
+         {AnswerClosed, discardLog},
          offsetRun,
          Outcome::OffsetsDropped,
          offsetsInterrupted},
         {"offsets: a request refused (disconnected)",
          whenCollectingOffsets(disconnect),
-         {},
+         {discardLog},
          offsetRun,
          Outcome::OffsetsDropped,
          offsetsInterrupted},
         {"offsets: dialog closed",
          whenCollectingOffsets(closeDialog),
-         {},
+         {discardLog},
          offsetRun,
          Outcome::OffsetsDropped,
          ""},
@@ -351,25 +354,25 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         {"gains: raw log cannot be made", noLog, {AnswerYes}, gainRun, Outcome::Untouched, gainsInterrupted},
         {"gains: Quit, Yes",
          whenPositioning(quitGains),
-         {AnswerYes, AnswerYes},
+         {AnswerYes, AnswerYes, discardLog},
          gainRun,
          Outcome::GainsDropped,
          gainsInterrupted},
         {"gains: no answer, No",
          whenPositioning(silence),
-         {AnswerYes, AnswerNo},
+         {AnswerYes, AnswerNo, discardLog},
          gainRun,
          Outcome::GainsDropped,
          gainsInterrupted},
         {"gains: a request refused (disconnected)",
          whenPositioning(disconnect),
-         {AnswerYes},
+         {AnswerYes, discardLog},
          gainRun,
          Outcome::GainsDropped,
          gainsInterrupted},
         {"gains: dialog closed",
          whenPositioning(closeDialog),
-         {AnswerYes},
+         {AnswerYes, discardLog},
          gainRun,
          Outcome::GainsDropped,
          ""},
@@ -425,7 +428,11 @@ TEST_P(ProcedureExitsTest, EveryEarlyExitLeavesTheMeasurementsSound)
         }
         EXPECT_EQ(after.newCal.Compare(before.newCal, 0x1FFF), 0) << "the new calibration changed";
         // A run that never took over opened no log of its own: the window
-        // keeps the logs (and unsaved data) it had.
+        // keeps the logs (and unsaved data) it had. One that did asked about
+        // its log, which was discarded.
+        if (outcome != Outcome::Untouched && outcome != Outcome::MuDropped) {
+            EXPECT_EQ(after.rawLog, nullptr) << "the run's raw log";
+        }
         if (outcome == Outcome::Untouched) {
             EXPECT_EQ(after.rawLog, before.rawLog) << "the raw log";
             EXPECT_EQ(after.datLogOpen, before.datLogOpen);

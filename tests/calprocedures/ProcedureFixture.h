@@ -13,7 +13,10 @@
 #include "chart/ChartSetup.h"
 #include "chart/PlotDataTypes.h"
 #include "chartcontrol/ChartControl.h"
+#include "filecommands/LogFiles.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/LostConnection.h"
+#include "mainwindows/WindowTitles.h"
 #include "processing/LineDecoder.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
@@ -22,6 +25,7 @@
 #include "support/TestEnvironment.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
+#include "util/UserServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,6 +107,47 @@ protected:
     // The command lines the sensor received, in order.
     const QStringList& Commands() const { return commands; }
 
+    // What a run's end left of the raw log it opened, once the user answered
+    // the question about it (Save, Discard or Close Later).
+    struct RunLogLeft {
+        bool saved;    // <savedAs>.raw holds the log as it was at the question
+        bool tempKept; // the log's temporary file is still on disk
+        bool open;     // the window still logs into it, its data unsaved
+        QString title; // the main window's title
+    };
+    void ExpectRunLogLeft(const QString& savedAs, const QByteArray& atQuestion, const RunLogLeft& left)
+    {
+        WindowContext& window = Window(Slot);
+        EXPECT_EQ(ReadBytes(savedAs + ".raw"), left.saved ? atQuestion : "<missing>");
+        EXPECT_EQ(ReadBytes(savedAs + ".dat"), "<missing>");
+        EXPECT_EQ(QFile::exists(RawTempFileName(Slot)), left.tempKept);
+        EXPECT_EQ(window.Record.Files.RawFileNum != 0, left.open);
+        EXPECT_EQ(window.Record.UnsavedData, left.open);
+        EXPECT_EQ(MainWindowTitleText(window), left.title); // as a window with a form shows it
+    }
+    // The sensor's cable goes; the window's tick takes the loss and tells it.
+    void LoseTheSensor()
+    {
+        AsFake(Window(Slot).Link()).Vanish();
+        afterTick = [] { ShowResultMessageLater(TakeLostConnection(Window(Slot)).loss); };
+    }
+    // What the window tells of that loss, naming the sensor.
+    static QString LossTold(const QString& sensorName)
+    {
+        return "The window \"untitled 3\" lost its connection to the " + sensorName +
+               " on Com 1 (/dev/fake1): the device is gone (a cable or adapter may have come loose).  The "
+               "data received until then is in the log.  Connect again once the sensor is back.";
+    }
+    // Ready for the next case of a table of runs.
+    void EndRunCase()
+    {
+        user.OnQuestion({});
+        CloseDataFiles(Window(Slot), true);
+        TearDown();
+        tick.disconnect();
+        links.SetPortPresent(1, true);
+    }
+
     ScopedFakeSerialLinks links;
     FakeUserServices user;
     ManualSteadyClock clock;
@@ -182,7 +227,8 @@ private:
             // that does not decode reaches nobody.
             RawSample sample{};
             LineType type{};
-            if (!DecodeDataLine(window.Queue.GetNext(), window.Record.Instrument.DeviceType, sample, type))
+            if (!DecodeDataLine(window.Queue.GetNext().Text, window.Record.Instrument.DeviceType, sample,
+                                type))
                 continue;
             if (plotLive)
                 PlotAtDistance(window, sample);

@@ -12,6 +12,7 @@
 #include "processing/LineDecoder.h"
 #include "processing/SampleCalibration.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <QLocale>
 #include <cmath>
@@ -36,7 +37,7 @@ protected:
     void Queue(const QStringList& lines)
     {
         for (const QString& line : lines)
-            Window(Slot).Queue.Add(line);
+            Window(Slot).Queue.Add(LineOfNoLog(line));
     }
     // The calibrated values of the same lines, calibrated apart from the window.
     std::vector<CalibratedSample> Calibrated(const QStringList& lines, std::vector<RawSample>* raws = nullptr)
@@ -216,7 +217,7 @@ TEST_F(LiveLinesTest, AnUndecodableLineEndsTheTickWithItsPointsShown)
     EXPECT_EQ(Plot().PointIndex, 3);
     EXPECT_EQ(Group(1).LastPoint(1), 2);
     EXPECT_EQ(QueuedLines(), 2);
-    EXPECT_EQ(Window(Slot).Queue.GetNext(), lines[3]);
+    EXPECT_EQ(Window(Slot).Queue.GetNext().Text, lines[3]);
     EXPECT_EQ(Axis(ChartAxisId::Y).Max().Value(), 1e-9) << "no rescaling in that tick";
     EXPECT_FALSE(chart.IsBatched());
 }

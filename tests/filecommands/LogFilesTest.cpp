@@ -8,7 +8,9 @@
 #include "instrument/link/WindowLogs.h"
 #include "mainwindows/WindowQueries.h"
 #include "mainwindows/WindowTitles.h"
+#include "support/FillingDisk.h"
 #include "support/PermissionsBindingRoot.h"
+#include "support/instrument/QueuedLines.h"
 #include "util/ProgramFolders.h"
 #include "util/SettingsStore.h"
 
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 using ::testing::ElementsAre;
 
@@ -298,21 +301,18 @@ TEST_P(SaveFailureTest, LeavesTheOldFileWholeAndCancelsTheClose)
     EXPECT_EQ(ReadBytes(Files().DatFileName), ReadBytes(Files().DatTempFile));
 }
 
-void WritableAgain(const QString& folder)
-{
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
+// The copy of the raw log lies on a disk that is full.
+std::optional<ScopedFillingDisk> FullDiskForTheCopy;
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SaveFailureTest,
     ::testing::Values(
-        SaveFailureCase{"ReadOnlyFolder", "Error 75: cast.raw was not saved: permission denied.\r\n",
-                        [](const QString& finalFolder, const QString&) {
-                            QFile::setPermissions(finalFolder,
-                                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-                            return WritingIsRefused(finalFolder);
+        SaveFailureCase{"FullDisk", "Error 57: cast.raw was not saved: no space left on the device.\r\n",
+                        [](const QString&, const QString&) {
+                            FullDiskForTheCopy.emplace(0, QStringLiteral("cast.raw"));
+                            return true;
                         },
-                        WritableAgain},
+                        [](const QString&) { FullDiskForTheCopy.reset(); }},
         SaveFailureCase{"TemporaryLogRemoved", "Error 53: cast.raw was not saved: untitled",
                         [](const QString&, const QString& rawTemp) { return QFile::remove(rawTemp); },
                         [](const QString&) {}}),
@@ -511,7 +511,7 @@ TEST_F(LogFilesTest, AnotherSensorClosesTheEarlierSensorsDataAskingOnlyAboutUnsa
         Record().Instrument.DeviceType = DeviceLumivane4; // the sensor connecting
         Record().Instrument.Serial = QStringLiteral("L4030117");
         // A line of the earlier sensor the tick has yet to take.
-        Window(Slot).Queue.Add(QStringLiteral("*A2B3C4D5E1904D23800000FFFF12C7A"));
+        Window(Slot).Queue.Add(LineOfNoLog(QStringLiteral("*A2B3C4D5E1904D23800000FFFF12C7A")));
         for (const int answer : c.answers)
             user.QueueAnswers({answer});
 

@@ -20,6 +20,7 @@
 #include "support/DeviceTypePrinting.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestProcessingParams.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <algorithm>
 #include <array>
@@ -192,7 +193,7 @@ TEST_P(PlotLayoutConsumersTest, EveryWriterPutsEachValueWhereTheLayoutSays)
 
         // The live stage.
         for (const QString& line : lines)
-            Window(Slot).Queue.Add(line);
+            Window(Slot).Queue.Add(LineOfNoLog(line));
         Plot().StartTickExtremes();
         PlotLiveSamples(Window(Slot), TakeLiveSamples(Window(Slot), LiveLineBudget(Window(Slot))));
         ASSERT_EQ(Plot().PointIndex, Points + 1);

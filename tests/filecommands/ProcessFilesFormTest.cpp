@@ -452,8 +452,9 @@ TEST_F(ProcessFilesFormTest, AReadOnlyDestinationFailsEveryFileAndKeepsThemSelec
     ToDestination(locked);
     Select({"acorvo.raw", "lumivane6.raw"});
     form->ProcessButton_Click();
-    EXPECT_EQ(user.messages(), QStringList({locked + "acorvo.dec was not written: permission denied.",
-                                            locked + "lumivane6.dec was not written: permission denied."}));
+    EXPECT_EQ(user.messages(),
+              QStringList({locked + "acorvo.dec was not written: the folder is read-only.",
+                           locked + "lumivane6.dec was not written: the folder is read-only."}));
     EXPECT_EQ(Selected(), QStringList({"acorvo.raw", "lumivane6.raw"}));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -85,8 +85,9 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
     EXPECT_EQ(user.messages(), QStringList{gone + " was not written: the folder does not exist."});
     EXPECT_FALSE(QFileInfo::exists(Path("gone")));
 
-    // A folder that may not be written keeps its old picture (its
-    // permissions bind the superuser too while the test runs).
+    // A folder that may not be written (its permissions bind the superuser
+    // too while the test runs) takes no new picture, and says so; its old
+    // picture, which the user may write, is written over where it is.
     const QString target = Path("kept.bmp");
     {
         QFile old(target);
@@ -99,16 +100,17 @@ TEST_F(ChartExportTest, AFailedWriteIsReportedAndLeavesWhatWasThereWhole)
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         FAIL() << bindingRoot.NotRefusedText();
     }
+    const QString added = Path("added.bmp");
     user.ClearRecords();
+    user.QueueFileToSave(added, 1);
+    ExportGraph(false, Window(Slot), *view, nullptr);
     user.QueueFileToSave(target, 1);
     user.QueueAnswers({AnswerYes}); // replace it
     ExportGraph(false, Window(Slot), *view, nullptr);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_EQ(user.messages()[0], target + " was not written: permission denied.");
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old picture");
+    EXPECT_EQ(user.messages(), QStringList{added + " was not written: the folder is read-only."});
+    EXPECT_FALSE(QFileInfo::exists(added));
+    EXPECT_EQ(QImage(target).size(), view->size());
 }
 
 TEST_F(ChartExportTest, CancelWritesNothingAndKeepsTheStoredType)

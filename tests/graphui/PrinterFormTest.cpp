@@ -6,21 +6,27 @@
 #include "graphui/forms/PrintGraph.h"
 #include "graphui/forms/ProgramPrinter.h"
 #include "support/ClickButton.h"
+#include "support/FillingDisk.h"
 #include "support/FormCheck.h"
 #include "support/ModalDriver.h"
+#include "support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -158,6 +164,51 @@ TEST_F(PrinterFormTest, AFailedPrintNamesTheFileAndWhy)
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages()[0], QDir::toNativeSeparators(Path("gone/cast01.pdf")) +
                                       " was not printed: the folder does not exist.");
+}
+
+// A page printed to a PDF file where an earlier file stands: the file takes
+// the page only once it is drawn whole; a page that could not be drawn, or a
+// disk that fills up, leaves the earlier file as it was and says why.
+TEST_F(PrinterFormTest, APdfFileTakesOnlyAPageDrawnWhole)
+{
+    const struct {
+        const char* what;
+        bool drawn;
+        bool fullDisk;
+        const char* cause; // "" when printed
+    } cases[] = {
+        {"drawn", true, false, ""},
+        {"not drawn", false, false, "the page could not be drawn"},
+        {"a full disk", true, true, "no space left on the device"},
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Path(QStringLiteral("page.pdf"));
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("an earlier page\r\n");
+        earlier.close();
+        QString told;
+        {
+            std::optional<ScopedFillingDisk> disk;
+            if (c.fullDisk)
+                disk.emplace(100);
+            told = PrintPageToPdfFile(file, printer, [&](QPaintDevice& pdf) {
+                QPainter painter(&pdf);
+                painter.drawText(QPointF(100, 100), QStringLiteral("a page"));
+                return c.drawn;
+            });
+        }
+        const QString message =
+            *c.cause ? QDir::toNativeSeparators(file) + " was not printed: " + c.cause + "." : QString();
+        EXPECT_EQ(told.toStdString(), message.toStdString());
+        const QByteArray held = ReadBytes(file);
+        EXPECT_EQ(held.startsWith("%PDF-") ? "a PDF" : held.toStdString(),
+                  *c.cause ? "an earlier page\r\n" : "a PDF");
+        EXPECT_EQ(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
+    }
 }
 
 // With nothing stored the dialog opens over the window it prints, in the

@@ -83,33 +83,54 @@ TEST(DownloadTextsTest, TheStatusLineAndTheTimeLeft)
 }
 
 // A failed write: once the cast's end had arrived, only the file that failed
-// lacks part of it.
+// lacks part of it; the casts downloaded before are whole.
 TEST(DownloadTextsTest, AFailedWriteNamesTheFilesItLeftIncomplete)
 {
     const struct {
         const char* what;
+        QStringList before;
         QList<CastFileWrite> files;
         bool castEnded;
         QString text;
     } cases[] = {
         {"calibrated file failed after the end",
+         {},
          {{"Run2.raw", false}, {"Run2.dat", true}},
          true,
          "Downloaded whole: Run2.raw.\nIncomplete, holding what arrived: Run2.dat."},
         {"calibrated file failed mid-cast",
+         {},
          {{"Run2.raw", false}, {"Run2.dat", true}},
          false,
          "Incomplete, holding what arrived: Run2.raw, Run2.dat."},
         {"raw file failed after the end",
+         {},
          {{"Run2.raw", true}, {"Run2.dat", false}},
          true,
          "Downloaded whole: Run2.dat.\nIncomplete, holding what arrived: Run2.raw."},
-        {"raw file only", {{"Run2.raw", true}}, true, "Incomplete, holding what arrived: Run2.raw."},
+        {"raw file only", {}, {{"Run2.raw", true}}, true, "Incomplete, holding what arrived: Run2.raw."},
+        {"after a cast downloaded whole",
+         {"Run1.raw", "Run1.dat"},
+         {{"Run2.raw", false}, {"Run2.dat", true}},
+         true,
+         "Downloaded whole: Run1.raw, Run1.dat, Run2.raw.\nIncomplete, holding what arrived: Run2.dat."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FailedWriteKeptText(c.files, c.castEnded), c.text);
+        EXPECT_EQ(FailedWriteKeptText(c.before, c.files, c.castEnded), c.text);
     }
+}
+
+// A cast whose file failed before it was asked for: the file and why, that
+// the cast was not downloaded, and the casts that were.
+TEST(DownloadTextsTest, ACastNotAskedForNamesTheFileAndTheCastsDownloaded)
+{
+    EXPECT_EQ(CastNotAskedForText(1, "/data/Run1.raw", "no space left on the device", {}),
+              "/data/Run1.raw was not written: no space left on the device.  Cast 1 was not downloaded.");
+    EXPECT_EQ(CastNotAskedForText(3, "/data/Run3.dat", "no space left on the device",
+                                  {"/data/Run1.raw", "/data/Run2.raw"}),
+              "/data/Run3.dat was not written: no space left on the device.  Cast 3 was not downloaded.\n\n"
+              "Downloaded whole: /data/Run1.raw, /data/Run2.raw.");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "instrument/WindowContext.h"
 #include "calibration/CalibrationDataClass.h"
 #include "support/FakeSerialLink.h"
+#include "support/instrument/QueuedLines.h"
 #include "util/StringQueue.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
         record.ReplyCount = 1;
         record.IDReceived = record.GCFReceived = record.SampleParamsReceived = true;
         record.InputBuffer = "*C1234";
+        window.Probed = {StateOpenShutter, 12};
         record.XModemActive = true;
         record.XModem.State = XmReceiving;
         record.Downloading = true;
@@ -45,7 +47,7 @@ protected:
         record.Files.RawFileName = "/tmp/untitled11.raw";
         record.Files.LoadedDatFile = "/data/cast.dat";
         window.OutgoingText = "STOP\rID";
-        window.Queue.Add("*C00A1");
+        window.Queue.Add(LineOfNoLog("*C00A1"));
         window.TerminalQueue.Add({"Cal Time: 06/15/05", true});
         window.InputCounters = {1, 12};
         window.fReportErrors = false;
@@ -84,15 +86,24 @@ TEST_F(WindowContextTest, SlotNumbersReachTheSameContext)
     EXPECT_EQ(Window(3).OutgoingText, "");
 }
 
+// A full data-line queue drops its oldest line; it is the window's loss
+// only when it did not wait for the port owner's word (PortOwner.h).
 TEST_F(WindowContextTest, TheLineQueuesHold999Lines)
 {
     WindowContext& window = Window(0);
-    int dropped = 0;
-    for (int line = 1; line <= 1000; ++line)
-        dropped += window.Queue.Add(QString::number(line)) ? 1 : 0;
-    EXPECT_EQ(window.Queue.size(), 999);
-    EXPECT_EQ(dropped, 1);
-    EXPECT_EQ(window.Queue.GetNext(), "2");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held lines" : "the window's sensor's lines");
+        window.Queue.Clear();
+        int lost = 0;
+        for (int number = 1; number <= 1000; ++number) {
+            QueuedDataLine line = LineOfNoLog(QString::number(number));
+            line.Held = held;
+            lost += window.Queue.Add(line) ? 1 : 0;
+        }
+        EXPECT_EQ(window.Queue.size(), 999);
+        EXPECT_EQ(lost, held ? 0 : 1);
+        EXPECT_EQ(window.Queue.GetNext().Text, "2");
+    }
     for (int line = 1; line <= 1000; ++line)
         window.TerminalQueue.Add({QString::number(line), true});
     EXPECT_EQ(window.TerminalQueue.size(), 999);
@@ -126,6 +137,7 @@ TEST_F(WindowContextTest, ANewWindowStartsUnconnectedWithNothingLeftToSend)
     EXPECT_EQ(record.ReplyLines[0], "");
     EXPECT_FALSE(record.IDReceived || record.GCFReceived || record.SampleParamsReceived);
     EXPECT_EQ(record.InputBuffer, "");
+    EXPECT_EQ(window.Probed.State, StateNoConnection);
     EXPECT_FALSE(record.XModemActive);
     EXPECT_EQ(record.XModem.State, XmIdle);
     EXPECT_FALSE(record.Downloading);

@@ -9,6 +9,7 @@
 
 #include "util/UserFileWriter.h"
 
+#include "support/ActingAsUser.h"
 #include "support/FillingDisk.h"
 #include "support/PermissionsBindingRoot.h"
 #include "support/SpecialFiles.h"
@@ -25,6 +26,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,9 +51,10 @@ enum class Before {
 
 enum class PartWay {
     None,
-    FullDisk,      // the disk fills up after the first three bytes
-    TakenByAPipe,  // the name is given to a named pipe before the first write
-    ReadOnlyFolder // the folder may not be written (for a user its permissions bind)
+    FullDisk,       // the disk fills up after the first three bytes
+    TakenByAPipe,   // the name is given to a named pipe before the first write
+    ReadOnlyFolder, // the folder may not be written (for a user its permissions bind)
+    FolderLocked,   // the folder is made read-only once the file is written, before it takes its place
 };
 
 struct Case {
@@ -94,8 +98,13 @@ const Case Cases[] = {
      false, "%1 was not written: the folder does not exist.", "link to gone/elsewhere, nothing"},
     {"a folder that is not there", Before::MissingFolder, 0, PartWay::None, false, false, false,
      "%1 was not written: the folder does not exist.", "nothing"},
-    {"a folder that may not be written", Before::File, 0644, PartWay::ReadOnlyFolder, false, true, false,
-     "%1 was not written: permission denied.", "file 0644: earlier"},
+    // The file is the writer's own: written in place.
+    {"a folder that may not be written", Before::File, 0644, PartWay::ReadOnlyFolder, false, true, false, "",
+     "file 0644: written"},
+    {"a new name in a folder that may not be written", Before::Nothing, 0, PartWay::ReadOnlyFolder, false,
+     true, false, "%1 was not written: the folder is read-only.", "nothing"},
+    {"a folder made read-only before the file takes its place", Before::File, 0604, PartWay::FolderLocked,
+     false, true, false, "%1 was not written: the folder is read-only.", "file 0604: earlier"},
     {"a full disk, a new name", Before::Nothing, 0, PartWay::FullDisk, false, false, false,
      "%1 was not written: no space left on the device.", "nothing"},
     {"a full disk, a read-only file, by the superuser", Before::File, 0444, PartWay::FullDisk, false, false,
@@ -273,6 +282,11 @@ TEST_P(UserFileWriterTest, WritesBesideTheNameOrSaysWhyNot)
         written = writer.Device().write(Written) == qint64(sizeof Written - 1);
     else if (written)
         written = writer.Write(Written);
+    if (c.partWay == PartWay::FolderLocked) {
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!WritingIsRefused(m_dir.path()))
+            GTEST_SKIP() << bindingRoot->NotRefusedText();
+    }
     written = writer.Commit() && written;
     disk.reset();
     taken.reset();
@@ -309,16 +323,370 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterTest, ::testing::ValuesIn(Cases),
                              return name;
                          });
 
-// A file taken as data come: a file or a new name is opened (emptied, or to
-// be added to), and a name that is no file is refused for what it is, a
-// named pipe nobody reads without waiting for a reader.
+// A replaced file keeps its owner, group, permissions and other names, by
+// whoever writes it: the superuser, or a user the permissions bind (who may
+// write a file of another user through its group, but not give a new file
+// to that user). Where a new file could not take the earlier file's place
+// without changing it so, or could not be made beside it (a folder the user
+// may not write), the file is written in place: the same file, its other
+// names showing what was written. The files belong to users and groups of
+// their own numbers, which need no account.
+constexpr uid_t WriterUser = 65534;
+constexpr uid_t OtherUser = 65533;
+constexpr gid_t WriterGroup = 65534;
+constexpr gid_t SharedGroup = 65532;  // the writer is a member
+constexpr gid_t AnotherGroup = 65531; // the writer is not
+
+enum class Writer { Superuser, User };
+
+// Who owns a folder or a file, and its permissions; an owner "" for no file.
+struct Owned {
+    const char* owner; // "root", "writer", "other"
+    const char* group; // "root", "writer", "shared", "another"
+    mode_t mode;
+};
+
+struct OwnersCase {
+    const char* what;
+    Writer writer;
+    Owned folder;
+    Owned file;      // saved.dat in the folder
+    bool secondName; // the file has a second name, outside the folder
+    PartWay partWay; // None, or FullDisk
+    bool discarded;  // the writing is given up before anything is written
+    // "%1" is the name.
+    const char* message;
+    // What stands at the name afterwards: owner, group, permissions, whether
+    // it is the same file as before, and what it holds.
+    const char* after;
+    // What the second name holds afterwards; "" without one.
+    const char* secondNameAfter;
+};
+
+void PrintTo(const OwnersCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+const OwnersCase OwnersCases[] = {
+    {"another owner, by the superuser",
+     Writer::Superuser,
+     {"root", "shared", 0775},
+     {"other", "shared", 0664},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0664 other:shared, new inode: written",
+     ""},
+    {"another group, by the superuser",
+     Writer::Superuser,
+     {"root", "shared", 0775},
+     {"root", "shared", 0664},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0664 root:shared, new inode: written",
+     ""},
+    {"a second name, by the superuser",
+     Writer::Superuser,
+     {"root", "root", 0755},
+     {"other", "shared", 0640},
+     true,
+     PartWay::None,
+     false,
+     "",
+     "file 0640 other:shared, same inode: written",
+     "written"},
+    {"a folder only the superuser may write",
+     Writer::Superuser,
+     {"other", "other", 0555},
+     {"other", "shared", 0644},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0644 other:shared, new inode: written",
+     ""},
+    {"a second name, a full disk, by the superuser",
+     Writer::Superuser,
+     {"root", "root", 0755},
+     {"root", "root", 0644},
+     true,
+     PartWay::FullDisk,
+     false,
+     "%1 was not written: no space left on the device.",
+     "file 0644 root:root, same inode: written in part",
+     "written in part"},
+    {"a second name, given up before anything is written",
+     Writer::Superuser,
+     {"root", "root", 0755},
+     {"root", "root", 0644},
+     true,
+     PartWay::None,
+     true,
+     "",
+     "file 0644 root:root, same inode: earlier",
+     "earlier"},
+    {"another owner, by a member of its group",
+     Writer::User,
+     {"root", "shared", 0775},
+     {"other", "shared", 0664},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0664 other:shared, same inode: written",
+     ""},
+    {"another owner's file the group may only read",
+     Writer::User,
+     {"root", "shared", 0775},
+     {"other", "shared", 0644},
+     false,
+     PartWay::None,
+     false,
+     "%1 was not written: the file is read-only.",
+     "file 0644 other:shared, same inode: earlier",
+     ""},
+    {"a group the writer is in, by its owner",
+     Writer::User,
+     {"root", "shared", 0775},
+     {"writer", "shared", 0664},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0664 writer:shared, new inode: written",
+     ""},
+    {"a group the writer is not in, by its owner",
+     Writer::User,
+     {"root", "shared", 0775},
+     {"writer", "another", 0664},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0664 writer:another, same inode: written",
+     ""},
+    {"a second name, by its owner",
+     Writer::User,
+     {"writer", "writer", 0755},
+     {"writer", "writer", 0644},
+     true,
+     PartWay::None,
+     false,
+     "",
+     "file 0644 writer:writer, same inode: written",
+     "written"},
+    {"the writer's file in a folder the writer may not write",
+     Writer::User,
+     {"root", "root", 0755},
+     {"writer", "writer", 0666},
+     false,
+     PartWay::None,
+     false,
+     "",
+     "file 0666 writer:writer, same inode: written",
+     ""},
+    {"a read-only file in a folder the writer may not write",
+     Writer::User,
+     {"root", "root", 0755},
+     {"writer", "writer", 0444},
+     false,
+     PartWay::None,
+     false,
+     "%1 was not written: the file is read-only.",
+     "file 0444 writer:writer, same inode: earlier",
+     ""},
+    {"a new name in a folder the writer may not write",
+     Writer::User,
+     {"root", "root", 0755},
+     {"", "", 0},
+     false,
+     PartWay::None,
+     false,
+     "%1 was not written: the folder is read-only.",
+     "nothing",
+     ""},
+};
+
+uid_t UserId(const QString& name)
+{
+    return name == QLatin1String("writer") ? WriterUser : name == QLatin1String("other") ? OtherUser : 0;
+}
+
+gid_t GroupId(const QString& name)
+{
+    return name == QLatin1String("writer")    ? WriterGroup
+           : name == QLatin1String("shared")  ? SharedGroup
+           : name == QLatin1String("another") ? AnotherGroup
+           : name == QLatin1String("other")   ? OtherUser
+                                              : 0;
+}
+
+QString UserName(uid_t id)
+{
+    return id == 0            ? QStringLiteral("root")
+           : id == WriterUser ? QStringLiteral("writer")
+           : id == OtherUser  ? QStringLiteral("other")
+                              : QString::number(id);
+}
+
+QString GroupName(gid_t id)
+{
+    return id == 0              ? QStringLiteral("root")
+           : id == WriterGroup  ? QStringLiteral("writer")
+           : id == SharedGroup  ? QStringLiteral("shared")
+           : id == AnotherGroup ? QStringLiteral("another")
+           : id == OtherUser    ? QStringLiteral("other")
+                                : QString::number(id);
+}
+
+bool GiveTo(const QString& path, const Owned& owned)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), UserId(QLatin1String(owned.owner)),
+                   GroupId(QLatin1String(owned.group))) == 0 &&
+           ::chmod(name.constData(), owned.mode) == 0;
+}
+
+// What stands at the name before: longer than what is written, so that a
+// file written in place and not emptied shows.
+constexpr char LongerEarlier[] = "an earlier, longer file\r\n";
+
+// What a file holds: what was written, the start of it, the earlier text.
+QString Held(const QString& path)
+{
+    QFile file(path);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    if (text == Written)
+        return QStringLiteral("written");
+    if (!text.isEmpty() && QByteArray(Written).startsWith(text))
+        return QStringLiteral("written in part");
+    return text == LongerEarlier ? QStringLiteral("earlier") : QStringLiteral("something else");
+}
+
+class UserFileWriterOwnersTest : public ::testing::TestWithParam<OwnersCase> {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may give files to other users and act as another user";
+        ASSERT_TRUE(m_dir.isValid());
+        // The other users find their way to the folder: through the folders
+        // above it (the test program's private ones), which they may not
+        // list, and into it.
+        for (QString folder = m_dir.path(); folder != QLatin1String("/"); folder = QFileInfo(folder).path()) {
+            struct stat status {};
+            const QByteArray path = QFile::encodeName(folder);
+            ASSERT_EQ(::stat(path.constData(), &status), 0);
+            if ((status.st_mode & S_IXOTH) != 0)
+                continue;
+            m_searchable.emplace_back(path, status.st_mode & 07777);
+            ASSERT_EQ(::chmod(path.constData(), (status.st_mode & 07777) | S_IXOTH), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    }
+    void TearDown() override
+    {
+        for (const auto& [path, mode] : m_searchable)
+            ::chmod(path.constData(), mode);
+        ::umask(m_umask);
+    }
+
+    QTemporaryDir m_dir;
+    mode_t m_umask = ::umask(022);
+    std::vector<std::pair<QByteArray, mode_t>> m_searchable; // the folders made searchable, as they were
+};
+
+TEST_P(UserFileWriterOwnersTest, KeepsOwnerGroupAndNamesOrWritesInPlace)
+{
+    const OwnersCase& c = GetParam();
+    const QString folder = m_dir.filePath("folder");
+    const QString name = folder + "/saved.dat";
+    const QString second = m_dir.filePath("second.dat");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ino_t before = 0;
+    if (*c.file.owner) {
+        ASSERT_TRUE(WriteFile(name, LongerEarlier, 0600));
+        ASSERT_TRUE(GiveTo(name, c.file));
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(second).constData()), 0);
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0);
+        before = status.st_ino;
+    }
+    ASSERT_TRUE(GiveTo(folder, c.folder));
+
+    UserFileWriter writer(name);
+    bool written = false;
+    {
+        std::optional<ActingAsUser> user;
+        if (c.writer == Writer::User) {
+            user.emplace(WriterUser, WriterGroup, std::vector<gid_t>{WriterGroup, SharedGroup});
+            ASSERT_TRUE(user->Acting()) << user->NotActingText();
+        }
+        std::optional<ScopedFillingDisk> disk;
+        if (c.partWay == PartWay::FullDisk)
+            disk.emplace(3);
+        written = writer.Open();
+        if (c.discarded) {
+            writer.Discard();
+            written = false;
+        } else {
+            written = written && writer.Write(Written);
+            written = writer.Commit() && written;
+        }
+    }
+
+    const QString message = QString::fromLatin1(c.message).replace(QLatin1String("%1"), name);
+    EXPECT_EQ(written, message.isEmpty() && !c.discarded);
+    EXPECT_EQ(writer.Failed(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        EXPECT_EQ(writer.FailureText(name, NotDone::Written).toStdString(), message.toStdString());
+    }
+    struct stat status {};
+    QString after = QStringLiteral("nothing");
+    if (::stat(QFile::encodeName(name).constData(), &status) == 0) {
+        after = QStringLiteral("file %1 %2:%3, %4: %5")
+                    .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                    .arg(UserName(status.st_uid), GroupName(status.st_gid),
+                         status.st_ino == before ? QStringLiteral("same inode") : QStringLiteral("new inode"),
+                         Held(name));
+    }
+    EXPECT_EQ(after.toStdString(), c.after);
+    EXPECT_EQ((c.secondName ? Held(second) : QString()).toStdString(), c.secondNameAfter);
+    // Nothing beside the name.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList(*c.file.owner || written ? QStringList{"saved.dat"} : QStringList()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterOwnersTest, ::testing::ValuesIn(OwnersCases),
+                         [](const ::testing::TestParamInfo<OwnersCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             }
+                             return name;
+                         });
+
+// A file taken as data come: a file or a new name is opened (emptied, to be
+// added to, or as it is, to be emptied later), and a name that is no file is
+// refused for what it is, a named pipe nobody reads without waiting for a
+// reader. The earlier files are longer than what is written, so that what
+// was not emptied shows.
 TEST(StreamedFileTest, OnlyAFileOrANewNameIsOpened)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
-    ASSERT_TRUE(WriteFile(path("file.raw"), Earlier, 0644));
-    ASSERT_TRUE(WriteFile(path("added.raw"), Earlier, 0644));
+    constexpr char Longer[] = "an earlier, longer file\r\n";
+    ASSERT_TRUE(WriteFile(path("file.raw"), Longer, 0644));
+    ASSERT_TRUE(WriteFile(path("added.raw"), Longer, 0644));
+    ASSERT_TRUE(WriteFile(path("kept.raw"), Longer, 0644));
     ASSERT_TRUE(MakeNamedPipe(path("pipe.raw")));
     ASSERT_TRUE(QFile::link(path("pipe.raw"), path("to-pipe.raw")));
     ASSERT_TRUE(QDir().mkdir(path("folder.raw")));
@@ -331,7 +699,8 @@ TEST(StreamedFileTest, OnlyAFileOrANewNameIsOpened)
     } cases[] = {
         {"new.raw", QIODevice::Truncate, "", "", "written\r\n"},
         {"file.raw", QIODevice::Truncate, "", "", "written\r\n"},
-        {"added.raw", QIODevice::Append, "", "", "earlier\r\nwritten\r\n"},
+        {"added.raw", QIODevice::Append, "", "", "an earlier, longer file\r\nwritten\r\n"},
+        {"kept.raw", QIODevice::WriteOnly, "", "", "written\r\nr, longer file\r\n"},
         {"gone/new.raw", QIODevice::Truncate, "", "the folder does not exist", ""},
         {"pipe.raw", QIODevice::Truncate, "a named pipe", "", ""},
         {"to-pipe.raw", QIODevice::Truncate, "a named pipe", "", ""},

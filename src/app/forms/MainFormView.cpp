@@ -119,9 +119,10 @@ void MainFormView::ShowConnectDialogStatus(const QString& text)
     ShowStatusOnConnectDialogs(m_form.WindowObject(), text);
 }
 
-int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/)
+int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/,
+                                         const std::function<bool()>& handOverStands)
 {
-    return ::CloseEarlierSensorData(m_form.WindowObject()) == -1 ? AnswerCancel : AnswerYes;
+    return ::CloseEarlierSensorData(m_form.WindowObject(), handOverStands) == 1 ? AnswerYes : AnswerCancel;
 }
 
 // The connect dialog reads the calibration into one of its own and keeps the

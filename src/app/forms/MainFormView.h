@@ -30,7 +30,8 @@ public:
     void ShowCalSource() override;
     void EnableCalibrationItems(bool enabled) override;
     void ShowConnectDialogStatus(const QString& text) override;
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override;
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
+                               const std::function<bool()>& handOverStands) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
     bool TerminalDetecting() override;

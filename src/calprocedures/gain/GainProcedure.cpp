@@ -115,10 +115,12 @@ void GainProcedure::Start()
     // Until then the run has measured nothing, so gains measured before stay
     // done, with their pairs and ratios; the run drops them only once it has
     // its log.
+    m_rawLog.Forget();
     if (OpenDataFiles(s.Window, QStringLiteral("raw"), false) == -1 ||
         s.Window.Record.Files.RawFileNum == 0) {
         s.RequestStop();
     } else {
+        m_rawLog.Opened(s.Window);
         s.Measured.GainsDone = false;
         s.Host().UpdateNewDataChecks();
         ResetGrid();
@@ -444,6 +446,7 @@ void GainProcedure::Finish()
     View().SetRunning(false);
     m_collecting = false;
     QString message = QStringLiteral("Gain calibration interrupted.");
+    QString outcome; // what the raw-log question says of the run
     if (!s.StopRequested()) {
         s.Measured.GainsDone = true;
         const OperationResult written = GainUpdate(s.Measured, s.PrimaryChannelCount, s.InstCal, s.NewCal);
@@ -457,33 +460,25 @@ void GainProcedure::Finish()
             s.Host().TakeNewParts(CalPartGain);
         else
             s.Host().UpdateNewDataChecks();
-        const QString outcome = GainsRecomputedMessage(written.ok);
+        outcome = GainsRecomputedMessage(written.ok);
         message = !written || complete
                       ? outcome
                       : QStringLiteral("Gain calibration completed.  Dark offsets also required.");
-        View().SetMessage(message);
-        AskAboutRawLog(outcome);
+    } else {
+        outcome = InterruptedRunText(QStringLiteral("Gain calibration"), s);
     }
     View().SetMessage(message);
+    AskAboutRawLog(outcome);
     s.SetProcState(ProcedureState::None);
 }
 
 void GainProcedure::AskAboutRawLog(const QString& outcome)
 {
-    CalSession& s = m_session;
-    if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
-        return;
-    const int answer = AskYesNoCancel(
-        outcome + QStringLiteral(" Store the raw data in a file? (Raw data are not needed in order to "
-                                 "complete the calibration)"),
-        QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
-    if (answer == AnswerYes) {
-        if (SaveFileMenuCommand(s.Window) != -1)
-            CloseDataFiles(s.Window, false);
-    } else if (answer == AnswerNo) {
-        CloseDataFiles(s.Window, true);
-    }
-    s.Host().BringToFront();
+    m_rawLog.AskAtEnd(m_session,
+                      outcome +
+                          QStringLiteral(" Store the raw data in a file? (Raw data are not needed in order "
+                                         "to complete the calibration)"),
+                      SaveFileMenuCommand);
 }
 
 QString GainsRecomputedMessage(bool set)

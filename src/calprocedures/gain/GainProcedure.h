@@ -13,6 +13,7 @@
 // 2/1 to 5/4.
 
 #include "calprocedures/ProcedureView.h"
+#include "calprocedures/RunRawLog.h"
 #include "calprocedures/gain/CalGainCode.h"
 #include "calprocedures/gain/GainPositioning.h"
 
@@ -67,6 +68,8 @@ private:
     void LowerGains(const SampleStats& stats);
     int CloseStep(const SampleStats& stats);
     void UndoStep();
+    // However the run ended: its results taken (completed, or refused), and
+    // its raw log asked about.
     void Finish();
     void AskAboutRawLog(const QString& outcome);
     void ResetGrid();
@@ -76,6 +79,7 @@ private:
     bool m_okPressed = false;
     bool m_okEnabled = false;
     bool m_collecting = false;
+    RunRawLog m_rawLog;
 };
 
 // The gains tab's message once the dark offsets are measured after the gain

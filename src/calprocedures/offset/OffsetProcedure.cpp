@@ -128,6 +128,7 @@ bool OffsetProcedure::Run()
     if (!GoOnAfterFirstWait())
         return false;
 
+    m_rawLog.Forget();
     const int32_t opened = OpenDataFiles(s.Window, QStringLiteral("raw"), false);
     if (opened == -1)
         return false; // the window's unsaved data kept
@@ -136,6 +137,7 @@ bool OffsetProcedure::Run()
         SetMessage(QStringLiteral("Measurements interrupted."));
         return false;
     }
+    m_rawLog.Opened(s.Window);
     PrepareGrid();
     SetPlotDataTypes(s.Window, PlotNormalizedSignal, 0, PlotElapsedTime);
     s.Host().TurnOnGraphChannels(CalPartOffset);
@@ -239,6 +241,7 @@ void OffsetProcedure::RunGains()
 bool OffsetProcedure::Finish()
 {
     CalSession& s = m_session;
+    bool refused = false;
     if (!s.StopRequested()) {
         // The offsets are checked before anything is stored: one that does not
         // fit ends the run with the new calibration as it was.
@@ -247,15 +250,18 @@ bool OffsetProcedure::Finish()
         if (!written) {
             ShowResultMessage(written);
             s.RequestStop();
+            refused = true;
         }
     }
     if (s.StopRequested()) {
         SetMessage(QStringLiteral("Measurements interrupted."));
+        AskAboutRawLog(refused ? QStringLiteral("Offset measurements completed, but no offsets were stored.")
+                               : InterruptedRunText(QStringLiteral("Offset measurements"), s));
         return false;
     }
     Beep();
     SetMessage(QStringLiteral("Offset measurements complete."));
-    AskAboutRawLog();
+    AskAboutRawLog(QStringLiteral("Offset measurements completed."));
     s.Measured.OffsetsDone = true;
     // The measured gains are corrected by the new offsets.
     const bool hadGains = s.Measured.GainsDone;
@@ -267,22 +273,14 @@ bool OffsetProcedure::Finish()
     return true;
 }
 
-void OffsetProcedure::AskAboutRawLog()
+void OffsetProcedure::AskAboutRawLog(const QString& ending)
 {
-    CalSession& s = m_session;
-    if (s.Closed() || s.Window.Record.Files.RawFileNum == 0)
-        return;
-    const int answer = AskYesNoCancel(
-        QStringLiteral("Offset measurements completed.  Store the raw data in a file? (The raw data are for "
-                       "reference only, and are not needed in order to complete the calibration)."),
-        QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Close Later"), AnswerYes);
-    if (answer == AnswerYes) {
-        if (SaveAsMenuCommand(s.Window) != -1)
-            CloseDataFiles(s.Window, false);
-    } else if (answer == AnswerNo) {
-        CloseDataFiles(s.Window, true);
-    }
-    s.Host().BringToFront();
+    m_rawLog.AskAtEnd(m_session,
+                      ending +
+                          QStringLiteral("  Store the raw data in a file? (The raw data are for reference "
+                                         "only, and are not needed in order to complete the "
+                                         "calibration)."),
+                      SaveAsMenuCommand);
 }
 
 bool OffsetProcedure::Collect(SampleStats& stats, float limit, double pauseSeconds,

@@ -11,6 +11,7 @@
 // (Lumivane-6).
 
 #include "calprocedures/ProcedureView.h"
+#include "calprocedures/RunRawLog.h"
 
 #include <QString>
 #include <functional>
@@ -65,9 +66,11 @@ private:
     void PrepareGrid();
     void RunGains();
     bool SettleGain(int gain, bool fluorescence);
-    // Stores a completed run's results; false when the run was stopped.
+    // Stores a completed run's results; false when the run was stopped or
+    // its offsets refused. Either way the run's raw log is asked about.
     bool Finish();
-    void AskAboutRawLog();
+    // ending: how the run ended ("Offset measurements completed.").
+    void AskAboutRawLog(const QString& ending);
     bool Collect(SampleStats& stats, float limit, double pauseSeconds,
                  const std::function<double()>& showRows);
     double ShowDarkRow(const SampleStats& stats, int channel, int gain, float limit, bool signalOnly);
@@ -76,4 +79,5 @@ private:
     CalSession& m_session;
     OffsetProcedureView& m_view;
     QString m_message;
+    RunRawLog m_rawLog;
 };

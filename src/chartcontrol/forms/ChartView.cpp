@@ -412,8 +412,9 @@ bool ChartView::DrawToPainter(QPainter& painter, int drawMode, const QRect& targ
 namespace {
 
 // Writes through the one writer of files at a name the user chose: beside
-// the target, which it replaces once complete; a name that is no file is
-// refused before anything is written. error gets the whole message.
+// the target, which it replaces once complete (or in place, where a new file
+// could not take its place unchanged); a name that is no file is refused
+// before anything is written. error gets the whole message.
 bool SaveBeside(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
     UserFileWriter file(path);

@@ -51,9 +51,9 @@ public:
     // Draws the chart into target (device pixels of the painter's device).
     bool DrawToPainter(QPainter& painter, int drawMode, const QRect& target);
     // Picture files go through the one writer of files at a name the user
-    // chose (UserFileWriter.h): a failure leaves an existing file whole, and
-    // a name that is, or links to, no file as it is; error (when given) is
-    // then the whole message.
+    // chose (UserFileWriter.h): a failure leaves an existing file replaced
+    // whole as it was, and a name that is, or links to, no file as it is;
+    // error (when given) is then the whole message.
     bool WritePictureFile(const QString& path, int format, QString* error = nullptr);
     // quality 0 .. 100
     bool WriteJpeg(const QString& path, int quality, QString* error = nullptr);

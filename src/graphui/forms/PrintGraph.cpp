@@ -47,13 +47,23 @@ QString PrintFailureCause(const QPrinter& printer)
     return QStringLiteral("the printer did not accept the page");
 }
 
-// The page printed to a PDF file through the one writer of files at a name
-// the user chose: into a new file beside the name, which takes its place only
-// once the page is whole, so a print that fails part-way leaves an earlier
-// PDF as it was. The page is laid out as the PDF printer lays it out.
+// The page printed to a PDF file: told when it could not be.
 void PrintToPdfFile(const QString& file, const QPrinter& printer, ChartView& view,
                     const WindowContext& window, const PrintOptions& options, bool spectrum)
 {
+    const QString failure = PrintPageToPdfFile(file, printer, [&](QPaintDevice& pdf) {
+        return PrintChartPage(pdf, view, window, options, spectrum);
+    });
+    if (!failure.isEmpty())
+        ShowErrorMessage(failure);
+}
+
+} // namespace
+
+QString PrintPageToPdfFile(const QString& file, const QPrinter& printer,
+                           const std::function<bool(QPaintDevice&)>& draw)
+{
+    const QString shown = QDir::toNativeSeparators(file);
     UserFileWriter out(file);
     if (out.Open()) {
         QPdfWriter pdf(&out.Device());
@@ -61,20 +71,18 @@ void PrintToPdfFile(const QString& file, const QPrinter& printer, ChartView& vie
         pdf.setResolution(printer.resolution());
         pdf.setTitle(printer.docName());
         pdf.setCreator(printer.creator());
-        const bool printed = PrintChartPage(pdf, view, window, options, spectrum);
+        const bool printed = draw(pdf);
+        // A page that could not be drawn is no failure of the file's, and
+        // takes no earlier file's place.
         if (!printed && !out.Failed()) {
             out.Discard();
-            ShowErrorMessage(NotWrittenText(QDir::toNativeSeparators(file), NotDone::Printed,
-                                            QStringLiteral("the page could not be drawn")));
-            return;
+            return NotWrittenText(shown, NotDone::Printed, QStringLiteral("the page could not be drawn"));
         }
         if (out.Commit())
-            return;
+            return QString();
     }
-    ShowErrorMessage(out.FailureText(QDir::toNativeSeparators(file), NotDone::Printed));
+    return out.FailureText(shown, NotDone::Printed);
 }
-
-} // namespace
 
 bool PrintChartPage(QPaintDevice& device, ChartView& view, const WindowContext& window,
                     const PrintOptions& options, bool spectrum)

@@ -4,8 +4,12 @@
 
 #include "graphui/PrintHeader.h"
 
+#include <QString>
+#include <functional>
+
 class ChartView;
 class QPaintDevice;
+class QPrinter;
 class QWidget;
 class WindowContext;
 
@@ -20,3 +24,12 @@ void PrintGraph(ChartView& view, WindowContext& window, bool spectrum, QWidget* 
 // when the device took it.
 bool PrintChartPage(QPaintDevice& device, ChartView& view, const WindowContext& window,
                     const PrintOptions& options, bool spectrum);
+
+// A page printed to the PDF file at file, laid out as printer lays out its
+// pages, through the one writer of files at a name the user chose
+// (UserFileWriter.h): draw paints the page and says whether it could. "" once
+// the file holds the page; else what the user is told: the file, that it was
+// not printed, and why. A page that could not be drawn, like a file that
+// could not be written, leaves a file replaced whole as it was.
+QString PrintPageToPdfFile(const QString& file, const QPrinter& printer,
+                           const std::function<bool(QPaintDevice&)>& draw);

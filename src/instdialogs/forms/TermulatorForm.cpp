@@ -90,6 +90,13 @@ TermulatorForm::TermulatorForm(WindowContext& window, QWidget* parent)
     connect(&m_window, &WindowContext::ConnectionMenusChanged, this,
             Guarded("the terminal's connection menus", [this] { ShowConnectionMenus(); }));
     ShowConnectionMenus();
+    // The terminal refresh comes before the tick calibrates the lines it
+    // read: the panels show the last of them too, also when no line follows
+    // (a family whose lines the terminal does not decode reads them there).
+    connect(&m_window, &WindowContext::LastSamplesTaken, this, Guarded("the terminal's panels", [this] {
+        RewriteSensorPanels(m_window, m_display, SteadyClockMs());
+        ShowChanges();
+    }));
     // Another sensor took the window over: the panels no longer show the
     // earlier sensor's last values, here or on the main window.
     connect(&m_window, &WindowContext::EarlierSensorDataClosed, this,

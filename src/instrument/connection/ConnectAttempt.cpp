@@ -43,6 +43,36 @@ QString PortNotOpenedText(int16_t port, const QString& errorText)
            errorText;
 }
 
+const QString NothingDetectedText = QStringLiteral("No instrument was detected.");
+
+// What the user hears of a device that went away while the attempt asked it
+// who it is: it was never the window's connection.
+QString DeviceGoneText(const QString& port)
+{
+    return QStringLiteral("The device on ") + port +
+           QStringLiteral(
+               " went away while it was asked who it is (a cable or adapter may have come loose).");
+}
+
+// Devices gone before they said who they are are told once, with what the
+// attempt came to: in the message of a search that found nobody, else before
+// the attempt's own messages.
+QStringList MessagesWithDevicesGone(const ConnectResult& result, const QStringList& portsGone)
+{
+    if (portsGone.isEmpty())
+        return result.messages;
+    QStringList sentences;
+    for (const QString& port : portsGone)
+        sentences << DeviceGoneText(port);
+    const QString gone = sentences.join(QStringLiteral("  "));
+    QStringList messages = result.messages;
+    if (!messages.isEmpty() && messages.first() == NothingDetectedText)
+        messages.first() += QStringLiteral("  ") + gone;
+    else
+        messages.prepend(gone);
+    return messages;
+}
+
 ConnectResult PortCannotBeOpened(const ConnectView& view, const QString& errorText)
 {
     return {ConnectOutcome::PortNotOpened,
@@ -72,17 +102,15 @@ ConnectResult AttemptFailed(WindowContext& window, ConnectView& view, bool searc
 {
     if (probe == ProbeResult::Stopped || ConnectStopped(window))
         return {ConnectOutcome::Stopped, MessagesAfterClosing(ClosePort(window), {})};
-    // The window's tick tells the loss, naming the port: closing the port here
-    // would take its name from the message.
+    // A device gone before it said who it is was taken as the probe ended (the
+    // attempt tells it); a sensor's loss the window's tick tells, naming the
+    // sensor and the port: closing the port here would take its name from the
+    // message.
     if (probe == ProbeResult::PortLost || probe == ProbeResult::SensorLost)
         return EndAttempt(window, view, ConnectOutcome::PortLost);
-    if (search) {
-        // The last port tried stays open: the dialog says so. What its device
-        // sent while it was probed says nothing of a sensor of the window's.
-        window.Record.State = StateNoConnection;
-        return EndAttempt(window, view, ConnectOutcome::NotFound,
-                          QStringLiteral("No instrument was detected."));
-    }
+    // The last port tried stays open: the dialog says so.
+    if (search)
+        return EndAttempt(window, view, ConnectOutcome::NotFound, NothingDetectedText);
     if (probe == ProbeResult::PortNotOpened)
         return EndAttempt(window, view, ConnectOutcome::PortNotOpened, PortNotOpenedText(port, errorText));
     const OperationResult closed = ClosePort(window);
@@ -109,8 +137,10 @@ private:
 };
 
 // Probes the chosen port (or searches), then completes the connection. again
-// is set when the read-out failed and the user tries again.
-ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search, bool& again)
+// is set when the read-out failed and the user tries again; portsGone names
+// the ports whose device went before it said who it is.
+ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search, bool& again,
+                          QStringList& portsGone)
 {
     InstrumentRecord& record = window.Record;
     record.ConnectState = ConnectBusy;
@@ -122,8 +152,10 @@ ConnectResult AttemptOnce(WindowContext& window, ConnectView& view, bool search,
 
     QString errorText;
     const int16_t port = PortNumberFromName(view.PortText());
-    const ProbeResult probe = search ? SearchForInstrument(window, view)
+    const ProbeResult probe = search ? SearchForInstrument(window, view, portsGone)
                                      : ProbeInstrument(window, port, ChosenBaud(view), errorText, view);
+    if (!search && probe == ProbeResult::PortLost)
+        portsGone << PortName(port);
     if (probe != ProbeResult::Identified)
         return AttemptFailed(window, view, search, probe, port, errorText);
 
@@ -192,8 +224,9 @@ ConnectResult DoConnect(WindowContext& window, ConnectView& view, bool search)
         // window's logs or moves the window (PortOwner.h).
         const AttemptScope attempt(window);
         bool again = false;
-        const ConnectResult result = AttemptOnce(window, view, search, again);
-        told << result.messages;
+        QStringList portsGone;
+        const ConnectResult result = AttemptOnce(window, view, search, again, portsGone);
+        told << MessagesWithDevicesGone(result, portsGone);
         if (!again)
             return {result.outcome, told};
     }

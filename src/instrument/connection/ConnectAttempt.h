@@ -19,7 +19,8 @@ enum class ConnectOutcome {
     CalibrationNotRead, // the read-out failed and the user gave up; the port is closed
     Refused,            // the choices, the sensor or the calibration were refused (with a message)
     Stopped,            // Stop, or a question cancelled; the port is closed
-    PortLost,           // the device went away meanwhile; the window has told the loss
+    PortLost,           // the device went away meanwhile: a sensor that said who it is the window
+                        // has told the loss of; a device that went before, the attempt's message
 };
 
 // What an attempt came to. The attempt shows nothing itself: the caller

@@ -9,6 +9,7 @@
 #include "instrument/connection/ConnectView.h"
 #include "instrument/connection/InstrumentProbe.h"
 #include "instrument/connection/SensorChange.h"
+#include "instrument/link/SerialInput.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/UserServices.h"
 #include "util/WaitUtils.h"
@@ -59,9 +60,11 @@ CompletionResult Refuse(WindowContext& window, ConnectView& view, CompletionResu
     return result;
 }
 
-bool ShutterMoving(const InstrumentRecord& record)
+// As the sensor's messages say (it is not yet the window's: ProbeReading.h).
+bool ShutterMoving(const WindowContext& window)
 {
-    return record.State == StateOpenShutter || record.State == StateCloseShutter;
+    const InstState state = DeviceStateOnPort(window);
+    return state == StateOpenShutter || state == StateCloseShutter;
 }
 
 // A sensor with a shutter may be moving it when told to stop; the connection
@@ -73,10 +76,10 @@ bool WaitForShutter(WindowContext& window, ConnectView& view)
         return true;
     if (!WaitUnlessStopped(window, 1000, [] { return false; }))
         return false;
-    if (!ShutterMoving(record))
+    if (!ShutterMoving(window))
         return true;
     view.SetStatusText(QStringLiteral("Waiting for shutter"));
-    return WaitUnlessStopped(window, ShutterWaitMs, [&] { return !ShutterMoving(record); });
+    return WaitUnlessStopped(window, ShutterWaitMs, [&] { return !ShutterMoving(window); });
 }
 
 // The window's calibration is replaced by one read out of the sensor only
@@ -209,7 +212,9 @@ CompletionResult CompleteForSensor(WindowContext& window, ConnectView& view, boo
                                    const std::optional<InstrumentIdentity>& earlier, QStringList& messages)
 {
     InstrumentRecord& record = window.Record;
-    view.SetStatusText(QStringLiteral(" Connecting to ") + record.Instrument.Model);
+    const QString connecting = QStringLiteral(" Connecting to ") + record.Instrument.Model;
+    view.SetStatusText(connecting);
+    emit window.ConnectStatusShown(connecting);
     QueueToInstrument(window, QStringLiteral("STOP\r"));
     if (!WaitForShutter(window, view))
         return CompletionResult::Stopped;
@@ -252,8 +257,13 @@ CompletionResult CompleteConnection(WindowContext& window, ConnectView& view, bo
              !released.message.isEmpty())
         messages << released.message;
     const CompletionResult result = CompleteForSensor(window, view, readCalibration, earlier, messages);
-    if (result == CompletionResult::Completed)
+    if (result == CompletionResult::Completed) {
         window.OnPort.SensorBecameOwn(record.Instrument);
+        // The window's state is its sensor's from now on, starting from what
+        // the sensor was last seen doing.
+        record.State = window.Probed.State;
+        record.StartCountdown = window.Probed.StartCountdown;
+    }
     if (result == CompletionResult::Completed || result == CompletionResult::CalibrationNotRead)
         emit window.SensorIdentified(record.Instrument);
     else if (earlier && EarlierSensorOfWindowData(record, record.Instrument))

@@ -3,7 +3,9 @@
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
+#include "instrument/commands/InstrumentStatus.h"
 #include "instrument/connection/ConnectView.h"
+#include "instrument/connection/LostConnection.h"
 #include "instrument/link/SerialPorts.h"
 #include "util/ConversionUtils.h"
 #include "util/WaitUtils.h"
@@ -56,10 +58,12 @@ ProbeResult ProbeEnd(Waited waited)
 }
 
 // The identification, with one retry for a sensor that was busy streaming:
-// its data lines change the window's state, and it is told to stop first.
+// its data lines or messages show in the probe's reading of it (not in the
+// window's state, which is its own sensor's), and it is told to stop first.
 ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
 {
     InstrumentRecord& record = window.Record;
+    const ProbeReading& device = window.Probed;
     QElapsedTimer clock;
     clock.start();
     if (const Waited first = WaitWithin(window, clock, ProbeFirstLookMs, [] { return false; });
@@ -70,7 +74,7 @@ ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
     bool retried = false;
     for (;;) {
         const Waited answered = WaitWithin(window, clock, ProbeReplyMs, [&] {
-            return record.IDReceived || (!retried && record.State != StateNoConnection);
+            return record.IDReceived || (!retried && device.State != StateNoConnection);
         });
         if (answered != Waited::Met)
             return ProbeEnd(answered);
@@ -78,7 +82,8 @@ ProbeResult WaitForIdentification(WindowContext& window, ConnectView& view)
             return ProbeResult::Identified;
         retried = true;
         clock.restart();
-        record.State = StateNoConnection;
+        // What the sensor does once told to stop is read afresh.
+        window.Probed = {};
         AskForIdentification(record);
         QueueToInstrument(window, QStringLiteral("STOP\rID\r"));
     }
@@ -108,30 +113,47 @@ bool ConnectStopped(const WindowContext& window)
     return window.Record.ConnectState == ConnectIdle;
 }
 
-ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
-                            ConnectView& view)
+int16_t OpenPortToProbe(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                        ConnectView& view)
 {
-    const QuietSensorMessages quiet(window);
     errorText.clear();
     InstrumentRecord& record = window.Record;
     view.ShowBaud(baud);
     view.ShowPort(PortName(port));
+    // The window shows its state before the search text, which then stands
+    // until the attempt is over: nothing the probed device sends moves it.
+    record.State = StateNoConnection;
+    UpdateInstrumentStatus(window, true);
     const QString searching = QStringLiteral(" Searching");
     view.SetStatusText(searching);
     emit window.ConnectStatusShown(searching);
 
     record.CommPort = port;
-    if (OpenPort(window, port, baud, errorText) != 0)
-        return ProbeResult::PortNotOpened;
+    if (const int16_t opened = OpenPort(window, port, baud, errorText); opened != 0)
+        return opened;
     record.BaudRate = baud;
     window.Link().ClearInput();
-    record.State = StateNoConnection;
     QueueToInstrument(window, QStringLiteral("\r\rID\r"));
     AskForIdentification(record);
+    return 0;
+}
+
+ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                            ConnectView& view)
+{
+    const QuietSensorMessages quiet(window);
+    InstrumentRecord& record = window.Record;
+    if (OpenPortToProbe(window, port, baud, errorText, view) != 0)
+        return ProbeResult::PortNotOpened;
 
     if (const ProbeResult identified = WaitForIdentification(window, view);
-        identified != ProbeResult::Identified)
+        identified != ProbeResult::Identified) {
+        // A device gone before anybody said who they are is the attempt's to
+        // tell; unless the window's tick took the loss first, it is taken here.
+        if (identified == ProbeResult::PortLost)
+            TakeLostConnection(window);
         return identified;
+    }
     record.Instrument.DeviceType = DeviceTypeFromName(record.Instrument.Model);
     window.OnPort.SensorSaidWhoItIs(record.Instrument);
     view.ShowModel(record.Instrument.DeviceType);
@@ -140,14 +162,15 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
     return ProbeResult::Identified;
 }
 
-ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view, QStringList& portsGone)
 {
     InstrumentRecord& record = window.Record;
     for (const QString& name : view.ListedPorts()) {
-        record.CommPort = PortNumberFromName(name);
+        const int16_t port = PortNumberFromName(name);
+        record.CommPort = port;
         for (const int32_t baud : SearchBaudRates) {
             QString errorText;
-            const ProbeResult probed = ProbeInstrument(window, record.CommPort, baud, errorText, view);
+            const ProbeResult probed = ProbeInstrument(window, port, baud, errorText, view);
             if (probed == ProbeResult::Identified) {
                 view.SetStatusText(u' ' + record.Instrument.Model + QStringLiteral(" found"));
                 view.ShowModel(record.Instrument.DeviceType);
@@ -159,9 +182,11 @@ ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view)
                 return probed == ProbeResult::SensorLost ? probed : ProbeResult::Stopped;
             // A port whose device went away before anybody said who they are
             // is one more port where nobody answered: the search goes on with
-            // the next port.
-            if (probed == ProbeResult::PortLost)
+            // the next port, and the attempt tells it.
+            if (probed == ProbeResult::PortLost) {
+                portsGone << PortName(port);
                 break;
+            }
         }
     }
     return ProbeResult::NobodyAnswered;

@@ -6,6 +6,7 @@
 // becomes ConnectIdle: the connect dialog's Stop button).
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -26,8 +27,8 @@ enum class ProbeResult {
     Identified,     // a sensor said who it is
     NobodyAnswered, // nothing identified itself (a search: on any port)
     PortNotOpened,  // the port could not be opened
-    PortLost,       // the device on the port went away before anybody said who they are (the
-                    // window's tick tells the loss)
+    PortLost,       // the device on the port went away before anybody said who they are (taken
+                    // without a word: the attempt tells it)
     SensorLost,     // a sensor said who it is and its device went away (the window's tick tells
                     // the loss, naming it)
     Stopped,        // the attempt was stopped
@@ -35,6 +36,15 @@ enum class ProbeResult {
 
 // Whether the window's connection attempt was stopped.
 bool ConnectStopped(const WindowContext& window);
+
+// The probe's first step: the window shows that it has no connection, then
+// " Searching" on its status line, which stands while the attempt runs (the
+// window's state is its own sensor's, and the probed device has yet to
+// become it); the port is opened at the baud rate and the sensor asked who
+// it is. Returns 0, or the link's error number with its description in
+// errorText.
+int16_t OpenPortToProbe(WindowContext& window, int16_t port, int32_t baud, QString& errorText,
+                        ConnectView& view);
 
 // Opens the port at the baud rate and asks the sensor to identify itself. A
 // sensor that answers with something else (it is streaming data) is told to
@@ -53,8 +63,8 @@ ProbeResult ProbeInstrument(WindowContext& window, int16_t port, int32_t baud, Q
 // Probes each port the view lists, at each of SearchBaudRates, until a sensor
 // identifies itself (Identified) or every port was tried (NobodyAnswered) or
 // the attempt was stopped (Stopped). A port whose device goes away before
-// anybody said who they are is left for the next one; a sensor that said who
-// it is and then went ends the search (SensorLost), so that its loss is told.
-// When nothing was found, the last port tried stays open unless its device
-// went.
-ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view);
+// anybody said who they are is left for the next one, its name added to
+// portsGone for the caller to tell; a sensor that said who it is and then
+// went ends the search (SensorLost), so that its loss is told. When nothing
+// was found, the last port tried stays open unless its device went.
+ProbeResult SearchForInstrument(WindowContext& window, ConnectView& view, QStringList& portsGone);

@@ -52,14 +52,22 @@ LostConnectionResult TakeLostConnection(WindowContext& window)
     SerialLink& link = window.Link();
     if (!link.DeviceLost())
         return {};
-    // The last bytes before the hang-up go to the log and the queue first.
+    // The last bytes before the hang-up go to the log and the queue first,
+    // and to the terminal and its panels, while they are still the sensor's.
     OperationResult result = ProcessSerialInput(window);
+    emit window.InputHandled();
     const QString port = PortName(window.Record.CommPort);
     const QString message = LossMessage(window, port);
+    // A device that went while an attempt probed its port, before anybody
+    // said who they are, was no connection of the window's: the attempt
+    // tells it, and the window stays without a connection.
+    const bool probed = window.OnPort.Current() == PortOwner::State::BeingProbed;
     // Nothing waiting for the sensor is sent to the next one.
     window.OutgoingText.clear();
     link.SetPortOpen(false); // the loss is taken: told once
     const OperationResult closed = ClosePort(window);
+    if (probed)
+        return {closed, {}};
     window.Record.State = StateConnectionLost;
     if (!result.message.isEmpty())
         return {closed, OperationResult::Failed(message + QStringLiteral("\n\n") + result.message)};

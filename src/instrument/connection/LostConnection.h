@@ -19,5 +19,8 @@ struct LostConnectionResult {
 
 // Nothing (empty successes) unless the window's link lost its device since
 // the last call; then the window is disconnected and the loss fails with a
-// message naming the window, the port and what was kept.
+// message naming the window, the port and what was kept. A device that went
+// while a connection attempt probed its port, before anybody said who they
+// are, is taken without a message: the attempt tells it (ConnectAttempt.h),
+// and the window's state stays "No Connection".
 LostConnectionResult TakeLostConnection(WindowContext& window);

@@ -43,17 +43,19 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages)
 {
     const InstrumentIdentity& sensor = window.Record.Instrument;
+    // A sensor whose port went while the user answered is no longer there to
+    // connect: the window keeps its data whatever the answer (saved, when the
+    // user said so) and has told the loss. One named by hand has yet to have
+    // its port opened.
     const bool portOpen = window.Link().PortOpen();
-    if (window.View().CloseEarlierSensorData(earlier) != AnswerCancel)
+    const auto portWentMeanwhile = [&] { return portOpen && PortGone(window); };
+    if (window.View().CloseEarlierSensorData(earlier, [&] { return !portWentMeanwhile(); }) != AnswerCancel)
         return true;
     QString refusal = QStringLiteral("The ") + SensorName(sensor) +
                       QStringLiteral(" was not connected: this window keeps the data of the ") +
                       SensorName(earlier) + u'.';
-    // A sensor whose port went while the user answered is no longer there to
-    // connect anywhere (the window told the loss). One named by hand has yet
-    // to have its port opened.
-    const bool portWentMeanwhile = portOpen && PortGone(window);
-    if (!portWentMeanwhile)
+    // Nothing can be connected anywhere where the sensor has gone.
+    if (!portWentMeanwhile())
         refusal += QStringLiteral("  Save or close them first, or connect the ") +
                    DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
     messages << refusal;

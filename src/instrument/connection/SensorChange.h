@@ -29,8 +29,9 @@ std::optional<InstrumentIdentity> EarlierSensorOfWindowData(const InstrumentReco
 // The window's sensor (Record.Instrument) has just been identified, or
 // chosen, and the window holds data of the earlier sensor: the window
 // closes that data off (WindowView::CloseEarlierSensorData). True when it
-// did, and the connection goes on. False when the user kept the data (the
+// did, and the connection goes on. False when the window keeps the data (the
 // connection ends there), with what to tell the user added to messages: the
 // advice on connecting the sensor elsewhere only while its port is still
-// there.
+// there. The window keeps them whatever the user answered when the sensor's
+// port went while the question was open.
 bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QStringList& messages);

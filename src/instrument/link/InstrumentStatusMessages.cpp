@@ -1,6 +1,5 @@
 #include "instrument/link/InstrumentStatusMessages.h"
 
-#include "instrument/InstrumentRecord.h"
 #include "util/ConversionUtils.h"
 
 #include <algorithm>
@@ -17,10 +16,10 @@ bool ContainsAny(QStringView line, std::initializer_list<QLatin1StringView> text
 // The announced delay is the number that starts at the line's first digit
 // ("starting in 30 seconds"). A number too large for the countdown leaves it
 // as it was; the state still changes.
-void SetStartCountdown(InstrumentRecord& record, QStringView lowerLine)
+void SetStartCountdown(int16_t& countdown, QStringView lowerLine)
 {
     try {
-        record.StartCountdown = RoundToInt16(NumberFromFirstDigit(lowerLine.toString()));
+        countdown = RoundToInt16(NumberFromFirstDigit(lowerLine.toString()));
     } catch (const ConversionError&) {
     }
 }
@@ -43,31 +42,31 @@ constexpr std::array<UnfinishedText, 3> UnfinishedTexts{{
 
 } // namespace
 
-bool ApplyStatusMessage(InstrumentRecord& record, QStringView lowerLine)
+bool ApplyStatusMessage(InstState& state, int16_t& startCountdown, bool downloading, QStringView lowerLine)
 {
     using namespace Qt::Literals::StringLiterals;
-    InstState state = StateUnknown;
+    InstState said = StateUnknown;
     if (ContainsAny(lowerLine, {"starting in"_L1, "starts in"_L1})) {
-        state = StateStarting;
-        SetStartCountdown(record, lowerLine);
+        said = StateStarting;
+        SetStartCountdown(startCountdown, lowerLine);
     } else if (lowerLine.contains("sleeping"_L1)) {
-        state = StateSleeping;
+        said = StateSleeping;
     } else if (ContainsAny(lowerLine, {"stopped"_L1, "abort"_L1, "woke"_L1, "ready"_L1})) {
-        state = StateStopped;
+        said = StateStopped;
     } else if (lowerLine.contains("turning on"_L1)) {
-        state = StateWaking;
+        said = StateWaking;
     } else if (lowerLine.contains("..done"_L1)) {
-        state = StateStopped;
+        said = StateStopped;
     } else if (lowerLine.contains("opening shutter"_L1)) {
-        state = StateOpenShutter;
+        said = StateOpenShutter;
     } else if (lowerLine.contains("closing shutter"_L1)) {
-        state = StateCloseShutter;
+        said = StateCloseShutter;
     } else if (IsDecimalDataLine(lowerLine)) {
-        state = record.Downloading ? StateDownloading : StateSampling;
+        said = downloading ? StateDownloading : StateSampling;
     } else {
         return false;
     }
-    record.State = state;
+    state = said;
     return true;
 }
 

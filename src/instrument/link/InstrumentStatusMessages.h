@@ -9,14 +9,13 @@
 #include "instrument/link/InputScan.h"
 
 #include <QStringView>
+#include <cstdint>
 
-struct InstrumentRecord;
-
-// Sets the record's state (and StartCountdown) from a finished line that does
-// not begin with "*", given in lower case. The first row of the table that
-// matches wins; a line that matches none leaves the state as it was. Returns
-// whether a row matched.
-bool ApplyStatusMessage(InstrumentRecord& record, QStringView lowerLine);
+// Sets the state (and the start countdown) from a finished line that does
+// not begin with "*", given in lower case; a data line says Downloading while
+// a cast downloads. The first row of the table that matches wins; a line that
+// matches none leaves the state as it was. Returns whether a row matched.
+bool ApplyStatusMessage(InstState& state, int16_t& startCountdown, bool downloading, QStringView lowerLine);
 
 // Searches an unfinished line from position from on for the shutter messages
 // and "..done", and returns the first row found, counting what found holds

@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 
-void DispatchInstrumentLine(WindowContext& window, const QString& line)
+void DispatchInstrumentLine(WindowContext& window, const QString& line, const ReceivedSpan& span)
 {
     // Only the window's sensor's lines are its data: another device's (one
     // being probed, one the window does not keep) are shown and no more.
@@ -15,10 +15,13 @@ void DispatchInstrumentLine(WindowContext& window, const QString& line)
     window.TerminalQueue.Add({line, windows});
     const LineTypeInfo& info = InfoOf(GetLineType(line));
     InstrumentRecord& record = window.Record;
-    // A line the full queue drops while the lines wait for a sensor to say
-    // who it is was nobody's data yet.
-    if (info.queued && window.Queue.Add(line) && !window.OnPort.LinesHeld())
-        ++window.InputCounters.DroppedDataLines;
+    if (info.queued) {
+        const PortOwner& owner = window.OnPort;
+        const bool held = owner.LinesHeld();
+        // A held line the full queue drops was nobody's data yet.
+        if (window.Queue.Add({line, span, held, held ? 0 : owner.LogsThatTook(span)}))
+            ++window.InputCounters.DroppedDataLines;
+    }
     if (info.marksDataTime && windows) {
         record.LastDataTime = DateTimeToDayNumber(QDateTime::currentDateTime());
         record.LastDataClockMs = SteadyClockMs();

@@ -51,9 +51,10 @@ bool RunLinkTick(WindowContext& window, const TickResultSink& tell, const std::f
         RunGuarded("logging downloaded lines", [&] { LogDownloadedLines(window, tell); });
         return false;
     }
-    // Lines stay queued while no calibration is loaded, and while their
-    // sensor has yet to become the window's or to be known as its logs' own
-    // (PortOwner.h); the queue keeps the newest and drops the oldest.
+    // Lines stay queued while no calibration is loaded, and while the port
+    // owner holds the lines of a sensor that has yet to become the window's
+    // or to be known as its logs' own (PortOwner.h); the queue keeps the
+    // newest and drops the oldest.
     return GuardedTest("the tick's live-line test", [&] {
         return window.Record.CalLoaded && window.Queue.size() > 0 && !window.OnPort.LinesHeld();
     });
@@ -67,7 +68,7 @@ void SendOutgoingText(WindowContext& window)
     qsizetype count = OutputCharsPerTick(window.Record.Instrument);
     if (count > text.size())
         count = text.size();
-    if (window.Record.State == StateSleeping)
+    if (DeviceStateOnPort(window) == StateSleeping)
         count = 1;
     if (count < 1)
         return; // no count this tick: nothing is sent
@@ -89,13 +90,13 @@ void LogDownloadedLines(WindowContext& window, const TickResultSink& tell)
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const QString line = window.Queue.GetNext();
+        const QueuedDataLine line = window.Queue.GetNext();
         RunGuarded("logging a downloaded line", [&] {
             const CalibrationDataClass& calibration = EnsureCalibration(record);
             // A line that cannot be decoded or calibrated is dropped.
-            if (DecodeAndCalibrateLine(line, calibration, EnsureSampleConstants(record),
+            if (DecodeAndCalibrateLine(line.Text, calibration, EnsureSampleConstants(record),
                                        record.LastCalibrated, record.Instrument.DeviceType))
-                tell(WriteToCalibratedLog(window, record.LastCalibrated));
+                tell(WriteToCalibratedLog(window, line, record.LastCalibrated));
         });
     }
 }

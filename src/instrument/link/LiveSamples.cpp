@@ -20,9 +20,9 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
     for (int i = 0; i < count && window.Queue.size() > 0; ++i) {
         bool decoded = true;
         RunGuarded("taking a live line", [&] {
-            const QString line = window.Queue.GetNext();
+            const QueuedDataLine line = window.Queue.GetNext();
             LineType type = LineNotData;
-            if (!DecodeDataLine(line, record.Instrument.DeviceType, raw, type)) {
+            if (!DecodeDataLine(line.Text, record.Instrument.DeviceType, raw, type)) {
                 decoded = false;
                 return;
             }
@@ -39,10 +39,9 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
                 sample.Voltage = voltage;
             if (sample.Time == 0)
                 sample.Time = DateTimeToDayNumber(QDateTime::currentDateTime());
-            if (record.Files.DatFileNum != 0) {
-                if (OperationResult logged = WriteToCalibratedLog(window, sample); !logged.message.isEmpty())
-                    taken.logged = logged;
-            }
+            if (OperationResult logged = WriteToCalibratedLog(window, line, sample);
+                !logged.message.isEmpty())
+                taken.logged = logged;
             taken.samples.push_back({raw, sample});
         });
         if (!decoded) {
@@ -50,5 +49,7 @@ LiveSamples TakeLiveSamples(WindowContext& window, int count)
             break;
         }
     }
+    if (!taken.samples.empty())
+        emit window.LastSamplesTaken();
     return taken;
 }

@@ -14,8 +14,26 @@ bool PortOwner::LogsOpen() const
 void PortOwner::DropHeld()
 {
     m_heldText.clear();
-    if (LinesHeld())
-        m_window.Queue.Clear();
+    m_window.Queue.DropHeld();
+}
+
+void PortOwner::GiveToLogs(qint64 start, qint64 end)
+{
+    const uint64_t opening = m_window.Record.Files.Opening;
+    // Text that follows what the same logs took goes on their run.
+    if (m_given.opening == opening && m_given.end == start) {
+        m_given.end = end;
+        return;
+    }
+    m_given = {opening, start, end};
+}
+
+uint64_t PortOwner::LogsThatTook(const ReceivedSpan& span) const
+{
+    const uint64_t opening = m_window.Record.Files.Opening;
+    if (opening == 0 || m_given.opening != opening)
+        return 0;
+    return span.Start >= m_given.start && span.End <= m_given.end ? opening : 0;
 }
 
 void PortOwner::AttemptBegun()
@@ -32,15 +50,10 @@ void PortOwner::PortOpened()
     // sends.
     m_window.Record.InputBuffer.clear();
     m_window.InputScan = InputScanState{};
-    m_heldText.clear();
     m_sensor = InstrumentIdentity{};
-    if (!m_attempt) {
-        m_state = State::Nobody;
-        return;
-    }
-    // Nothing an earlier opening sent is the new one's, kept back or not.
-    m_window.Queue.Clear();
-    m_state = State::BeingProbed;
+    // Nothing an earlier opening sent and nobody claimed is the new one's.
+    DropHeld();
+    m_state = m_attempt ? State::BeingProbed : State::Nobody;
 }
 
 void PortOwner::SensorSaidWhoItIs(const InstrumentIdentity& sensor)
@@ -56,11 +69,18 @@ OperationResult PortOwner::OwnSensorIdentified()
     if (m_state != State::Identified || !LogsOpen())
         return {};
     m_state = State::LogsSensor;
+    // The held text is the newest of what the port received.
     const QString held = std::exchange(m_heldText, QString());
-    if (held.isEmpty())
-        return {};
-    m_window.Record.UnsavedData = true;
-    return WriteToRawLog(m_window, held);
+    OperationResult written;
+    if (!held.isEmpty()) {
+        GiveToLogs(m_received - held.size(), m_received);
+        m_window.Record.UnsavedData = true;
+        written = WriteToRawLog(m_window, held);
+    }
+    // A line whose start was older than the text kept back is not whole in
+    // the raw log, and so goes to the calibrated log no more than to it.
+    m_window.Queue.ReleaseHeld([this](const ReceivedSpan& span) { return LogsThatTook(span); });
+    return written;
 }
 
 void PortOwner::OtherSensorIdentified()
@@ -74,10 +94,9 @@ void PortOwner::OtherSensorIdentified()
 void PortOwner::SensorBecameOwn(const InstrumentIdentity& sensor)
 {
     // What waited for the logs' verdict never had it: none of it reaches
-    // them, raw or calibrated. In a window without logs its lines go on.
-    if (LogsOpen())
-        DropHeld();
+    // them, raw or calibrated. Its lines go on to the window.
     m_heldText.clear();
+    m_window.Queue.ReleaseHeld([](const ReceivedSpan&) { return uint64_t{0}; });
     m_state = State::OwnSensor;
     m_sensor = sensor;
     m_window.InputCounters.DroppedDataLines = 0;
@@ -111,9 +130,7 @@ void PortOwner::LogsClosed()
     // What was kept back for the logs goes with them (the lines too: logs
     // that are closed no longer say whether they waited, and what another
     // sensor sent while they were open was never anybody's).
-    if (LinesHeld())
-        m_window.Queue.Clear();
-    m_heldText.clear();
+    DropHeld();
     // A sensor that said who it is has no logs to be judged by any more: it
     // waits to become the window's (the window handed over to it).
     if (m_state != State::BeingProbed)
@@ -122,7 +139,7 @@ void PortOwner::LogsClosed()
 
 void PortOwner::Reset()
 {
-    m_heldText.clear();
+    DropHeld();
     m_state = State::Nobody;
     m_attempt = false;
     m_sensor = InstrumentIdentity{};
@@ -135,9 +152,12 @@ bool PortOwner::SensorOnPort() const
 
 bool PortOwner::HoldsBackText(const QString& chunk)
 {
+    const qint64 start = std::exchange(m_received, m_received + chunk.size());
     switch (m_state) {
     case State::LogsSensor:
     case State::OwnSensor:
+        if (LogsOpen())
+            GiveToLogs(start, m_received);
         return false;
     case State::BeingProbed:
     case State::Identified:

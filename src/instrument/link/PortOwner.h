@@ -20,18 +20,29 @@
 //     window's last samples, its panels and the time data last arrived.
 //
 // What a port sends before its sensor is known waits here: the received text
-// (while logs are open) and the data lines (in the window's queue, which the
-// tick then leaves). Each opening of a port within an attempt starts afresh:
-// what an earlier opening sent is dropped. What waited reaches the logs only
-// when the sensor that answers is the logs' own; when another sensor
-// answers, nothing it sends reaches them. However else an attempt ends
-// (nobody answered, Stop, a refusal), the logs, their unsaved-data state and
-// the window's last samples stay as they were.
+// (while logs are open) and the data lines (held in the window's queue,
+// behind the lines of the window's sensor that the tick has yet to take;
+// the tick takes none while lines are held). Each opening of a port starts
+// afresh: what an earlier opening sent and nobody claimed is dropped. What
+// waited reaches the logs only when the sensor that answers is the logs'
+// own; when another sensor answers, nothing it sends reaches them. However
+// else an attempt ends (nobody answered, Stop, a refusal), the logs, their
+// unsaved-data state and the window's last samples stay as they were.
+//
+// The owner also keeps which of the received text the window's open logs
+// took, counted in characters since the window first received any: a data
+// line goes to the calibrated log only when the raw log took the whole of
+// its text while those logs were open (WindowLogs.h). Lines that arrived
+// before the logs opened, or whose text waited and never reached them, go
+// to the window's chart alone.
 
+#include "instrument/link/DataLineQueue.h"
 #include "util/InstUtils.h"
 #include "util/OperationResult.h"
 
 #include <QString>
+#include <QtGlobal>
+#include <cstdint>
 
 class WindowContext;
 
@@ -53,18 +64,23 @@ public:
 
     // ---- Events ----
     // A connection attempt begins: nobody is known on the port until someone
-    // says who they are. Whatever an earlier attempt kept back goes.
+    // says who they are. Whatever an earlier attempt kept back goes; the
+    // lines of the window's sensor the tick has yet to take stay queued, and
+    // the tick takes them once the owner holds no lines any more.
     void AttemptBegun();
-    // The window's port opened at a baud rate. Within an attempt what an
-    // earlier opening sent goes, kept back or queued. Outside one, nobody has
-    // said who they are, and the lines the tick has yet to take stay queued:
-    // they are already in the raw log, and go on to the calibrated one.
+    // The window's port opened at a baud rate: what an earlier opening sent
+    // and nobody claimed goes, kept back or held. The window's sensor's
+    // lines the tick has yet to take stay queued: they are already in the
+    // raw log, and go on to the calibrated one. Within an attempt the port
+    // is being probed; outside one, nobody has said who they are.
     void PortOpened();
     // The sensor on the port being probed said who it is.
     void SensorSaidWhoItIs(const InstrumentIdentity& sensor);
     // The sensor that said who it is is the one the window's open logs
     // belong to: what waited goes to the raw log as it would have gone there
-    // on arrival, and its data lines go on. The result is the raw log's
+    // on arrival, and its data lines go on, to the calibrated log too when
+    // the raw log now holds the whole of their text (the text kept back is
+    // the newest ReceivedTextCap characters). The result is the raw log's
     // (WindowLogs.h). A window without logs has nothing to decide: the
     // sensor's input waits until it becomes the window's.
     OperationResult OwnSensorIdentified();
@@ -74,7 +90,9 @@ public:
     void OtherSensorIdentified();
     // The sensor on the port became the window's: a connection completed
     // with it, or the user named its model. Its data lines go on, and the
-    // lines the window's queue dropped before are no loss of its.
+    // lines the window's queue dropped before are no loss of its. What it
+    // sent before and the logs never took (it waited, or no logs were open)
+    // reaches the window's chart and no log, also the logs opened next.
     void SensorBecameOwn(const InstrumentIdentity& sensor);
     // The window's port closed, or its device went and the loss was taken:
     // nobody is on it, and what it sent that nobody claimed goes.
@@ -112,12 +130,19 @@ public:
     const InstrumentIdentity& Sensor() const { return m_sensor; }
 
     // ---- What becomes of the port's input ----
-    // Received text: true when it does not go to the logs now (it waits for
-    // a sensor to claim it, the newest ReceivedTextCap characters kept, or
-    // it is nobody's); false when it goes on as it arrives.
+    // Received text, each piece once as it arrives: true when it does not go
+    // to the logs now (it waits for a sensor to claim it, the newest
+    // ReceivedTextCap characters kept, or it is nobody's); false when it
+    // goes on as it arrives (to the open logs, which then took it).
     bool HoldsBackText(const QString& chunk);
-    // Whether the window's data lines wait in its queue: the tick does not
-    // take them, and a line the full queue drops is nobody's loss yet.
+    // Characters the window's port received so far (never counted back).
+    qint64 Received() const { return m_received; }
+    // The opening of the window's open logs (LogFileSet::Opening) when they
+    // took the whole of the received text in span while open; else 0.
+    uint64_t LogsThatTook(const ReceivedSpan& span) const;
+    // Whether the data lines the port sends now wait in the window's queue
+    // for the owner's word: the tick takes no line meanwhile, and a held
+    // line the full queue drops is nobody's loss yet.
     bool LinesHeld() const;
     // Whether the lines the port sends now are the window's sensor's: only
     // they set the window's last samples and panels.
@@ -129,12 +154,21 @@ public:
 
 private:
     bool LogsOpen() const;
-    // What was kept back goes: the text, and the data lines when they waited.
+    // What was kept back goes: the text, and the held data lines.
     void DropHeld();
+    // The open logs took the received text from start to end.
+    void GiveToLogs(qint64 start, qint64 end);
 
     WindowContext& m_window;
     State m_state = State::Nobody;
     bool m_attempt = false; // a connection attempt runs
     InstrumentIdentity m_sensor;
     QString m_heldText;
+    qint64 m_received = 0;
+    // The run of received text the open logs last took, without a gap.
+    struct {
+        uint64_t opening = 0; // LogFileSet::Opening of the logs that took it
+        qint64 start = 0;
+        qint64 end = 0;
+    } m_given;
 };

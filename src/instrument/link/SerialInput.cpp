@@ -91,7 +91,23 @@ void UpdateInputBusy(WindowContext& window)
     }
 }
 
-void HandleLine(WindowContext& window, const QString& line)
+// The state a line's message or data moves: the window's while the port is
+// its own sensor's; else the reading of the device there (ProbeReading.h),
+// which says nothing of the window's sensor. (The logs' own sensor that said
+// who it is becomes the window's, state and all, only once it connects.)
+struct MovedState {
+    InstState& state;
+    int16_t& startCountdown;
+};
+
+MovedState StateMovedBy(WindowContext& window)
+{
+    if (window.OnPort.IsOwnSensor())
+        return {window.Record.State, window.Record.StartCountdown};
+    return {window.Probed.State, window.Probed.StartCountdown};
+}
+
+void HandleLine(WindowContext& window, const QString& line, const ReceivedSpan& span)
 {
     InstrumentRecord& record = window.Record;
     // A port nobody said is theirs: the terminal shows what it sends, and
@@ -100,14 +116,15 @@ void HandleLine(WindowContext& window, const QString& line)
         window.TerminalQueue.Add({line, false});
         return;
     }
+    const MovedState moved = StateMovedBy(window);
     if (line.startsWith(u'*')) {
-        record.State = record.Downloading ? StateDownloading : StateSampling;
+        moved.state = record.Downloading ? StateDownloading : StateSampling;
     } else {
         const QString lowerLine = line.toLower();
         InstrumentMessageStep(window, line, lowerLine);
-        ApplyStatusMessage(record, lowerLine);
+        ApplyStatusMessage(moved.state, moved.startCountdown, record.Downloading, lowerLine);
     }
-    DispatchInstrumentLine(window, line);
+    DispatchInstrumentLine(window, line, span);
     // Lines beyond the command's limit (InstrumentRecord.h) are dropped.
     if (!line.isEmpty() && !record.PendingCommand.isEmpty())
         StoreReplyLine(record, line);
@@ -123,7 +140,7 @@ void TestUnfinishedLine(WindowContext& window)
     scan.Message = FindUnfinishedLineMessage(buffer, from, scan.Message);
     scan.MessagesScanned = buffer.size();
     if (scan.Message != UnfinishedLineMessage::None && !window.OnPort.PortIsNobodys())
-        window.Record.State = StateOfUnfinishedLine(scan.Message);
+        StateMovedBy(window).state = StateOfUnfinishedLine(scan.Message);
 }
 
 // Takes every finished line off the front of InputBuffer.
@@ -146,14 +163,23 @@ void SplitLines(WindowContext& window)
             TestUnfinishedLine(window);
             return;
         }
+        // InputBuffer ends with the last character the port received.
+        const qint64 start = window.OnPort.Received() - buffer.size();
         const QString line = buffer.left(cr);
         buffer.remove(0, cr + 1);
         scan.TakeLine(cr + 1);
-        HandleLine(window, line);
+        HandleLine(window, line, {start, start + cr + 1});
     }
 }
 
 } // namespace
+
+InstState DeviceStateOnPort(const WindowContext& window)
+{
+    // What nobody's port sends moves nothing: the window's state stands.
+    const PortOwner& onPort = window.OnPort;
+    return onPort.IsOwnSensor() || onPort.PortIsNobodys() ? window.Record.State : window.Probed.State;
+}
 
 OperationResult ProcessSerialInput(WindowContext& window)
 {

@@ -10,9 +10,11 @@
 //     does nothing more with it;
 //   - splits it into lines at CR (one LF at the start of a line is dropped);
 //     a line of a port nobody is on goes to the terminal only. Every other
-//     line moves the instrument state as the sensor's messages say, shows
-//     its "!" messages, and is dispatched to the terminal's and the window's
-//     queues (LineDispatch.h);
+//     line moves the instrument state as the sensor's messages say (the
+//     window's own state only while it is the window's sensor; any other
+//     device's moves the reading the probe takes of it: ProbeReading.h),
+//     shows its "!" messages, and is dispatched to the terminal's and the
+//     window's queues (LineDispatch.h);
 //   - keeps the lines of the reply to the pending command for the reply
 //     parsers.
 // The result is the raw log's write (WindowLogs.h): its message is for the
@@ -22,8 +24,15 @@
 // (the newest text), and each tick searches only what is new, so it neither
 // grows without bound nor slows the tick.
 
+#include "instrument/InstState.h"
 #include "util/OperationResult.h"
 
 class WindowContext;
 
 OperationResult ProcessSerialInput(WindowContext& window);
+
+// What the device on the window's port is doing as its lines say: the
+// probe's reading of it while an attempt probes it or it said who it is
+// without being the window's sensor; else the window's state. The pacing of
+// what is sent follows it (one character a tick to a sleeping device).
+InstState DeviceStateOnPort(const WindowContext& window);

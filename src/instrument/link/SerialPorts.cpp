@@ -28,6 +28,8 @@ int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& err
         return static_cast<int16_t>(error.number());
     }
     window.OnPort.PortOpened();
+    // Whatever an earlier opening's device was seen doing is not this one's.
+    window.Probed = {};
     return 0;
 }
 

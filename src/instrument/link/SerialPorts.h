@@ -15,8 +15,9 @@ QString PortSettingsText(int32_t baud);
 
 // Opens the window's port at the baud rate, closing it first when it is open,
 // with its input emptied: nothing an earlier opening sent, nor a line it
-// left unfinished, is part of what this one sends (PortOwner::PortOpened). Returns 0, or the link's error
-// number with its description in errorText.
+// left unfinished, nor what its device was seen doing (ProbeReading.h), is
+// part of what this one sends (PortOwner::PortOpened). Returns 0, or the
+// link's error number with its description in errorText.
 int16_t OpenPort(WindowContext& window, int16_t port, int32_t baud, QString& errorText);
 
 // Closes the window's port and leaves the window unconnected: no port number,

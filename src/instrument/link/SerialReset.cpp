@@ -16,22 +16,27 @@ namespace {
 constexpr int16_t HighestResetPort = 16;
 // How often the countdown is redrawn and Stop looked at.
 constexpr int StepMs = 100;
-const QString ResetSettings = QStringLiteral("9600,N,8,1");
+constexpr int32_t ResetBaud = 9600;
 
-// Switches the break off and the port back to how it was; nothing here may
-// fail the reset, which is over by now.
-void ReleaseLine(SerialLink& link, bool wasOpen)
+// Switches the break off and the port back to how it was: a port opened for
+// the reset closes as the window's port closes (a device that went meanwhile
+// is the reset's to tell). Nothing here may fail the reset, which is over by
+// now.
+void ReleaseLine(WindowContext& window, bool wasOpen)
 {
+    SerialLink& link = window.Link();
     try {
         if (link.PortOpen())
             link.SetBreak(false);
     } catch (const SerialPortError&) {
     }
+    if (wasOpen)
+        return;
     try {
-        if (!wasOpen)
-            link.SetPortOpen(false);
+        link.SetPortOpen(false);
     } catch (const SerialPortError&) {
     }
+    ClosePort(window);
 }
 
 // Holds the break until the time is up, Stop is pressed or the port closes.
@@ -102,14 +107,12 @@ ResetResult RunSerialReset(WindowContext& window, int16_t portWhenClosed, int se
     SerialLink& link = window.Link();
     const bool wasOpen = link.PortOpen();
     if (!wasOpen) {
-        try {
-            link.SetCommPort(portWhenClosed);
-            link.SetSettings(ResetSettings);
-            link.SetPortOpen(true);
-        } catch (const SerialPortError& error) {
+        // Opened as the window's port, with nobody on it (PortOwner.h).
+        QString errorText;
+        if (OpenPort(window, portWhenClosed, ResetBaud, errorText) != 0)
             return {ResetOutcome::PortNotOpened,
-                    QStringLiteral("Could not open port; ") + error.description() + QStringLiteral(".")};
-        }
+                    QStringLiteral("Could not open port; ") + errorText + QStringLiteral(".")};
+        window.Record.CommPort = portWhenClosed;
     }
     if (started)
         started();
@@ -122,13 +125,13 @@ ResetResult RunSerialReset(WindowContext& window, int16_t portWhenClosed, int se
         link.SetBreak(true);
     } catch (const SerialPortError& error) {
         HideProgress();
-        ReleaseLine(link, wasOpen);
+        ReleaseLine(window, wasOpen);
         return {ResetOutcome::BreakRefused, QStringLiteral("Could not send the reset signal; ") +
                                                 error.description() + QStringLiteral(".")};
     }
     const ResetOutcome outcome = HoldBreak(link, seconds, stop);
     HideProgress();
-    ReleaseLine(link, wasOpen);
+    ReleaseLine(window, wasOpen);
     if (outcome == ResetOutcome::PortClosed)
         return {outcome, QStringLiteral("The port closed during the reset.")};
     return {outcome, QString()};

@@ -2,8 +2,10 @@
 // The reset of a sensor that does not answer: a long break on its serial
 // line. A window's port that is open takes the break at its own settings and
 // stays open; a closed one is opened on the chosen port at 9600 baud for the
-// break and closed again. The progress window counts the seconds down; its
-// Stop ends the break early.
+// break and closed again, as the window's port (OpenPort, ClosePort: nobody
+// is on it meanwhile, and the window is left without a connection, "No
+// Connection"). The progress window counts the seconds down; its Stop ends
+// the break early.
 //
 // The break is held for the time asked, measured as elapsed time, whatever
 // the line does with it: a pseudo-terminal, for one, takes the break and

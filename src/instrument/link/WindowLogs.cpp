@@ -3,6 +3,7 @@
 #include "datafiles/DatFileWriter.h"
 #include "datafiles/LogFile.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/DataLineQueue.h"
 #include "optics/ProcessingParams.h"
 #include "processing/CalibratedSample.h"
 
@@ -33,15 +34,17 @@ OperationResult WriteToRawLog(WindowContext& window, const QString& received)
                                        "nothing more is written to it."));
 }
 
-OperationResult WriteToCalibratedLog(WindowContext& window, const CalibratedSample& sample)
+OperationResult WriteToCalibratedLog(WindowContext& window, const QueuedDataLine& line,
+                                     const CalibratedSample& sample)
 {
     LogFileSet& files = window.Record.Files;
-    if (files.DatFileNum == 0 || !files.DatLog)
+    // Only the logs that took the line's whole text log its sample.
+    if (files.DatFileNum == 0 || !files.DatLog || line.Logs == 0 || line.Logs != files.Opening)
         return {};
     LogFile& log = *files.DatLog;
-    QByteArray line;
-    AppendDatLine(line, sample, window.Record.Instrument.DeviceType, CurrentBbPrefs.IncludeBetaInDatFiles);
-    if (log.Write(QString::fromLatin1(line)))
+    QByteArray row;
+    AppendDatLine(row, sample, window.Record.Instrument.DeviceType, CurrentBbPrefs.IncludeBetaInDatFiles);
+    if (log.Write(QString::fromLatin1(row)))
         return {};
     return WriteFailure(log, QStringLiteral("Error writing %1: %2. The calibrated log keeps what was written "
                                             "before; nothing more is written to it."));

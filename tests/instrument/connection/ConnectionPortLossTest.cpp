@@ -3,7 +3,8 @@
 // naming the sensor that was on the port, and the attempt ends as soon as it
 // sees the port gone. Nothing more is asked of the gone port (no read-out,
 // no read-out tried again), and the question about the earlier sensor's data
-// is not asked for a sensor that has already gone.
+// is not asked for a sensor that has already gone; a sensor that goes while
+// the question is open takes nothing over, whatever the answer.
 
 #include "support/instrument/WindowTickConnectionFixture.h"
 
@@ -42,7 +43,11 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         int readOuts;        // read-outs begun
         bool logsOpen;       // afterwards
         bool search = false; // a search over ports 1 and 2, not a Connect on port 1
+        QString refusal{};   // the attempt ends refused, saying so; else it ends as the port was lost
     };
+    const QString notConnected =
+        QStringLiteral("The Lumivane-6 LV120345 was not connected: this window keeps the data of the Nerio-2 "
+                       "N20918.");
     const QString nerio = QStringLiteral("Nerio-2 N20918");
     const Case cases[] = {
         {"once it said who it is", LostWhile::Identified, Order::TickFirst, false, {}, 0, false},
@@ -53,7 +58,9 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
          true,
          {nerio},
          0,
-         false},
+         true,
+         false,
+         notConnected},
         {"during the read-out", LostWhile::ReadOut, Order::TickFirst, false, {}, 1, false},
         {"once it said who it is, the attempt first",
          LostWhile::Identified,
@@ -75,7 +82,9 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
          true,
          {nerio},
          0,
-         false},
+         true,
+         false,
+         notConnected},
         {"during the read-out, the attempt first",
          LostWhile::ReadOut,
          Order::AttemptFirst,
@@ -164,8 +173,8 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
         EXPECT_TRUE(PortLossTaken());
         EXPECT_EQ(lossTakenFirst, c.order == Order::TickFirst);
 
-        EXPECT_EQ(result.outcome, ConnectOutcome::PortLost);
-        EXPECT_EQ(result.messages, QStringList());
+        EXPECT_EQ(result.outcome, c.refusal.isEmpty() ? ConnectOutcome::PortLost : ConnectOutcome::Refused);
+        EXPECT_EQ(result.messages.join(u'\n').toStdString(), c.refusal.toStdString());
         EXPECT_EQ(told.join(u'\n').toStdString(),
                   ("The window \"2\" lost its connection to the Lumivane-6 LV120345 on Com 1 (" +
                    sensor.DevicePath() +
@@ -187,23 +196,67 @@ TEST_F(ConnectionPortLossTest, APortLostDuringTheAttemptEndsItWithTheLossToldOnc
 }
 
 // A device that streams and never says who it is goes away while the
-// window probes its port, in a window that logs a Nerio-2's data: the loss
-// names the port and "the device" on it (nobody the window knew), once, and
-// the probe of that port ends there. A single Connect ends with nothing more
-// said; a search goes on with the next port, where it finds a sensor.
+// window probes its port, in a window that logs a Nerio-2's data. That was
+// never a connection of the window's: the attempt tells it, once, with what
+// it came to (a single Connect: that alone; a search that found nobody: in
+// the same message; a search that goes on to find a sensor on the next port:
+// before its own messages), whether the window's tick or the attempt's wait
+// saw the port gone first. The window's tick says nothing, the window stays
+// without a connection ("No Connection", not a lost one), and the probe of
+// that port ends there.
 TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhatItIs)
 {
+    enum class Order {
+        TickFirst,    // the window's tick takes the loss before the attempt looks again
+        AttemptFirst, // the attempt's own wait sees the port gone first
+    };
     struct Case {
         const char* what;
         bool search;
+        QStringList ports; // listed for the search
+        Order order;
         ConnectOutcome outcome;
-        bool portOpen;           // afterwards: the sensor the search found on port 2
+        const char* before;      // what the attempt says before the loss: "" or its own message
+        bool connected;          // afterwards: the Nerio-2 the search found on port 2
         QStringList probesAfter; // the baud rate and the port each probe after the loss showed
     };
+    const QStringList one{QStringLiteral("Com 1")};
+    const QStringList two{QStringLiteral("Com 1"), QStringLiteral("Com 2")};
     const Case cases[] = {
-        {"a single Connect", false, ConnectOutcome::PortLost, false, {}},
+        {"a single Connect", false, one, Order::TickFirst, ConnectOutcome::PortLost, "", false, {}},
+        {"a single Connect, the attempt first",
+         false,
+         one,
+         Order::AttemptFirst,
+         ConnectOutcome::PortLost,
+         "",
+         false,
+         {}},
+        {"a search of its port alone",
+         true,
+         one,
+         Order::TickFirst,
+         ConnectOutcome::NotFound,
+         "No instrument was detected.  ",
+         false,
+         {}},
+        {"a search of its port alone, the attempt first",
+         true,
+         one,
+         Order::AttemptFirst,
+         ConnectOutcome::NotFound,
+         "No instrument was detected.  ",
+         false,
+         {}},
         // Port 1 is not tried again at the next rates: its device is gone.
-        {"a search", true, ConnectOutcome::Connected, true, {"19200", "Com 2"}},
+        {"a search that finds a sensor on the next port",
+         true,
+         two,
+         Order::TickFirst,
+         ConnectOutcome::Connected,
+         "",
+         true,
+         {"19200", "Com 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +283,7 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         nerio.SetSerial(QStringLiteral("N20918"));
         const ScopedPortTable twoPorts({{1, streaming.DevicePath()}, {2, nerio.DevicePath()}});
         ShownConnectView asking;
-        asking.ports = {QStringLiteral("Com 1"), QStringLiteral("Com 2")};
+        asking.ports = c.ports;
         asking.mismatchChoices = {SerialMismatchChoice::UseCurrent};
         // The device goes once the window has read what it streams while the
         // probe waits for it to say who it is.
@@ -240,20 +293,34 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         const WhenReady cable([&] { return !linesRead.isEmpty() && !asking.probed.isEmpty(); },
                               [&] {
                                   probesAtLoss = asking.probed.size();
+                                  if (c.order == Order::AttemptFirst)
+                                      tick.stop(); // nothing takes the loss until the attempt has
                                   streaming.HangUp();
-                                  EXPECT_TRUE(PortLossTaken());
+                                  SerialLink& link = Window(Slot).Link();
+                                  // The tick took it: the port closed, and the loss with it.
+                                  EXPECT_TRUE(PollUntil(
+                                      [&] {
+                                          return !link.PortOpen() &&
+                                                 (c.order == Order::AttemptFirst || !link.DeviceLost());
+                                      },
+                                      std::chrono::seconds(10)));
                                   sinceLoss.start();
                               });
 
         const ConnectResult result = DoConnect(Window(Slot), asking, c.search);
+        if (c.order == Order::AttemptFirst)
+            tick.start(20);
         if (!c.search) {
             // Waiting for the answer that cannot come would take ProbeReplyMs
             // from the probe's start, just before the device went.
             EXPECT_LT(sinceLoss.elapsed(), ProbeReplyMs * 2 / 3) << "the probe ended once the port was gone";
         }
-        if (c.search) {
+        if (c.connected) {
             ASSERT_TRUE(ReadToTheEnd(nerio));
         }
+        // More ticks: none of them tells anything.
+        WindowTick();
+        WindowTick();
 
         QStringList probes;
         for (const QString& shown : asking.probed)
@@ -262,19 +329,20 @@ TEST_F(ConnectionPortLossTest, APortLostBeforeAnybodySaidWhoTheyAreIsToldForWhat
         EXPECT_EQ(probes.at(probesAtLoss - 1), "Com 1");
         EXPECT_EQ(probes.mid(probesAtLoss), c.probesAfter);
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.messages, QStringList());
-        EXPECT_EQ(told.join(u'\n').toStdString(),
-                  ("The window \"2\" lost its connection to the device on Com 1 (" + streaming.DevicePath() +
-                   "): the device is gone (a cable or adapter may have come loose).  Connect again once the "
-                   "sensor is back.")
-                      .toStdString());
-        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.portOpen);
-        EXPECT_EQ(Window(Slot).OnPort.IsOwnSensor(), c.portOpen);
-        EXPECT_EQ(Record().CommPort, c.portOpen ? 2 : 0);
+        const QString gone = "The device on Com 1 (" + streaming.DevicePath() +
+                             ") went away while it was asked who it is (a cable or adapter may have come "
+                             "loose).";
+        EXPECT_EQ(result.messages.join(u'\n').toStdString(),
+                  (QString::fromLatin1(c.before) + gone).toStdString());
+        EXPECT_EQ(told.join(u'\n').toStdString(), "") << "the window never had that connection";
+        EXPECT_EQ(Window(Slot).Link().PortOpen(), c.connected);
+        EXPECT_EQ(Window(Slot).OnPort.IsOwnSensor(), c.connected);
+        EXPECT_EQ(Record().CommPort, c.connected ? 2 : 0);
+        EXPECT_EQ(Record().State, c.connected ? StateStopped : StateNoConnection);
         EXPECT_EQ(Record().ConnectState, ConnectIdle);
         // Nothing of the device reached the log; the logs' own sensor, found
         // on port 2, is logged from its opening on.
-        EXPECT_EQ(ReadBytes(raw->FileName()).toStdString(), (c.search ? nerio.Sent() : "").toStdString());
+        EXPECT_EQ(ReadBytes(raw->FileName()).toStdString(), (c.connected ? nerio.Sent() : "").toStdString());
         ClosePort(Window(Slot));
         CloseRawLog(Record().Files);
     }

@@ -145,7 +145,9 @@ TEST_F(ConnectionTest, TheSearchFindsASensorAtAnotherBaudRate)
     SimulatedSensor& sim = Sensor(DeviceFathra2);
     sim.SetOnlyBaudRate(9600);
     Window(Slot).OnPort.AttemptBegun();
-    ASSERT_EQ(SearchForInstrument(Window(Slot), view), ProbeResult::Identified);
+    QStringList portsGone;
+    ASSERT_EQ(SearchForInstrument(Window(Slot), view, portsGone), ProbeResult::Identified);
+    EXPECT_TRUE(portsGone.isEmpty());
     EXPECT_EQ(Record().BaudRate, 9600);
     EXPECT_EQ(Record().Instrument.DeviceType, DeviceFathra2);
     EXPECT_EQ(view.statuses.last(), " Fathra-2 found");
@@ -497,7 +499,8 @@ TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
 {
     struct HandOverView : SelectingView {
         using SelectingView::SelectingView;
-        int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+        int CloseEarlierSensorData(const InstrumentIdentity& earlier,
+                                   const std::function<bool()>& /*handOverStands*/) override
         {
             steps << "close the " + DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial + " file";
             Window(slot).Record.Files.LoadedDatFile.clear();

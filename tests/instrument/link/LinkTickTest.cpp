@@ -92,6 +92,42 @@ TEST_F(LinkTickTest, ACommandReachesTheSensorAFewCharactersATick)
     }
 }
 
+// While an attempt probes the port, the pace follows the device there as
+// its lines say, not the window's state (which is its own sensor's): a
+// device that says it is sleeping is sent one character a tick.
+TEST_F(LinkTickTest, TheDeviceBeingProbedSetsThePace)
+{
+    struct Case {
+        const char* what;
+        InstState windowState; // left from before the attempt
+        QByteArray deviceSays;
+        QList<QByteArray> perTick;
+    };
+    const Case cases[] = {
+        {"the window's sensor slept, the device says nothing", StateSleeping, "", {"STOP\rID\r"}},
+        {"the device says it sleeps",
+         StateNoConnection,
+         "Sleeping\r\n",
+         {"S", "T", "O", "P", "\r", "I", "D", "\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow(Slot);
+        FakeSerialLink& device = Connect(DeviceNerio4, "1.02", c.windowState);
+        WindowContext& window = Window(Slot);
+        window.OnPort.AttemptBegun();
+        device.Receive(c.deviceSays);
+        TestTick(Slot);
+        EXPECT_EQ(window.Record.State, c.windowState);
+        window.OutgoingText = QStringLiteral("STOP\rID\r");
+        for (int tick = 0; tick < c.perTick.size(); ++tick) {
+            TestTick(Slot);
+            EXPECT_EQ(device.TakeWritten(), c.perTick[tick]) << "tick " << tick;
+        }
+        EXPECT_TRUE(window.OutgoingText.isEmpty());
+    }
+}
+
 TEST_F(LinkTickTest, TextTheLinkRefusesStaysWaiting)
 {
     WindowContext& window = Window(Slot);

@@ -11,6 +11,7 @@
 #include "support/FakeSerialLink.h"
 #include "support/SimulatedSensorLines.h"
 #include "support/TestEnvironment.h"
+#include "support/instrument/QueuedLines.h"
 
 #include <QFile>
 #include <QStringList>
@@ -73,7 +74,7 @@ TEST_F(LiveSamplesTest, EachLineIsAnnouncedCalibratedAndLoggedUntilOneCannotBeDe
 {
     OpenCalibratedLog();
     for (const QString& line : {Line(1), Line(2), QStringLiteral("no data here"), Line(3)})
-        window.Queue.Add(line);
+        window.Queue.Add(LineOfTheLogs(window, line));
     const LiveSamples taken = TakeLiveSamples(window, 10);
     ASSERT_EQ(taken.samples.size(), 2u);
     EXPECT_TRUE(taken.endedOnUndecodable);
@@ -90,7 +91,7 @@ TEST_F(LiveSamplesTest, EachLineIsAnnouncedCalibratedAndLoggedUntilOneCannotBeDe
 TEST_F(LiveSamplesTest, TheCountBoundsTheLinesAndNoLogMeansNothingWritten)
 {
     for (int i = 1; i <= 5; ++i)
-        window.Queue.Add(Line(i));
+        window.Queue.Add(LineOfTheLogs(window, Line(i)));
     const LiveSamples taken = TakeLiveSamples(window, 3);
     EXPECT_EQ(taken.samples.size(), 3u);
     EXPECT_FALSE(taken.endedOnUndecodable);
@@ -101,9 +102,39 @@ TEST_F(LiveSamplesTest, TheCountBoundsTheLinesAndNoLogMeansNothingWritten)
     auto full = std::make_shared<LogFile>(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full->Open(QIODevice::Append));
     AttachDatLog(window.Record.Files, full);
-    const LiveSamples failed = TakeLiveSamples(window, 3);
-    EXPECT_EQ(failed.samples.size(), 2u);
+    for (int i = 6; i <= 7; ++i)
+        window.Queue.Add(LineOfTheLogs(window, Line(i)));
+    const LiveSamples failed = TakeLiveSamples(window, 4);
+    EXPECT_EQ(failed.samples.size(), 4u);
     EXPECT_FALSE(failed.logged.message.isEmpty());
+}
+
+// The calibrated log takes the sample of a line only when the same opening
+// of the logs took the whole of the line's text (WindowLogs.h): a line that
+// arrived before they opened, or that no log took, is plotted and no more.
+TEST_F(LiveSamplesTest, OnlyTheLinesTheOpenLogsTookAreLogged)
+{
+    OpenCalibratedLog();
+    const uint64_t opening = window.Record.Files.Opening;
+    ASSERT_NE(opening, 0u);
+    struct Case {
+        const char* what;
+        uint64_t logs;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"taken by the open logs", opening, true},
+        {"taken by none", 0, false},
+        {"taken by logs opened before", opening - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = Logged().count("\r\n");
+        window.Queue.Add(LineTakenBy(c.logs, Line(int(&c - cases))));
+        const LiveSamples taken = TakeLiveSamples(window, 10);
+        EXPECT_EQ(taken.samples.size(), 1u) << "plotted";
+        EXPECT_EQ(Logged().count("\r\n") - before, c.logged ? 1 : 0);
+    }
 }
 
 // A Corvo's "*C" lines carry no supply voltage (its "*I" lines do, and only
@@ -114,16 +145,16 @@ TEST_F(LiveSamplesTest, ALineWithoutASupplyVoltageKeepsTheLastOne)
     window.Record.LastCalibrated.Voltage = 7.8f; // from an "*I" line
     for (int tick = 1; tick <= 2; ++tick) {
         SCOPED_TRACE(tick);
-        window.Queue.Add(Line(tick));
+        window.Queue.Add(LineOfNoLog(Line(tick)));
         const LiveSamples taken = TakeLiveSamples(window, 10);
         ASSERT_EQ(taken.samples.size(), 1u);
         EXPECT_EQ(window.Record.LastCalibrated.Voltage, 7.8f);
         EXPECT_EQ(taken.samples[0].calibrated.Voltage, 7.8f);
     }
-    window.Queue.Add(testlines::CorvoShort);
+    window.Queue.Add(LineOfNoLog(testlines::CorvoShort));
     TakeLiveSamples(window, 10);
     EXPECT_EQ(window.Record.LastCalibrated.Voltage, 7.8f);
-    window.Queue.Add(testlines::CorvoLong); // the long decimal record carries one
+    window.Queue.Add(LineOfNoLog(testlines::CorvoLong)); // the long decimal record carries one
     TakeLiveSamples(window, 10);
     EXPECT_EQ(window.Record.LastCalibrated.Voltage, 11.9f);
 }

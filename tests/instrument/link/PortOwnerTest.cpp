@@ -9,15 +9,20 @@
 
 #include "SerialInputTestSupport.h"
 
+#include "calibration/CalibrationDataClass.h"
 #include "datafiles/LogFile.h"
 #include "instrument/connection/LostConnection.h"
 #include "instrument/link/InputScan.h"
 #include "instrument/link/LineDispatch.h"
 #include "instrument/link/LinkTick.h"
+#include "instrument/link/LiveSamples.h"
 #include "instrument/link/SerialPorts.h"
 #include "support/SimulatedSensorLines.h"
+#include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,6 +66,23 @@ InstrumentIdentity ACorvo()
     return sensor;
 }
 
+// What becomes of a queued data line: it waits for the owner's word, or
+// goes on to the chart and the calibrated log (its whole text is in the open
+// raw log), or to the chart alone.
+enum class Fate { Held, Logs, Chart };
+
+struct QueuedLine {
+    int number; // of the line, as Line(number) sent it
+    Fate fate;
+    bool operator==(const QueuedLine&) const = default;
+};
+
+[[maybe_unused]] void PrintTo(const QueuedLine& queued, std::ostream* os)
+{
+    const char* fates[] = {"held", "logs", "chart"};
+    *os << queued.number << ' ' << fates[int(queued.fate)];
+}
+
 const char* StateName(State state)
 {
     switch (state) {
@@ -86,11 +108,13 @@ protected:
     {
         SerialInputTest::SetUp();
         ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(EnsureCalibration(window.Record).SetSourceFile(TestDataPath("cal/acorvo.cal")).ok);
         window.Record.CalLoaded = true; // live lines would be taken at once
     }
     void TearDown() override
     {
         CloseLogs();
+        EnsureCalibration(window.Record).Clear();
         SerialInputTest::TearDown();
     }
 
@@ -107,10 +131,13 @@ protected:
     // The window logs calibrated lines into a file of the test's own.
     void OpenDatLog()
     {
-        auto log = std::make_shared<LogFile>(folder.filePath(QStringLiteral("window.dat")));
+        auto log = std::make_shared<LogFile>(DatPath());
         ASSERT_TRUE(log->Open(QIODevice::Truncate));
         AttachDatLog(window.Record.Files, log);
     }
+    QString DatPath() const { return folder.filePath(QStringLiteral("window.dat")); }
+    // The rows of the calibrated log.
+    qsizetype DatRows() const { return ReadBytes(DatPath()).count("\r\n"); }
     void CloseLogs()
     {
         CloseRawLog(window.Record.Files);
@@ -151,6 +178,46 @@ protected:
         TerminalLines();
         window.Record.UnsavedData = false; // saved
     }
+    // A case's window afresh, connected to its a-Corvo, which sent its first
+    // line; the tick took it, and with logs its raw and calibrated logs hold
+    // it, saved.
+    void WindowThatTookLineOne(bool logs)
+    {
+        ASSERT_NO_FATAL_FAILURE(FreshWindow());
+        QFile::remove(RawPath());
+        QFile::remove(DatPath());
+        if (logs) {
+            ASSERT_NO_FATAL_FAILURE(OpenRawLog());
+            ASSERT_NO_FATAL_FAILURE(OpenDatLog());
+        }
+        OnPort().SensorBecameOwn(ACorvo());
+        Tick(Line(1));
+        ASSERT_TRUE(TickTakesLiveLines());
+        TakeLiveSamples(window, window.Queue.size());
+        ASSERT_EQ(window.Queue.size(), 0);
+        ASSERT_EQ(DatRows(), logs ? 1 : 0);
+        TerminalLines();
+        window.Record.UnsavedData = false; // saved
+    }
+    // The lines queued now and what becomes of each, the queue left as it is.
+    QList<QueuedLine> QueuedNow() const
+    {
+        DataLineQueue queue = window.Queue;
+        QList<QueuedLine> lines;
+        while (queue.size() > 0) {
+            const QueuedDataLine line = queue.GetNext();
+            int number = 1;
+            while (number < 10 && Queued(number) != line.Text)
+                ++number;
+            Fate fate = Fate::Chart;
+            if (line.Held)
+                fate = Fate::Held;
+            else if (line.Logs != 0 && line.Logs == window.Record.Files.Opening)
+                fate = Fate::Logs;
+            lines.push_back({number, fate});
+        }
+        return lines;
+    }
     // An attempt begins and opens port 1.
     void AttemptOpensThePort()
     {
@@ -176,11 +243,14 @@ protected:
     QTemporaryDir folder;
 };
 
-// Every event from every state: the state it leaves, and what then becomes
-// of the line that arrived before the event and of the one after it (the
-// raw log byte for byte, the data lines queued and whether the tick takes
-// them, the unsaved-data flag, whether the terminal was told the later line
-// is the window's sensor's).
+// Every event from every state, in a window with open logs (a raw and a
+// calibrated log) and in one without: the state it leaves, and what then
+// becomes of the line that arrived before the event and of the one after it
+// (the raw log byte for byte; each data line queued, and whether it waits for
+// the owner's word, goes on to the calibrated log too or to the chart alone;
+// whether the tick takes them, and the calibrated log's rows once it did; the
+// unsaved-data flag; whether the terminal was told the later line is the
+// window's sensor's).
 TEST_F(PortOwnerTest, EveryEventFromEveryState)
 {
     enum class Event {
@@ -193,118 +263,160 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         PortClosed, // the program closes the port
         AttemptOver,
         LogsClosed, // File > Close
+        Reset,      // the owner starts afresh, as for a new window
     };
     struct Case {
+        bool logs; // the window starts with its logs open
         State from;
         Event event;
         State after;
-        QByteArray logged;  // the raw log after line 2 (before) and line 3 (after, on an open port)
-        QStringList queued; // data lines then queued
-        bool taken;         // the tick takes them
-        bool unsaved;       // text went on as it arrived (the logs were saved)
-        bool windows;       // line 3 reached the terminal as the window's sensor's
+        QByteArray logged;        // the raw log after line 2 (before) and line 3 (after, on an open port)
+        QList<QueuedLine> queued; // data lines then queued, oldest first
+        bool taken;               // the tick takes them
+        bool unsaved;             // text went on as it arrived (the logs were saved)
+        bool windows;             // line 3 reached the terminal as the window's sensor's
     };
     const QByteArray one = Lines({1});
     const QByteArray oneTwo = Lines({1, 2});
     const QByteArray oneThree = Lines({1, 3});
     const QByteArray all = Lines({1, 2, 3});
+    const QByteArray none = "<missing>"; // no raw log
+    constexpr Fate H = Fate::Held;
+    constexpr Fate L = Fate::Logs;
+    constexpr Fate C = Fate::Chart;
+    using S = State;
+    using E = Event;
+    constexpr bool y = true; // yes and no, in the columns of flags
+    constexpr bool n = false;
     const Case cases[] = {
         // An attempt left the port open and nobody said who they are: what
         // the port sends is nobody's.
-        {State::Nobody, Event::AttemptBegun, State::BeingProbed, one, QueuedOf({3}), false, false, false},
-        {State::Nobody, Event::PortOpened, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::SensorSaidWhoItIs, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::OwnSensorIdentified, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::OtherSensorIdentified, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true, true},
-        {State::Nobody, Event::PortClosed, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::AttemptOver, State::Nobody, one, {}, false, false, false},
-        {State::Nobody, Event::LogsClosed, State::Nobody, one, {}, false, false, false},
+        {y, S::Nobody, E::AttemptBegun, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::Nobody, E::PortOpened, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::SensorSaidWhoItIs, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::OwnSensorIdentified, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::OtherSensorIdentified, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::SensorBecameOwn, S::OwnSensor, oneThree, {{3, L}}, y, y, y},
+        {y, S::Nobody, E::PortClosed, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::AttemptOver, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::LogsClosed, S::Nobody, one, {}, n, n, n},
+        {y, S::Nobody, E::Reset, S::Nobody, one, {}, n, n, n},
         // An attempt probes the port; nobody there has said who they are.
-        {State::BeingProbed, Event::AttemptBegun, State::BeingProbed, one, QueuedOf({3}), false, false,
-         false},
-        {State::BeingProbed, Event::PortOpened, State::BeingProbed, one, QueuedOf({3}), false, false, false},
-        {State::BeingProbed, Event::SensorSaidWhoItIs, State::Identified, one, QueuedOf({2, 3}), false, false,
-         false},
-        {State::BeingProbed, Event::OwnSensorIdentified, State::BeingProbed, one, QueuedOf({2, 3}), false,
-         false, false},
-        {State::BeingProbed, Event::OtherSensorIdentified, State::BeingProbed, one, QueuedOf({2, 3}), false,
-         false, false},
-        // Never judged the logs' own, nothing of what waited reaches them.
-        {State::BeingProbed, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
-         true},
-        {State::BeingProbed, Event::PortClosed, State::Nobody, one, {}, false, false, false},
-        {State::BeingProbed, Event::AttemptOver, State::Nobody, one, {}, false, false, false},
-        {State::BeingProbed, Event::LogsClosed, State::BeingProbed, one, QueuedOf({3}), false, true, false},
+        {y, S::BeingProbed, E::AttemptBegun, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::BeingProbed, E::PortOpened, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::BeingProbed, E::SensorSaidWhoItIs, S::Identified, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::BeingProbed, E::OwnSensorIdentified, S::BeingProbed, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::BeingProbed, E::OtherSensorIdentified, S::BeingProbed, one, {{2, H}, {3, H}}, n, n, n},
+        // Never judged the logs' own, nothing of what waited reaches them;
+        // its line reaches the chart.
+        {y, S::BeingProbed, E::SensorBecameOwn, S::OwnSensor, oneThree, {{2, C}, {3, L}}, y, y, y},
+        {y, S::BeingProbed, E::PortClosed, S::Nobody, one, {}, n, n, n},
+        {y, S::BeingProbed, E::AttemptOver, S::Nobody, one, {}, n, n, n},
+        {y, S::BeingProbed, E::LogsClosed, S::BeingProbed, one, {{3, H}}, n, y, n},
+        {y, S::BeingProbed, E::Reset, S::Nobody, one, {}, n, n, n},
         // A sensor said who it is; the logs have yet to judge it.
-        {State::Identified, Event::AttemptBegun, State::BeingProbed, one, QueuedOf({3}), false, false, false},
-        {State::Identified, Event::PortOpened, State::BeingProbed, one, QueuedOf({3}), false, false, false},
-        {State::Identified, Event::SensorSaidWhoItIs, State::Identified, one, QueuedOf({2, 3}), false, false,
-         false},
-        {State::Identified, Event::OwnSensorIdentified, State::LogsSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::Identified, Event::OtherSensorIdentified, State::OtherSensor, one, QueuedOf({3}), false,
-         false, false},
-        {State::Identified, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
-         true},
-        {State::Identified, Event::PortClosed, State::Nobody, one, {}, false, false, false},
+        {y, S::Identified, E::AttemptBegun, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::Identified, E::PortOpened, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::Identified, E::SensorSaidWhoItIs, S::Identified, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::Identified, E::OwnSensorIdentified, S::LogsSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::Identified, E::OtherSensorIdentified, S::OtherSensor, one, {{3, H}}, n, n, n},
+        {y, S::Identified, E::SensorBecameOwn, S::OwnSensor, oneThree, {{2, C}, {3, L}}, y, y, y},
+        {y, S::Identified, E::PortClosed, S::Nobody, one, {}, n, n, n},
         // Known still (a loss names it), with nothing of it kept.
-        {State::Identified, Event::AttemptOver, State::Identified, one, QueuedOf({3}), false, false, false},
-        {State::Identified, Event::LogsClosed, State::Identified, one, QueuedOf({3}), false, true, false},
-        // The sensor the logs belong to said who it is.
-        {State::LogsSensor, Event::AttemptBegun, State::BeingProbed, oneTwo, QueuedOf({2, 3}), false, true,
-         false},
-        {State::LogsSensor, Event::PortOpened, State::BeingProbed, oneTwo, QueuedOf({3}), false, true, false},
-        {State::LogsSensor, Event::SensorSaidWhoItIs, State::LogsSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::LogsSensor, Event::OwnSensorIdentified, State::LogsSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::LogsSensor, Event::OtherSensorIdentified, State::LogsSensor, all, QueuedOf({2, 3}), true,
-         true, true},
-        {State::LogsSensor, Event::SensorBecameOwn, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::LogsSensor, Event::PortClosed, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
-        {State::LogsSensor, Event::AttemptOver, State::LogsSensor, all, QueuedOf({2, 3}), true, true, true},
-        {State::LogsSensor, Event::LogsClosed, State::Identified, oneTwo, QueuedOf({2, 3}), false, true,
-         false},
+        {y, S::Identified, E::AttemptOver, S::Identified, one, {{3, H}}, n, n, n},
+        {y, S::Identified, E::LogsClosed, S::Identified, one, {{3, H}}, n, y, n},
+        {y, S::Identified, E::Reset, S::Nobody, one, {}, n, n, n},
+        // The sensor the logs belong to said who it is. Its line already in
+        // both logs' way goes on to the calibrated log, whatever follows.
+        {y, S::LogsSensor, E::AttemptBegun, S::BeingProbed, oneTwo, {{2, L}, {3, H}}, n, y, n},
+        {y, S::LogsSensor, E::PortOpened, S::BeingProbed, oneTwo, {{2, L}, {3, H}}, n, y, n},
+        {y, S::LogsSensor, E::SensorSaidWhoItIs, S::LogsSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::LogsSensor, E::OwnSensorIdentified, S::LogsSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::LogsSensor, E::OtherSensorIdentified, S::LogsSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::LogsSensor, E::SensorBecameOwn, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::LogsSensor, E::PortClosed, S::Nobody, oneTwo, {{2, L}}, y, y, n},
+        {y, S::LogsSensor, E::AttemptOver, S::LogsSensor, all, {{2, L}, {3, L}}, y, y, y},
+        // The logs that took line 2 are closed: it reaches the chart alone.
+        {y, S::LogsSensor, E::LogsClosed, S::Identified, oneTwo, {{2, C}, {3, H}}, n, y, n},
+        {y, S::LogsSensor, E::Reset, S::Nobody, oneTwo, {{2, L}}, y, y, n},
         // Another sensor than the logs' said who it is.
-        {State::OtherSensor, Event::AttemptBegun, State::BeingProbed, one, QueuedOf({3}), false, false,
-         false},
-        {State::OtherSensor, Event::PortOpened, State::BeingProbed, one, QueuedOf({3}), false, false, false},
-        {State::OtherSensor, Event::SensorSaidWhoItIs, State::OtherSensor, one, QueuedOf({2, 3}), false,
-         false, false},
-        {State::OtherSensor, Event::OwnSensorIdentified, State::OtherSensor, one, QueuedOf({2, 3}), false,
-         false, false},
-        {State::OtherSensor, Event::OtherSensorIdentified, State::OtherSensor, one, QueuedOf({2, 3}), false,
-         false, false},
-        {State::OtherSensor, Event::SensorBecameOwn, State::OwnSensor, oneThree, QueuedOf({3}), true, true,
-         true},
-        {State::OtherSensor, Event::PortClosed, State::Nobody, one, {}, false, false, false},
-        {State::OtherSensor, Event::AttemptOver, State::OtherSensor, one, QueuedOf({2, 3}), false, false,
-         false},
+        {y, S::OtherSensor, E::AttemptBegun, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::OtherSensor, E::PortOpened, S::BeingProbed, one, {{3, H}}, n, n, n},
+        {y, S::OtherSensor, E::SensorSaidWhoItIs, S::OtherSensor, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::OtherSensor, E::OwnSensorIdentified, S::OtherSensor, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::OtherSensor, E::OtherSensorIdentified, S::OtherSensor, one, {{2, H}, {3, H}}, n, n, n},
+        {y, S::OtherSensor, E::SensorBecameOwn, S::OwnSensor, oneThree, {{2, C}, {3, L}}, y, y, y},
+        {y, S::OtherSensor, E::PortClosed, S::Nobody, one, {}, n, n, n},
+        {y, S::OtherSensor, E::AttemptOver, S::OtherSensor, one, {{2, H}, {3, H}}, n, n, n},
         // The window handed over to it: from now on its lines wait for it to
         // become the window's.
-        {State::OtherSensor, Event::LogsClosed, State::Identified, one, QueuedOf({3}), false, true, false},
-        // The window's sensor.
-        {State::OwnSensor, Event::AttemptBegun, State::BeingProbed, oneTwo, QueuedOf({2, 3}), false, true,
-         false},
+        {y, S::OtherSensor, E::LogsClosed, S::Identified, one, {{3, H}}, n, y, n},
+        {y, S::OtherSensor, E::Reset, S::Nobody, one, {}, n, n, n},
+        // The window's sensor. Its line the tick had yet to take when an
+        // attempt began goes on to both logs.
+        {y, S::OwnSensor, E::AttemptBegun, S::BeingProbed, oneTwo, {{2, L}, {3, H}}, n, y, n},
         // Opened outside an attempt: the line already in the raw log stays
         // queued for the tick, and whoever is there has yet to be named.
-        {State::OwnSensor, Event::PortOpened, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
-        {State::OwnSensor, Event::SensorSaidWhoItIs, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::OwnSensor, Event::OwnSensorIdentified, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::OwnSensor, Event::OtherSensorIdentified, State::OwnSensor, all, QueuedOf({2, 3}), true, true,
-         true},
-        {State::OwnSensor, Event::SensorBecameOwn, State::OwnSensor, all, QueuedOf({2, 3}), true, true, true},
-        {State::OwnSensor, Event::PortClosed, State::Nobody, oneTwo, QueuedOf({2}), true, true, false},
-        {State::OwnSensor, Event::AttemptOver, State::OwnSensor, all, QueuedOf({2, 3}), true, true, true},
-        {State::OwnSensor, Event::LogsClosed, State::OwnSensor, oneTwo, QueuedOf({2, 3}), true, true, true},
+        {y, S::OwnSensor, E::PortOpened, S::Nobody, oneTwo, {{2, L}}, y, y, n},
+        {y, S::OwnSensor, E::SensorSaidWhoItIs, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::OwnSensor, E::OwnSensorIdentified, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::OwnSensor, E::OtherSensorIdentified, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::OwnSensor, E::SensorBecameOwn, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::OwnSensor, E::PortClosed, S::Nobody, oneTwo, {{2, L}}, y, y, n},
+        {y, S::OwnSensor, E::AttemptOver, S::OwnSensor, all, {{2, L}, {3, L}}, y, y, y},
+        {y, S::OwnSensor, E::LogsClosed, S::OwnSensor, oneTwo, {{2, C}, {3, C}}, y, y, y},
+        {y, S::OwnSensor, E::Reset, S::Nobody, oneTwo, {{2, L}}, y, y, n},
+
+        // Without logs (nobody can be judged by them): what the port sends
+        // goes on as it arrives, to no log, and the lines of a sensor being
+        // probed wait for it to become the window's.
+        {n, S::Nobody, E::AttemptBegun, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::Nobody, E::PortOpened, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::SensorSaidWhoItIs, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::OwnSensorIdentified, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::OtherSensorIdentified, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::SensorBecameOwn, S::OwnSensor, none, {{3, C}}, y, y, y},
+        {n, S::Nobody, E::PortClosed, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::AttemptOver, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::LogsClosed, S::Nobody, none, {}, n, n, n},
+        {n, S::Nobody, E::Reset, S::Nobody, none, {}, n, n, n},
+        {n, S::BeingProbed, E::AttemptBegun, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::BeingProbed, E::PortOpened, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::BeingProbed, E::SensorSaidWhoItIs, S::Identified, none, {{2, H}, {3, H}}, n, y, n},
+        {n, S::BeingProbed, E::OwnSensorIdentified, S::BeingProbed, none, {{2, H}, {3, H}}, n, y, n},
+        {n, S::BeingProbed, E::OtherSensorIdentified, S::BeingProbed, none, {{2, H}, {3, H}}, n, y, n},
+        {n, S::BeingProbed, E::SensorBecameOwn, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::BeingProbed, E::PortClosed, S::Nobody, none, {}, n, y, n},
+        {n, S::BeingProbed, E::AttemptOver, S::Nobody, none, {}, n, y, n},
+        {n, S::BeingProbed, E::LogsClosed, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::BeingProbed, E::Reset, S::Nobody, none, {}, n, y, n},
+        {n, S::Identified, E::AttemptBegun, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::Identified, E::PortOpened, S::BeingProbed, none, {{3, H}}, n, y, n},
+        {n, S::Identified, E::SensorSaidWhoItIs, S::Identified, none, {{2, H}, {3, H}}, n, y, n},
+        // Without logs there is nothing to judge: it waits to become the
+        // window's.
+        {n, S::Identified, E::OwnSensorIdentified, S::Identified, none, {{2, H}, {3, H}}, n, y, n},
+        {n, S::Identified, E::OtherSensorIdentified, S::Identified, none, {{2, H}, {3, H}}, n, y, n},
+        {n, S::Identified, E::SensorBecameOwn, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::Identified, E::PortClosed, S::Nobody, none, {}, n, y, n},
+        {n, S::Identified, E::AttemptOver, S::Identified, none, {{3, H}}, n, y, n},
+        {n, S::Identified, E::LogsClosed, S::Identified, none, {{3, H}}, n, y, n},
+        {n, S::Identified, E::Reset, S::Nobody, none, {}, n, y, n},
+        {n, S::OwnSensor, E::AttemptBegun, S::BeingProbed, none, {{2, C}, {3, H}}, n, y, n},
+        {n, S::OwnSensor, E::PortOpened, S::Nobody, none, {{2, C}}, y, y, n},
+        {n, S::OwnSensor, E::SensorSaidWhoItIs, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::OwnSensorIdentified, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::OtherSensorIdentified, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::SensorBecameOwn, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::PortClosed, S::Nobody, none, {{2, C}}, y, y, n},
+        {n, S::OwnSensor, E::AttemptOver, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::LogsClosed, S::OwnSensor, none, {{2, C}, {3, C}}, y, y, y},
+        {n, S::OwnSensor, E::Reset, S::Nobody, none, {{2, C}}, y, y, n},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(StateName(c.from)) + ", event " + std::to_string(int(c.event)));
-        ASSERT_NO_FATAL_FAILURE(WindowThatLoggedLineOne());
+        SCOPED_TRACE(std::string(c.logs ? "logs, " : "no logs, ") + StateName(c.from) + ", event " +
+                     std::to_string(int(c.event)));
+        ASSERT_NO_FATAL_FAILURE(WindowThatTookLineOne(c.logs));
         switch (c.from) {
         case State::Nobody:
             ASSERT_NO_FATAL_FAILURE(AttemptOpensThePort());
@@ -318,8 +430,9 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         case State::OtherSensor:
             ASSERT_NO_FATAL_FAILURE(AttemptOpensThePort());
             OnPort().SensorSaidWhoItIs(ACorvo());
-            if (c.from == State::LogsSensor)
+            if (c.from == State::LogsSensor) {
                 EXPECT_TRUE(OnPort().OwnSensorIdentified().ok);
+            }
             if (c.from == State::OtherSensor)
                 OnPort().OtherSensorIdentified();
             break;
@@ -357,6 +470,9 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         case Event::LogsClosed:
             CloseLogsAsTheWindowDoes();
             break;
+        case Event::Reset:
+            OnPort().Reset();
+            break;
         }
         TerminalMarks(); // line 2's
         const bool portOpen = window.Link().PortOpen();
@@ -366,11 +482,22 @@ TEST_F(PortOwnerTest, EveryEventFromEveryState)
         EXPECT_EQ(OnPort().Current(), c.after) << StateName(OnPort().Current());
         EXPECT_EQ(ReadBytes(RawPath()).toStdString(), c.logged.toStdString());
         EXPECT_EQ(window.Record.UnsavedData, c.unsaved);
-        EXPECT_EQ(TickTakesLiveLines(), c.taken);
-        EXPECT_EQ(QueuedLines(), c.queued);
+        EXPECT_EQ(QueuedNow(), c.queued);
         EXPECT_EQ(TerminalMarks(), portOpen ? QList<bool>{c.windows} : QList<bool>{});
         EXPECT_EQ(window.InputCounters.DroppedDataLines, 0);
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        const bool taken = TickTakesLiveLines();
+        EXPECT_EQ(taken, c.taken);
+        if (!c.logs)
+            continue;
+        // The calibrated log: line 1's row, and a row for each line that
+        // goes on to it once the tick took them.
+        if (taken)
+            TakeLiveSamples(window, window.Queue.size());
+        const qsizetype rows = taken ? std::count_if(c.queued.begin(), c.queued.end(),
+                                                     [](const QueuedLine& q) { return q.fate == L; })
+                                     : 0;
+        EXPECT_EQ(DatRows(), 1 + rows);
     }
 }
 
@@ -461,9 +588,61 @@ TEST_F(PortOwnerTest, TheHeldTextKeepsTheNewestOfWhatArrived)
     EXPECT_EQ(ReadBytes(RawPath()), Line(1) + sent.right(ReceivedTextCap));
 }
 
+// The calibrated log takes a line only when the raw log took the whole of
+// its text while both were open: not a line that began before the text kept
+// back for the logs (the newest ReceivedTextCap characters), nor one that
+// began before the logs opened. Both reach the chart; the line after them
+// reaches both logs.
+TEST_F(PortOwnerTest, ALineReachesTheCalibratedLogOnlyWhenTheRawLogTookAllOfIt)
+{
+    QByteArray others; // lines that are no data lines, more than the text kept back
+    while (others.size() <= ReceivedTextCap)
+        others += "Cal Time: 06/15/05\r";
+    const QByteArray sent = Line(2) + others + Line(3);
+    const qsizetype cut = 10; // where the logs open in line 2
+    struct Case {
+        const char* what;
+        bool keptBack; // the sensor is probed, and known as the logs' own afterwards
+        QByteArray logged;
+        QList<QueuedLine> queued;
+        qsizetype datRows; // once the tick took them
+    };
+    const Case cases[] = {
+        {"its start older than the text kept back",
+         true,
+         Line(1) + sent.right(ReceivedTextCap),
+         {{2, Fate::Chart}, {3, Fate::Logs}},
+         2},
+        {"its start before the logs opened", false, sent.mid(cut), {{2, Fate::Chart}, {3, Fate::Logs}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WindowThatTookLineOne(c.keptBack));
+        if (c.keptBack) {
+            ASSERT_NO_FATAL_FAILURE(AttemptOpensThePort());
+            TickInPieces(sent, 4096);
+            OnPort().SensorSaidWhoItIs(ACorvo());
+            EXPECT_TRUE(OnPort().OwnSensorIdentified().ok);
+        } else {
+            Tick(sent.left(cut));
+            ASSERT_NO_FATAL_FAILURE(OpenRawLog());
+            ASSERT_NO_FATAL_FAILURE(OpenDatLog());
+            TickInPieces(sent.mid(cut), 4096);
+        }
+        EXPECT_EQ(ReadBytes(RawPath()), c.logged);
+        EXPECT_EQ(QueuedNow(), c.queued);
+        ASSERT_TRUE(TickTakesLiveLines());
+        TakeLiveSamples(window, window.Queue.size());
+        EXPECT_EQ(DatRows(), c.datRows);
+        OnPort().AttemptOver();
+    }
+}
+
 // Lines a full queue drops while they wait for a sensor to say who it is
 // are nobody's loss; lines of a port nobody answered on are not queued at
-// all, and move nothing: the window does not look like a sensor sampling.
+// all, and move nothing. Neither moves the window's state: the window does
+// not look like a sensor sampling; only the probe's reading of the device
+// being probed follows what it says.
 TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
 {
     struct Case {
@@ -471,7 +650,7 @@ TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
         bool logs;
         bool attemptOver;  // nobody identified, the port left open
         int queued;        // afterwards
-        InstState state;   // the window's instrument state
+        InstState probed;  // what the probe reads of the device (the window's state stays its own)
         bool unsaved;      // the text went on (to no log)
         int terminalLines; // shown by the terminal
     };
@@ -502,7 +681,8 @@ TEST_F(PortOwnerTest, LinesOfNobodyCountNoDropAndMoveNoState)
         Tick("Opening shutter");
         EXPECT_EQ(window.Queue.size(), c.queued);
         EXPECT_EQ(window.InputCounters.DroppedDataLines, 0);
-        EXPECT_EQ(window.Record.State, c.state);
+        EXPECT_EQ(window.Record.State, StateNoConnection);
+        EXPECT_EQ(window.Probed.State, c.probed);
         EXPECT_EQ(TerminalLines().size(), c.terminalLines);
         EXPECT_EQ(window.Record.UnsavedData, c.unsaved);
         EXPECT_EQ(window.Record.LastDataTime, 0) << "no data line of the window's sensor came";

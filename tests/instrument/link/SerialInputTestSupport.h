@@ -65,11 +65,11 @@ protected:
             Tick(bytes.mid(at, pieceSize));
     }
 
-    static QStringList Drain(StringQueue& queue)
+    static QStringList Drain(DataLineQueue& queue)
     {
         QStringList lines;
         while (queue.size() > 0)
-            lines << queue.GetNext();
+            lines << queue.GetNext().Text;
         return lines;
     }
     static QStringList Drain(RingQueue<TerminalLine>& queue)

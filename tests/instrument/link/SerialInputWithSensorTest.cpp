@@ -65,7 +65,7 @@ TEST(SerialInputWithSensorTest, AStreamingSensorReachesTheQueuesTheLogAndTheMess
     const int dataLines = window.Queue.size();
     EXPECT_EQ(dataLines, terminal.size() - 1);
     while (window.Queue.size() > 0)
-        EXPECT_EQ(GetLineType(window.Queue.GetNext()), LineStarD);
+        EXPECT_EQ(GetLineType(window.Queue.GetNext().Text), LineStarD);
     EXPECT_EQ(window.Record.State, StateSampling);
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));

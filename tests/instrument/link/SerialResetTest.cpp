@@ -5,6 +5,8 @@
 
 #include "instrument/link/SerialReset.h"
 #include "instrument/WindowContext.h"
+#include "instrument/connection/LostConnection.h"
+#include "instrument/link/SerialInput.h"
 #include "support/FakeSerialLink.h"
 #include "support/FakeUserServices.h"
 #include "support/SimulatedSensor.h"
@@ -108,6 +110,44 @@ TEST_F(SerialResetTest, AClosedPortIsOpenedAt9600ForTheBreakAndClosedAfter)
     EXPECT_EQ(user.progressCalls().front().caption, "Resetting c-Corvo");
     EXPECT_EQ(user.progressCalls().front().value, 0);
     EXPECT_FALSE(user.progressVisible());
+}
+
+// A port opened for the reset is the window's port while the break lasts,
+// with nobody on it: the window's port number is the reset's, a line its
+// earlier port left half sent does not lead what the reset's port sends,
+// which the terminal shows and which moves nothing; closed again, it leaves
+// the window without a connection.
+TEST_F(SerialResetTest, AClosedPortIsOpenedAndClosedAsTheWindowsPort)
+{
+    // The window's sensor on port 1 went in the middle of a line.
+    OpenWindowPort(1, "19200,N,8,1");
+    window.OnPort.SensorBecameOwn(window.Record.Instrument);
+    Link().Receive("Stopped\r\n*D0012");
+    ProcessSerialInput(window);
+    Link().Vanish();
+    EXPECT_FALSE(TakeLostConnection(window).loss.ok);
+    ASSERT_EQ(window.Record.State, StateConnectionLost);
+    window.TerminalQueue.Clear();
+
+    QStringList shown;
+    int16_t portDuringTheBreak = -1;
+    bool nobodysDuringTheBreak = false;
+    const ResetResult result = RunSerialReset(window, 2, 0, [&] {
+        portDuringTheBreak = window.Record.CommPort;
+        nobodysDuringTheBreak = window.OnPort.PortIsNobodys();
+        Link().Receive("Ready\r\n");
+        ProcessSerialInput(window);
+        while (window.TerminalQueue.size() > 0)
+            shown << window.TerminalQueue.GetNext().Text;
+    });
+    EXPECT_EQ(result.outcome, ResetOutcome::Completed);
+    EXPECT_EQ(portDuringTheBreak, 2);
+    EXPECT_TRUE(nobodysDuringTheBreak);
+    EXPECT_EQ(shown.join(u'|').toStdString(), "Ready");
+    EXPECT_FALSE(window.Link().PortOpen());
+    EXPECT_EQ(window.Record.CommPort, 0);
+    EXPECT_EQ(window.Record.State, StateNoConnection);
+    EXPECT_TRUE(window.OnPort.PortIsNobodys());
 }
 
 TEST_F(SerialResetTest, AnOpenPortTakesTheBreakAtItsOwnSettingsAndStaysOpen)

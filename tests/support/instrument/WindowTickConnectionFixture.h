@@ -23,19 +23,20 @@
 // The window's own view: the question about the earlier sensor's data is
 // answered with `answer`, after `meanwhile` ran (what happens while the
 // question is open); an answer other than Cancel closes the logs as the
-// window does.
+// window does, while the hand-over still stands.
 struct QuestionAnsweringView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
+                               const std::function<bool()>& handOverStands) override
     {
         asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
         if (meanwhile)
             meanwhile();
-        if (answer != AnswerCancel) {
-            CloseRawLog(window->Record.Files);
-            CloseDatLog(window->Record.Files);
-            window->OnPort.LogsClosed();
-            window->Record.UnsavedData = false;
-        }
+        if (answer == AnswerCancel || !handOverStands())
+            return AnswerCancel;
+        CloseRawLog(window->Record.Files);
+        CloseDatLog(window->Record.Files);
+        window->OnPort.LogsClosed();
+        window->Record.UnsavedData = false;
         return answer;
     }
     WindowContext* window = nullptr;
