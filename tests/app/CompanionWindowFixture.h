@@ -30,15 +30,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 // The window's side of the user: the earlier sensor's data are closed when
 // another sensor connects, and no connect dialog is ever shown.
 struct CompanionWindowView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
+                               const std::function<bool()>& handOverStands) override
     {
         handedOver << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
+        if (!handOverStands())
+            return AnswerCancel;
         CloseRawLog(window->Record.Files);
         CloseDatLog(window->Record.Files);
         window->OnPort.LogsClosed();

@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,9 +69,12 @@ enum class Happening {
 // The window's side of the user: the earlier sensor's data are closed when
 // another sensor connects, and no connect dialog is ever shown.
 struct HandingOverView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
+                               const std::function<bool()>& handOverStands) override
     {
         handedOver << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
+        if (!handOverStands())
+            return AnswerCancel;
         CloseRawLog(window->Record.Files);
         CloseDatLog(window->Record.Files);
         window->OnPort.LogsClosed();
@@ -190,7 +194,8 @@ protected:
         while (window.Queue.size() > 0) {
             RawSample sample{};
             LineType type{};
-            if (DecodeDataLine(window.Queue.GetNext(), window.Record.Instrument.DeviceType, sample, type))
+            if (DecodeDataLine(window.Queue.GetNext().Text, window.Record.Instrument.DeviceType, sample,
+                               type))
                 emit window.LineDecoded(type, sample);
         }
         clock.Advance(100);
