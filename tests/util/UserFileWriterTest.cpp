@@ -55,6 +55,7 @@ enum class PartWay {
     TakenByAPipe,   // the name is given to a named pipe before the first write
     ReadOnlyFolder, // the folder may not be written (for a user its permissions bind)
     FolderLocked,   // the folder is made read-only once the file is written, before it takes its place
+    NothingWritten, // the file is committed without a byte written
 };
 
 struct Case {
@@ -419,6 +420,17 @@ const OwnersCase OwnersCases[] = {
      "%1 was not written: no space left on the device.",
      "file 0644 root:root, same inode: written in part",
      "written in part"},
+    // What was written, nothing, is what the file then holds.
+    {"a second name, committed with nothing written",
+     Writer::Superuser,
+     {"root", "root", 0755},
+     {"root", "root", 0644},
+     true,
+     PartWay::NothingWritten,
+     false,
+     "",
+     "file 0644 root:root, same inode: empty",
+     "empty"},
     {"a second name, given up before anything is written",
      Writer::Superuser,
      {"root", "root", 0755},
@@ -560,6 +572,8 @@ QString Held(const QString& path)
 {
     QFile file(path);
     const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    if (text.isEmpty())
+        return QStringLiteral("empty");
     if (text == Written)
         return QStringLiteral("written");
     if (!text.isEmpty() && QByteArray(Written).startsWith(text))
@@ -636,7 +650,8 @@ TEST_P(UserFileWriterOwnersTest, KeepsOwnerGroupAndNamesOrWritesInPlace)
             writer.Discard();
             written = false;
         } else {
-            written = written && writer.Write(Written);
+            if (c.partWay != PartWay::NothingWritten)
+                written = written && writer.Write(Written);
             written = writer.Commit() && written;
         }
     }
