@@ -1,5 +1,6 @@
 #include "instdialogs/CastDeletion.h"
 
+#include "instrument/CompanionSensor.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandSenders.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-enum class CastResult { Deleted, NoCast, NoReply, Silent, NotSent, Stopped };
+// SensorGone: the dialog's sensor is no longer the window's own.
+enum class CastResult { Deleted, NoCast, NoReply, Silent, NotSent, Stopped, SensorGone };
 
 QString NotDeletedText(int16_t number, CastResult result)
 {
@@ -25,12 +27,14 @@ QString NotDeletedText(int16_t number, CastResult result)
         return cast + QStringLiteral("the command could not be sent to the sensor.");
     case CastResult::Deleted:
     case CastResult::Stopped:
+    case CastResult::SensorGone:
         break;
     }
     return QString();
 }
 
-CastResult DeleteOneCast(WindowContext& window, int16_t number, const CancellationToken& stop)
+CastResult DeleteOneCast(WindowContext& window, const CompanionSensor& sensor, int16_t number,
+                         const CancellationToken& stop)
 {
     InstrumentRecord& record = window.Record;
     if (!SendInstrumentCommand(QStringLiteral("DELCAST"), window, QStringLiteral(", %1").arg(number)))
@@ -45,14 +49,18 @@ CastResult DeleteOneCast(WindowContext& window, int16_t number, const Cancellati
             return timedOut;
         },
         WaitLimits{NoTimeLimit, stop});
-    if (waited == WaitResult::Aborted || timedOut) {
+    const bool gone = !sensor.There();
+    if (waited == WaitResult::Aborted || timedOut || gone) {
         // A request still waiting whole in the outgoing text is taken back,
-        // so no cast is deleted after Stop.
+        // so no cast is deleted after Stop, nor by the next sensor on the
+        // port.
         const QString request = QStringLiteral("DELCAST, %1\r").arg(number);
         if (window.OutgoingText.endsWith(request))
             window.OutgoingText.chop(request.size());
-        record.State = StateNoData;
         record.PendingCommand.clear();
+        if (gone)
+            return CastResult::SensorGone; // the window's state is the port's now
+        record.State = StateNoData;
         return waited == WaitResult::Aborted ? CastResult::Stopped : CastResult::NoReply;
     }
     switch (record.DeleteReply) {
@@ -68,12 +76,14 @@ CastResult DeleteOneCast(WindowContext& window, int16_t number, const Cancellati
 
 // After every cast was deleted: the memory is cleared, which resets the
 // sensor's cast counter.
-bool ClearMemory(WindowContext& window, const CancellationToken& stop, const CastDeletionSteps& steps)
+bool ClearMemory(WindowContext& window, const CompanionSensor& sensor, const CancellationToken& stop,
+                 const CastDeletionSteps& steps)
 {
     const DeviceType type = window.Record.Instrument.DeviceType;
     steps.status(QStringLiteral("Clearing memory"));
     QueueToInstrument(window, ClearLogText(type));
-    if (IdleFor(CastDeletionLimits::EraseAnswerDelayMs, stop) == WaitResult::Aborted)
+    // The answer goes to the sensor that asked for it, or to nobody.
+    if (IdleFor(CastDeletionLimits::EraseAnswerDelayMs, stop) == WaitResult::Aborted || !sensor.There())
         return false;
     QueueToInstrument(window, EraseConfirmText(type));
     IdleFor(IsLumivane(type) ? CastDeletionLimits::LumivaneClearMs : CastDeletionLimits::OtherClearMs, stop);
@@ -82,22 +92,24 @@ bool ClearMemory(WindowContext& window, const CancellationToken& stop, const Cas
 
 } // namespace
 
-QString DeleteCastsQuestion(int selected, bool everyItem, int16_t lastCastNumber)
+QString DeleteCastsQuestion(int selected, bool everyItem, int16_t lastCastNumber, const QString& sensorName)
 {
     if (everyItem)
-        return QStringLiteral("Permanently delete all data and reset the cast number counter?");
-    if (selected == 1)
-        return QStringLiteral("Permanently delete cast %1?").arg(lastCastNumber);
-    return QStringLiteral("Permanently delete %1 casts?").arg(selected);
+        return QStringLiteral("Permanently delete all data from the ") + sensorName +
+               QStringLiteral(" and reset its cast number counter?");
+    const QString what = selected == 1 ? QStringLiteral("cast %1").arg(lastCastNumber)
+                                       : QStringLiteral("%1 casts").arg(selected);
+    return QStringLiteral("Permanently delete ") + what + QStringLiteral(" from the ") + sensorName + u'?';
 }
 
-QString EraseMemoryQuestion(const QString& modelName)
+QString EraseMemoryQuestion(const QString& sensorName)
 {
-    return QStringLiteral("Do you really wish to erase all the data stored in the ") + modelName +
+    return QStringLiteral("Do you really wish to erase all the data stored in the ") + sensorName +
            QStringLiteral("'s memory?");
 }
 
-CastDeletionOutcome DeleteCasts(WindowContext& window, const QList<CastToDelete>& casts, bool everyItem,
+CastDeletionOutcome DeleteCasts(WindowContext& window, const CompanionSensor& sensor,
+                                const QList<CastToDelete>& casts, bool everyItem,
                                 const CancellationToken& stop, const CastDeletionSteps& steps)
 {
     QuietSensorMessages quiet(window);
@@ -111,9 +123,9 @@ CastDeletionOutcome DeleteCasts(WindowContext& window, const QList<CastToDelete>
             continue;
         }
         steps.status(QStringLiteral("Deleting cast %1").arg(cast.number));
-        const CastResult result = DeleteOneCast(window, cast.number, stop);
+        const CastResult result = DeleteOneCast(window, sensor, cast.number, stop);
         if (result != CastResult::Deleted) {
-            if (result != CastResult::Stopped)
+            if (result != CastResult::Stopped && result != CastResult::SensorGone)
                 outcome.result = OperationResult::Failed(NotDeletedText(cast.number, result));
             return outcome;
         }
@@ -129,6 +141,6 @@ CastDeletionOutcome DeleteCasts(WindowContext& window, const QList<CastToDelete>
         return outcome;
     }
     if (everyItem)
-        outcome.memoryCleared = ClearMemory(window, stop, steps);
+        outcome.memoryCleared = ClearMemory(window, sensor, stop, steps);
     return outcome;
 }

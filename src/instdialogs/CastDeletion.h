@@ -9,6 +9,11 @@
 // may not be as the list shows it. When every cast of the directory was
 // selected and each was deleted, the sensor's memory is cleared as well,
 // which also resets its cast counter.
+//
+// Only the dialog's sensor is asked (CompanionSensor.h): once it is no
+// longer the window's own (lost, disconnected, another sensor connected),
+// nothing more is sent, to it or to any other, and nothing is reported: a
+// loss is told by the window, and the dialog shows whose it is.
 
 #include "util/CancellationToken.h"
 #include "util/OperationResult.h"
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 
+class CompanionSensor;
 class WindowContext;
 
 namespace CastDeletionLimits {
@@ -44,12 +50,14 @@ struct CastDeletionOutcome {
     bool memoryCleared = false;
 };
 
-// The question before the deletion, by the number selected.
-QString DeleteCastsQuestion(int selected, bool everyItem, int16_t lastCastNumber);
+// The question before the deletion, by the number selected, naming the
+// sensor (SensorName).
+QString DeleteCastsQuestion(int selected, bool everyItem, int16_t lastCastNumber, const QString& sensorName);
 // The question before erasing a sensor that cannot delete single casts.
-QString EraseMemoryQuestion(const QString& modelName);
+QString EraseMemoryQuestion(const QString& sensorName);
 
-// Deletes the casts in order (everyItem: every item of the list is among
-// them). The sensor's "!" messages are not shown meanwhile.
-CastDeletionOutcome DeleteCasts(WindowContext& window, const QList<CastToDelete>& casts, bool everyItem,
+// Deletes the casts from the sensor in order (everyItem: every item of the
+// list is among them). The sensor's "!" messages are not shown meanwhile.
+CastDeletionOutcome DeleteCasts(WindowContext& window, const CompanionSensor& sensor,
+                                const QList<CastToDelete>& casts, bool everyItem,
                                 const CancellationToken& stop, const CastDeletionSteps& steps);

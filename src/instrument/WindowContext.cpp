@@ -50,6 +50,7 @@ void WindowContext::ResetForNewWindow()
     OnPort.Reset();
     Probed = {};
     fReportErrors = true;
+    OperationSensor.reset();
     StatusControls = {};
     ReadOut = {};
     VerifyProgress = {};

@@ -132,6 +132,10 @@ public:
     // While set, "!" messages from the sensor are shown to the user; a probe
     // and the deletion of casts clear it while they run.
     bool fReportErrors = true;
+    // The sensor a companion's running operation holds the window's commands
+    // to (CompanionOperation, CompanionSensor.h); none while no operation
+    // holds them.
+    std::optional<InstrumentIdentity> OperationSensor;
     // What the instrument state display shows of the window (InstrumentStatus.h).
     InstrumentStatusControls StatusControls;
     // Where the window's calibration read-out stands (ReplyDispatcher.h).

@@ -159,6 +159,30 @@ bool HasShutter(const InstrumentIdentity& identity)
            !identity.Config.contains(QLatin1String("T0"));
 }
 
+bool KnownSerial(const QString& serial)
+{
+    const QString trimmed = serial.trimmed();
+    return !trimmed.isEmpty() && trimmed.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
+}
+
+QString SensorName(const InstrumentIdentity& sensor)
+{
+    QString name = DeviceTypeName(sensor.DeviceType);
+    if (KnownSerial(sensor.Serial))
+        name += u' ' + sensor.Serial.trimmed();
+    return name;
+}
+
+bool IsSameSensor(const InstrumentIdentity& first, const InstrumentIdentity& second)
+{
+    if (first.DeviceType != second.DeviceType)
+        return false;
+    const bool firstKnown = KnownSerial(first.Serial);
+    if (firstKnown != KnownSerial(second.Serial))
+        return false;
+    return !firstKnown || first.Serial.trimmed().compare(second.Serial.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 bool CanDeleteCasts(const InstrumentIdentity& identity)
 {
     switch (DeviceModelOf(identity.DeviceType).castDeletion) {

@@ -124,6 +124,19 @@ struct InstrumentIdentity {
 QString DeviceTypeName(DeviceType type);
 DeviceType DeviceTypeFromName(const QString& name);
 
+// Whether the serial number names a sensor: it does not when it is empty,
+// or "unknown" as a file's header or a calibration may say.
+bool KnownSerial(const QString& serial);
+// The model and serial number, as the user reads them: "Nerio-2 N20107", or
+// the model alone when no serial number is known.
+QString SensorName(const InstrumentIdentity& sensor);
+// Whether both name the same sensor: the same model and the same serial
+// number (as a sensor says it, whatever the letters' case and the blanks
+// around it), an unknown serial number matching only an unknown one. What a
+// window asks on behalf of one sensor goes to no sensor this does not hold
+// for.
+bool IsSameSensor(const InstrumentIdentity& first, const InstrumentIdentity& second);
+
 bool IsLumivane(DeviceType type);
 bool IsCorvo(DeviceType type);
 bool IsFathraOrNerio(DeviceType type);

@@ -14,6 +14,7 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowCalibration.h"
 #include "instrument/WindowContext.h"
+#include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
 #include "support/FillingDisk.h"
 #include "support/ManualSteadyClock.h"
@@ -280,40 +281,177 @@ TEST_P(CastDownloadTest, ANameGivenToAPipeDuringTheQuestionIsRefusedBeforeAnyCas
     ExpectOutOfDownloadMode();
 }
 
-// Download with no cast selected: the user selected casts and took the
-// selection back, or selected and then loaded the directory of an emptied
-// memory. The status says so rather than that a transfer completed, no file
-// is made, and the sensor is told to stop all the same.
-TEST_P(CastDownloadTest, NothingSelectedSaysSoAndWritesNoFile)
+// Download takes the selected casts, so it is enabled only while one is
+// selected: not once the user took the selection back, nor once the list
+// was emptied (the directory of a memory emptied meanwhile loaded, or the
+// dialog's own Delete All), whatever was selected before. Pressed then, it
+// sends the sensor nothing (not even "stop"), writes no file and leaves the
+// status line as it was.
+TEST_P(CastDownloadTest, DownloadIsEnabledOnlyWhileACastIsSelected)
 {
-    const QString abort = GetParam() == DeviceLumivane6 ? "stop" : "\x03";
-    for (const bool castsInMemory : {true, false}) {
-        SCOPED_TRACE(castsInMemory ? "casts in memory" : "emptied memory");
+    enum class Emptied { SelectionTakenBack, MemoryEmptiedMeanwhile, DeleteAll };
+    for (const Emptied emptied :
+         {Emptied::SelectionTakenBack, Emptied::MemoryEmptiedMeanwhile, Emptied::DeleteAll}) {
+        SCOPED_TRACE(static_cast<int>(emptied));
         Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({{1, 30}, {2, 40}}); });
         TransferFilesForm* form = OpenLoaded();
         ASSERT_TRUE(form);
         auto* list = form->findChild<QTreeWidget*>("DirList");
+        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
+        EXPECT_FALSE(Button(form, "transfer_button")->isEnabled()); // as it opened
         list->selectAll();
-        if (castsInMemory) {
+        EXPECT_TRUE(Button(form, "transfer_button")->isEnabled());
+        switch (emptied) {
+        case Emptied::SelectionTakenBack:
             list->clearSelection();
-        } else {
+            break;
+        case Emptied::MemoryEmptiedMeanwhile:
             Sim().WithConversation([](SensorConversation& sensor) { sensor.SetCasts({}); });
             Button(form, "RefreshButton")->click();
-            ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+            break;
+        case Emptied::DeleteAll:
+            user.QueueAnswers({AnswerYes});
+            Button(form, "ClearButton")->click();
+            ASSERT_EQ(user.questions().size(), 1u);
+            user.ClearRecords();
+            break;
         }
-        EXPECT_EQ(list->topLevelItemCount(), castsInMemory ? 2 : 0);
-        ASSERT_TRUE(Button(form, "transfer_button")->isEnabled());
-        form->findChild<QLineEdit*>("FileName_text")->setText(Base());
-        const qsizetype stopsBefore = Sim().Commands().count(abort);
+        ASSERT_TRUE(PollUntil([&] { return Label(form, "Status") == " Loaded"; }, 10s));
+        EXPECT_EQ(list->topLevelItemCount(), emptied == Emptied::SelectionTakenBack ? 2 : 0);
+        EXPECT_FALSE(Button(form, "transfer_button")->isEnabled());
+        const QStringList heard = Sim().Commands();
         Button(form, "transfer_button")->click();
-        EXPECT_EQ(Label(form, "Status"), "No Cast Selected");
+        EXPECT_EQ(Window(0).OutgoingText, QString());
+        EXPECT_EQ(Label(form, "Status"), " Loaded");
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+        EXPECT_TRUE(user.questions().empty());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
-        EXPECT_EQ(Button(form, "transfer_button")->text(), "Download");
-        ExpectOutOfDownloadMode();
-        EXPECT_TRUE(PollUntil([&] { return Sim().Commands().count(abort) > stopsBefore; }, 2s));
+        EXPECT_FALSE(InstInfo(0).Downloading);
+        EXPECT_EQ(Sim().Commands(), heard);
         delete form;
     }
+}
+
+// A download refused before the sensor was asked for anything no longer
+// reads as the earlier download's "Transfer Complete": a check that
+// refuses it says "Transfer Failed" beside its message, and the overwrite
+// question answered Cancel says "Transfer Cancelled".
+TEST_P(CastDownloadTest, ARefusedDownloadNoLongerReadsAsTheEarlierOnesEnd)
+{
+    enum class Refusal { SensorSampling, NoSuchFolder, AFolderInACastFilesPlace, OverwriteCancelled };
+    const struct {
+        Refusal refusal;
+        QString status;
+        QStringList told;
+        QStringList asked;
+    } cases[] = {
+        {Refusal::SensorSampling,
+         "Transfer Failed",
+         {"Downloading cannot begin if the instrument is already sending data.  Use the Stop command before "
+          "proceeding."},
+         {}},
+        {Refusal::NoSuchFolder,
+         "Transfer Failed",
+         {"The file path could not be found.  Specify a valid path."},
+         {}},
+        {Refusal::AFolderInACastFilesPlace,
+         "Transfer Failed",
+         {Base() + "1.raw is a folder, not a file: nothing was written."},
+         {}},
+        {Refusal::OverwriteCancelled,
+         "Transfer Cancelled",
+         {},
+         {"2 raw files and 2 calibrated files already exist.  Overwrite them?"}},
+    };
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    DownloadAll(form);
+    ASSERT_EQ(Label(form, "Status"), "Transfer Complete");
+    // The download's end ("stop") has reached the sensor.
+    ASSERT_TRUE(PollUntil([] { return Window(0).OutgoingText.isEmpty(); }, 10s));
+    ASSERT_TRUE(Sim().WaitForCommand(GetParam() == DeviceLumivane6 ? "stop" : "\x03", 10s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.refusal));
+        user.ClearRecords();
+        QString base = Base();
+        QDir aside(folder.path());
+        switch (c.refusal) {
+        case Refusal::SensorSampling:
+            InstInfo(0).State = StateSampling;
+            break;
+        case Refusal::NoSuchFolder:
+            base = folder.filePath("gone/Run");
+            break;
+        case Refusal::AFolderInACastFilesPlace:
+            ASSERT_TRUE(aside.rename("Run1.raw", "kept1.raw"));
+            ASSERT_TRUE(aside.mkdir("Run1.raw"));
+            break;
+        case Refusal::OverwriteCancelled:
+            user.QueueAnswers({AnswerCancel});
+            break;
+        }
+        const QStringList heard = Sim().Commands();
+        form->findChild<QTreeWidget*>("DirList")->selectAll();
+        form->findChild<QLineEdit*>("FileName_text")->setText(base);
+        Button(form, "transfer_button")->click();
+        EXPECT_EQ(Label(form, "Status"), c.status);
+        EXPECT_EQ(user.messages(), c.told);
+        EXPECT_EQ(user.questionTexts(), c.asked);
+        EXPECT_EQ(Window(0).OutgoingText, QString());
+        EXPECT_EQ(Sim().Commands(), heard);
+        // Put back for the next case.
+        if (c.refusal == Refusal::SensorSampling)
+            InstInfo(0).State = StateStopped;
+        if (c.refusal == Refusal::AFolderInACastFilesPlace) {
+            ASSERT_TRUE(aside.rmdir("Run1.raw"));
+            ASSERT_TRUE(aside.rename("kept1.raw", "Run1.raw"));
+        }
+    }
+}
+
+// The sensor disconnected while the overwrite question is open: answered
+// Yes all the same, nothing is asked of it, no file is touched, and the
+// status line says the sensor is not connected.
+TEST_P(CastDownloadTest, ASensorDisconnectedDuringTheOverwriteQuestionIsAskedNothing)
+{
+    QFile earlier(Base() + "1.raw");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier cast\r\n") == 17);
+    earlier.close();
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    user.OnQuestion([](const QString&) { ClosePort(Window(0)); });
+    user.QueueAnswers({AnswerYes});
+    DownloadAll(form);
+    user.OnQuestion({});
+    EXPECT_EQ(user.questionTexts(), QStringList{"Run1.raw already exists.  Overwrite it?"});
+    EXPECT_EQ(Window(0).OutgoingText, QString());
+    EXPECT_FALSE(InstInfo(0).Downloading);
+    EXPECT_EQ(ReadBytes(Base() + "1.raw"), "an earlier cast\r\n");
+    EXPECT_EQ(Label(form, "Status"), "The " + DeviceTypeName(GetParam()) + " is not connected.");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+}
+
+// The window disconnected while a cast downloads: the download ends saying
+// the port closed, and its end ("stop") is not left waiting to go out to
+// the next sensor on the port.
+TEST_P(CastDownloadTest, ADisconnectDuringADownloadLeavesNothingForTheNextSensor)
+{
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Label(form, "Status").startsWith("Cast 1:")) {
+            ClosePort(Window(0));
+            watch.stop();
+        }
+    });
+    watch.start(5);
+    DownloadAll(form);
+    EXPECT_EQ(Label(form, "Status"), "Transfer Failed");
+    EXPECT_EQ(user.messages(),
+              QStringList{"The port closed while cast 1 was downloading. Its files keep what arrived."});
+    EXPECT_EQ(Window(0).OutgoingText, QString());
+    EXPECT_FALSE(InstInfo(0).Downloading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, CastDownloadTest, ::testing::Values(DeviceLumivane6, DeviceNerio4),

@@ -399,7 +399,7 @@ TEST_P(DownloadTargetsTest, TheCastFiles)
     EXPECT_EQ(Text(user.questionTexts()),
               Text(IsAFile(row) ? QString(file.name) + " already exists.  Overwrite it?" : QString()));
     EXPECT_EQ(Text(user.messages()), Text(QString(row.message).replace(QLatin1String("%1"), path)));
-    EXPECT_EQ(Text(Label(form, "Status")), refused ? " Loaded" : "Transfer Complete");
+    EXPECT_EQ(Text(Label(form, "Status")), refused ? "Transfer Failed" : "Transfer Complete");
     // What the sensor heard once Download was pressed: the two casts asked
     // for and the end of the download, or nothing.
     using namespace std::chrono_literals;
@@ -552,7 +552,8 @@ TEST_P(DownloadRefusalTest, NothingIsAskedForNorWritten)
     EXPECT_EQ(Text(user.questionTexts()), "");
     EXPECT_EQ(Text(user.messages()),
               Text(QString(row.message).replace(QLatin1String("%1"), folder.path() + u'/')));
-    EXPECT_EQ(Text(Label(form, "Status")), " Loaded");
+    // The status line no longer reads as if the listing were all there is.
+    EXPECT_EQ(Text(Label(form, "Status")), "Transfer Failed");
     EXPECT_EQ(Text(HeardSince(heardBefore)), "");
     const auto nothingWritten = [](const QByteArray&) { return false; };
     for (const QString& name : row.refused)

@@ -369,11 +369,8 @@ TEST_F(GainProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        serial = QStringLiteral("L6040117"); // the dialog opens for it
         ConnectWithoutDark(DeviceLumivane6);
-        WindowContext& window = Window(Slot);
-        window.Record.CommPort = 1;
-        window.Record.Instrument.Serial = QStringLiteral("L6040117");
-        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         QStringList told;
         if (c.ending == Ending::Refused) {
             // Links that name a channel the calibration does not have.

@@ -330,11 +330,8 @@ TEST_F(OffsetProcedureTest, EveryEndingAsksAboutTheRunsRawLog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        serial = QStringLiteral("L4030117"); // the dialog opens for it
         ConnectCovered(DeviceLumivane4);
-        WindowContext& window = Window(Slot);
-        window.Record.CommPort = 1;
-        window.Record.Instrument.Serial = QStringLiteral("L4030117");
-        window.OnPort.SensorBecameOwn(window.Record.Instrument);
         QStringList told;
         if (c.ending == Ending::Refused) {
             // Signal less background: 45000 counts at gain 5.

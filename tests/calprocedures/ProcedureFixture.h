@@ -76,6 +76,11 @@ protected:
         window.Link().SetCommPort(1);
         window.Link().SetPortOpen(true);
         MarkConnected(Slot, model);
+        if (!serial.isEmpty()) {
+            window.Record.CommPort = 1;
+            window.Record.Instrument.Serial = serial;
+            window.OnPort.SensorBecameOwn(window.Record.Instrument);
+        }
         window.Plot.Chart = &chart;
         SetUpChartForInstrument(Window(Slot));
         EnsureCalibration(window.Record).Copy(sensor->Calibration().Calibration());
@@ -153,6 +158,8 @@ protected:
     ManualSteadyClock clock;
     QTemporaryDir dir;
     ChartControl chart;
+    // The serial number of the sensor the window connects to (none: only the model).
+    QString serial;
     std::unique_ptr<SensorConversation> sensor;
     std::unique_ptr<CalDialogModel> dialogModel;
     std::unique_ptr<CalSession> session;

@@ -68,12 +68,21 @@ std::unique_ptr<QWidget> SamplingDialog(DeviceType deviceType, const QString& co
     return form;
 }
 
-// The download dialog of a sensor of that type, its directory arriving.
-std::unique_ptr<QWidget> TransferDialog(DeviceType deviceType, const QString& config)
+// Who holds the window once its download dialog is open.
+enum class Holder { ItsSensor, AnotherSensor, Nobody };
+
+// The download dialog of the window's sensor of that type, its directory
+// arriving; then the window held as given.
+std::unique_ptr<QWidget> TransferDialog(DeviceType deviceType, const QString& config,
+                                        Holder holder = Holder::ItsSensor)
 {
     InstrumentRecord& record = Window(0).Record;
     record.Instrument.DeviceType = deviceType;
+    record.Instrument.Model = DeviceTypeName(deviceType);
+    record.Instrument.Serial =
+        deviceType == DeviceNerio4 ? QStringLiteral("N40918") : QStringLiteral("LV6-0123");
     record.Instrument.Config = config;
+    Window(0).OnPort.SensorBecameOwn(record.Instrument);
     StringQueue& queue = EnsureDirQueue(record);
     queue.Add("Cast  Start             Duration  Lines");
     for (int cast = 1; cast <= 4; ++cast)
@@ -81,12 +90,26 @@ std::unique_ptr<QWidget> TransferDialog(DeviceType deviceType, const QString& co
     queue.Add("Free memory: 7999600 bytes");
     auto form = std::make_unique<TransferFilesForm>(Window(0));
     form->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (holder != Holder::ItsSensor) {
+        form->ReadDirectory(); // listed, and the load ends a second later
+        Window(0).OnPort.PortClosed();
+        if (holder == Holder::AnotherSensor) {
+            InstrumentIdentity other;
+            other.DeviceType = DeviceLumivane2;
+            other.Serial = QStringLiteral("L21044");
+            Window(0).OnPort.SensorBecameOwn(other);
+        }
+        emit Window(0).ConnectionMenusChanged();
+    }
     return form;
 }
 
 const FormCase Forms[] = {
     {"TransferFilesForm_Nerio4", [] { return TransferDialog(DeviceNerio4, ""); }},
     {"TransferFilesForm_Lumivane6", [] { return TransferDialog(DeviceLumivane6, ""); }},
+    {"TransferFilesForm_another_sensor",
+     [] { return TransferDialog(DeviceNerio4, "", Holder::AnotherSensor); }},
+    {"TransferFilesForm_sensor_gone", [] { return TransferDialog(DeviceNerio4, "", Holder::Nobody); }},
     {"SampleOptionsForm_Lumivane6_shutter", [] { return SamplingDialog(DeviceLumivane6, "T1"); }},
     {"SampleOptionsForm_Lumivane2", [] { return SamplingDialog(DeviceLumivane2, ""); }},
     {"SampleOptionsForm_cCorvo", [] { return SamplingDialog(DeviceCCorvo, ""); }},

@@ -9,6 +9,7 @@
 #include "instdialogs/forms/TransferFilesForm.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
+#include "instrument/link/SerialPorts.h"
 #include "support/FakeUserServices.h"
 #include "support/ManualSteadyClock.h"
 #include "support/TestEnvironment.h"
@@ -122,7 +123,7 @@ TEST_F(TransferFilesDeletionTest, TheDirectoryFillsTheListAndALumivaneDeletesACa
     Button(form, "ClearButton")->click();
 
     ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions().front().text, "Permanently delete cast 5?");
+    EXPECT_EQ(user.questions().front().text, "Permanently delete cast 5 from the Lumivane-6?");
     EXPECT_EQ(user.questions().front().captions, (QStringList{"Delete", "Don't Delete", ""}));
     EXPECT_TRUE(sensors.TakeReceived(0).startsWith("DELCAST, 5\rYES\r"));
     EXPECT_EQ(CastsIn(sim), (QList<SimulatedCast>{{1, 5}, {2, 3}}));
@@ -310,7 +311,7 @@ TEST_F(TransferFilesDeletionTest, NoCastOrSilenceIsReportedAndEndsTheDeletionWit
     List(form)->topLevelItem(0)->setSelected(false);
     user.QueueAnswers({AnswerYes});
     Button(form, "ClearButton")->click();
-    EXPECT_EQ(user.questions().back().text, "Permanently delete 2 casts?");
+    EXPECT_EQ(user.questions().back().text, "Permanently delete 2 casts from the Nerio-4?");
     EXPECT_EQ(user.messages(),
               QStringList{"Cast 2 was not deleted: the sensor answered that it has no such cast."});
     EXPECT_FALSE(sim.Commands().contains("DELCAST, 3"));
@@ -363,8 +364,9 @@ TEST_F(TransferFilesDeletionTest, DeletingEveryCastClearsTheMemoryWithTheFamilys
         user.QueueAnswers({AnswerYes});
         sensors.TakeReceived(0);
         Button(form, "ClearButton")->click();
-        EXPECT_EQ(user.questions().back().text,
-                  "Permanently delete all data and reset the cast number counter?");
+        EXPECT_EQ(user.questions().back().text, "Permanently delete all data from the " +
+                                                    DeviceTypeName(c.type) +
+                                                    " and reset its cast number counter?");
         EXPECT_TRUE(sensors.TakeReceived(0).startsWith(c.clearing));
         EXPECT_TRUE(user.messages().isEmpty());
         ASSERT_TRUE(WaitLoaded(form));
@@ -436,6 +438,67 @@ TEST_F(TransferFilesDeletionTest, ASensorThatCannotDeleteOneCastHasItsWholeMemor
     ASSERT_TRUE(WaitLoaded(form));
     EXPECT_TRUE(Items(form).isEmpty());
     EXPECT_TRUE(CastsIn(sensors.Sim(0)).isEmpty());
+}
+
+// The sensor disconnected while its memory is being cleared is asked
+// nothing more: the erase prompt's answer is not left waiting for the next
+// sensor on the port, the directory is not asked for, and the status line
+// says the sensor is not connected.
+TEST_F(TransferFilesDeletionTest, ASensorDisconnectedWhileItsMemoryClearsIsAskedNothingMore)
+{
+    SensorWindows sensors({DeviceNerio4});
+    ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+    SetCasts(sensors.Sim(0), {{1, 5}, {2, 3}});
+    TransferTicks ticks({0});
+    TransferFilesForm* form = OpenLoaded();
+    ASSERT_TRUE(form);
+
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Text(form, "Status") == "Clearing memory") {
+            ClosePort(Window(0));
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    List(form)->selectAll();
+    user.QueueAnswers({AnswerYes});
+    Button(form, "ClearButton")->click();
+    watch.stop();
+
+    EXPECT_FALSE(Window(0).OutgoingText.contains("Y\r")) << Window(0).OutgoingText.toStdString();
+    EXPECT_FALSE(Window(0).OutgoingText.contains("DIR"));
+    EXPECT_EQ(Text(form, "Status"), "The Nerio-4 is not connected.");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+    EXPECT_FALSE(Button(form, "RefreshButton")->isEnabled());
+}
+
+// The sensor disconnected while the question before a deletion or an erase
+// is open: answered Delete (or Erase) all the same, nothing is sent.
+TEST_F(TransferFilesDeletionTest, ASensorDisconnectedDuringTheQuestionIsAskedNothing)
+{
+    for (const DeviceType model : {DeviceNerio4, DeviceLumivane6}) {
+        SCOPED_TRACE(DeviceTypeName(model).toStdString());
+        SensorWindows sensors({model});
+        ASSERT_TRUE(sensors.Started()) << sensors.Error().toStdString();
+        SetCasts(sensors.Sim(0), {{1, 5}, {2, 3}});
+        TransferTicks ticks({0});
+        TransferFilesForm* form = OpenLoaded();
+        ASSERT_TRUE(form);
+        user.ClearRecords();
+        user.OnQuestion([](const QString&) { ClosePort(Window(0)); });
+        user.QueueAnswers({AnswerYes});
+        List(form)->topLevelItem(1)->setSelected(true);
+        Button(form, "ClearButton")->click();
+        user.OnQuestion({});
+        EXPECT_EQ(user.questions().size(), 1u);
+        EXPECT_EQ(Window(0).OutgoingText, QString());
+        EXPECT_EQ(Text(form, "Status"), "The " + DeviceTypeName(model) + " is not connected.");
+        EXPECT_EQ(CastsIn(sensors.Sim(0)).size(), 2);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+        delete form;
+        ResetWindow(0);
+    }
 }
 
 } // namespace

@@ -50,7 +50,14 @@ RawSample SampleQueue::GetNext()
     return next;
 }
 
-CalProcedureRun::CalProcedureRun(WindowContext& window) : m_window(window) {}
+CalProcedureRun::CalProcedureRun(WindowContext& window) : Sensor(window), m_window(window) {}
+
+bool CalProcedureRun::StopWhenSensorGone() const
+{
+    if (Sensor.Gone())
+        m_cancel.Cancel();
+    return CancelRequested();
+}
 
 void CalProcedureRun::RequestUndo()
 {
@@ -74,15 +81,15 @@ bool CalProcedureRun::IdleSeconds(double seconds) const
 {
     // A stop already requested must not cut the pause short.
     const bool stoppedAtEntry = CancelRequested();
-    const auto stoppedNow = [&] { return !stoppedAtEntry && CancelRequested(); };
+    const auto stoppedNow = [&] { return StopWhenSensorGone() && !stoppedAtEntry; };
     return !WaitOnSteadyClock(stoppedNow, DeadlineAfter(seconds), CheckIntervalMs);
 }
 
 bool CalProcedureRun::WaitForCommandResponse(double seconds) const
 {
-    if (CancelRequested())
+    if (StopWhenSensorGone())
         return false;
-    WaitOnSteadyClock([this] { return Queue.size() > 0 || CancelRequested(); }, DeadlineAfter(seconds),
+    WaitOnSteadyClock([this] { return Queue.size() > 0 || StopWhenSensorGone(); }, DeadlineAfter(seconds),
                       CheckIntervalMs);
     return !CancelRequested() && Queue.size() > 0;
 }

@@ -10,6 +10,7 @@
 // question. A cancelled token cannot be reset, so every clearing gives the
 // waits a fresh token.
 
+#include "instrument/CompanionSensor.h"
 #include "processing/RawSample.h"
 #include "util/CancellationToken.h"
 #include "util/InstUtils.h"
@@ -45,6 +46,11 @@ public:
 
     WindowContext& Window() const { return m_window; }
     DeviceType InstrumentModel = DeviceUnknown;
+    // The sensor the procedures measure: the window's own sensor when the
+    // run was made (with the dialog); none when the window had none. Once
+    // it is no longer the window's own, every wait ends as Quit ends it,
+    // no request goes out, and no other sensor's sample is taken.
+    const CompanionSensor Sensor;
 
     // ---- Stop requests ----
     bool CancelRequested() const { return m_cancel.IsCancelled(); }
@@ -65,7 +71,12 @@ public:
 
     // ---- Samples from the window's tick ----
     SampleQueue Queue;
-    void AddSample(const RawSample& sample) { Queue.Add(sample); }
+    // Only the run's sensor's samples are taken.
+    void AddSample(const RawSample& sample)
+    {
+        if (!Sensor.Gone())
+            Queue.Add(sample);
+    }
 
     // ---- Waits ----
     // Pauses and time-outs are counted on the steady clock (SteadyClock.h),
@@ -93,6 +104,9 @@ public:
     RawSampleOutcome RequestSample(double seconds, int retries);
 
 private:
+    // A sensor that went stops the procedure; true when a stop is requested.
+    bool StopWhenSensorGone() const;
+
     WindowContext& m_window;
     CancellationToken m_cancel;
     bool m_undo = false;

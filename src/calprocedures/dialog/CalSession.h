@@ -87,6 +87,9 @@ public:
     ProcedureState ProcState() const { return ProcedureState(Model.ProcState); }
     void SetProcState(ProcedureState state) { Model.ProcState = int(state); }
 
+    // The sensor the procedures measure (CalProcedureRun::Sensor).
+    const CompanionSensor& Sensor() const { return Run().Sensor; }
+
     void SetHost(CalSessionHost* host) { m_host = host ? host : &m_noHost; }
     CalSessionHost& Host() const { return *m_host; }
 

@@ -77,6 +77,10 @@ void CalMasterForm::GetInstCalButton_Click()
             "No instrument is connected. Close the calibration dialog box and connect to an instrument."));
         return;
     }
+    if (!SensorThere()) {
+        ShowErrorMessage(Run().Sensor.AbsenceText());
+        return;
+    }
     ConnectForm loading(window, this);
     loading.SetLoadCalibration(true);
     loading.setWindowTitle(QStringLiteral("Loading Calibration"));
@@ -89,7 +93,8 @@ void CalMasterForm::GetInstCalButton_Click()
     const ConnectResult result = DoConnect(window, loading, false);
     loading.close();
     ShowConnectMessages(result.messages);
-    if (m_unloaded || result.outcome != ConnectOutcome::Connected)
+    // Only the dialog's sensor's calibration becomes its baseline.
+    if (m_unloaded || result.outcome != ConnectOutcome::Connected || !SensorThere())
         return;
     m_model.ReplaceBaseline(*m_model.InstCal);
 }
@@ -189,6 +194,10 @@ void CalMasterForm::ToInstButton_Click()
         ShowErrorMessage(QStringLiteral("Cannot send data because no instrument is connected."));
         return;
     }
+    if (!SensorThere()) {
+        ShowErrorMessage(Run().Sensor.AbsenceText());
+        return;
+    }
     if (RevisedViewRefuses())
         return;
     const DeviceType model = m_model.InstrumentModel;
@@ -207,13 +216,18 @@ void CalMasterForm::ToInstButton_Click()
         if (AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel")) != AnswerYes)
             return;
     }
+    if (!SensorThere())
+        return; // the sensor went while a question was open: the dialog says so
     // Closing the dialog stops the send.
     Run().ClearRequests();
     CalSendOptions options;
     options.owner = this;
     options.stop = Run().StopToken();
-    const CalSendOutcome sent =
-        IsLumivane(model) ? SendToLV(revised, window, options) : SendToXCorvo(revised, window, options);
+    const CalSendOutcome sent = [&] {
+        const CompanionOperation operation(window, Run().Sensor);
+        return IsLumivane(model) ? SendToLV(revised, window, options)
+                                 : SendToXCorvo(revised, window, options);
+    }();
     if (m_unloaded || sent == CalSendOutcome::Failed)
         return;
     if (sent == CalSendOutcome::Stored) {

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -118,10 +119,15 @@ void CalMasterForm::LoadDialog()
     // The procedures that need the sensor are offered only when it is there.
     m_tabs->setTabVisible(OffsetTabIndex, m_connectedAtLoad);
     m_tabs->setTabVisible(GainTabIndex, m_connectedAtLoad);
-    for (const char* name : {"GetInstCalButton", "ToInstButton"}) {
-        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
-            button->setEnabled(m_connectedAtLoad);
-    }
+    m_sensorNote = new QLabel(this);
+    m_sensorNote->setObjectName(QStringLiteral("SensorNote"));
+    m_sensorNote->setTextFormat(Qt::PlainText);
+    m_sensorNote->setWordWrap(true);
+    FollowSensor();
+    // Another sensor that became the window's, or the sensor gone: nothing
+    // asks it until the dialog's sensor is back.
+    connect(&window, &WindowContext::ConnectionMenusChanged, this,
+            Guarded("the calibration dialog following its sensor", [this] { FollowSensor(); }));
     connect(&m_model, &CalDialogModel::ChecksChanged, m_loadStoreTab, &CalLoadStoreTab::ShowChecks);
     connect(&m_model, &CalDialogModel::LabelsChanged, m_loadStoreTab, &CalLoadStoreTab::ShowLabels);
     connect(m_tabs, &QTabWidget::currentChanged, this,
@@ -129,6 +135,7 @@ void CalMasterForm::LoadDialog()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
+    layout->addWidget(m_sensorNote);
     layout->addWidget(BuildButtons());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -155,6 +162,34 @@ QWidget* CalMasterForm::BuildButtons()
     layout->addStretch();
     layout->addWidget(close);
     return row;
+}
+
+bool CalMasterForm::SensorThere() const
+{
+    return m_model.Run().Sensor.There();
+}
+
+void CalMasterForm::FollowSensor()
+{
+    if (m_unloaded)
+        return;
+    const bool there = SensorThere();
+    for (const char* name : {"GetInstCalButton", "ToInstButton"}) {
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+            button->setEnabled(there);
+    }
+    // A running procedure's Start is the procedure's own (disabled while it
+    // runs).
+    if (m_runningProcedures == 0) {
+        for (const char* name : {"OffsetStartButton", "GainStartButton"}) {
+            if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+                button->setEnabled(there);
+        }
+    }
+    // A dialog loaded without a sensor says nothing of one.
+    const bool note = m_connectedAtLoad && !there;
+    m_sensorNote->setText(note ? m_model.Run().Sensor.AbsenceText() : QString());
+    m_sensorNote->setVisible(note);
 }
 
 void CalMasterForm::SSTab_Click(int /*previousTab*/)
@@ -245,7 +280,11 @@ void CalMasterForm::Unload()
         if (view)
             view->close();
     }
-    RestoreInstrumentSettings(m_model.InstrumentModel, window);
+    {
+        // Only the dialog's own sensor goes back to normal operation.
+        const CompanionOperation operation(window, Run().Sensor);
+        RestoreInstrumentSettings(m_model.InstrumentModel, window);
+    }
     RebuildWindowMenus();
     SaveWindowPosition(this, PositionSection);
     hide();
@@ -428,6 +467,11 @@ void CalMasterForm::BringToFront()
 
 void CalMasterForm::RunProcedure(const std::function<void()>& action)
 {
-    ProcedureScope scope(*this);
-    action();
+    {
+        ProcedureScope scope(*this);
+        // What the procedure sends goes to the dialog's sensor only.
+        const CompanionOperation operation(ParentWindow(), Run().Sensor);
+        action();
+    }
+    FollowSensor();
 }

@@ -6,6 +6,14 @@
 // the click on its button and waits in the event loop, while the windows'
 // ticks send its commands and hand it the sensor's lines.
 //
+// It works for the sensor that was the window's own when it loaded
+// (CalProcedureRun::Sensor): Get From Instrument, To Instrument and the
+// procedures' Start ask that sensor only, and only while it is the window's
+// own; meanwhile a line under the tabs says whose the dialog is and that
+// the sensor is not there, and a procedure that runs ends as Quit ends it,
+// sending nothing more. A dialog loaded without a sensor works on
+// calibrations only.
+//
 // Closing asks first (PrepToClose): whether to abandon a running procedure,
 // whether to discard measured data not yet saved. A procedure still on its
 // way out when the dialog closes ends at its next wait; the dialog is
@@ -23,6 +31,7 @@ class CalibrationForm;
 class CalLoadStoreTab;
 class CalMuTab;
 class CalOffsetTab;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class WindowContext;
@@ -112,6 +121,11 @@ private:
     bool RevisedViewRefuses();
 
     QWidget* BuildButtons();
+    // Whether the dialog's sensor is the window's own, to be asked anything.
+    bool SensorThere() const;
+    // What asks the sensor is enabled only while it is; the note says why
+    // not.
+    void FollowSensor();
     void LoadDialog();
     void ShowHelp();
     void ShowSettings();
@@ -143,6 +157,7 @@ private:
     int m_runningProcedures = 0;
     bool m_deleteWhenIdle = false;
     QTabWidget* m_tabs = nullptr;
+    QLabel* m_sensorNote = nullptr;
     CalLoadStoreTab* m_loadStoreTab = nullptr;
     CalMuTab* m_muTab = nullptr;
     CalOffsetTab* m_offsetTab = nullptr;

@@ -126,7 +126,7 @@ QString MuProcedure::CellText(int row, int column) const
 
 bool MuProcedure::Connected() const
 {
-    return m_session.Window.OnPort.IsOwnSensor();
+    return m_session.Sensor().There();
 }
 
 void MuProcedure::ShowChannelNames()

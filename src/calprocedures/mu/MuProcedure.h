@@ -84,6 +84,7 @@ private:
     void TellNoCurves();
     void SetCell(int row, int column, const QString& text);
     bool GainsUsable() const;
+    // The dialog's sensor is the window's own now.
     bool Connected() const;
     void UpdateStartMu();
     void EndGainSearch();

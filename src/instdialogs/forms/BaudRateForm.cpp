@@ -15,7 +15,7 @@
 BaudRateForm::BaudRateForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_window(window)
+      m_window(window), m_sensor(window)
 {
     setObjectName(QStringLiteral("BaudRateForm"));
     setWindowTitle(QStringLiteral("Change Baud Rate"));
@@ -78,6 +78,10 @@ int32_t BaudRateForm::SelectedRate() const
 
 void BaudRateForm::ChangeRate()
 {
+    if (m_sensor.Gone()) {
+        ShowErrorMessage(m_sensor.AbsenceText() + QStringLiteral("  Nothing was sent."));
+        return;
+    }
     // The change waits for the sensor with the windows running: the dialog
     // takes no second click meanwhile.
     setEnabled(false);

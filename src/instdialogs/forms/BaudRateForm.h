@@ -2,7 +2,11 @@
 // The baud dialog: the rates a window's sensor can be switched to, with the
 // one it talks at now selected, and for a Lumivane the choice to make the new
 // rate its start-up rate. OK changes the rate and closes the dialog; Cancel
-// closes it and sends nothing.
+// closes it and sends nothing. Only the window's own sensor when the dialog
+// opened is changed (CompanionSensor.h): once it is no longer the window's
+// own, OK says so and sends nothing.
+
+#include "instrument/CompanionSensor.h"
 
 #include <QDialog>
 #include <array>
@@ -28,6 +32,7 @@ private:
     void ChangeRate();
 
     WindowContext& m_window;
+    const CompanionSensor m_sensor;
     std::array<QRadioButton*, 6> m_options{};
     QCheckBox* m_permanent;
     QPushButton* m_ok;

@@ -147,6 +147,9 @@ void InstStatusForm::ShowIdentity(WindowContext& window, const InstrumentIdentit
     if (isVisible() && &window != m_window)
         return;
     m_window = &window;
+    // Port, rate and calibration are the new sensor's too (another sensor
+    // may have taken the window over).
+    Fill();
     Box("Device_Box")->setText(DeviceTypeName(sensor.DeviceType));
     Box("Serial_Box")->setText(sensor.Serial);
     Box("Status_Box")->setText(QStringLiteral("Detected"));

@@ -4,8 +4,9 @@
 // again from the window that dialogs act on (CurrentWindowIndex). Its status
 // box follows the status of the window it shows: it follows every window's
 // state display (InstrumentStateChanged) and shows that of its own window. A
-// connection completed meanwhile (SensorIdentified) fills the sensor's boxes
-// even while it is hidden.
+// connection completed meanwhile (SensorIdentified) fills its boxes anew
+// with that sensor, even while it is hidden. It asks no sensor anything:
+// it shows whichever sensor the window has.
 
 #include <QDialog>
 

@@ -19,7 +19,7 @@
 SampleOptionsForm::SampleOptionsForm(WindowContext& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_window(window)
+      m_window(window), m_sensor(window)
 {
     setObjectName(QStringLiteral("SampleOptionsForm"));
     setWindowTitle(QStringLiteral("Sampling Options"));
@@ -163,9 +163,17 @@ bool SampleOptionsForm::ClosedMeanwhile()
     return true;
 }
 
+bool SampleOptionsForm::SensorGone()
+{
+    if (!m_sensor.Gone())
+        return false;
+    ShowErrorMessage(m_sensor.AbsenceText() + QStringLiteral("  Nothing was sent."));
+    return true;
+}
+
 void SampleOptionsForm::LoadSampleParams()
 {
-    if (m_busy || m_stop.IsCancelled())
+    if (m_busy || m_stop.IsCancelled() || SensorGone())
         return;
     ShowSampleParamsLoading();
     m_paramsRead = false;
@@ -280,7 +288,7 @@ void SampleOptionsForm::SetPeriodText(const QString& text)
 
 void SampleOptionsForm::Apply()
 {
-    if (m_busy || !m_paramsRead)
+    if (m_busy || !m_paramsRead || SensorGone())
         return;
     SampleApplyPlan plan = PlanSampleApply(m_window.Record, Entry());
     if (plan.status == SampleApplyStatus::BadBox) {
@@ -298,6 +306,9 @@ void SampleOptionsForm::Apply()
         plan = PlanSampleApply(m_window.Record, Entry(), true);
         SetPeriodText(plan.periodShown);
     }
+    // Nothing reaches the port once the sensor went (while the question was
+    // open); the read that follows says so.
+    const CompanionOperation operation(m_window, m_sensor);
     QueueSampleApply(m_window, plan);
 
     ShowSampleParamsLoading();

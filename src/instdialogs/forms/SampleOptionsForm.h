@@ -9,9 +9,14 @@
 // falls quiet, then the settings are read again). Apply works only once a
 // set of settings has been read, so nothing the dialog made up ever
 // overwrites the sensor's.
+//
+// It works for the window's own sensor when it opened (CompanionSensor.h):
+// once that sensor is no longer the window's own, Apply and Reload say so
+// and send nothing, and offer no connection.
 
 #include "instdialogs/SampleOptionsEntry.h"
 #include "instdialogs/SampleOptionsLoad.h"
+#include "instrument/CompanionSensor.h"
 #include "util/CancellationToken.h"
 
 #include <QDialog>
@@ -74,8 +79,11 @@ private:
     void SetBusy(bool busy);
     // After a wait: whether Close ended it (the dialog is then closed).
     bool ClosedMeanwhile();
+    // Whether the dialog's sensor went (which it then says).
+    bool SensorGone();
 
     WindowContext& m_window;
+    const CompanionSensor m_sensor;
     CancellationToken m_stop;
     bool m_busy = false;
     bool m_paramsRead = false;

@@ -3,6 +3,7 @@
 #include "instdialogs/ClockTexts.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandSenders.h"
+#include "util/UserServices.h"
 #include "util/forms/FormMetrics.h"
 
 #include <QDateTimeEdit>
@@ -35,7 +36,7 @@ qint64 SecondOf(const QDateTime& time)
 SetTimeDateForm::SetTimeDateForm(WindowContext& window, int tickIntervalMs, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      m_window(window), m_tickIntervalMs(tickIntervalMs)
+      m_window(window), m_sensor(window), m_tickIntervalMs(tickIntervalMs)
 {
     setObjectName(QStringLiteral("SetTimeDateForm"));
     setWindowTitle(QStringLiteral("Set Instrument Time & Date"));
@@ -175,6 +176,10 @@ void SetTimeDateForm::RefreshDisplay()
 
 void SetTimeDateForm::SetTimeClicked()
 {
+    if (m_sensor.Gone()) {
+        ShowErrorMessage(m_sensor.AbsenceText() + QStringLiteral("  Nothing was sent."));
+        return;
+    }
     // The time is taken when the computer's clock starts its next second.
     m_waitFromSecond = SecondOf(QDateTime::currentDateTime());
     SendTimeAtStartOfSecond();
@@ -187,6 +192,8 @@ void SetTimeDateForm::SendTimeAtStartOfSecond()
         m_secondTimer->start(int(1000 - now.toMSecsSinceEpoch() % 1000));
         return;
     }
+    if (m_sensor.Gone())
+        return; // it went within the second; the window tells the loss
     SendInstrumentCommand(QStringLiteral("SETDATE"), m_window, SetDateArgument(TimeToSet()));
     m_window.Record.ClockReceived = false; // " loading..." until the reply
 }

@@ -6,7 +6,12 @@
 //
 // "Set Time" takes the time at the start of the next second: a timer waits
 // for it, so every window's tick keeps reading and sending meanwhile. The
-// time sent carries the allowance for the text's way to the sensor.
+// time sent carries the allowance for the text's way to the sensor. Only
+// the window's own sensor when the dialog opened is set (CompanionSensor.h):
+// once it is no longer the window's own, "Set Time" says so and sends
+// nothing.
+
+#include "instrument/CompanionSensor.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -41,6 +46,7 @@ private:
     QDateTime TimeToSet() const;
 
     WindowContext& m_window;
+    const CompanionSensor m_sensor;
     const int m_tickIntervalMs;
     QLineEdit* m_instDate;
     QLineEdit* m_instTime;

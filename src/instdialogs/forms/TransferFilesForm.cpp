@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -27,7 +28,8 @@ constexpr int DirectoryReadMs = 200;
 } // namespace
 
 TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_window(window)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_window(window),
+      m_sensor(window)
 {
     setObjectName(QStringLiteral("TransferFilesForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,26 +50,23 @@ TransferFilesForm::TransferFilesForm(WindowContext& window, QWidget* parent)
     connect(m_transfer, &QPushButton::clicked, this, &TransferFilesForm::Download);
     connect(m_browse, &QPushButton::clicked, this, &TransferFilesForm::Browse);
     connect(m_close, &QPushButton::clicked, this, &TransferFilesForm::reject);
-    connect(m_dirList, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!m_dirList->selectedItems().isEmpty() && SensorThere())
-            m_transfer->setEnabled(true);
-    });
-    // A sensor that went (or a port the window closed) can be asked for
-    // nothing: what would ask it is disabled until it is back.
+    // Download takes the selected casts, from the dialog's sensor only.
+    connect(m_dirList, &QTreeWidget::itemSelectionChanged, this,
+            Guarded("the download dialog's selection", [this] { FollowSensor(); }));
+    // A sensor that went (or a port the window closed), or another sensor
+    // that became the window's, can be asked for nothing: what would ask it
+    // is disabled until the dialog's sensor is back.
     connect(&m_window, &WindowContext::ConnectionMenusChanged, this,
-            Guarded("the download dialog following its sensor", [this] { FollowSensor(); }));
-    m_transfer->setEnabled(false);
+            Guarded("the download dialog following its sensor", [this] {
+                FollowSensor();
+                ShowSensorNote();
+            }));
     StartDirectoryLoad();
 }
 
 TransferFilesForm::~TransferFilesForm()
 {
     m_stop.Cancel();
-}
-
-bool TransferFilesForm::SensorThere() const
-{
-    return m_window.OnPort.IsOwnSensor();
 }
 
 void TransferFilesForm::FollowSensor()
@@ -78,6 +77,29 @@ void TransferFilesForm::FollowSensor()
     m_refresh->setEnabled(there);
     m_clear->setEnabled(there);
     m_transfer->setEnabled(there && !m_dirList->selectedItems().isEmpty());
+}
+
+void TransferFilesForm::ShowSensorNote()
+{
+    if (Busy())
+        return; // what runs says how it ended
+    if (SensorThere()) {
+        if (std::exchange(m_noteShown, false))
+            SetStatus(m_statusBeforeNote);
+        return;
+    }
+    if (!m_noteShown) {
+        m_statusBeforeNote = m_status->text();
+        m_noteShown = true;
+    }
+    // No listing of the dialog's sensor comes now; one that reaches the
+    // window is another sensor's.
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        m_loadPointer.reset();
+        m_statusBeforeNote = QStringLiteral(" Directory not loaded");
+    }
+    SetStatus(m_sensor.AbsenceText());
 }
 
 void TransferFilesForm::SetStatus(const QString& text, bool bold)
@@ -105,6 +127,7 @@ void TransferFilesForm::StartDirectoryLoad()
         m_clear->setText(QStringLiteral("Delete"));
     ReadDirectory();
     m_timer.start();
+    FollowSensor(); // the emptied list has no cast selected
 }
 
 void TransferFilesForm::ReadDirectory()
@@ -142,6 +165,8 @@ void TransferFilesForm::ReadDirectory()
 
 void TransferFilesForm::Refresh()
 {
+    if (!SensorThere())
+        return;
     SendInstrumentCommand(QStringLiteral("DIR"), m_window);
     StartDirectoryLoad();
 }
@@ -160,7 +185,7 @@ void TransferFilesForm::Delete()
         m_stop.Cancel(); // the button reads "Stop"
         return;
     }
-    if (m_downloading)
+    if (m_downloading || !SensorThere())
         return;
     if (CanDeleteCasts(m_window.Record.Instrument))
         DeleteSelectedCasts();
@@ -172,9 +197,9 @@ void TransferFilesForm::EraseMemory()
 {
     m_dirList->selectAll();
     Beep();
-    const QString model = DeviceTypeName(m_window.Record.Instrument.DeviceType);
-    if (AskYesNoCancel(EraseMemoryQuestion(model), QStringLiteral("Erase"), QStringLiteral("No"), QString(),
-                       AnswerNo, true, this) != AnswerYes)
+    if (AskYesNoCancel(EraseMemoryQuestion(m_sensor.Name()), QStringLiteral("Erase"), QStringLiteral("No"),
+                       QString(), AnswerNo, true, this) != AnswerYes ||
+        !SensorThere()) // the sensor went while the question was open
         return;
     SendInstrumentCommand(QStringLiteral("CLEARLOGCOMMAND"), m_window);
     m_window.Record.DirDone = false;
@@ -198,9 +223,10 @@ void TransferFilesForm::DeleteSelectedCasts()
         return;
     }
     const bool everyItem = casts.size() == m_dirList->topLevelItemCount();
-    if (AskYesNoCancel(DeleteCastsQuestion(int(casts.size()), everyItem, lastNumber),
+    if (AskYesNoCancel(DeleteCastsQuestion(int(casts.size()), everyItem, lastNumber, m_sensor.Name()),
                        QStringLiteral("Delete"), QStringLiteral("Don't Delete"), QString(), AnswerCancel,
-                       true, this) != AnswerYes)
+                       true, this) != AnswerYes ||
+        !SensorThere()) // the sensor went while the question was open
         return;
 
     m_deleteButtonCaption = m_clear->text();
@@ -220,7 +246,7 @@ void TransferFilesForm::DeleteSelectedCasts()
     };
     const CastDeletionOutcome outcome = [&] {
         const BusyPointer busy;
-        return DeleteCasts(m_window, casts, everyItem, m_stop, steps);
+        return DeleteCasts(m_window, m_sensor, casts, everyItem, m_stop, steps);
     }();
     m_deleting = false;
     m_clear->setText(m_deleteButtonCaption);
@@ -228,6 +254,7 @@ void TransferFilesForm::DeleteSelectedCasts()
                              static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_transfer)})
         control->setEnabled(true);
     FollowSensor();
+    ShowSensorNote(); // no longer "Deleting cast n" when the sensor went
     if (m_closeRequested) {
         QDialog::reject();
         return;
@@ -287,7 +314,19 @@ void TransferFilesForm::closeEvent(QCloseEvent* event)
 void TransferCommand(WindowContext& window, QWidget* owner)
 {
     auto* form = qobject_cast<TransferFilesForm*>(window.Companions.Download.data());
+    if (form && !form->Busy() && window.OnPort.IsOwnSensor() && !form->Sensor().There()) {
+        // The dialog of a sensor the window held before: the user asks for
+        // the memory of the sensor it holds now.
+        window.Companions.Download = nullptr;
+        form->close();
+        form = nullptr;
+    }
     if (!form) {
+        // The dialog lists the memory of the window's own sensor: none, no
+        // dialog.
+        if (!window.OnPort.IsOwnSensor() &&
+            (window.View().ShowConnectDialog() == AnswerCancel || !window.OnPort.IsOwnSensor()))
+            return;
         // DIR empties the listing queue first: what an earlier DIR left there
         // (typed in the terminal, or asked by a dialog closed at once) would
         // otherwise be read as well and list every cast twice.

@@ -43,6 +43,8 @@ QLabel* NamedPlainLabel(const QString& text, const QString& name, QWidget* paren
 void TransferFilesForm::BuildControls()
 {
     m_status = NamedPlainLabel(QString(), QStringLiteral("Status"), this);
+    // A note on whose the dialog is takes two lines rather than widening it.
+    m_status->setWordWrap(true);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setTextVisible(false);

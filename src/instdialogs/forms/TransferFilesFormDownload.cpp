@@ -34,6 +34,12 @@ void TransferFilesForm::EnableTransferControls(bool enabled)
     }
 }
 
+void TransferFilesForm::RefuseDownload(const QString& message)
+{
+    SetStatus(QStringLiteral("Transfer Failed"));
+    ShowErrorMessage(message);
+}
+
 void TransferFilesForm::Download()
 {
     InstrumentRecord& record = m_window.Record;
@@ -41,15 +47,15 @@ void TransferFilesForm::Download()
         m_stop.Cancel(); // the button reads "Stop"
         return;
     }
-    if (m_deleting)
+    if (m_deleting || !SensorThere())
         return;
     if (const OperationResult ready = CheckDownloadState(record); !ready) {
-        ShowErrorMessage(ready.message);
+        RefuseDownload(ready.message);
         return;
     }
     const QString base = m_fileName->text();
     if (const OperationResult folder = CheckDownloadBase(base); !folder) {
-        ShowErrorMessage(folder.message);
+        RefuseDownload(folder.message);
         return;
     }
 
@@ -78,14 +84,18 @@ void TransferFilesForm::Download()
     }
     // A name that can hold no file is refused before anything is asked.
     if (const OperationResult names = CheckCastFileNames(request, record); !names) {
-        ShowErrorMessage(names.message);
+        RefuseDownload(names.message);
         return;
     }
     const QString question = OverwriteQuestion(existing);
     if (!question.isEmpty() &&
         AskYesNoCancel(question, QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"), AnswerCancel,
-                       true, this) != AnswerYes)
+                       true, this) != AnswerYes) {
+        SetStatus(QStringLiteral("Transfer Cancelled"));
         return;
+    }
+    if (!SensorThere())
+        return; // the sensor went while the question was open
 
     m_timer.stop();
     m_loadPointer.reset();
@@ -110,11 +120,12 @@ void TransferFilesForm::Download()
     };
     const DownloadOutcome outcome = [&] {
         const BusyPointer busy;
+        const CompanionOperation operation(m_window, m_sensor);
         return DownloadCasts(m_window, request, m_stop, steps);
     }();
     m_downloading = false;
-    EnableTransferControls(true);
     SetStatus(outcome.status);
+    EnableTransferControls(true);
     if (!m_closeRequested) {
         ShowResultMessage(outcome.result);
         return;

@@ -1,10 +1,12 @@
 #include "instrument/commands/CommandDelivery.h"
 
+#include "instrument/CompanionSensor.h"
 #include "instrument/WindowContext.h"
 
 void QueueToInstrument(WindowContext& window, const QString& text)
 {
-    window.OutgoingText += text;
+    if (OperationSensorThere(window))
+        window.OutgoingText += text;
 }
 
 void ReplaceOutgoingText(WindowContext& window, const QString& text)

@@ -10,7 +10,9 @@
 
 class WindowContext;
 
-// Appends the text to the window's outgoing text.
+// Appends the text to the window's outgoing text; nothing while a
+// companion's operation holds the window's commands to a sensor that is not
+// the window's own now (CompanionSensor.h).
 void QueueToInstrument(WindowContext& window, const QString& text);
 
 // Puts the text in place of the window's outgoing text.

@@ -1,5 +1,6 @@
 #include "instrument/commands/CommandSenders.h"
 
+#include "instrument/CompanionSensor.h"
 #include "instrument/WindowContext.h"
 #include "instrument/commands/CommandDelivery.h"
 #include "instrument/commands/CommandTable.h"
@@ -56,6 +57,10 @@ bool NothingSent(InstrumentRecord& record)
 
 bool SendInstrumentCommand(const QString& name, WindowContext& window, const QString& arguments)
 {
+    // A companion's operation asks its own sensor only, and offers no
+    // connection for what it would still send.
+    if (!OperationSensorThere(window))
+        return false;
     if (!EnsureConnected(window))
         return false;
     InstrumentRecord& record = window.Record;

@@ -12,7 +12,9 @@ class WindowContext;
 // Sends a command. The name is compared in upper case; where the wire text
 // carries the name, it is sent as passed ("storeccl" goes out in lower case).
 // Returns true when the text went out (or was queued). False when nothing was
-// sent: the window is still unconnected after the connect dialog, the
+// sent: a companion's operation holds the window's commands to a sensor
+// that is not the window's own now (CompanionSensor.h; no connection is then
+// offered), the window is still unconnected after the connect dialog, the
 // window's sensor does not know the command, the arguments were refused, a
 // start was refused, or the port is closed for a direct write. Nothing is
 // then left pending, and a refused start leaves the window's state as it was.

@@ -11,23 +11,6 @@ bool KnownModel(DeviceType type)
     return type != DeviceUnknown && type != DeviceUnmatched;
 }
 
-// Whether the serial number names a sensor: it does not when it is empty,
-// or "unknown" as a file's header or a calibration may say.
-bool KnownSerial(const QString& serial)
-{
-    const QString trimmed = serial.trimmed();
-    return !trimmed.isEmpty() && trimmed.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
-}
-
-// The model and serial number, as the user reads them.
-QString SensorName(const InstrumentIdentity& sensor)
-{
-    QString name = DeviceTypeName(sensor.DeviceType);
-    if (KnownSerial(sensor.Serial))
-        name += u' ' + sensor.Serial.trimmed();
-    return name;
-}
-
 } // namespace
 
 bool IsOtherSensor(const InstrumentIdentity& earlier, const InstrumentIdentity& sensor)

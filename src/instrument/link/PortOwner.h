@@ -113,6 +113,15 @@ public:
     bool SensorOnPort() const;
     // The sensor on the port is the window's.
     bool IsOwnSensor() const { return m_state == State::OwnSensor; }
+    // The sensor on the port is the window's, and it is that sensor (model
+    // and serial number, IsSameSensor): what a companion opened for one
+    // sensor may ask it now.
+    bool IsOwnSensor(const InstrumentIdentity& sensor) const
+    {
+        return IsOwnSensor() && IsSameSensor(m_sensor, sensor);
+    }
+    // A connection attempt runs (between AttemptBegun and AttemptOver).
+    bool AttemptRunning() const { return m_attempt; }
     // Nobody the window knows is on the port: what it sends is shown and
     // nothing more.
     bool PortIsNobodys() const { return m_state == State::Nobody; }
