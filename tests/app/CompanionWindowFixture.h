@@ -22,6 +22,7 @@
 #include "support/SimulatedSensor.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/ConnectionFixture.h"
+#include "support/instrument/QuestionAnsweringView.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/RememberedFolders.h"
 #include "util/SettingsStore.h"
@@ -33,31 +34,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-
-// The window's side of the user: the earlier sensor's data are closed when
-// another sensor connects, and no connect dialog is ever shown.
-struct CompanionWindowView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& handOverStands) override
-    {
-        handedOver << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
-        if (!handOverStands())
-            return AnswerCancel;
-        CloseRawLog(window->Record.Files);
-        CloseDatLog(window->Record.Files);
-        window->OnPort.LogsClosed();
-        window->Record.UnsavedData = false;
-        return AnswerYes;
-    }
-    int ShowConnectDialog() override
-    {
-        ++connectDialogs;
-        return AnswerCancel;
-    }
-    WindowContext* window = nullptr;
-    QStringList handedOver; // the sensors whose data the window closed
-    int connectDialogs = 0;
-};
 
 class CompanionWindowFixture {
 public:
@@ -173,6 +149,6 @@ public:
     std::unique_ptr<SimulatedSensor> a;
     std::unique_ptr<SimulatedSensor> b;
     std::unique_ptr<ScopedPortTable> ports;
-    CompanionWindowView view;
+    HandingOverView view;
     QTimer ticks;
 };

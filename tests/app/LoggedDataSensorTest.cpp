@@ -245,7 +245,7 @@ TEST_F(LoggedDataSensorTest, TheDialogAsksOnlyTheSensorItWasOpenedForWhileItIsTh
         }
         }
         if (row.happening == Happening::HandedOverToOtherSensor) {
-            EXPECT_EQ(view.handedOver, QStringList{"Nerio-2 " + SerialA});
+            EXPECT_EQ(view.asked, QStringList{"Nerio-2 " + SerialA});
         }
 
         // What the dialog shows.
@@ -309,7 +309,7 @@ TEST_F(LoggedDataSensorTest, TheDialogAsksOnlyTheSensorItWasOpenedForWhileItIsTh
         EXPECT_FALSE(form);
         EXPECT_EQ(a->Commands().size(), aBefore + row.aHears.size());
         Stop();
-        view = CompanionWindowView{};
+        view = HandingOverView{};
     }
 }
 

@@ -36,6 +36,7 @@
 #include "support/SimulatedSensorConversation.h"
 #include "support/TestEnvironment.h"
 #include "support/instrument/ConnectionFixture.h"
+#include "support/instrument/QuestionAnsweringView.h"
 #include "support/instrument/SensorWindows.h"
 #include "util/SettingsStore.h"
 #include "util/SteadyClock.h"
@@ -64,31 +65,6 @@ enum class Happening {
     SameSensorBack,
     LossWhileIdle,
     LossWhileRunning,
-};
-
-// The window's side of the user: the earlier sensor's data are closed when
-// another sensor connects, and no connect dialog is ever shown.
-struct HandingOverView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& handOverStands) override
-    {
-        handedOver << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
-        if (!handOverStands())
-            return AnswerCancel;
-        CloseRawLog(window->Record.Files);
-        CloseDatLog(window->Record.Files);
-        window->OnPort.LogsClosed();
-        window->Record.UnsavedData = false;
-        return AnswerYes;
-    }
-    int ShowConnectDialog() override
-    {
-        ++connectDialogs;
-        return AnswerCancel;
-    }
-    WindowContext* window = nullptr;
-    QStringList handedOver;
-    int connectDialogs = 0;
 };
 
 class CalDialogSensorTest : public ::testing::Test {
@@ -313,9 +289,9 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
             break;
         }
         }
-        EXPECT_EQ(view.handedOver, row.happening == Happening::HandedOverToOtherSensor
-                                       ? QStringList{"a-Corvo AV150501"}
-                                       : QStringList());
+        EXPECT_EQ(view.asked, row.happening == Happening::HandedOverToOtherSensor
+                                  ? QStringList{"a-Corvo AV150501"}
+                                  : QStringList());
 
         // A data line of the sensor the window has now reaches the dialog
         // only when that sensor is the dialog's.
@@ -387,7 +363,7 @@ TEST_F(CalDialogSensorTest, TheDialogAsksOnlyTheSensorItLoadedWithWhileItIsTheWi
         ResetWindow(Slot);
         Window(Slot).Plot.Chart = &chart;
         Window(Slot).SetView(&view);
-        view.handedOver.clear();
+        view.asked.clear();
         view.connectDialogs = 0;
         told.clear();
         links.SetPortPresent(1, true);

@@ -15,35 +15,11 @@
 #include "instrument/link/LinkTick.h"
 #include "instrument/link/LiveSamples.h"
 #include "support/SimulatedSensor.h"
+#include "support/instrument/QuestionAnsweringView.h"
 
 #include <QStringList>
 #include <chrono>
 #include <functional>
-
-// The window's own view: the question about the earlier sensor's data is
-// answered with `answer`, after `meanwhile` ran (what happens while the
-// question is open); an answer other than Cancel closes the logs as the
-// window does, while the hand-over still stands.
-struct QuestionAnsweringView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& handOverStands) override
-    {
-        asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
-        if (meanwhile)
-            meanwhile();
-        if (answer == AnswerCancel || !handOverStands())
-            return AnswerCancel;
-        CloseRawLog(window->Record.Files);
-        CloseDatLog(window->Record.Files);
-        window->OnPort.LogsClosed();
-        window->Record.UnsavedData = false;
-        return answer;
-    }
-    WindowContext* window = nullptr;
-    int answer = AnswerCancel;
-    std::function<void()> meanwhile;
-    QStringList asked; // the sensors whose data the window was asked to close
-};
 
 // The dialog is on the screen, so a probe that finds nothing says so.
 struct ShownConnectView : RecordingConnectView {
