@@ -65,8 +65,10 @@ void MainForm::ApplyConnectionMenus()
 
 void MainForm::ShowConnectStatus(const QString& text)
 {
-    if (auto* box = qobject_cast<QLineEdit*>(Control(QStringLiteral("Status_Box"))))
+    if (auto* box = qobject_cast<QLineEdit*>(Control(QStringLiteral("Status_Box")))) {
         box->setText(text);
+        box->setCursorPosition(0); // a text too long for the box shows its start
+    }
     if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel_1")))
         panel->setText(text);
 }

@@ -126,7 +126,9 @@ void MainForm::BuildToolRow(QBoxLayout* layout)
     auto* status = Named(new QLineEdit(parent), QStringLiteral("Status_Box"));
     status->setReadOnly(true);
     status->setFocusPolicy(Qt::NoFocus);
-    status->setFixedWidth(CharWidths(status, 18));
+    // Wide enough for the longest of its texts, " Connecting to " and a
+    // model name.
+    status->setFixedWidth(CharWidths(status, 30));
     row->addWidget(status);
     row->addStretch(1);
     auto* closeFile = CommandButton(new QToolButton(parent), QStringLiteral("CloseFileButton"));
