@@ -11,6 +11,7 @@
 #include "filecommands/SaveAsCommand.h"
 #include "instrument/WindowContext.h"
 #include "instrument/connection/ConnectionMenus.h"
+#include "instrument/link/SerialPorts.h"
 #include "mainwindows/WindowQueries.h"
 #include "mainwindows/WindowTitles.h"
 #include "util/ProgramFolders.h"
@@ -109,9 +110,10 @@ struct CloseManner {
     bool force = false;
     // Asks before closing logs the window's sensor is sending into.
     bool askWhileSending = true;
-    // Whether the closing still goes on once the user has answered; when not,
-    // nothing is closed (the result is 0).
-    std::function<bool()> goOn;
+    // Nothing is closed (the result is 0) when the window's port, open as the
+    // user is asked, went before the answer: a hand-over that no longer
+    // stands.
+    bool keptIfPortGoes = false;
 };
 
 // Asks whether the window's open logs may be closed. -1 when not; else 1,
@@ -223,12 +225,13 @@ int32_t CloseLogsAndShownFile(WindowContext& window, const CloseManner& manner)
 {
     InstrumentRecord& record = window.Record;
     LogFileSet& files = record.Files;
+    const PortWatch port(window);
     bool deleteTemps = manner.force;
     if (!manner.force && LogsOpen(files)) {
         if (AskToCloseLogs(window, manner, deleteTemps) == -1)
             return -1;
     }
-    if (manner.goOn && !manner.goOn())
+    if (manner.keptIfPortGoes && port.WentMeanwhile())
         return 0;
     const bool showedDatFile = !files.LoadedDatFile.isEmpty();
     files.LoadedDatFile.clear();
@@ -268,7 +271,7 @@ int32_t CloseDataFiles(WindowContext& window, bool force)
     return CloseLogsAndShownFile(window, manner);
 }
 
-int32_t CloseEarlierSensorData(WindowContext& window, const std::function<bool()>& handOverStands)
+int32_t CloseEarlierSensorData(WindowContext& window)
 {
     // Nothing of the new sensor reaches the logs, whatever it sends: only
     // their own unsaved data are asked about, naming their sensor (as every
@@ -277,7 +280,7 @@ int32_t CloseEarlierSensorData(WindowContext& window, const std::function<bool()
     // sensor's port, and a loss of the port names the sensor that was there.
     CloseManner manner;
     manner.askWhileSending = false;
-    manner.goOn = handOverStands;
+    manner.keptIfPortGoes = true;
     InstrumentRecord& record = window.Record;
     const InstrumentIdentity sensor = record.Instrument;
     const int32_t closed = CloseLogsAndShownFile(window, manner);

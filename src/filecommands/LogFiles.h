@@ -15,7 +15,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class LogFile;
 class WindowContext;
@@ -76,11 +75,11 @@ void SaveFileErrorDialog(WindowContext& window, const CopyFailure& failure, cons
 // their sensor's), the file shown is no longer shown, the chart is emptied
 // and the window's companions are told (EarlierSensorDataClosed). The
 // window's model stays the new sensor's. -1 when the user kept the data,
-// which then stay as they were; else 1. Once the user has answered (and a
-// Save asked for is done), handOverStands (when given) says whether the new
-// sensor still takes the window: when not, nothing is closed and the result
-// is 0, the logs open as they were or as the Save left them.
-int32_t CloseEarlierSensorData(WindowContext& window, const std::function<bool()>& handOverStands = {});
+// which then stay as they were; else 1. When the window's port, open as the
+// user was asked, went before the answer (and a Save asked for is done), the
+// new sensor takes nothing over: nothing is closed and the result is 0, the
+// logs open as they were or as the Save left them.
+int32_t CloseEarlierSensorData(WindowContext& window);
 
 // The Close command of the window (menu item, the chart's "X" button, the
 // terminal): CloseDataFiles, not forced. Nothing while the window is loading

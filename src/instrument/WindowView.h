@@ -14,7 +14,6 @@
 #include "util/UserServices.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QObject;
@@ -83,16 +82,12 @@ public:
     // open logs or the file it shows), is connecting: the window closes that
     // data off as its Close does, asking only about unsaved data, and its
     // chart and the companions that show its data start empty; the window's
-    // sensor stays the new one. Once the user has answered (a Save asked for
-    // done), handOverStands says whether the sensor still takes the window;
-    // when not, the data stay (as saved). AnswerCancel when the window keeps
-    // the data (the sensor is then not connected), else AnswerYes. By default
-    // the window cannot close them: AnswerCancel.
-    virtual int CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/,
-                                       const std::function<bool()>& /*handOverStands*/)
-    {
-        return AnswerCancel;
-    }
+    // sensor stays the new one. When the window's port, open as the user is
+    // asked, went before the answer (a Save asked for done), the data stay
+    // (as saved): the sensor takes nothing over (PortWatch). AnswerCancel
+    // when the window keeps the data (the sensor is then not connected), else
+    // AnswerYes. By default the window cannot close them: AnswerCancel.
+    virtual int CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/) { return AnswerCancel; }
     // Reads a Lumivane's calibration back after it was sent: the connect
     // dialog's connection with "Load Calibration From Instrument" ticked and
     // its caption "Comparing Calibration"; whether the window is connected

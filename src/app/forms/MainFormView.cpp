@@ -119,10 +119,9 @@ void MainFormView::ShowConnectDialogStatus(const QString& text)
     ShowStatusOnConnectDialogs(m_form.WindowObject(), text);
 }
 
-int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/,
-                                         const std::function<bool()>& handOverStands)
+int MainFormView::CloseEarlierSensorData(const InstrumentIdentity& /*earlier*/)
 {
-    return ::CloseEarlierSensorData(m_form.WindowObject(), handOverStands) == 1 ? AnswerYes : AnswerCancel;
+    return ::CloseEarlierSensorData(m_form.WindowObject()) == 1 ? AnswerYes : AnswerCancel;
 }
 
 // The connect dialog reads the calibration into one of its own and keeps the

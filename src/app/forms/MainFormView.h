@@ -30,8 +30,7 @@ public:
     void ShowCalSource() override;
     void EnableCalibrationItems(bool enabled) override;
     void ShowConnectDialogStatus(const QString& text) override;
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& handOverStands) override;
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override;
     std::optional<bool> ReconnectForReadBack() override;
     void ShowTerminal() override;
     bool TerminalDetecting() override;

@@ -47,15 +47,14 @@ bool HandOverWindow(WindowContext& window, const InstrumentIdentity& earlier, QS
     // connect: the window keeps its data whatever the answer (saved, when the
     // user said so) and has told the loss. One named by hand has yet to have
     // its port opened.
-    const bool portOpen = window.Link().PortOpen();
-    const auto portWentMeanwhile = [&] { return portOpen && PortGone(window); };
-    if (window.View().CloseEarlierSensorData(earlier, [&] { return !portWentMeanwhile(); }) != AnswerCancel)
+    const PortWatch port(window);
+    if (window.View().CloseEarlierSensorData(earlier) != AnswerCancel)
         return true;
     QString refusal = QStringLiteral("The ") + SensorName(sensor) +
                       QStringLiteral(" was not connected: this window keeps the data of the ") +
                       SensorName(earlier) + u'.';
     // Nothing can be connected anywhere where the sensor has gone.
-    if (!portWentMeanwhile())
+    if (!port.WentMeanwhile())
         refusal += QStringLiteral("  Save or close them first, or connect the ") +
                    DeviceTypeName(sensor.DeviceType) + QStringLiteral(" in a new window.");
     messages << refusal;

@@ -56,6 +56,8 @@ bool PortGone(WindowContext& window)
     return !window.Link().PortOpen();
 }
 
+PortWatch::PortWatch(WindowContext& window) : m_window(window), m_wasOpen(window.Link().PortOpen()) {}
+
 bool IsPortAvailable(int16_t port)
 {
     const std::unique_ptr<SerialLink> link = MakeSerialLink();

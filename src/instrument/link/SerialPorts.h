@@ -32,6 +32,20 @@ OperationResult ClosePort(WindowContext& window);
 // and the window's tick tells the loss.
 bool PortGone(WindowContext& window);
 
+// The window's port as a question finds it: made as the question is asked,
+// WentMeanwhile once it is answered says whether the port, open then, went
+// while it was open (a port not yet opened, as for a model named by hand,
+// never went).
+class PortWatch {
+public:
+    explicit PortWatch(WindowContext& window);
+    bool WentMeanwhile() const { return m_wasOpen && PortGone(m_window); }
+
+private:
+    WindowContext& m_window;
+    bool m_wasOpen;
+};
+
 // Whether a sensor could be reached on the port: a short-lived link of its
 // own opens it and closes it again. A port that is open already, in a window
 // of this program or elsewhere, counts as present; any other failure (no

@@ -74,14 +74,14 @@ public:
         m_shown.button = shown.startVisible ? "Start" : "Stop";
         m_shown.panels = shown.samplingPanelsEnabled ? "live" : "grey";
     }
-    int CloseEarlierSensorData(const InstrumentIdentity&,
-                               const std::function<bool()>& handOverStands) override
+    int CloseEarlierSensorData(const InstrumentIdentity&) override
     {
+        const PortWatch port(m_window);
         if (whileAsked)
             whileAsked();
         askedWhileShown = m_shown;
         // The window keeps its data when the new sensor's port went meanwhile.
-        if (answer == AnswerCancel || (handOverStands && !handOverStands()))
+        if (answer == AnswerCancel || port.WentMeanwhile())
             return AnswerCancel;
         CloseRawLog(m_window.Record.Files);
         m_window.OnPort.LogsClosed();

@@ -499,8 +499,7 @@ TEST_F(ConnectionTest, TheWindowIsHandedOverBeforeItsCalibrationIsChecked)
 {
     struct HandOverView : SelectingView {
         using SelectingView::SelectingView;
-        int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                                   const std::function<bool()>& /*handOverStands*/) override
+        int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
         {
             steps << "close the " + DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial + " file";
             Window(slot).Record.Files.LoadedDatFile.clear();

@@ -101,8 +101,7 @@ TEST(SensorChangeTest, TheWindowsDataBelongToItsLogsSensorElseToItsShownFilesSen
 // The window's answer to closing the earlier sensor's data, and whom it was
 // asked about.
 struct HandOverView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& /*handOverStands*/) override
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
     {
         asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
         return answer;

@@ -5,6 +5,7 @@
 #include "datafiles/LogFileSet.h"
 #include "instrument/WindowContext.h"
 #include "instrument/WindowView.h"
+#include "instrument/link/SerialPorts.h"
 #include "instrument/link/WindowLogs.h"
 #include "util/UserServices.h"
 
@@ -16,13 +17,13 @@
 // other than Cancel closes the logs as the window does, while the hand-over
 // still stands.
 struct QuestionAnsweringView : WindowView {
-    int CloseEarlierSensorData(const InstrumentIdentity& earlier,
-                               const std::function<bool()>& handOverStands) override
+    int CloseEarlierSensorData(const InstrumentIdentity& earlier) override
     {
         asked << DeviceTypeName(earlier.DeviceType) + u' ' + earlier.Serial;
+        const PortWatch port(*window);
         if (meanwhile)
             meanwhile();
-        if (answer == AnswerCancel || !handOverStands())
+        if (answer == AnswerCancel || port.WentMeanwhile())
             return AnswerCancel;
         CloseRawLog(window->Record.Files);
         CloseDatLog(window->Record.Files);
