@@ -257,7 +257,7 @@ TEST_F(LoggedDataSensorTest, TheDialogAsksOnlyTheSensorItWasOpenedForWhileItIsTh
             EXPECT_EQ(Button(form, name)->isEnabled(), row.asks) << name;
         for (const char* name : {"SelectAllButton", "BrowseButton", "CancelCmnd"})
             EXPECT_TRUE(Button(form, name)->isEnabled()) << name;
-        ASSERT_LE(user.messages().size(), 1);
+        ASSERT_LE(user.messages().size(), 1) << user.messages().join(u'\n').toStdString();
         EXPECT_EQ(user.messages().value(0).contains(lost), !row.lossTold.isEmpty())
             << user.messages().value(0).toStdString();
 

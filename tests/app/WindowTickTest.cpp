@@ -138,6 +138,30 @@ TEST_F(WindowTickTest, AFailingStepIsSkippedAndTheNextOneRunsAndIsToldOnce)
         user.messages()[1].startsWith("An unexpected error occurred in the instrument status display: "));
 }
 
+// The cable comes loose while a command is still leaving, and the link
+// finds it as the tick reads: the user hears of the loss once, in the next
+// tick, and of nothing else; what waited to go out is not kept for the next
+// sensor on the port.
+TEST_F(WindowTickTest, ADeviceGoneWhileTheTickReadsIsToldOnceAsALoss)
+{
+    FakeUserServices user;
+    FakeSerialLink& sensor = OpenWindow(2, DeviceLumivane6);
+    Window(2).OutgoingText = "DELCAST, 2\r";
+    RunWindowTick(2);
+    EXPECT_EQ(sensor.TakeWritten(), "DELCAST, 2"); // ten characters a tick
+    sensor.OnInput([&] { sensor.Vanish(); });
+    RunWindowTick(2);
+    sensor.OnInput({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(user.messages(), QStringList()) << "the loss is taken in the next tick";
+    RunWindowTick(2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join("\n").toStdString();
+    EXPECT_TRUE(user.messages()[0].contains("lost its connection")) << user.messages()[0].toStdString();
+    EXPECT_EQ(Window(2).OutgoingText, QString());
+    EXPECT_EQ(Window(2).Record.State, StateConnectionLost);
+}
+
 // How many characters each tick sends of a 25-character command.
 struct PacingCase {
     const char* name;

@@ -79,6 +79,8 @@ void FakeSerialLink::Close()
 
 QString FakeSerialLink::Input()
 {
+    if (m_reading)
+        m_reading();
     return QString::fromLatin1(std::exchange(m_input, QByteArray()));
 }
 
@@ -137,6 +139,11 @@ void FakeSerialLink::Receive(const QByteArray& bytes)
 {
     if (m_open)
         m_input += bytes;
+}
+
+void FakeSerialLink::OnInput(std::function<void()> reading)
+{
+    m_reading = std::move(reading);
 }
 
 void FakeSerialLink::OnOutput(std::function<void(const QByteArray&)> answer)

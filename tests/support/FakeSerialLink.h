@@ -73,6 +73,9 @@ public:
     // Called with the bytes of each write once they reach the device; it may
     // Receive the sensor's answer.
     void OnOutput(std::function<void(const QByteArray&)> answer);
+    // Called as the program reads, before it gets the bytes: it may Vanish
+    // the device, as the real link finds a hang-up while it polls.
+    void OnInput(std::function<void()> reading);
     // While held, written text waits in the output buffer (OutBufferCount)
     // and reaches the device when released.
     void HoldOutput(bool hold);
@@ -111,6 +114,7 @@ private:
     QByteArray m_heldOutput;
     bool m_holdOutput = false;
     std::function<void(const QByteArray&)> m_answer;
+    std::function<void()> m_reading;
     int m_failNumber = 0;
     QString m_failDescription;
     int m_breakFailNumber = 0;

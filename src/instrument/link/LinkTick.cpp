@@ -63,7 +63,9 @@ bool RunLinkTick(WindowContext& window, const TickResultSink& tell, const std::f
 void SendOutgoingText(WindowContext& window)
 {
     QString& text = window.OutgoingText;
-    if (text.isEmpty())
+    // A device found gone while this tick read it is the next tick's loss to
+    // tell; the text waits for it (the loss drops it).
+    if (text.isEmpty() || !window.Link().PortOpen())
         return;
     qsizetype count = OutputCharsPerTick(window.Record.Instrument);
     if (count > text.size())

@@ -128,13 +128,15 @@ TEST_F(LinkTickTest, TheDeviceBeingProbedSetsThePace)
     }
 }
 
-TEST_F(LinkTickTest, TextTheLinkRefusesStaysWaiting)
+// The port is closed (a device found gone closes it): the text waits for
+// whoever takes the loss, and nothing fails.
+TEST_F(LinkTickTest, TextForAClosedPortStaysWaiting)
 {
     WindowContext& window = Window(Slot);
     window.Record.Instrument.DeviceType = DeviceLumivane6;
     window.OutgoingText = "START\r";
     window.Record.LastCommandTime = 3;
-    EXPECT_THROW(SendOutgoingText(window), SerialPortError); // the port is closed
+    EXPECT_NO_THROW(SendOutgoingText(window));
     EXPECT_EQ(window.OutgoingText, "START\r");
     EXPECT_EQ(window.Record.LastCommandTime, 3);
 }
