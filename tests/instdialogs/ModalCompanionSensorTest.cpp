@@ -34,6 +34,22 @@ struct CountingView : WindowView {
     int connectDialogs = 0;
 };
 
+// The window with its port open to its own sensor, stopped, and the view.
+void ConnectWindow(WindowContext& window, WindowView& view, DeviceType type, const QString& serial)
+{
+    ResetWindow(window.Slot());
+    window.SetView(&view);
+    window.Link().SetCommPort(1);
+    window.Link().SetSettings("19200,N,8,1");
+    window.Link().SetPortOpen(true);
+    window.Record.CommPort = 1;
+    window.Record.BaudRate = 19200;
+    window.Record.Instrument.DeviceType = type;
+    window.Record.Instrument.Model = DeviceTypeName(type);
+    window.Record.Instrument.Serial = serial;
+    window.Record.State = StateStopped;
+}
+
 TEST(ModalCompanionSensorTest, AfterItsSensorWentEachButtonSaysSoAndSendsNothing)
 {
     const QString gone = "The Lumivane-2 L21044 is not connected.  Nothing was sent.";
@@ -77,17 +93,7 @@ TEST(ModalCompanionSensorTest, AfterItsSensorWentEachButtonSaysSoAndSendsNothing
         FakeUserServices user;
         CountingView view;
         WindowContext& window = Window(Slot);
-        ResetWindow(Slot);
-        window.SetView(&view);
-        window.Link().SetCommPort(1);
-        window.Link().SetSettings("19200,N,8,1");
-        window.Link().SetPortOpen(true);
-        window.Record.CommPort = 1;
-        window.Record.BaudRate = 19200;
-        window.Record.Instrument.DeviceType = DeviceLumivane2;
-        window.Record.Instrument.Model = "Lumivane-2";
-        window.Record.Instrument.Serial = "L21044";
-        window.Record.State = StateStopped;
+        ConnectWindow(window, view, DeviceLumivane2, "L21044");
         window.OnPort.SensorBecameOwn(window.Record.Instrument);
         const std::unique_ptr<QDialog> form = c.open(window);
         window.OutgoingText.clear(); // what the dialog asked as it opened
@@ -117,15 +123,7 @@ TEST(ModalCompanionSensorTest, ASensorGoneDuringTheTimeShareQuestionGetsNothing)
     FakeUserServices user;
     CountingView view;
     WindowContext& window = Window(Slot);
-    ResetWindow(Slot);
-    window.SetView(&view);
-    window.Link().SetCommPort(1);
-    window.Link().SetPortOpen(true);
-    window.Record.CommPort = 1;
-    window.Record.Instrument.DeviceType = DeviceLumivane6;
-    window.Record.Instrument.Model = "Lumivane-6";
-    window.Record.Instrument.Serial = "LV6-0123";
-    window.Record.State = StateStopped;
+    ConnectWindow(window, view, DeviceLumivane6, "LV6-0123");
     window.Record.Sampling.Period = 1;
     window.Record.Sampling.FL1Status = FlModeTimeShare;
     window.OnPort.SensorBecameOwn(window.Record.Instrument);

@@ -31,6 +31,17 @@
 
 namespace {
 
+// A case's test name: the letters and digits of what it says.
+template <typename Case> std::string NameOfCase(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    }
+    return name;
+}
+
 constexpr char Earlier[] = "earlier\r\n";
 constexpr char Written[] = "written\r\n";
 
@@ -314,15 +325,7 @@ TEST_P(UserFileWriterTest, WritesBesideTheNameOrSaysWhyNot)
     EXPECT_EQ(after.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterTest, ::testing::ValuesIn(Cases), NameOfCase<Case>);
 
 // A replaced file keeps its owner, group, permissions and other names, by
 // whoever writes it: the superuser, or a user the permissions bind (who may
@@ -679,14 +682,7 @@ TEST_P(UserFileWriterOwnersTest, KeepsOwnerGroupAndNamesOrWritesInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserFileWriterOwnersTest, ::testing::ValuesIn(OwnersCases),
-                         [](const ::testing::TestParamInfo<OwnersCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             }
-                             return name;
-                         });
+                         NameOfCase<OwnersCase>);
 
 // A file taken as data come: a file or a new name is opened (emptied, to be
 // added to, or as it is, to be emptied later), and a name that is no file is
